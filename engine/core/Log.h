@@ -1,0 +1,59 @@
+#pragma once
+// The engine log. Texts are recorded exactly as given (no prefix or newline added); listeners
+// (the console, tests) subscribe. Safe to call from any thread; listeners run on the caller's.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+struct LogEntry {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+  std::string context;  ///< Name of the object or area the message is about; may be empty.
+};
+
+class Log {
+ public:
+  using Listener = std::function<void(const LogEntry&)>;
+  using Token = uint64_t;
+
+  static void Info(std::string_view text, std::string_view context = {});
+  static void Warning(std::string_view text, std::string_view context = {});
+  static void Error(std::string_view text, std::string_view context = {});
+  static void Write(LogLevel level, std::string_view text, std::string_view context = {});
+
+  static Token Subscribe(Listener l);
+  static void Unsubscribe(Token t);
+  /// Echo to standard error (on by default; tests and the dedicated host may turn it off).
+  static void SetEcho(bool on);
+  static void SetMinEchoLevel(LogLevel level);
+};
+
+/// Records every log entry written while it lives (tests).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogEntry> Entries() const;
+  /// True when some entry contains `needle` (at the given level or any level).
+  bool Contains(std::string_view needle) const;
+  bool Contains(LogLevel level, std::string_view needle) const;
+  size_t Count(LogLevel level) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogEntry> entries_;
+  Log::Token token_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Configures and builds the project. Environment:
+#   FLOPPET_BUILD_DIR  build folder (default: build)
+#   FLOPPET_SANITIZE   sanitizers, e.g. address,undefined
+#   FLOPPET_WERROR     ON to make warnings errors
+#   FLOPPET_TARGETS    targets to build (default: all)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$root/tools/setup.sh"
+build=${FLOPPET_BUILD_DIR:-$root/build}
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" "${gen[@]}" ${FLOPPET_CMAKE_ARGS:-}
+fi
+cmake "$build" -DFLOPPET_SANITIZE="${FLOPPET_SANITIZE:-}" -DFLOPPET_WERROR="${FLOPPET_WERROR:-OFF}" >/dev/null
+targets=()
+for t in ${FLOPPET_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the headless tests, then the on-screen ones (label "gl")
+# under a virtual X server. Takes the same environment as tools/build.sh.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${FLOPPET_BUILD_DIR:-$root/build}
+export FLOPPET_BUILD_DIR=$build
+bash "$root/tools/build.sh"
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure -LE gl --timeout 300
+if ctest --test-dir "$build" -N -L gl | grep -q 'Total Tests: [1-9]'; then
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$build" --output-on-failure -L gl --timeout 300
+fi
