@@ -1,0 +1,79 @@
+#pragma once
+// Base of everything attached to an object. The engine calls the hooks; all are empty by default.
+// Order between component types follows each type's execution order (Engine::SetExecutionOrder),
+// then the order in which components were added.
+#include <cstdint>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class Collider;
+struct Contact;
+class Camera;
+
+class Component : public Lifetime {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  Object& GetObject() const { return *object_; }
+  Transform& GetTransform() const { return object_->GetTransform(); }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  /// Enabled and its object active in the hierarchy: the state in which ticks arrive.
+  bool IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
+
+  // --- lifecycle hooks ---
+  virtual void OnBuilt() {}
+  virtual void OnActivated() {}
+  virtual void OnDeactivated() {}
+  virtual void OnFirstFrame() {}
+  virtual void FrameTick() {}
+  virtual void PhysicsTick() {}
+  virtual void AfterFrameTick() {}
+  virtual void OnDestroyed() {}
+  virtual void OnAppQuit() {}
+  virtual void OnAppFocus(bool /*focused*/) {}
+
+  // --- physics hooks (delivered by engine/physics after each integration) ---
+  virtual void OnZoneEnter(Collider& /*other*/) {}
+  virtual void OnZoneStay(Collider& /*other*/) {}
+  virtual void OnZoneExit(Collider& /*other*/) {}
+  virtual void OnContactEnter(const Contact& /*contact*/) {}
+  virtual void OnContactStay(const Contact& /*contact*/) {}
+  virtual void OnContactExit(const Contact& /*contact*/) {}
+  virtual void OnJointBroken(float /*breakForce*/) {}
+
+  // --- renderer hooks ---
+  virtual void OnRendererVisible() {}
+  virtual void OnRendererHidden() {}
+  virtual void OnCameraPreCull(Camera& /*camera*/) {}
+  virtual void OnCameraPreRender(Camera& /*camera*/) {}
+  virtual void OnCameraPostRender(Camera& /*camera*/) {}
+
+  // --- routines ---
+  /// Starts a routine owned by this component: it runs at once up to its first wait and stops
+  /// (its locals destroyed) when the object is deactivated or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+ private:
+  friend class Engine;
+  friend class Object;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool built_ = false;       // OnBuilt has run
+  bool activated_ = false;   // between OnActivated and OnDeactivated
+  bool started_ = false;     // OnFirstFrame has run (or been queued and dropped)
+  bool startQueued_ = false;
+  bool destroyed_ = false;   // Destroy was called
+  int order_ = 0;
+  uint64_t seq_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Engine.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+}  // namespace
+
+TEST(Transform, WorldPoseThroughParents) {
+  Engine engine;
+  Object& p = engine.CreateObject("p");
+  p.GetTransform().SetLocalPosition({1, 0, 0});
+  p.GetTransform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  p.GetTransform().SetLocalScale({2, 2, 2});
+  Object& c = engine.CreateObject("c", &p);
+  c.GetTransform().SetLocalPosition({0, 0, 1});
+  ExpectNear(c.GetTransform().Position(), {3, 0, 0});
+  ExpectNear(c.GetTransform().Forward(), {1, 0, 0});
+  Vector3 w{5, -2, 7};
+  ExpectNear(c.GetTransform().TransformPoint(c.GetTransform().InverseTransformPoint(w)), w);
+  ExpectNear(c.GetTransform().LocalToWorldMatrix().MultiplyPoint3x4({0, 1, 0}), c.GetTransform().TransformPoint({0, 1, 0}));
+  c.GetTransform().SetPosition({0, 0, 0});
+  ExpectNear(c.GetTransform().Position(), {0, 0, 0});
+}
+
+TEST(Transform, SetParentKeepsWorldPoseOrLocalPose) {
+  Engine engine;
+  Object& p = engine.CreateObject("p");
+  p.GetTransform().SetPosition({10, 0, 0});
+  p.GetTransform().SetRotation(Quaternion::Euler(0, 45, 0));
+  Object& a = engine.CreateObject("a");
+  a.GetTransform().SetPosition({1, 2, 3});
+  a.SetParent(&p, true);
+  ExpectNear(a.GetTransform().Position(), {1, 2, 3});
+  Object& b = engine.CreateObject("b");
+  b.GetTransform().SetPosition({1, 2, 3});
+  b.SetParent(&p, false);
+  ExpectNear(b.GetTransform().LocalPosition(), {1, 2, 3});
+  uint64_t v = b.GetTransform().Version();
+  p.GetTransform().SetPosition({0, 0, 0});
+  EXPECT_NE(b.GetTransform().Version(), v) << "a moved parent moves its children";
+  // Parenting under a descendant is refused.
+  p.SetParent(&b);
+  EXPECT_EQ(p.Parent(), nullptr);
+}
