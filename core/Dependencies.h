@@ -106,10 +106,7 @@ class Dependencies {
     static_assert(std::is_base_of_v<B, T>, "DependencyBases lists bases of the service only");
     B* b = static_cast<B*>(p);
     Register<B>(b);
-    // A base that lists its own bases: walk up, unless it merely inherited T's list.
-    if constexpr (HasBases<B>::value && !std::is_same_v<typename B::DependencyBases, typename T::DependencyBases>) {
-      RegisterBases<B>(b);
-    }
+    RegisterBases<B>(b);  // a base that lists bases of its own: walk on up
   }
 
   static std::unordered_map<std::type_index, std::any>& Initialized();
