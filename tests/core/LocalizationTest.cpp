@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,4 +258,51 @@ TEST_F(Localization, RefreshesAndTheChangeEvent) {
   EXPECT_EQ(events, 4);
   EXPECT_EQ(LM::GetLanguageCode("ignored"), "French");
   LM::OnLocalisation().Unsubscribe(token);
+}
+
+TEST_F(Localization, ShippedTableIsWellFormed) {
+  const char* root = std::getenv("FLOPPET_ASSETS");
+  std::ifstream in(std::string(root ? root : "assets") + "/localization/Localization.csv", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  std::stringstream text;
+  text << in.rdbuf();
+
+  engine::LogCapture cap;
+  LM::StartupLanguage(text.str());
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warning), 0u) << (cap.Entries().empty() ? "" : cap.Entries()[0].text);
+  // Every language of the language page has its column.
+  for (const char* language : {"English", "French", "Spanish", "German", "Russian", "Italian", "Chinese Simplified",
+                               "Japanese", "Korean", "Brazilian Portuguese", "Turkish", "Thai", "Indonesian", "Polish",
+                               "Ukrainian", "Arabic", "Portuguese", "Lithuanian"}) {
+    LM::SetCurrentLanguage(language);
+    if (std::string(language) == "English") {
+      EXPECT_EQ(LM::LanguageColumn(), 3);
+    } else {
+      EXPECT_GT(LM::LanguageColumn(), 3) << language;
+    }
+    EXPECT_EQ(ScriptLocalization::TUTORIAL::LOADING(), "Loading...") << language;
+  }
+  LM::SetCurrentLanguage("English");
+  cap.Clear();
+  const std::string named[] = {
+      ScriptLocalization::CUSTOMIZATION::MIRROR_OFF(), ScriptLocalization::CUSTOMIZATION::MIRROR_ON(),
+      ScriptLocalization::CUSTOMIZATION::TIP_MANIPULATE(), ScriptLocalization::CUSTOMIZATION::TIP_MASK(),
+      ScriptLocalization::CUSTOMIZATION::TIP_PAINT(), ScriptLocalization::CUSTOMIZATION::PartBody(),
+      ScriptLocalization::CUSTOMIZATION::PartHead(), ScriptLocalization::CUSTOMIZATION::PartUpper(),
+      ScriptLocalization::CUSTOMIZATION::PartLower(), ScriptLocalization::CUSTOMIZATION::Primary(),
+      ScriptLocalization::CUSTOMIZATION::Secondary(), ScriptLocalization::CUSTOMIZATION::Tertiary(),
+      ScriptLocalization::TUTORIAL::COOP(), ScriptLocalization::TUTORIAL::CHEAT(),
+      ScriptLocalization::TUTORIAL::CAMERADISABLED(), ScriptLocalization::TUTORIAL::RECORDERDISABLED(),
+      ScriptLocalization::TUTORIAL::SAVING(), ScriptLocalization::TUTORIAL::LOADING(),
+      ScriptLocalization::MULTIPLAYER::Relayed(), ScriptLocalization::Get("START/PermissionAsk"),
+      ScriptLocalization::Get("START/PermissionRequired"), ScriptLocalization::Get("START/AllowAccess"),
+      ScriptLocalization::Get("XTRA/Tilt"), ScriptLocalization::Get("MULTIPLAYER/IncompatibleVersion"),
+      ScriptLocalization::Get("MULTIPLAYER/LevelNotNetReady"), ScriptLocalization::Get("MULTIPLAYER/IncompatibleLevel"),
+      ScriptLocalization::Get("MULTIPLAYER/CONNECTIONLOST.Description"), ScriptLocalization::Get("LOBBY/Lobby"),
+  };
+  for (const std::string& t : named) {
+    EXPECT_FALSE(t.starts_with("Missing: ") || t.starts_with("Untranslated: ")) << t;
+  }
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warning), 0u);
+  EXPECT_NE(ScriptLocalization::Get("START/PermissionRequired").find('\n'), std::string::npos);
 }
