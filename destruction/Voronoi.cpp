@@ -1,9 +1,18 @@
 #include "destruction/Voronoi.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
+
+// Peers must evaluate every operation exactly as written, one rounding per operation.
+#if defined(__FAST_MATH__)
+#error "the Voronoi diagram must be built without fast-math"
+#endif
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
+#error "the Voronoi diagram needs float arithmetic evaluated in float"
+#endif
 
 using engine::Vector2;
 
