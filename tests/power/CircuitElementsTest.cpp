@@ -45,7 +45,9 @@ TEST_F(CircuitElements, LoadReadingAndTheThreeVoltAchievement) {
     EXPECT_EQ(r.current, c.current);
     EXPECT_EQ(r.output, c.output);
     ASSERT_EQ(unlocks.size(), c.threeVolts);
-    if (c.threeVolts) EXPECT_EQ(unlocks[0], Unlock(PowerAchievement::ACH_POWER_3VOLTS, false, -1));
+    if (c.threeVolts) {
+      EXPECT_EQ(unlocks[0], Unlock(PowerAchievement::ACH_POWER_3VOLTS, false, -1));
+    }
   }
 }
 

@@ -95,7 +95,9 @@ TEST_F(CircuitRings, SolvesEachRingAndReportsItsAchievements) {
     for (auto& e : ring.elements) EXPECT_TRUE(e->runs.empty()) << "an open chain carries no current";
     EXPECT_EQ(ring.Close(), c.joined);
     for (size_t i = 0; i < c.currents.size(); ++i) EXPECT_EQ(ring.elements[i]->Current(), c.currents[i]) << i;
-    if (!ring.loads.empty()) EXPECT_EQ(ring.loads[0]->output, c.output);
+    if (!ring.loads.empty()) {
+      EXPECT_EQ(ring.loads[0]->output, c.output);
+    }
     EXPECT_EQ(Unlocked(PowerAchievement::ACH_POWER_3VOLTS), c.threeVolts);
     EXPECT_EQ(Unlocked(PowerAchievement::ACH_POWER_SHORT_CIRCUIT), c.shorts);
     for (const Unlock& u : unlocks) {
