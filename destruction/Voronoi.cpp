@@ -373,13 +373,57 @@ void Voronoi::endpoint(Edge* e, int lr, Site* s) {
   clip_line(e);
 }
 
+namespace {
+
+/// The end points of an edge after clipping, in the edge's own axes: v runs along the axis the
+/// edge is solved for (u = c - k v), u across it.
+struct Clipped {
+  float u1, v1, u2, v2;
+};
+
+/// Clips the line u = c - k v: v from the first end vertex (or the low border) capped at the
+/// high border, and from the second end vertex (or the high border) raised to the low border;
+/// then ends beyond the u borders move onto them. False when the edge lies beyond one u border.
+/// A missing end vertex is null.
+bool ClipAlong(float c, float k, const float* end1, const float* end2, float vmin, float vmax, float umin,
+               float umax, Clipped& out) {
+  float v1 = vmin;
+  if (end1 != nullptr && *end1 > vmin) v1 = *end1;
+  if (v1 > vmax) v1 = vmax;
+  float u1 = c - k * v1;
+  float v2 = vmax;
+  if (end2 != nullptr && *end2 < vmax) v2 = *end2;
+  if (v2 < vmin) v2 = vmin;
+  float u2 = c - k * v2;
+  if ((u1 > umax && u2 > umax) || (u1 < umin && u2 < umin)) return false;
+  if (u1 > umax) {
+    u1 = umax;
+    v1 = (c - u1) / k;
+  }
+  if (u1 < umin) {
+    u1 = umin;
+    v1 = (c - u1) / k;
+  }
+  if (u2 > umax) {
+    u2 = umax;
+    v2 = (c - u2) / k;
+  }
+  if (u2 < umin) {
+    u2 = umin;
+    v2 = (c - u2) / k;
+  }
+  out = {u1, v1, u2, v2};
+  return true;
+}
+
+}  // namespace
+
 void Voronoi::clip_line(Edge* e) {
   // Sites closer than the minimum share no reported side (distance in double precision).
   double sx = static_cast<double>(e->reg[1]->coord.x) - static_cast<double>(e->reg[0]->coord.x);
   double sy = static_cast<double>(e->reg[1]->coord.y) - static_cast<double>(e->reg[0]->coord.y);
   if (std::sqrt(sx * sx + sy * sy) < static_cast<double>(minDistanceBetweenSites)) return;
 
-  const float pxmin = borderMinX, pxmax = borderMaxX, pymin = borderMinY, pymax = borderMaxY;
   const Site* s1;
   const Site* s2;
   if (e->a == 1.0f && e->b >= 0.0f) {
@@ -390,61 +434,22 @@ void Voronoi::clip_line(Edge* e) {
     s2 = e->ep[1];
   }
 
-  float x1, y1, x2, y2;
+  Clipped ends;
   if (e->a == 1.0f) {
-    y1 = pymin;
-    if (s1 != nullptr && s1->coord.y > pymin) y1 = s1->coord.y;
-    if (y1 > pymax) y1 = pymax;
-    x1 = e->c - e->b * y1;
-    y2 = pymax;
-    if (s2 != nullptr && s2->coord.y < pymax) y2 = s2->coord.y;
-    if (y2 < pymin) y2 = pymin;
-    x2 = e->c - e->b * y2;
-    if ((x1 > pxmax && x2 > pxmax) || (x1 < pxmin && x2 < pxmin)) return;
-    if (x1 > pxmax) {
-      x1 = pxmax;
-      y1 = (e->c - x1) / e->b;
+    // x = c - b y: clipped in y first, then in x.
+    if (!ClipAlong(e->c, e->b, s1 ? &s1->coord.y : nullptr, s2 ? &s2->coord.y : nullptr, borderMinY, borderMaxY,
+                   borderMinX, borderMaxX, ends)) {
+      return;
     }
-    if (x1 < pxmin) {
-      x1 = pxmin;
-      y1 = (e->c - x1) / e->b;
-    }
-    if (x2 > pxmax) {
-      x2 = pxmax;
-      y2 = (e->c - x2) / e->b;
-    }
-    if (x2 < pxmin) {
-      x2 = pxmin;
-      y2 = (e->c - x2) / e->b;
-    }
+    pushGraphEdge(e->reg[0], e->reg[1], ends.u1, ends.v1, ends.u2, ends.v2);
   } else {
-    x1 = pxmin;
-    if (s1 != nullptr && s1->coord.x > pxmin) x1 = s1->coord.x;
-    if (x1 > pxmax) x1 = pxmax;
-    y1 = e->c - e->a * x1;
-    x2 = pxmax;
-    if (s2 != nullptr && s2->coord.x < pxmax) x2 = s2->coord.x;
-    if (x2 < pxmin) x2 = pxmin;
-    y2 = e->c - e->a * x2;
-    if ((y1 > pymax && y2 > pymax) || (y1 < pymin && y2 < pymin)) return;
-    if (y1 > pymax) {
-      y1 = pymax;
-      x1 = (e->c - y1) / e->a;
+    // y = c - a x: the same with the axes exchanged.
+    if (!ClipAlong(e->c, e->a, s1 ? &s1->coord.x : nullptr, s2 ? &s2->coord.x : nullptr, borderMinX, borderMaxX,
+                   borderMinY, borderMaxY, ends)) {
+      return;
     }
-    if (y1 < pymin) {
-      y1 = pymin;
-      x1 = (e->c - y1) / e->a;
-    }
-    if (y2 > pymax) {
-      y2 = pymax;
-      x2 = (e->c - y2) / e->a;
-    }
-    if (y2 < pymin) {
-      y2 = pymin;
-      x2 = (e->c - y2) / e->a;
-    }
+    pushGraphEdge(e->reg[0], e->reg[1], ends.v1, ends.u1, ends.v2, ends.u2);
   }
-  pushGraphEdge(e->reg[0], e->reg[1], x1, y1, x2, y2);
 }
 
 void Voronoi::pushGraphEdge(const Site* leftSite, const Site* rightSite, float x1, float y1, float x2, float y2) {

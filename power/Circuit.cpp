@@ -95,27 +95,36 @@ void Circuit::StopCurrent(const CircuitConnector& from) {
   });
 }
 
+namespace {
+
+enum class Solved { Running, Opened, Short };
+
+/// Solves the closed ring through `from` and runs its current unless it is a short circuit.
+/// Running the current may change the elements (a load's signal can open the ring); the second
+/// solve only checks that what now flows is no short circuit.
+Solved SolveRing(const CircuitConnector& from) {
+  float I = Circuit::CalculateI(from);
+  if (IsShort(I)) return Solved::Short;
+  Circuit::RunCurrent(from, I);
+  if (!Circuit::IsCircuitClosed(from)) {
+    Circuit::StopCurrent(from);
+    return Solved::Opened;
+  }
+  return IsShort(Circuit::CalculateI(from)) ? Solved::Short : Solved::Running;
+}
+
+}  // namespace
+
 bool Circuit::Refresh(ICircuitComponent& component) {
-  const CircuitConnector* fromPtr = component.ForwardConnector();
-  if (fromPtr == nullptr) return true;  // an element without ends is never part of a ring
-  const CircuitConnector& from = *fromPtr;
-  if (!IsCircuitClosed(from)) {
-    StopCurrent(from);
+  const CircuitConnector* from = component.ForwardConnector();
+  if (from == nullptr) return true;  // an element without ends is never part of a ring
+  if (!IsCircuitClosed(*from)) {
+    StopCurrent(*from);
     return true;
   }
-  float I = CalculateI(from);
-  if (!IsShort(I)) {
-    RunCurrent(from, I);
-    // Running the current may change the elements (a load's signal can open the ring); the
-    // second solve only checks that what now flows is no short circuit.
-    if (!IsCircuitClosed(from)) {
-      StopCurrent(from);
-      return true;
-    }
-    if (!IsShort(CalculateI(from))) return true;
-  }
+  if (SolveRing(*from) != Solved::Short) return true;
   PowerAchievements::Unlock(PowerAchievement::ACH_POWER_SHORT_CIRCUIT);
-  StopCurrent(from);
+  StopCurrent(*from);
   return false;
 }
 
@@ -131,21 +140,9 @@ bool Circuit::Connect(CircuitConnector& c1, CircuitConnector& c2) {
   c1.connected = &c2;
   c2.connected = &c1;
   if (!IsCircuitClosed(c1)) return true;  // an open chain carries no current
-
-  float I = CalculateI(c1);
-  if (IsShort(I)) {
-    PowerAchievements::Unlock(PowerAchievement::ACH_POWER_SHORT_CIRCUIT);
-    Disconnect(c1);
-    return false;
-  }
-  RunCurrent(c1, I);
-  if (!IsCircuitClosed(c1)) {
-    StopCurrent(c1);
-    return true;
-  }
-  if (!IsShort(CalculateI(c1))) return true;
+  if (SolveRing(c1) != Solved::Short) return true;
+  // Refused: separating the ends stops the current of the whole former ring first.
   PowerAchievements::Unlock(PowerAchievement::ACH_POWER_SHORT_CIRCUIT);
-  StopCurrent(c1);
   Disconnect(c1);
   return false;
 }

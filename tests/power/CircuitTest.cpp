@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -202,6 +204,51 @@ TEST_F(CircuitRings, OpenChainsCarryNoCurrent) {
   EXPECT_FALSE(Circuit::IsCircuitClosed(gap.Near(0)));
   for (auto& e : gap.elements) EXPECT_TRUE(e->runs.empty()) << e->name;
   EXPECT_TRUE(unlocks.empty());
+}
+
+/// A source whose current makes the level react at once (through the signal graph).
+class ReactingSource : public Source {
+ public:
+  using Source::Source;
+  void RunCurrent(float I) override {
+    Source::RunCurrent(I);
+    if (react) react();
+  }
+  std::function<void()> react;
+};
+
+TEST_F(CircuitRings, WhatTheCurrentChangesIsCheckedOnceMore) {
+  {
+    SCOPED_TRACE("the current opens the ring");
+    ReactingSource source("source", 1.0f);
+    Wire wire("wire");
+    Load load("load", 1.0f);
+    source.react = [&wire] { wire.open = true; };
+    ASSERT_TRUE(Circuit::Connect(source.Minus(), wire.Forward()));
+    ASSERT_TRUE(Circuit::Connect(wire.Reverse(), load.Minus()));
+    EXPECT_TRUE(Circuit::Connect(load.Plus(), source.Plus()));
+    EXPECT_EQ(load.Plus().connected, &source.Plus()) << "the join stays";
+    for (Element* e : std::initializer_list<Element*>{&source, &wire, &load}) {
+      EXPECT_EQ(e->runs.size(), 1u) << e->name;
+      EXPECT_EQ(e->Current(), 0.0f) << e->name << ": an opened ring is stopped";
+    }
+    EXPECT_TRUE(unlocks.empty());
+  }
+  {
+    SCOPED_TRACE("the current raises the voltage into a short circuit");
+    ReactingSource source("source", 100.0f);
+    source.source.maxI = 1000.0f;
+    Load load("load", 1.0f);
+    source.react = [&source] { source.source.voltage = 101.0f; };
+    ASSERT_TRUE(Circuit::Connect(source.Minus(), load.Minus()));
+    EXPECT_FALSE(Circuit::Connect(load.Plus(), source.Plus()));
+    EXPECT_EQ(source.runs, std::vector<float>{100.0f}) << "the first solve ran";
+    EXPECT_EQ(load.Plus().connected, nullptr);
+    EXPECT_EQ(source.Plus().connected, nullptr);
+    EXPECT_EQ(source.Current(), 0.0f);
+    EXPECT_EQ(load.output, 0.0f);
+    EXPECT_EQ(Unlocked(PowerAchievement::ACH_POWER_SHORT_CIRCUIT), 1u);
+  }
 }
 
 TEST_F(CircuitRings, ChargerReportsItsCurrentInTheRing) {
