@@ -17,7 +17,7 @@ namespace {
 
 /// One element of a ring: 'S' a source of `value` volts, 'L' a load of `value` ohms, 'W' a wire;
 /// `reversed` joins it reverse end first.
-struct Spec {
+struct Member {
   char kind;
   float value = 0.0f;
   bool reversed = false;
@@ -28,9 +28,9 @@ struct Spec {
 /// and the last join (far end of the last element to the near end of the first) closes it.
 class Ring {
  public:
-  Ring(const std::vector<Spec>& specs, float maxI) {
-    for (size_t i = 0; i < specs.size(); ++i) {
-      const Spec& s = specs[i];
+  Ring(const std::vector<Member>& members, float maxI) {
+    for (size_t i = 0; i < members.size(); ++i) {
+      const Member& s = members[i];
       std::string name = std::string(1, s.kind) + std::to_string(i);
       if (s.kind == 'S') {
         auto src = std::make_unique<Source>(name, s.value);
@@ -63,7 +63,7 @@ class Ring {
 
 struct RingCase {
   const char* name;
-  std::vector<Spec> ring;
+  std::vector<Member> ring;
   float maxI;
   bool joined;                 ///< result of the closing join
   std::vector<float> currents;  ///< each element's current afterwards
