@@ -1,0 +1,91 @@
+// The source pool's reuse order, and the reverb return driven by zone weights.
+#include <gtest/gtest.h>
+
+#include "AudioTestKit.h"
+#include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/SourcePool.h"
+
+using namespace engine;
+using namespace audiotest;
+
+namespace {
+using PoolAndReverb = OfflineAudio;
+}
+
+TEST_F(PoolAndReverb, PoolReusesFreeThenFinishedSourcesThenMakesNew) {
+  Object& root = scene.CreateObject("pool");
+  SourcePool pool(root);
+  AudioSource* a = pool.Acquire();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->GetObject().Name(), "pooled audio");
+  EXPECT_EQ(a->GetObject().GetTransform().Parent(), &root.GetTransform());
+  EXPECT_TRUE(a->GetObject().GetComponent<AudioLowPassFilter>());
+
+  // Given back at once: stopped, clip and loop cleared, under the root, and handed out next.
+  Object& emitter = scene.CreateObject("emitter");
+  a->GetObject().SetParent(&emitter, false);
+  a->SetClip(Tone(1000, 1));
+  a->SetLoop(true);
+  a->Play();
+  pool.Release(*a);
+  EXPECT_FALSE(a->IsPlaying());
+  EXPECT_FALSE(a->Clip());
+  EXPECT_FALSE(a->Loop());
+  EXPECT_EQ(a->GetObject().GetTransform().Parent(), &root.GetTransform());
+  EXPECT_EQ(pool.Acquire(), a);
+
+  // Parked while playing: not reused until it has finished.
+  a->SetClip(Tone(1000, 0.05f));
+  a->Play();
+  pool.ReleaseWhenDone(*a);
+  AudioSource* b = pool.Acquire();
+  EXPECT_NE(b, a);
+  EXPECT_EQ(pool.Created(), 2);
+  Audio().Render(4800);
+  EXPECT_EQ(pool.Acquire(), a);
+
+  // A pooled source destroyed elsewhere is skipped.
+  pool.Release(*b);
+  scene.DestroyImmediate(b->GetObject());
+  AudioSource* c = pool.Acquire();
+  ASSERT_TRUE(c);
+  EXPECT_EQ(pool.Created(), 3);
+}
+
+TEST_F(PoolAndReverb, ReverbReturnFollowsZoneWeights) {
+  // A short burst; what is heard after it ends is the reverb's tail.
+  AudioSource& s = MakeSource(Tone(700, 0.1f, 0.5f));
+  auto tail = [&](float weight) {
+    WeightedReverb zone{ReverbSettings{0, 1.5f, 0.8f, 22000, 10}, weight};
+    Mixer().SetReverbZones(std::span<const WeightedReverb>(&zone, 1));
+    s.Play();
+    auto out = FrameAndRender(kRate / 2);
+    Audio().Render(kRate);  // let any tail die away before the next case
+    return Rms(out, 0, kRate / 10 + 2400);
+  };
+  EXPECT_LT(tail(0), 1e-5);
+  double full = tail(1);
+  EXPECT_GT(full, 1e-3);
+  double half = tail(0.5f);
+  EXPECT_NEAR(half / full, 0.5, 0.05);
+  EXPECT_NEAR(Mixer().ReverbWeight(), 0.5f, 1e-6);
+
+  // Two zones blend their settings by weight; more than full weight in sum is scaled down.
+  WeightedReverb zones[] = {{ReverbSettings{0, 1.0f, 0.2f, 10000, 10}, 1}, {ReverbSettings{-6, 3.0f, 0.6f, 2000, 10}, 3}};
+  Mixer().SetReverbZones(zones);
+  EXPECT_NEAR(Mixer().Reverb().delay, 2.5f, 1e-5);
+  EXPECT_NEAR(Mixer().Reverb().diffusion, 0.5f, 1e-5);
+  EXPECT_NEAR(Mixer().Reverb().lowPass, 4000.0f, 1e-2);
+  EXPECT_NEAR(DbToGain(Mixer().Reverb().levelDb), 0.25 + 0.75 * DbToGain(-6), 1e-4);
+  EXPECT_FLOAT_EQ(Mixer().ReverbWeight(), 1.0f);
+  Mixer().SetReverbZones({});
+  EXPECT_EQ(Mixer().ReverbWeight(), 0.0f);
+
+  // The send level of a source scales its share of the return.
+  Mixer().SetReverbZones(std::span<const WeightedReverb>(&zones[0], 1));
+  Audio().Render(3 * kRate);  // the earlier tails die away
+  s.SetReverbZoneMix(0);
+  s.Play();
+  auto dry = FrameAndRender(kRate / 2);
+  EXPECT_LT(Rms(dry, 0, kRate / 10 + 2400), 0.01 * full);
+}
