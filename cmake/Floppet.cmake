@@ -56,7 +56,9 @@ function(floppet_add_test name)
   target_include_directories(${name} PRIVATE ${FLOPPET_ROOT})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets;FLOPPET_BUILD=${CMAKE_BINARY_DIR}")
+  # One value per property: gtest_discover_tests flattens lists, which used to swallow LABELS.
+  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets"
+    ENVIRONMENT_MODIFICATION "FLOPPET_BUILD=set:${CMAKE_BINARY_DIR}")
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
   endif()
