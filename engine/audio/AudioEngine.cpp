@@ -42,7 +42,6 @@ struct AudioVoice::Shared {
 };
 
 struct AudioVoice::Stream {
-  FAudioVoiceCallback callbacks{};  // first member: FAudio hands its address back
   AudioEngine* engine = nullptr;
   FAudioSourceVoice* voice = nullptr;
   std::shared_ptr<const AudioClip> clip;
@@ -51,15 +50,32 @@ struct AudioVoice::Stream {
   Shared shared;
   std::vector<float> ring[kRing];
   int slot = 0;
+  int64_t submitted = 0;  // frames handed to FAudio since the voice started
   LowPass filter;
 
-  static void OnPassStart(FAudioVoiceCallback* cb, uint32_t bytes) {
-    reinterpret_cast<Stream*>(cb)->Fill(bytes);
+  // Keeps one block (and a few frames) queued ahead of the mixer. Runs on the mixing thread
+  // just before each block, outside FAudio's own locks: FAudio holds those while it runs voice
+  // callbacks, and submitting from there orders its locks against the main thread's calls.
+  void TopUp(int64_t blockStart, int blockFrames) {
+    FAudioVoiceState st{};
+    FAudioSourceVoice_GetState(voice, &st, 0);
+    float pitch;
+    {
+      std::lock_guard lock(shared.mutex);
+      pitch = shared.pitch;
+    }
+    const double ratio = static_cast<double>(frequency) * pitch / engine->SampleRate();
+    const int64_t queued = submitted - static_cast<int64_t>(st.SamplesPlayed);
+    const int64_t need = static_cast<int64_t>(std::ceil(blockFrames * ratio)) + 8;
+    if (queued >= need) return;
+    const int frames = static_cast<int>(need - queued);
+    // The first new frame is heard once the queued ones have played.
+    const double heardAt = static_cast<double>(blockStart) + static_cast<double>(queued) / ratio;
+    Fill(frames, heardAt, ratio);
+    submitted += frames;
   }
 
-  void Fill(uint32_t bytes) {
-    const int frames = static_cast<int>(bytes / (sizeof(float) * static_cast<size_t>(channels)));
-    if (frames <= 0) return;
+  void Fill(int frames, double heardAt, double ratio) {
     std::vector<float>& buf = ring[slot];
     slot = (slot + 1) % kRing;
     buf.assign(static_cast<size_t>(frames) * channels, 0.0f);
@@ -68,7 +84,7 @@ struct AudioVoice::Stream {
     int64_t startFrame, pos;
     uint64_t gen;
     bool loop;
-    float pitch, lowPass;
+    float lowPass;
     std::shared_ptr<SampleCallback> callback;
     {
       std::lock_guard lock(shared.mutex);
@@ -77,16 +93,12 @@ struct AudioVoice::Stream {
       pos = shared.position;
       gen = shared.generation;
       loop = shared.loop;
-      pitch = shared.pitch;
       lowPass = shared.lowPass;
       callback = shared.callback;
     }
-    const int64_t blockStart = engine->blockStart_.load(std::memory_order_acquire);
     int first = 0;
     if (state == Shared::State::Scheduled) {
-      // Frames of this voice per engine frame: the start lands inside the request at that rate.
-      double ratio = static_cast<double>(frequency) * pitch / engine->SampleRate();
-      double lead = std::ceil(static_cast<double>(startFrame - blockStart) * ratio);
+      double lead = std::ceil((static_cast<double>(startFrame) - heardAt) * ratio);
       if (lead < frames) {
         first = lead > 0 ? static_cast<int>(lead) : 0;
         state = Shared::State::Playing;
@@ -309,7 +321,12 @@ AudioEngine::AudioEngine(AudioEngineOptions options) : options_(std::move(option
   FAudioVoice_GetVoiceDetails(master, &details);
   sampleRate_ = details.InputSampleRate > 0 ? static_cast<int>(details.InputSampleRate) : options_.sampleRate;
   g_instance = this;
-  mixer_ = std::make_unique<AudioMixer>(*this);
+  {
+    std::lock_guard lock(renderMutex_);  // not while the device thread is inside the mixer
+    mixer_ = std::make_unique<AudioMixer>(*this);
+  }
+  procOffline_.store(options_.offline, std::memory_order_relaxed);
+  procFrames_.store(blockFrames_, std::memory_order_release);
   if (options_.offline) {
     // The mixer function is handed to us on the device thread's first call; wait for it.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -341,13 +358,20 @@ AudioEngine::~AudioEngine() {
 void AudioEngine::EngineProcedure(void (*defaultProc)(FAudio*, float*), FAudio* audio, float* output, void* user) {
   auto* self = static_cast<AudioEngine*>(user);
   self->defaultProc_.store(defaultProc, std::memory_order_release);
-  if (self->options_.offline) {
-    std::memset(output, 0, sizeof(float) * static_cast<size_t>(self->blockFrames_) * 2);
+  const int frames = self->procFrames_.load(std::memory_order_acquire);
+  if (frames == 0) {
+    // Still starting: nothing but the master voice exists, so this mixes silence.
+    std::lock_guard lock(self->renderMutex_);
+    defaultProc(audio, output);
     return;
   }
-  self->blockStart_.store(self->framesMixed_.load(std::memory_order_relaxed), std::memory_order_release);
+  if (self->procOffline_.load(std::memory_order_relaxed)) {
+    std::memset(output, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
+    return;
+  }
+  self->PrepareBlock();
   defaultProc(audio, output);
-  self->framesMixed_.fetch_add(self->blockFrames_, std::memory_order_acq_rel);
+  self->framesMixed_.fetch_add(frames, std::memory_order_acq_rel);
 }
 
 std::vector<float> AudioEngine::Render(int frames) {
@@ -357,7 +381,7 @@ std::vector<float> AudioEngine::Render(int frames) {
   std::vector<float> block(static_cast<size_t>(blockFrames_) * 2);
   while (leftover_.size() < static_cast<size_t>(std::max(frames, 0)) * 2) {
     std::fill(block.begin(), block.end(), 0.0f);
-    blockStart_.store(framesMixed_.load(), std::memory_order_release);
+    PrepareBlock();
     proc(audio_, block.data());
     framesMixed_.fetch_add(blockFrames_, std::memory_order_acq_rel);
     leftover_.insert(leftover_.end(), block.begin(), block.end());
@@ -375,7 +399,6 @@ std::unique_ptr<AudioVoice> AudioEngine::CreateVoice(std::shared_ptr<const Audio
   v->frequency_ = clip ? clip->Frequency() : sampleRate_;
   v->stream_ = std::make_unique<AudioVoice::Stream>();
   auto& s = *v->stream_;
-  s.callbacks.OnVoiceProcessingPassStart = &AudioVoice::Stream::OnPassStart;
   s.engine = this;
   s.clip = clip;
   s.channels = v->channels_;
@@ -390,7 +413,7 @@ std::unique_ptr<AudioVoice> AudioEngine::CreateVoice(std::shared_ptr<const Audio
   fmt.nBlockAlign = static_cast<uint16_t>(4 * s.channels);
   fmt.nAvgBytesPerSec = fmt.nSamplesPerSec * fmt.nBlockAlign;
   FAudioVoiceSends sends{0, nullptr};  // routed by SetOutput; silent until then
-  if (FAudio_CreateSourceVoice(audio_, &s.voice, &fmt, 0, 8.0f, &s.callbacks, &sends, nullptr) != 0) {
+  if (FAudio_CreateSourceVoice(audio_, &s.voice, &fmt, 0, 8.0f, nullptr, &sends, nullptr) != 0) {
     Log::Error("[Audio] cannot create a voice");
     s.voice = nullptr;
     v->engine_ = nullptr;
@@ -402,6 +425,13 @@ std::unique_ptr<AudioVoice> AudioEngine::CreateVoice(std::shared_ptr<const Audio
   }
   FAudioSourceVoice_Start(s.voice, 0, FAUDIO_COMMIT_NOW);
   return v;
+}
+
+void AudioEngine::PrepareBlock() {
+  const int64_t start = framesMixed_.load(std::memory_order_acquire);
+  std::lock_guard lock(voicesMutex_);
+  for (AudioVoice* v : voices_)
+    if (v->stream_ && v->stream_->voice) v->stream_->TopUp(start, blockFrames_);
 }
 
 void AudioEngine::Forget(AudioVoice* v) {

@@ -117,6 +117,7 @@ class AudioEngine {
   friend class AudioVoice;
   static void EngineProcedure(void (*defaultProc)(FAudio*, float*), FAudio* audio, float* output, void* user);
   void Forget(AudioVoice* v);
+  void PrepareBlock();  // tops up every voice's queue before the mixer runs a block
 
   AudioEngineOptions options_;
   FAudio* audio_ = nullptr;
@@ -124,8 +125,10 @@ class AudioEngine {
   int sampleRate_ = 48000;
   int blockFrames_ = 480;
   std::atomic<int64_t> framesMixed_{0};
-  std::atomic<int64_t> blockStart_{0};
   std::atomic<void (*)(FAudio*, float*)> defaultProc_{nullptr};
+  // What the device thread may read: set once the engine is ready (0 frames = starting).
+  std::atomic<int> procFrames_{0};
+  std::atomic<bool> procOffline_{false};
   std::mutex renderMutex_;
   std::deque<float> leftover_;
   std::unique_ptr<AudioMixer> mixer_;

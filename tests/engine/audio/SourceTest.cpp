@@ -137,7 +137,8 @@ TEST_F(SourcePlayback, SampleCallbackOutputIsWhatIsHeard) {
   s.Stop();
   t.Play();
   out = Audio().Render(4800);
-  EXPECT_LT(Peak(out, 0), 1e-6);
+  // The few frames already queued for the stopped source play out within one block.
+  EXPECT_LT(Peak(out, 0, size_t(Audio().BlockFrames()) + 16), 1e-6);
   t.SetSampleCallback({});  // cleared: the tone comes through
   out = Audio().Render(4800);
   EXPECT_GT(Rms(out, 0, 960), 0.3);
@@ -163,4 +164,29 @@ TEST_F(SourcePlayback, LowPassBesideTheSource) {
   double farRms = Rms(FrameAndRender(9600), 0, 2400);
   EXPECT_GT(nearRms, 0.33);
   EXPECT_LT(20 * std::log10(farRms / nearRms), -20.0);
+}
+
+TEST_F(SourcePlayback, ResampledAndPitchedClipsPlayWithoutGaps) {
+  struct Case {
+    int rate;
+    float pitch;
+  };
+  for (const Case& c : {Case{22050, 1.0f}, Case{44100, 1.37f}, Case{48000, 0.5f}, Case{96000, 2.5f}}) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz at pitch " << c.pitch);
+    AudioSource& s = MakeSource(Tone(500, 1.0f, 0.5f, 1, c.rate));
+    s.SetLoop(true);
+    s.SetPitch(c.pitch);
+    s.Play();
+    auto out = FrameAndRender(kRate / 2);
+    s.Stop();
+    Audio().Render(Audio().BlockFrames());
+    // Steady level block by block (a starved block would dip) ...
+    const size_t block = size_t(Audio().BlockFrames());
+    for (size_t b = 2; b + 1 < out.size() / 2 / block; ++b)
+      EXPECT_NEAR(Rms(out, 0, b * block, (b + 1) * block), 0.3536, 0.02) << "block " << b;
+    // ... at the pitched frequency (upward zero crossings over 0.4 s).
+    int crossings = 0;
+    for (size_t i = 4801; i < 24000; ++i) crossings += out[(i - 1) * 2] < 0 && out[i * 2] >= 0;
+    EXPECT_NEAR(crossings / 0.4, 500.0 * c.pitch, 500.0 * c.pitch * 0.02 + 5);
+  }
 }
