@@ -295,7 +295,10 @@ bool AudioEngine::HasInstance() { return g_instance != nullptr; }
 AudioEngine::AudioEngine(AudioEngineOptions options) : options_(std::move(options)) {
   if (g_instance) throw std::logic_error("audio engine exists");
   std::string driver = options_.offline && options_.driver.empty() ? "dummy" : options_.driver;
-  if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+  if (driver.empty())
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // SDL's choice (or $SDL_AUDIODRIVER), whatever ran before
+  else
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
   if (FAudioCreate(&audio_, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) throw std::runtime_error("audio engine failed");
   FAudio_SetEngineProcedureEXT(audio_, reinterpret_cast<FAudioEngineProcedureEXT>(&AudioEngine::EngineProcedure), this);
   FAudioMasteringVoice* master = nullptr;

@@ -5,7 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "AudioTestKit.h"
 #include "engine/audio/AudioLowPassFilter.h"
@@ -58,4 +63,56 @@ TEST(AudioThread, CallbackRunsOnTheAudioThreadWhileTheMainThreadChangesTheSource
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(blocks.load(), after);
   EXPECT_TRUE(otherThread.load());
+}
+
+TEST(AudioThread, SourcesDestroyedWhileTheThreadMixes) {
+  // The scene goes first here: its sources drop their voices while the device keeps mixing.
+  AudioEngineOptions options;
+  options.driver = "dummy";
+  AudioSystem audio(options);
+  std::atomic<int> blocks{0};
+  {
+    Engine scene;
+    for (int i = 0; i < 8; ++i) {
+      auto& s = scene.CreateObject("s").AddComponent<AudioSource>();
+      s.SetSampleCallback([&blocks](std::span<float>, int) { ++blocks; });
+      s.Play();
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (blocks < 40 && std::chrono::steady_clock::now() < until) {
+      audio.Update(0.01f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  int after = blocks.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(blocks.load(), after);
+  EXPECT_GE(after, 40);
+}
+
+TEST(AudioThread, DiskDriverWritesTheMixToAFile) {
+  auto file = std::filesystem::temp_directory_path() / ("floppet-disk-" + std::to_string(::getpid()) + ".raw");
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "2", 1);
+  {
+    AudioEngineOptions options;
+    options.driver = "disk";
+    AudioSystem audio(options);
+    Engine scene;
+    auto& s = scene.CreateObject("tone").AddComponent<AudioSource>();
+    s.SetClip(Tone(1000, 1.0f));
+    s.SetLoop(true);
+    s.Play();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.Audio().DspTime() < 0.3 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> samples;
+  float v;
+  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+  std::filesystem::remove(file);
+  ASSERT_GT(samples.size(), size_t(kRate / 5));
+  // The disk driver writes stereo floats: the tone is in there at its level.
+  EXPECT_NEAR(Peak(samples, 0), 0.5, 0.02);
 }
