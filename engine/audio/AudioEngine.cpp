@@ -285,6 +285,16 @@ void AudioVoice::SetOutput(AudioMixerGroup* group, std::span<const float> matrix
 
 // ---------------------------------------------------------------------------------------------
 
+void AudioEngine::UseDriver(const char* name) {
+  const char* current = SDL_GetCurrentAudioDriver();
+  if (current && std::strcmp(current, name) == 0) return;
+  SDL_AudioQuit();
+  if (SDL_AudioInit(name) != 0) {
+    Log::Warning(std::string("[Audio] no audio driver ") + name + ", using SDL's choice");
+    SDL_AudioInit(nullptr);
+  }
+}
+
 AudioEngine& AudioEngine::Instance() {
   if (!g_instance) throw std::logic_error("no audio engine");
   return *g_instance;
@@ -295,11 +305,14 @@ bool AudioEngine::HasInstance() { return g_instance != nullptr; }
 AudioEngine::AudioEngine(AudioEngineOptions options) : options_(std::move(options)) {
   if (g_instance) throw std::logic_error("audio engine exists");
   std::string driver = options_.offline && options_.driver.empty() ? "dummy" : options_.driver;
-  if (driver.empty())
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // SDL's choice (or $SDL_AUDIODRIVER), whatever ran before
-  else
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
-  if (FAudioCreate(&audio_, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) throw std::runtime_error("audio engine failed");
+  // Our own hold on SDL audio for the engine's life, so the driver can be picked without
+  // global hints; FAudio's own SDL_InitSubSystem then finds it running.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error("audio device failed");
+  if (!driver.empty()) UseDriver(driver.c_str());
+  if (FAudioCreate(&audio_, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    throw std::runtime_error("audio engine failed");
+  }
   FAudio_SetEngineProcedureEXT(audio_, reinterpret_cast<FAudioEngineProcedureEXT>(&AudioEngine::EngineProcedure), this);
   FAudioMasteringVoice* master = nullptr;
   uint32_t rc = FAudio_CreateMasteringVoice(audio_, &master, 2, static_cast<uint32_t>(options_.sampleRate), 0, 0, nullptr);
@@ -307,13 +320,17 @@ AudioEngine::AudioEngine(AudioEngineOptions options) : options_(std::move(option
     // No usable device: keep the game running on the dummy driver.
     Log::Warning("[Audio] no sound device, running silent");
     FAudio_Release(audio_);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (FAudioCreate(&audio_, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) throw std::runtime_error("audio engine failed");
+    UseDriver("dummy");
+    if (FAudioCreate(&audio_, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      throw std::runtime_error("audio engine failed");
+    }
     FAudio_SetEngineProcedureEXT(audio_, reinterpret_cast<FAudioEngineProcedureEXT>(&AudioEngine::EngineProcedure), this);
     rc = FAudio_CreateMasteringVoice(audio_, &master, 2, static_cast<uint32_t>(options_.sampleRate), 0, 0, nullptr);
   }
   if (rc != 0) {
     FAudio_Release(audio_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw std::runtime_error("audio device failed");
   }
   master_ = master;
@@ -340,6 +357,7 @@ AudioEngine::AudioEngine(AudioEngineOptions options) : options_(std::move(option
       g_instance = nullptr;
       FAudioVoice_DestroyVoice(master);
       FAudio_Release(audio_);
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       throw std::runtime_error("audio engine did not start");
     }
   }
@@ -355,6 +373,7 @@ AudioEngine::~AudioEngine() {
   mixer_.reset();
   FAudioVoice_DestroyVoice(static_cast<FAudioMasteringVoice*>(master_));
   FAudio_Release(audio_);  // closes the SDL device and joins its thread
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_instance = nullptr;
 }
 

@@ -117,7 +117,8 @@ class AudioEngine {
   friend class AudioVoice;
   static void EngineProcedure(void (*defaultProc)(FAudio*, float*), FAudio* audio, float* output, void* user);
   void Forget(AudioVoice* v);
-  void PrepareBlock();  // tops up every voice's queue before the mixer runs a block
+  void PrepareBlock();
+  static void UseDriver(const char* name);  // tops up every voice's queue before the mixer runs a block
 
   AudioEngineOptions options_;
   FAudio* audio_ = nullptr;

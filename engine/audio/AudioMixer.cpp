@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/audio/AudioEngine.h"
@@ -72,6 +73,79 @@ GroupFilter* NewFilter() {
   return f;
 }
 
+// FAudio's reverb behind a thin effect of our own that hands it new settings on the audio
+// thread, just before it processes. (Setting them through the voice leaves a copy that FAudio
+// never frees.)
+struct ReverbEffect {
+  FAPO vtable;  // first: FAudio calls back with this address
+  FAPO* inner = nullptr;
+  std::atomic<int32_t> refs{1};
+  std::mutex mutex;
+  bool pending = false;
+  FAudioFXReverbParameters params{};
+
+  static ReverbEffect* Of(void* f) { return static_cast<ReverbEffect*>(f); }
+  static int32_t AddRef(void* f) { return ++Of(f)->refs; }
+  static int32_t Release(void* f) {
+    int32_t n = --Of(f)->refs;
+    if (n == 0) {
+      Of(f)->inner->Release(Of(f)->inner);
+      delete Of(f);
+    }
+    return n;
+  }
+  static uint32_t GetRegistrationProperties(void* f, FAPORegistrationProperties** p) {
+    return Of(f)->inner->GetRegistrationProperties(Of(f)->inner, p);
+  }
+  static uint32_t IsInputFormatSupported(void* f, const FAudioWaveFormatEx* o, const FAudioWaveFormatEx* r,
+                                         FAudioWaveFormatEx** s) {
+    return Of(f)->inner->IsInputFormatSupported(Of(f)->inner, o, r, s);
+  }
+  static uint32_t IsOutputFormatSupported(void* f, const FAudioWaveFormatEx* i, const FAudioWaveFormatEx* r,
+                                          FAudioWaveFormatEx** s) {
+    return Of(f)->inner->IsOutputFormatSupported(Of(f)->inner, i, r, s);
+  }
+  static uint32_t Initialize(void* f, const void* d, uint32_t n) { return Of(f)->inner->Initialize(Of(f)->inner, d, n); }
+  static void Reset(void* f) { Of(f)->inner->Reset(Of(f)->inner); }
+  static uint32_t LockForProcess(void* f, uint32_t ic, const FAPOLockForProcessBufferParameters* ip, uint32_t oc,
+                                 const FAPOLockForProcessBufferParameters* op) {
+    return Of(f)->inner->LockForProcess(Of(f)->inner, ic, ip, oc, op);
+  }
+  static void UnlockForProcess(void* f) { Of(f)->inner->UnlockForProcess(Of(f)->inner); }
+  static void Process(void* f, uint32_t ic, const FAPOProcessBufferParameters* ip, uint32_t oc,
+                      FAPOProcessBufferParameters* op, int32_t enabled) {
+    ReverbEffect* self = Of(f);
+    {
+      std::unique_lock lock(self->mutex, std::try_to_lock);  // never wait on the audio thread
+      if (lock && self->pending) {
+        self->inner->SetParameters(self->inner, &self->params, sizeof(self->params));
+        self->pending = false;
+      }
+    }
+    self->inner->Process(self->inner, ic, ip, oc, op, enabled);
+  }
+  static uint32_t CalcInputFrames(void* f, uint32_t n) { return Of(f)->inner->CalcInputFrames(Of(f)->inner, n); }
+  static uint32_t CalcOutputFrames(void* f, uint32_t n) { return Of(f)->inner->CalcOutputFrames(Of(f)->inner, n); }
+  static void SetParameters(void* f, const void* p, uint32_t n) { Of(f)->inner->SetParameters(Of(f)->inner, p, n); }
+  static void GetParameters(void* f, void* p, uint32_t n) { Of(f)->inner->GetParameters(Of(f)->inner, p, n); }
+
+  static ReverbEffect* Create() {
+    FAPO* inner = nullptr;
+    if (FAudioCreateReverb(&inner, 0) != 0) return nullptr;
+    auto* e = new ReverbEffect();
+    e->inner = inner;
+    e->vtable = FAPO{&AddRef, &Release, &GetRegistrationProperties, &IsInputFormatSupported,
+                     &IsOutputFormatSupported, &Initialize, &Reset, &LockForProcess, &UnlockForProcess,
+                     &Process, &CalcInputFrames, &CalcOutputFrames, &SetParameters, &GetParameters};
+    return e;
+  }
+  void Set(const FAudioFXReverbParameters& p) {
+    std::lock_guard lock(mutex);
+    params = p;
+    pending = true;
+  }
+};
+
 constexpr uint32_t kTopStage = 1000;
 
 }  // namespace
@@ -89,16 +163,17 @@ void AudioMixerGroup::SetLowPassHz(float hz) {
 AudioMixer::AudioMixer(AudioEngine& engine) : engine_(engine) {
   AddGroup("Master");
   // The reverb send: processed before every group, so any group may take its return.
-  FAPO* reverb = nullptr;
-  if (FAudioCreateReverb(&reverb, 0) == 0) {
-    FAudioEffectDescriptor effect{reverb, 1, 2};
+  if (ReverbEffect* reverb = ReverbEffect::Create()) {
+    FAudioEffectDescriptor effect{&reverb->vtable, 1, 2};
     FAudioEffectChain chain{1, &effect};
     FAudioSendDescriptor send{0, Master().Voice()};
     FAudioVoiceSends sends{1, &send};
     if (FAudio_CreateSubmixVoice(engine_.Handle(), &reverbVoice_, 2, static_cast<uint32_t>(engine_.SampleRate()), 0,
                                  0, &sends, &chain) != 0)
       reverbVoice_ = nullptr;
-    reverb->Release(reverb);
+    else
+      reverbEffect_ = reverb;
+    reverb->vtable.Release(reverb);  // the voice holds its own reference
   }
   if (!reverbVoice_) Log::Warning("[Audio] no reverb");
   SetReverbZones({});
@@ -109,6 +184,7 @@ AudioMixer::~AudioMixer() { Destroy(); }
 void AudioMixer::Destroy() {
   if (reverbVoice_) FAudioVoice_DestroyVoice(reverbVoice_);
   reverbVoice_ = nullptr;
+  reverbEffect_ = nullptr;
   for (auto it = groups_.rbegin(); it != groups_.rend(); ++it)
     if ((*it)->voice_) FAudioVoice_DestroyVoice((*it)->voice_);
   groups_.clear();
@@ -298,7 +374,7 @@ void AudioMixer::SetReverbZones(std::span<const WeightedReverb> zones) {
   p.DecayTime = std::clamp(blend.delay, 0.1f, 20.0f);
   p.Density = 100;
   p.RoomSize = 100;
-  FAudioVoice_SetEffectParameters(reverbVoice_, 0, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+  static_cast<ReverbEffect*>(reverbEffect_)->Set(p);
   FAudioVoice_SetVolume(reverbVoice_, static_cast<float>(gain), FAUDIO_COMMIT_NOW);
 }
 

@@ -135,6 +135,7 @@ class AudioMixer {
   float transitionTime_ = 0, transitionLength_ = 0;
   bool transitioning_ = false;
   FAudioVoice* reverbVoice_ = nullptr;
+  void* reverbEffect_ = nullptr;  // owned by the reverb voice
   ReverbSettings reverb_;
   float reverbWeight_ = 0;
 };
