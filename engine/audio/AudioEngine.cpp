@@ -159,6 +159,11 @@ void AudioVoice::Detach() {
     FAudioVoice_DestroyVoice(stream_->voice);
     stream_->voice = nullptr;
   }
+  if (stream_) {
+    // Nothing mixes it any more: it reads as stopped from now on.
+    std::lock_guard lock(stream_->shared.mutex);
+    stream_->shared.state = Shared::State::Stopped;
+  }
   engine_ = nullptr;
 }
 

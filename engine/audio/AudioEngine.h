@@ -42,6 +42,8 @@ class AudioVoice {
   AudioVoice(const AudioVoice&) = delete;
   AudioVoice& operator=(const AudioVoice&) = delete;
 
+  /// False once the engine that made it has shut down.
+  bool Alive() const { return engine_ != nullptr; }
   const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
   int Channels() const { return channels_; }
   int Frequency() const { return frequency_; }

@@ -66,7 +66,8 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
 
 AudioVoice* AudioSource::EnsureVoice() {
   if (!AudioEngine::HasInstance()) return nullptr;
-  if (!voice_) {
+  if (!voice_ || !voice_->Alive()) {
+    oneShots_.clear();
     voice_ = AudioEngine::Instance().CreateVoice(clip_);
     voice_->SetLoop(loop_);
     voice_->SetPitch(pitch_);

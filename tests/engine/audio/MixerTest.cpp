@@ -47,7 +47,9 @@ TEST_F(MixerOutput, GroupLowPassAt500HzCutsA5kHzToneByMoreThan20Db) {
   AudioMixerGroup& g = Mixer().AddGroup("Muffled");
   double open = ToneRmsThrough(&g, 5000);
   EXPECT_GT(open, 0.33);  // an open filter leaves the tone alone
-  g.SetLowPassHz(500);
+  Mixer().Expose("MuffledCutoff", g, AudioMixer::Target::LowPass);
+  ASSERT_TRUE(Mixer().SetFloat("MuffledCutoff", 500));
+  EXPECT_EQ(g.LowPassHz(), 500.0f);
   double cut = ToneRmsThrough(&g, 5000);
   EXPECT_LT(20 * std::log10(cut / open), -20.0);
   // A tone well under the cut-off passes.

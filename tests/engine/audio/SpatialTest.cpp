@@ -85,6 +85,13 @@ TEST_F(Spatial, SpatialBlendAndSpreadCentreTheImage) {
   EXPECT_NEAR(ln / rn, 1.0, 0.02);
   auto [lf, rf] = Measure({-12, 0, 0});
   EXPECT_GT(lf, 2 * rf);
+  // A spread curve over distance: a point near, all around far away.
+  source->SetCustomCurve(AudioCurveType::SpatialBlend, std::nullopt);
+  source->SetCustomCurve(AudioCurveType::Spread, Curve::Linear(0, 0, 1, 1));
+  auto [lp, rp] = Measure({-1, 0, 0});
+  EXPECT_GT(lp, 2 * rp);
+  auto [la, ra] = Measure({-20, 0, 0});
+  EXPECT_NEAR(la / ra, 1.0, 0.01);
 }
 
 TEST_F(Spatial, ListenerFollowsItsParentOrAPin) {

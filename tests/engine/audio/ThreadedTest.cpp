@@ -116,3 +116,23 @@ TEST(AudioThread, DiskDriverWritesTheMixToAFile) {
   // The disk driver writes stereo floats: the tone is in there at its level.
   EXPECT_NEAR(Peak(samples, 0), 0.5, 0.02);
 }
+
+TEST(AudioThread, SourcesOutliveTheirEngine) {
+  Engine scene;
+  auto& s = scene.CreateObject("s").AddComponent<AudioSource>();
+  s.SetClip(Tone(1000, 1));
+  s.SetLoop(true);
+  AudioEngineOptions offline;
+  offline.offline = true;
+  {
+    AudioSystem audio(offline, &scene);
+    s.Play();
+    EXPECT_TRUE(s.IsPlaying());
+  }
+  // The engine went away under the playing source: it stops, and plays again on a new one.
+  EXPECT_FALSE(s.IsPlaying());
+  AudioSystem again(offline, &scene);
+  s.Play();
+  auto out = again.Audio().Render(4800);
+  EXPECT_GT(Rms(out, 0, 960), 0.3);
+}
