@@ -62,10 +62,13 @@ struct AudioVoice::Stream {
     float pitch;
     {
       std::lock_guard lock(shared.mutex);
+      // Stopped and paused voices are left to run dry: FAudio mixes nothing for a voice with
+      // no queued audio, so idle sources cost next to nothing.
+      if (shared.state == Shared::State::Stopped || shared.state == Shared::State::Paused) return;
       pitch = shared.pitch;
     }
     const double ratio = static_cast<double>(frequency) * pitch / engine->SampleRate();
-    const int64_t queued = submitted - static_cast<int64_t>(st.SamplesPlayed);
+    const int64_t queued = std::max<int64_t>(submitted - static_cast<int64_t>(st.SamplesPlayed), 0);
     const int64_t need = static_cast<int64_t>(std::ceil(blockFrames * ratio)) + 8;
     if (queued >= need) return;
     const int frames = static_cast<int>(need - queued);
