@@ -24,8 +24,9 @@ constexpr int kRing = 8;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Voice: the state both threads see lives in Shared under one lock; Stream is the audio
-// thread's side (FAudio callback, its buffers, the filter state).
+// Voice: the state both threads see lives in Shared under one lock; the rest of Stream (the
+// queue bookkeeping, the buffers handed to FAudio, the filter state) belongs to the thread that
+// mixes: SDL's audio thread, or the caller of Render() offline.
 
 struct AudioVoice::Shared {
   enum class State { Stopped, Scheduled, Playing, Paused };

@@ -35,7 +35,9 @@ struct AudioEngineOptions {
 };
 
 /// One playing voice of a source: streams its clip (or silence) into an FAudio source voice from
-/// the audio thread. Made by AudioEngine::CreateVoice; every method is for the main thread.
+/// the mixing thread, a block at a time just before each block is mixed, so changes made on the
+/// main thread are heard within one block. Made by AudioEngine::CreateVoice; every method is
+/// for the main thread.
 class AudioVoice {
  public:
   ~AudioVoice();
