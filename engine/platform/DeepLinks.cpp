@@ -8,7 +8,7 @@
 
 #include <chrono>
 #include <cstring>
-#include <regex>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
@@ -210,11 +210,17 @@ bool DeepLinks::SendToRunningGame(std::string_view link) {
 }
 
 std::optional<ConnectLink> DeepLinks::ParseConnect(std::string_view link) {
-  static const std::regex pattern("^floppetkeelo:\\/\\/connect\\?s=([a-zA-Z0-9]+)&p=([a-zA-Z0-9]*)$");
-  if (link.size() > kMaxLinkBytes) return std::nullopt;
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_match(link.begin(), link.end(), m, pattern)) return std::nullopt;
-  return ConnectLink{m[1].str(), m[2].str()};
+  // Exactly "floppetkeelo://connect?s=<letters and digits, at least one>&p=<letters and digits>".
+  auto alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  constexpr std::string_view head = "floppetkeelo://connect?s=";
+  if (link.size() > kMaxLinkBytes || link.substr(0, head.size()) != head) return std::nullopt;
+  std::string_view rest = link.substr(head.size());
+  size_t s = 0;
+  while (s < rest.size() && alnum(rest[s])) ++s;
+  if (s == 0 || rest.substr(s, 3) != "&p=") return std::nullopt;
+  std::string_view password = rest.substr(s + 3);
+  if (!std::all_of(password.begin(), password.end(), alnum)) return std::nullopt;
+  return ConnectLink{std::string(rest.substr(0, s)), std::string(password)};
 }
 
 }  // namespace engine
