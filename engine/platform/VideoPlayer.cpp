@@ -68,7 +68,7 @@ struct VideoPlayer::Decoder {
     avformat_close_input(&fmt);
   }
 
-  static AVCodecContext* OpenCodec(AVStream* stream, bool threads, std::string& error) {
+  static AVCodecContext* OpenCodec(AVStream* stream, std::string& error) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
       error = "no decoder for stream " + std::to_string(stream->index);
@@ -77,7 +77,9 @@ struct VideoPlayer::Decoder {
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(ctx, stream->codecpar);
     ctx->pkt_timebase = stream->time_base;
-    if (threads) ctx->thread_count = 0;
+    // One decoding thread: the videos are small, and libav's own worker threads would share
+    // buffers with ours through synchronisation the thread checker cannot see.
+    ctx->thread_count = 1;
     int rc = avcodec_open2(ctx, codec, nullptr);
     if (rc < 0) {
       error = "cannot open decoder: " + AvError(rc);
@@ -102,14 +104,14 @@ struct VideoPlayer::Decoder {
         if (s->codecpar->width <= 0 || s->codecpar->height <= 0 || s->codecpar->width > kMaxVideoSide ||
             s->codecpar->height > kMaxVideoSide)
           return "video picture size out of range";
-        video = OpenCodec(s, true, error);
+        video = OpenCodec(s, error);
         if (!video) return error;
         videoIndex = static_cast<int>(i);
         videoTb = s->time_base;
         AVRational r = s->avg_frame_rate.num ? s->avg_frame_rate : s->r_frame_rate;
         frameRate = r.den ? av_q2d(r) : 0.0;
       } else if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && audioIndex < 0) {
-        audio = OpenCodec(s, false, error);
+        audio = OpenCodec(s, error);
         if (!audio) return error;
         audioIndex = static_cast<int>(i);
         AVChannelLayout out;
