@@ -35,6 +35,14 @@ bool SendAll(int fd, std::string_view data) {
   return true;
 }
 
+// The socket's folder must be ours alone: in a shared temp folder another user could otherwise
+// sit in the middle and read the lobby passwords the links carry.
+bool PrivateFolder(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
+}
+
 bool Printable(std::string_view s) {
   for (unsigned char c : s)
     if (c < 0x20 || c == 0x7F) return false;
@@ -114,7 +122,14 @@ bool DeepLinks::StartListening() {
   auto path = SocketPath();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  ::chmod(path.parent_path().c_str(), 0700);
+  if (!ec) {
+    struct stat st {};
+    if (::lstat(path.parent_path().c_str(), &st) == 0 && st.st_uid == ::getuid()) ::chmod(path.parent_path().c_str(), 0700);
+  }
+  if (!PrivateFolder(path.parent_path())) {
+    Log::Warning("[DeepLink] not listening: " + path.parent_path().string() + " is not a private folder of this user");
+    return false;
+  }
   sockaddr_un addr;
   if (!MakeAddress(path, addr)) {
     Log::Warning("[DeepLink] runtime folder path too long for a socket: " + path.string());
@@ -201,7 +216,8 @@ void DeepLinks::ListenMain(int fd) {
 
 bool DeepLinks::SendToRunningGame(std::string_view link) {
   sockaddr_un addr;
-  if (!MakeAddress(SocketPath(), addr)) return false;
+  auto path = SocketPath();
+  if (!PrivateFolder(path.parent_path()) || !MakeAddress(path, addr)) return false;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && SendAll(fd, link);

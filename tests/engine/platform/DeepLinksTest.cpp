@@ -107,6 +107,18 @@ TEST_F(DeepLinksTest, RunningGameReceivesLinksFromALaterLaunch) {
   EXPECT_FALSE(DeepLinks::SendToRunningGame("floppetkeelo://connect?s=Late&p="));
 }
 
+TEST_F(DeepLinksTest, SocketFolderOfAnotherUserIsNotUsed) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs to hand a folder to another user";
+  auto folder = DeepLinks::SocketPath().parent_path();
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  DeepLinks game;
+  engine::LogCapture log;
+  EXPECT_FALSE(game.StartListening());
+  EXPECT_TRUE(log.Contains("not a private folder"));
+  EXPECT_FALSE(DeepLinks::SendToRunningGame("floppetkeelo://connect?s=A&p=secret"));
+}
+
 TEST_F(DeepLinksTest, SocketLeftByACrashedGameIsReplaced) {
   auto path = DeepLinks::SocketPath();
   std::filesystem::create_directories(path.parent_path());
