@@ -73,6 +73,7 @@ void PreferenceStore::Load() {
 }
 
 bool PreferenceStore::Save() {
+  std::lock_guard saving(saveMutex_);
   std::string text;
   {
     std::lock_guard lock(mutex_);

@@ -58,6 +58,7 @@ class PreferenceStore {
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;
+  std::mutex saveMutex_;  // one write at a time, so an older snapshot never lands last
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
 };

@@ -83,6 +83,15 @@ TEST_F(HttpClientTest, ReplyOverTheCapFails) {
   EXPECT_EQ(request->Response().error, "reply too large");
 }
 
+TEST_F(HttpClientTest, CancelledRequestCompletesAsCancelled) {
+  auto request = client.Get(server.Url("/silent"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  request->Cancel();
+  ASSERT_TRUE(Await(request, 5.0));
+  EXPECT_FALSE(request->Response().ok);
+  EXPECT_EQ(request->Response().error, "cancelled");
+}
+
 TEST_F(HttpClientTest, DestroyingTheClientCompletesOpenRequestsAsCancelled) {
   std::shared_ptr<engine::HttpRequest> request;
   {
