@@ -56,7 +56,10 @@ function(floppet_add_test name)
   target_include_directories(${name} PRIVATE ${FLOPPET_ROOT})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets;FLOPPET_BUILD=${CMAKE_BINARY_DIR}")
+  # One value per property: gtest_discover_tests splits a ';' list into separate arguments, which
+  # would push LABELS out of place (and lose the second variable).
+  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets"
+             ENVIRONMENT_MODIFICATION "FLOPPET_BUILD=set:${CMAKE_BINARY_DIR}")
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
   endif()
