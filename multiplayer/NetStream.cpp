@@ -41,10 +41,10 @@ void NetStream::Seek(int pos) {
 }
 
 void NetStream::PadToByte() {
-  if (currentBit > 0) {
-    currentBit = 0;
-    ++currentByte;
-  }
+  // Counted from this stream's own start: a sub-stream view may begin inside a byte of its
+  // container, and its writer padded relative to the start of its own buffer.
+  int rem = Position() & 7;
+  if (rem > 0) SetCursor(AbsoluteBit() + 8 - rem);
 }
 
 void NetStream::Skip(int bits) { Seek(Position() + bits); }
@@ -150,11 +150,16 @@ uint32_t NetStream::ReadBits(int n) {
 }
 
 void NetStream::WritePad() {
-  if (currentBit > 0) WriteBits(0, 8 - currentBit);
+  int rem = Position() & 7;
+  if (rem > 0) WriteBits(0, 8 - rem);
 }
 
 void NetStream::WriteAlignedBytes(const uint8_t* src, int n) {
   if (n <= 0) return;
+  if (currentBit != 0) {  // only in a view that starts inside a byte
+    for (int i = 0; i < n; ++i) WriteBits(src[i], 8);
+    return;
+  }
   EnsureFitsBytes(n, false);
   std::memcpy(buffer->data() + currentByte, src, static_cast<size_t>(n));
   currentByte += n;
@@ -164,6 +169,10 @@ void NetStream::WriteAlignedBytes(const uint8_t* src, int n) {
 void NetStream::ReadAlignedBytes(uint8_t* dst, int n) {
   if (n <= 0) return;
   CheckReadable(int64_t{8} * n);
+  if (currentBit != 0) {
+    for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(ReadBits(8));
+    return;
+  }
   std::memcpy(dst, buffer->data() + currentByte, static_cast<size_t>(n));
   currentByte += n;
 }
@@ -329,12 +338,7 @@ NetStream* NetStream::ReadStream(bool forceIndependent) {
     SetCursor(start + bits);
   } else {
     result = AllocStream(static_cast<int>(len));
-    uint8_t* dst = result->buffer->data();
-    if ((start & 7) == 0) {
-      ReadAlignedBytes(dst, static_cast<int>(len));
-    } else {
-      for (uint32_t i = 0; i < len; ++i) dst[i] = ReadByte();
-    }
+    ReadAlignedBytes(result->buffer->data(), static_cast<int>(len));
     result->endBits = bits;
   }
   return result;

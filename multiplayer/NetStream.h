@@ -124,6 +124,7 @@ class NetStream {
   int RemainingBits() const { return endBits - AbsoluteBit(); }
 
   void Seek(int pos);
+  /// To the next multiple of 8 bits from this stream's start (a no-op when already there).
   void PadToByte();
   void Skip(int bits);
   void Advance(int bits);
@@ -221,6 +222,7 @@ class NetStream {
   uint32_t ReadBits(int n);
   /// Writes zero bits up to the next byte boundary (writers pad with zeros, readers skip).
   void WritePad();
+  /// Whole bytes at a padded cursor: a block copy unless the stream starts inside a byte.
   void WriteAlignedBytes(const uint8_t* src, int n);
   void ReadAlignedBytes(uint8_t* dst, int n);
   /// Copies the first `n` bytes of this stream's data (bit-shifted when its start is unaligned).
