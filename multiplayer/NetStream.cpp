@@ -68,20 +68,29 @@ void NetStream::Expand(int targetSize) {
 
 void NetStream::CopyOut(uint8_t* dst, int n) const {
   if (n <= 0) return;
-  const int size = BufferSize();
+  std::memset(dst, 0, static_cast<size_t>(n));
+  // Only bits that were written or received are copied; anything after them (the tail of the
+  // last byte, a gap left by seeking forward) goes out as zeros, never as stale buffer contents.
+  const int64_t readable = std::min<int64_t>(endBits, int64_t{8} * BufferSize()) - offsetBits;
+  const int64_t bits = std::min<int64_t>(readable, int64_t{8} * n);
+  if (bits <= 0) return;
+  const uint8_t* src = buffer->data();
+  const int fullBytes = static_cast<int>(bits / 8);
   const int startByte = offsetBits >> 3;
   const int shift = offsetBits & 7;
-  if (int64_t{startByte} + n > size) Overrun();
-  const uint8_t* src = buffer->data() + startByte;
   if (shift == 0) {
-    std::memcpy(dst, src, static_cast<size_t>(n));
-    return;
+    std::memcpy(dst, src + startByte, static_cast<size_t>(fullBytes));
+  } else {
+    for (int i = 0; i < fullBytes; ++i)
+      dst[i] = static_cast<uint8_t>((src[startByte + i] << shift) | (src[startByte + i + 1] >> (8 - shift)));
   }
-  for (int i = 0; i < n; ++i) {
-    unsigned v = static_cast<unsigned>(src[i]) << shift;
-    if (startByte + i + 1 < size) v |= src[i + 1] >> (8 - shift);
-    dst[i] = static_cast<uint8_t>(v);
+  const int restBits = static_cast<int>(bits % 8);
+  unsigned last = 0;
+  for (int k = 0; k < restBits; ++k) {
+    int64_t p = int64_t{offsetBits} + 8 * int64_t{fullBytes} + k;
+    last |= ((src[p >> 3] >> (7 - (p & 7))) & 1u) << (7 - k);
   }
+  if (restBits > 0) dst[fullBytes] = static_cast<uint8_t>(last);
 }
 
 std::vector<uint8_t> NetStream::ToArray() const {

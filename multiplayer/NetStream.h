@@ -136,7 +136,8 @@ class NetStream {
   void Expand(int targetSize);
 
   const NetBuffer& GetOriginalBuffer() const { return buffer; }
-  /// A copy of the used bytes, from the start of this stream's data.
+  /// A copy of the used bytes, from the start of this stream's data. Bits after the end of the
+  /// data (the unwritten tail of the last byte) are zeros.
   std::vector<uint8_t> ToArray() const;
   /// Diagnostic digest: clears the unwritten low bits of the current byte, then MD5 of the used
   /// bytes in upper-case hexadecimal ("(null)" when it cannot be computed).
@@ -225,7 +226,8 @@ class NetStream {
   /// Whole bytes at a padded cursor: a block copy unless the stream starts inside a byte.
   void WriteAlignedBytes(const uint8_t* src, int n);
   void ReadAlignedBytes(uint8_t* dst, int n);
-  /// Copies the first `n` bytes of this stream's data (bit-shifted when its start is unaligned).
+  /// Copies the first `n` bytes of this stream's data (bit-shifted when its start is unaligned),
+  /// with zeros for every bit past the end of the data.
   void CopyOut(uint8_t* dst, int n) const;
   void Alloc(int tier);
   void ReleaseStream();

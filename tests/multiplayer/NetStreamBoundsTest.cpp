@@ -76,6 +76,7 @@ TEST(NetStreamBounds, AReusedBufferShowsNoStaleBytes) {
   }
   StreamPtr s = Fresh();  // gets the same buffer back, still full of 0xFF
   s->Write(5u, 3);
+  EXPECT_EQ(s->ToArray(), std::vector<uint8_t>{0xA0});
   s->Seek(0);
   EXPECT_EQ(s->ReadUInt32(3), 5u);
   ExpectOverrun([&] { s->ReadBool(); });
@@ -136,8 +137,8 @@ TEST(NetStreamBounds, ReadsAfterSeekingPastTheBufferAreRefused) {
   StreamPtr s = Fresh();
   s->Seek(8 * 5000);
   ExpectOverrun([&] { s->ReadByte(); });
-  EXPECT_THROW(s->ToArray(), NetStreamOverrun);
-  EXPECT_EQ(s->GetCRC(), "(null)");
+  // Nothing was written there: the used bytes go out as zeros, not as the buffer's old contents.
+  EXPECT_EQ(s->ToArray(), std::vector<uint8_t>(5000, 0));
   // Writing there grows the buffer instead.
   s->Write(uint8_t{7});
   s->Seek(8 * 5000);
