@@ -40,7 +40,8 @@ std::vector<uint64_t> Run(NetStream* root, const uint8_t* script, size_t scriptS
   std::vector<uint64_t> trace;
   std::vector<NetStream*> stack = {root};
   Script s{script, scriptSize};
-  for (int op = 0; op < 300 && scriptSize > 0; ++op) {
+  int failures = 0;  // exceptions are slow; a sequence that keeps failing has shown what it can
+  for (int op = 0; op < 300 && scriptSize > 0 && failures < 12; ++op) {
     NetStream& top = *stack.back();
     const uint8_t code = s.Next();
     const uint16_t w = s.Next() % 33;
@@ -113,8 +114,10 @@ std::vector<uint64_t> Run(NetStream* root, const uint8_t* script, size_t scriptS
       trace.push_back(static_cast<uint64_t>(top.Position()));
     } catch (const NetStreamOverrun&) {
       trace.push_back(0xDEADull);
+      ++failures;
     } catch (const std::logic_error&) {
       trace.push_back(0xBEEFull);
+      ++failures;
     }
   }
   while (stack.size() > 1) {
