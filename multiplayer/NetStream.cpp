@@ -101,7 +101,8 @@ std::vector<uint8_t> NetStream::ToArray() const {
 
 std::string NetStream::GetCRC() {
   try {
-    if (currentBit > 0 && currentByte < BufferSize()) {
+    // Only bits nobody wrote are cleared: in a stream read half-way they are data.
+    if (currentBit > 0 && currentByte < BufferSize() && AbsoluteBit() >= endBits) {
       (*buffer)[currentByte] &= static_cast<uint8_t>(0xFF00u >> currentBit);
     }
     std::vector<uint8_t> bytes = ToArray();

@@ -38,9 +38,10 @@ struct NetStreamPools {
     for (uint32_t id = 8; id <= 287; ++id) dynamicIds.push_back(id);
   }
 
+  // Never destroyed: streams held by other long-lived objects may be released during exit.
   static NetStreamPools& Get() {
-    static NetStreamPools pools;
-    return pools;
+    static NetStreamPools* pools = new NetStreamPools();
+    return *pools;
   }
 
   // Everything below runs with poolLock held.

@@ -378,6 +378,14 @@ TEST(NetStreamDigest, GetCRCClearsTheUnwrittenTail) {
   StreamPtr expected = StreamOf({0xA0});
   EXPECT_EQ(s->GetCRC(), expected->GetCRC());
   EXPECT_EQ((*s->GetOriginalBuffer())[0], 0xA0);
+
+  // Half-way through received data the bits after the cursor are data, not a tail.
+  StreamPtr received = TestUtil::Over({0xFF, 0x0F});
+  received->ReadUInt32(3);
+  std::string crc = received->GetCRC();
+  EXPECT_EQ(crc, StreamOf({0xFF})->GetCRC());
+  received->Seek(0);
+  EXPECT_EQ(received->ReadUInt32(16), 0xFF0Fu);
 }
 
 }  // namespace
