@@ -371,10 +371,10 @@ TEST(NetStreamDigest, GetCRCIsMd5OfTheUsedBytes) {
 }
 
 TEST(NetStreamDigest, GetCRCClearsTheUnwrittenTail) {
-  StreamPtr s = Fresh();
-  s->Write(0xFFu, 8);
-  s->Seek(0);
-  s->Write(5u, 3);  // 101, the five bits after it are stale ones
+  NetStream::DiscardPools();
+  Fresh()->Write(0xFFu, 8);
+  StreamPtr s = Fresh();  // the same buffer again, its first byte still 0xFF
+  s->Write(5u, 3);        // 101, the five bits after it are stale ones
   StreamPtr expected = StreamOf({0xA0});
   EXPECT_EQ(s->GetCRC(), expected->GetCRC());
   EXPECT_EQ((*s->GetOriginalBuffer())[0], 0xA0);
