@@ -56,10 +56,13 @@ function(floppet_add_test name)
   target_include_directories(${name} PRIVATE ${FLOPPET_ROOT})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets;FLOPPET_BUILD=${CMAKE_BINARY_DIR}")
+  # Labels first: the environment list's own ";" splits it into separate items on the way to
+  # set_tests_properties, which would swallow anything after it.
+  set(_props)
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
   endif()
+  list(APPEND _props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets;FLOPPET_BUILD=${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${_props})
 endfunction()
