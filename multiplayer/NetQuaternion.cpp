@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "multiplayer/NetBits.h"
+#include "multiplayer/NetDeltaCodec.h"
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetText.h"
 
@@ -86,9 +87,8 @@ NetQuaternion NetQuaternion::Read(NetStream& stream, uint16_t bits) {
 }
 
 NetQuaternionDelta NetQuaternion::Delta(const NetQuaternion& from, const NetQuaternion& to, uint16_t bitlarge) {
-  const int64_t dx = int64_t{to.x} - from.x, dy = int64_t{to.y} - from.y, dz = int64_t{to.z} - from.z;
-  if (NetBits::FitsSigned(dx, bitlarge) && NetBits::FitsSigned(dy, bitlarge) && NetBits::FitsSigned(dz, bitlarge))
-    return {true, to.sel, static_cast<int32_t>(dx), static_cast<int32_t>(dy), static_cast<int32_t>(dz)};
+  int32_t d[3];
+  if (NetDeltaCodec::RelativeDifferences(from, to, bitlarge, d)) return {true, to.sel, d[0], d[1], d[2]};
   return WorstCaseDelta(from, to);
 }
 
@@ -115,30 +115,14 @@ std::string NetQuaternion::ToString() const {
 void NetQuaternionDelta::Write(NetStream& stream, uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull) const {
   stream.Write(isRelative);
   stream.Write(static_cast<uint32_t>(sel), 2);
-  if (isRelative) {
-    stream.Write(x, bitsmall, bitlarge);
-    stream.Write(y, bitsmall, bitlarge);
-    stream.Write(z, bitsmall, bitlarge);
-  } else {
-    stream.Write(x, bitfull);
-    stream.Write(y, bitfull);
-    stream.Write(z, bitfull);
-  }
+  NetDeltaCodec::WriteComponents(*this, stream, bitsmall, bitlarge, bitfull);
 }
 
 NetQuaternionDelta NetQuaternionDelta::Read(NetStream& stream, uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull) {
   NetQuaternionDelta d;
   d.isRelative = stream.ReadBool();
   d.sel = static_cast<uint8_t>(stream.ReadUInt32(2));
-  if (d.isRelative) {
-    d.x = stream.ReadInt32(bitsmall, bitlarge);
-    d.y = stream.ReadInt32(bitsmall, bitlarge);
-    d.z = stream.ReadInt32(bitsmall, bitlarge);
-  } else {
-    d.x = stream.ReadInt32(bitfull);
-    d.y = stream.ReadInt32(bitfull);
-    d.z = stream.ReadInt32(bitfull);
-  }
+  NetDeltaCodec::ReadComponents(d, stream, bitsmall, bitlarge, bitfull);
   return d;
 }
 
@@ -175,30 +159,18 @@ bool NetQuaternionEncoder::CalculateDelta(NetStream* state0, NetStream& state1, 
                                           bool writeChanged) const {
   NetQuaternion from = ReadBase(state0);
   NetQuaternion to = NetQuaternion::Read(state1, fullBits);
-  if (from == to) {
-    if (writeChanged) delta.Write(false);
-    return false;
-  }
-  if (writeChanged) delta.Write(true);
-  NetQuaternion::Delta(from, to, deltaLarge).Write(delta, deltaSmall, deltaLarge, fullBits);
-  return true;
+  return NetDeltaCodec::WriteChange(from, to, delta, writeChanged, deltaSmall, deltaLarge, fullBits);
 }
 
 bool NetQuaternionEncoder::CalculateWorstCaseDelta(NetStream* state0, NetStream* state1, NetStream& delta,
                                                    bool writeChanged) const {
   NetQuaternion from = ReadBase(state0);
   NetQuaternion to = state1 ? NetQuaternion::Read(*state1, fullBits) : NetQuaternion::Quantize(startRot, fullBits);
-  if (writeChanged) delta.Write(true);
-  NetQuaternion::WorstCaseDelta(from, to).Write(delta, deltaSmall, deltaLarge, fullBits);
-  return true;
+  return NetDeltaCodec::WriteWorstCase(from, to, delta, writeChanged, deltaSmall, deltaLarge, fullBits);
 }
 
 void NetQuaternionEncoder::AddDelta(NetStream* state0, NetStream* delta, NetStream& result, bool readChanged) const {
-  NetQuaternion value = ReadBase(state0);
-  if (delta && (!readChanged || delta->ReadBool()))
-    value = NetQuaternion::AddDelta(value, NetQuaternionDelta::Read(*delta, deltaSmall, deltaLarge, fullBits));
-  value.bits = fullBits;
-  value.Write(result);
+  NetDeltaCodec::ReadChange(ReadBase(state0), delta, readChanged, deltaSmall, deltaLarge, fullBits).Write(result);
 }
 
 int NetQuaternionEncoder::CalculateMaxDeltaSizeInBits() const {

@@ -14,6 +14,8 @@ namespace Multiplayer {
 struct NetQuaternionDelta;
 
 struct NetQuaternion {
+  using DeltaType = NetQuaternionDelta;
+
   /// Range of the kept components: the decimal 0.707107 in single precision.
   static constexpr float quatrange = 0.707107f;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "multiplayer/NetBits.h"
+#include "multiplayer/NetDeltaCodec.h"
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetText.h"
 
@@ -61,9 +62,8 @@ NetVector3 NetVector3::Read(NetStream& stream, uint16_t bitsShort, uint16_t bits
 }
 
 NetVector3Delta NetVector3::Delta(const NetVector3& from, const NetVector3& to, uint16_t bitlarge) {
-  const int64_t dx = int64_t{to.x} - from.x, dy = int64_t{to.y} - from.y, dz = int64_t{to.z} - from.z;
-  if (NetBits::FitsSigned(dx, bitlarge) && NetBits::FitsSigned(dy, bitlarge) && NetBits::FitsSigned(dz, bitlarge))
-    return {true, static_cast<int32_t>(dx), static_cast<int32_t>(dy), static_cast<int32_t>(dz)};
+  int32_t d[3];
+  if (NetDeltaCodec::RelativeDifferences(from, to, bitlarge, d)) return {true, d[0], d[1], d[2]};
   return WorstCaseDelta(from, to);
 }
 
@@ -83,29 +83,13 @@ std::string NetVector3::ToString() const {
 
 void NetVector3Delta::Write(NetStream& stream, uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull) const {
   stream.Write(isRelative);
-  if (isRelative) {
-    stream.Write(x, bitsmall, bitlarge);
-    stream.Write(y, bitsmall, bitlarge);
-    stream.Write(z, bitsmall, bitlarge);
-  } else {
-    stream.Write(x, bitfull);
-    stream.Write(y, bitfull);
-    stream.Write(z, bitfull);
-  }
+  NetDeltaCodec::WriteComponents(*this, stream, bitsmall, bitlarge, bitfull);
 }
 
 NetVector3Delta NetVector3Delta::Read(NetStream& stream, uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull) {
   NetVector3Delta d;
   d.isRelative = stream.ReadBool();
-  if (d.isRelative) {
-    d.x = stream.ReadInt32(bitsmall, bitlarge);
-    d.y = stream.ReadInt32(bitsmall, bitlarge);
-    d.z = stream.ReadInt32(bitsmall, bitlarge);
-  } else {
-    d.x = stream.ReadInt32(bitfull);
-    d.y = stream.ReadInt32(bitfull);
-    d.z = stream.ReadInt32(bitfull);
-  }
+  NetDeltaCodec::ReadComponents(d, stream, bitsmall, bitlarge, bitfull);
   return d;
 }
 
@@ -140,30 +124,18 @@ Vector3 NetVector3Encoder::ApplyLerpedState(NetStream& state0, NetStream& state1
 bool NetVector3Encoder::CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta, bool writeChanged) const {
   NetVector3 from = ReadBase(state0);
   NetVector3 to = NetVector3::Read(state1, fullBits);
-  if (from == to) {
-    if (writeChanged) delta.Write(false);
-    return false;
-  }
-  if (writeChanged) delta.Write(true);
-  NetVector3::Delta(from, to, deltaLarge).Write(delta, deltaSmall, deltaLarge, fullBits);
-  return true;
+  return NetDeltaCodec::WriteChange(from, to, delta, writeChanged, deltaSmall, deltaLarge, fullBits);
 }
 
 bool NetVector3Encoder::CalculateWorstCaseDelta(NetStream* state0, NetStream* state1, NetStream& delta,
                                                 bool writeChanged) const {
   NetVector3 from = ReadBase(state0);
   NetVector3 to = state1 ? NetVector3::Read(*state1, fullBits) : Quantize(startPos);
-  if (writeChanged) delta.Write(true);
-  NetVector3::WorstCaseDelta(from, to).Write(delta, deltaSmall, deltaLarge, fullBits);
-  return true;
+  return NetDeltaCodec::WriteWorstCase(from, to, delta, writeChanged, deltaSmall, deltaLarge, fullBits);
 }
 
 void NetVector3Encoder::AddDelta(NetStream* state0, NetStream* delta, NetStream& result, bool readChanged) const {
-  NetVector3 value = ReadBase(state0);
-  if (delta && (!readChanged || delta->ReadBool()))
-    value = NetVector3::AddDelta(value, NetVector3Delta::Read(*delta, deltaSmall, deltaLarge, fullBits));
-  value.bits = fullBits;
-  value.Write(result);
+  NetDeltaCodec::ReadChange(ReadBase(state0), delta, readChanged, deltaSmall, deltaLarge, fullBits).Write(result);
 }
 
 int NetVector3Encoder::CalculateMaxDeltaSizeInBits() const {

@@ -13,6 +13,8 @@ namespace Multiplayer {
 struct NetVector3Delta;
 
 struct NetVector3 {
+  using DeltaType = NetVector3Delta;
+
   int32_t x = 0, y = 0, z = 0;
   uint16_t bits = 0;
 

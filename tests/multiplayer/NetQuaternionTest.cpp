@@ -14,14 +14,8 @@ namespace {
 using engine::Quaternion;
 using TestUtil::Bits;
 using TestUtil::Fresh;
+using TestUtil::StateOf;
 using TestUtil::StreamPtr;
-
-StreamPtr StateOf(const NetQuaternion& q) {
-  StreamPtr s = Fresh();
-  q.Write(*s);
-  s->Seek(0);
-  return s;
-}
 
 TEST(NetQuaternion, DropsTheLargestComponentLaterOnTies) {
   struct Case {
@@ -131,23 +125,8 @@ TEST(NetQuaternionEncoder, RandomRoundTripsWithAndWithoutBase) {
       // Small turns, large turns and no turn at all.
       float degrees = i % 5 == 0 ? 170.0f : (i % 9 == 0 ? 0.0f : 3.0f);
       Quaternion value = Quaternion::AngleAxis(rng.Range(-degrees, degrees), rng.OnUnitSphere()) * base;
-      StreamPtr s0 = Fresh(), s1 = Fresh(), delta = Fresh(), result = Fresh();
-      e.CollectState(*s0, base);
-      e.CollectState(*s1, value);
-      s0->Seek(0);
-      s1->Seek(0);
-      NetStream* b = withBase ? s0.get() : nullptr;
-      bool changed = e.CalculateDelta(b, *s1, *delta, flag);
-      ASSERT_LE(delta->Position(), e.CalculateMaxDeltaSizeInBits() + (flag ? 1 : 0));
-      const int written = delta->Position();
-      delta->Seek(0);
-      s0->Seek(0);
-      e.AddDelta(b, flag || changed ? delta.get() : nullptr, *result, flag);
-      ASSERT_EQ(delta->Position(), written);
-      result->Seek(0);
-      s1->Seek(0);
-      ASSERT_EQ(NetQuaternion::Read(*result, e.fullBits), NetQuaternion::Read(*s1, e.fullBits));
-      ASSERT_EQ(result->Position(), 2 + 3 * e.fullBits);
+      ASSERT_NO_FATAL_FAILURE(TestUtil::ExpectDeltaRoundTrip(
+          e, base, value, withBase, flag, 2 + 3 * e.fullBits, [&](NetStream& s) { return NetQuaternion::Read(s, e.fullBits); }));
     }
   }
 }

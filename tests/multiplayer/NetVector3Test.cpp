@@ -11,14 +11,8 @@ namespace {
 using engine::Vector3;
 using TestUtil::Bits;
 using TestUtil::Fresh;
+using TestUtil::StateOf;
 using TestUtil::StreamPtr;
-
-StreamPtr StateOf(const NetVector3& v) {
-  StreamPtr s = Fresh();
-  v.Write(*s);
-  s->Seek(0);
-  return s;
-}
 
 TEST(NetVector3, QuantisesEachComponent) {
   NetVector3 v = NetVector3::Quantize({250.0f, -500.0f, 1000.0f}, 500.0f, 18);
@@ -84,31 +78,8 @@ TEST(NetVector3Encoder, RandomRoundTripsWithAndWithoutBase) {
       float step = e.range / static_cast<float>(1 << (e.fullBits - 1));
       float spread = (i % 5 == 0 ? 1000.0f : 20.0f) * step;
       Vector3 value = i % 9 == 0 ? base : base + rng.InsideUnitSphere() * spread;
-      StreamPtr s0 = Fresh(), s1 = Fresh(), delta = Fresh(), result = Fresh();
-      e.CollectState(*s0, base);
-      e.CollectState(*s1, value);
-      ASSERT_EQ(s1->Position(), 3 * e.fullBits);
-      s0->Seek(0);
-      s1->Seek(0);
-      NetStream* b = withBase ? s0.get() : nullptr;
-      bool changed = e.CalculateDelta(b, *s1, *delta, flag);
-      ASSERT_LE(delta->Position(), e.CalculateMaxDeltaSizeInBits() + (flag ? 1 : 0));
-      const int written = delta->Position();
-      if (!flag && !changed) {
-        ASSERT_EQ(written, 0);
-      }
-      delta->Seek(0);
-      s0->Seek(0);
-      // Without a changed bit the owner knows from elsewhere whether a delta follows.
-      e.AddDelta(b, flag || changed ? delta.get() : nullptr, *result, flag);
-      ASSERT_EQ(delta->Position(), written);
-      if (b) {
-        ASSERT_EQ(s0->Position(), 3 * e.fullBits);
-      }
-      result->Seek(0);
-      s1->Seek(0);
-      ASSERT_EQ(NetVector3::Read(*result, e.fullBits), NetVector3::Read(*s1, e.fullBits));
-      ASSERT_EQ(result->Position(), 3 * e.fullBits);
+      ASSERT_NO_FATAL_FAILURE(TestUtil::ExpectDeltaRoundTrip(e, base, value, withBase, flag, 3 * e.fullBits,
+                                                             [&](NetStream& s) { return NetVector3::Read(s, e.fullBits); }));
     }
   }
 }

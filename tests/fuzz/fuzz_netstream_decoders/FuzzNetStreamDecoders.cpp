@@ -43,6 +43,26 @@ Held Over(const uint8_t* bytes, size_t n) {
 
 const float kRanges[] = {1.0f, 3.90625f, 10.0f, 180.0f, 500.0f, 1e6f};
 
+// Two states decoded from the input, differenced and rebuilt: the result is the second state.
+template <typename V, typename Encoder>
+void CheckDeltaRoundTrip(const Encoder& e, NetStream& state, uint16_t full, bool withBase, bool flag) {
+  Held s0(NetStream::AllocStream(0)), s1(NetStream::AllocStream(0)), d(NetStream::AllocStream(0));
+  Held result(NetStream::AllocStream(0));
+  V::Read(state, full).Write(*s0);
+  V::Read(state, full).Write(*s1);
+  s0->Seek(0);
+  s1->Seek(0);
+  NetStream* base = withBase ? s0.get() : nullptr;
+  bool changed = e.CalculateDelta(base, *s1, *d, flag);
+  Check(d->Position() <= e.CalculateMaxDeltaSizeInBits() + 1);
+  d->Seek(0);
+  s0->Seek(0);
+  e.AddDelta(base, flag || changed ? d.get() : nullptr, *result, flag);
+  result->Seek(0);
+  s1->Seek(0);
+  Check(V::Read(*result, full) == V::Read(*s1, full));
+}
+
 void Decode(uint8_t pick, uint16_t full, uint16_t small, uint16_t large, float range, NetStream& state,
             NetStream& delta, bool withBase, bool flag) {
   NetStream* base = withBase ? &state : nullptr;
@@ -101,39 +121,12 @@ void Decode(uint8_t pick, uint16_t full, uint16_t small, uint16_t large, float r
       CheckVector(v.Dequantize(range));
       break;
     }
-    case 7: {
-      // A delta of two decoded states re-applied must give the second state back.
-      NetVector3Encoder e(range, full, small, large);
-      Held s0(NetStream::AllocStream(0)), s1(NetStream::AllocStream(0)), d(NetStream::AllocStream(0));
-      NetVector3::Read(state, full).Write(*s0);
-      NetVector3::Read(state, full).Write(*s1);
-      s0->Seek(0);
-      s1->Seek(0);
-      bool changed = e.CalculateDelta(withBase ? s0.get() : nullptr, *s1, *d, flag);
-      d->Seek(0);
-      s0->Seek(0);
-      e.AddDelta(withBase ? s0.get() : nullptr, flag || changed ? d.get() : nullptr, *result, flag);
-      result->Seek(0);
-      s1->Seek(0);
-      Check(NetVector3::Read(*result, full) == NetVector3::Read(*s1, full));
+    case 7:
+      CheckDeltaRoundTrip<NetVector3>(NetVector3Encoder(range, full, small, large), state, full, withBase, flag);
       break;
-    }
-    case 8: {
-      NetQuaternionEncoder e(full, small, large);
-      Held s0(NetStream::AllocStream(0)), s1(NetStream::AllocStream(0)), d(NetStream::AllocStream(0));
-      NetQuaternion::Read(state, full).Write(*s0);
-      NetQuaternion::Read(state, full).Write(*s1);
-      s0->Seek(0);
-      s1->Seek(0);
-      bool changed = e.CalculateDelta(withBase ? s0.get() : nullptr, *s1, *d, flag);
-      d->Seek(0);
-      s0->Seek(0);
-      e.AddDelta(withBase ? s0.get() : nullptr, flag || changed ? d.get() : nullptr, *result, flag);
-      result->Seek(0);
-      s1->Seek(0);
-      Check(NetQuaternion::Read(*result, full) == NetQuaternion::Read(*s1, full));
+    case 8:
+      CheckDeltaRoundTrip<NetQuaternion>(NetQuaternionEncoder(full, small, large), state, full, withBase, flag);
       break;
-    }
     case 9: {
       NetFloat f(range, full, small, large);
       Held s0(NetStream::AllocStream(0)), s1(NetStream::AllocStream(0)), d(NetStream::AllocStream(0));
