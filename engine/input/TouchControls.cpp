@@ -46,6 +46,11 @@ Vector2 TouchControls::TouchToScreen(Vector3 touch) const {
           touch.y / s + static_cast<float>(input_->ScreenHeight()) * 0.5f};
 }
 
+Vector2 TouchControls::ScreenToViewport(Vector2 pixels) const {
+  return {pixels.x / static_cast<float>(input_->ScreenWidth()),
+          pixels.y / static_cast<float>(input_->ScreenHeight())};
+}
+
 float TouchControls::ToWorld(float value, TouchUnitType unit) const {
   return unit == TouchUnitType::Pixels ? std::round(value) * PixelToWorld()
                                        : value * PercentToWorld();

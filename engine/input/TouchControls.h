@@ -86,6 +86,8 @@ class TouchControls {
   // --- the touch plane ---
   Vector3 ScreenToTouch(Vector2 pixels) const;
   Vector2 TouchToScreen(Vector3 touch) const;
+  /// Pixels to the 0..1 viewport (lower-left origin).
+  Vector2 ScreenToViewport(Vector2 pixels) const;
   /// Touch units per pixel, and per percent of the screen height.
   float PixelToWorld() const;
   float PercentToWorld() const { return kTouchSpaceHeight / 100.0f; }
