@@ -97,6 +97,7 @@ Input::~Input() {
   sets_.clear();
   touchControls_.reset();
   if (platform_) {
+    if (mouseCaptured_) SDL_SetRelativeMouseMode(SDL_FALSE);
     for (auto& d : devices_) {
       if (d->PlatformId() < 0) continue;
       if (SDL_GameController* gc = SDL_GameControllerFromInstanceID(d->PlatformId()))
@@ -126,9 +127,11 @@ void Input::ProcessEvent(const void* sdlEvent) {
       if (e.key.repeat) break;
       InjectKey(KeyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       break;
-    case SDL_TEXTINPUT:
-      InjectText(e.text.text);
+    case SDL_TEXTINPUT: {  // bounded by the event's own buffer, terminated or not
+      const char* t = e.text.text;
+      InjectText(std::string_view(t, static_cast<size_t>(std::find(t, t + sizeof(e.text.text), '\0') - t)));
       break;
+    }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // already seen as a touch
       InjectMouseMove({static_cast<float>(e.motion.x), flipY(static_cast<float>(e.motion.y))},
@@ -341,6 +344,12 @@ void Input::FeedKeyboardMouse() {
   c.CommitAll();  // with nothing submitted every control returns to rest
 }
 
+void Input::UpdateMouseCapture() {
+  bool want = KeyboardMouseFeedActive() && keyboardMouseFeed.captureMouse;
+  if (want == mouseCaptured_ || !platform_ || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0) mouseCaptured_ = want;
+}
+
 void Input::ChooseActiveDevice() {
   std::vector<std::shared_ptr<InputDevice>> candidates = devices_;
   if (touchControlsEnabled_) candidates.push_back(touchController_);
@@ -377,6 +386,7 @@ void Input::Update() {
   touchController_->Sample(tick_);
   FeedKeyboardMouse();
   kbmController_->Sample(tick_);
+  UpdateMouseCapture();
   ChooseActiveDevice();
   // A handler run by a set's update may create or destroy sets: walk a copy and skip the gone.
   std::vector<InputActionSet*> sets = sets_;

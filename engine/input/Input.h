@@ -41,6 +41,9 @@ struct KeyboardMouseFeed {
   KeyCode jump = KeyCode::Space;
   /// Right-stick deflection per pixel of mouse motion in one sample (clamped to 1).
   float mouseStickPerPixel = 0.05f;
+  /// Hold the pointer in the window (relative mouse mode) while the feed runs, so that looking
+  /// around does not stop at the window's edge. Needs a window.
+  bool captureMouse = true;
 };
 
 class Input {
@@ -161,6 +164,7 @@ class Input {
   void FeedKeyboardMouse();
   void ChooseActiveDevice();
   void FocusLost();
+  void UpdateMouseCapture();
 
   bool platform_ = false;
   uint64_t tick_ = 0;
@@ -180,6 +184,7 @@ class Input {
   std::shared_ptr<InputDevice> active_;
   std::unique_ptr<TouchControls> touchControls_;
   bool touchControlsEnabled_ = false;
+  bool mouseCaptured_ = false;
   std::vector<InputActionSet*> sets_;
 };
 

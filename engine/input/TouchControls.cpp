@@ -51,6 +51,11 @@ Vector2 TouchControls::ScreenToViewport(Vector2 pixels) const {
           pixels.y / static_cast<float>(input_->ScreenHeight())};
 }
 
+Vector3 TouchControls::ViewportToTouch(Vector2 viewport) const {
+  return ScreenToTouch({viewport.x * static_cast<float>(input_->ScreenWidth()),
+                        viewport.y * static_cast<float>(input_->ScreenHeight())});
+}
+
 float TouchControls::ToWorld(float value, TouchUnitType unit) const {
   return unit == TouchUnitType::Pixels ? std::round(value) * PixelToWorld()
                                        : value * PercentToWorld();

@@ -86,8 +86,9 @@ class TouchControls {
   // --- the touch plane ---
   Vector3 ScreenToTouch(Vector2 pixels) const;
   Vector2 TouchToScreen(Vector3 touch) const;
-  /// Pixels to the 0..1 viewport (lower-left origin).
+  /// Pixels to the 0..1 viewport (lower-left origin), and a viewport point to touch space.
   Vector2 ScreenToViewport(Vector2 pixels) const;
+  Vector3 ViewportToTouch(Vector2 viewport) const;
   /// Touch units per pixel, and per percent of the screen height.
   float PixelToWorld() const;
   float PercentToWorld() const { return kTouchSpaceHeight / 100.0f; }
