@@ -133,7 +133,8 @@ class Input {
 
   /// The on-screen touch controls that feed TouchController.
   TouchControls& GetTouchControls() { return *touchControls_; }
-  /// Enables or disables the on-screen touch controls (touch mode versus controller mode).
+  /// Enables or disables the on-screen touch controls (touch mode versus controller mode); on at
+  /// start.
   void SetTouchControlsEnabled(bool enabled);
   bool TouchControlsEnabled() const { return touchControlsEnabled_; }
 
@@ -183,7 +184,7 @@ class Input {
   std::shared_ptr<VirtualController> kbmController_;
   std::shared_ptr<InputDevice> active_;
   std::unique_ptr<TouchControls> touchControls_;
-  bool touchControlsEnabled_ = false;
+  bool touchControlsEnabled_ = true;  // the game starts in touch mode
   bool mouseCaptured_ = false;
   std::vector<InputActionSet*> sets_;
 };

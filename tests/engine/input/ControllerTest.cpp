@@ -136,17 +136,9 @@ TEST_F(ControllerTest, ChangeTickAndActiveDevice) {
 TEST_F(ControllerTest, ControllerAxesThroughAnActionBinding) {
   SDL_Joystick* j = AttachPad();
   InputActionSet set;
-  InputAction& left = set.CreateAction("Move Left");
-  InputAction& right = set.CreateAction("Move Right");
-  InputAction& back = set.CreateAction("Move Back");
-  InputAction& forward = set.CreateAction("Move Forward");
+  InputTwoAxisAction& move = *BindStick(set, "Move", StickId::Left).axis;
   InputAction& grab = set.CreateAction("Left Hand");
-  left.AddDefaultBinding(Binding::Control(InputControlType::LeftStickLeft));
-  right.AddDefaultBinding(Binding::Control(InputControlType::LeftStickRight));
-  back.AddDefaultBinding(Binding::Control(InputControlType::LeftStickDown));
-  forward.AddDefaultBinding(Binding::Control(InputControlType::LeftStickUp));
   grab.AddDefaultBinding(Binding::Control(InputControlType::LeftTrigger));
-  InputTwoAxisAction& move = set.CreateTwoAxisAction(left, right, back, forward);
 
   SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, -32768);  // full left
   SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, 32767);   // full down

@@ -2,7 +2,10 @@
 // Builds SDL events the way the platform sends them, for the input tests.
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/input/Input.h"
+#include "engine/input/InputAction.h"
 #include "engine/input/SdlKeys.h"
 
 namespace engine::testing_support {
@@ -69,5 +72,31 @@ inline SDL_Event FingerEvent(Uint32 type, SDL_FingerID finger, float x, float y)
 }
 
 inline void Send(Input& input, const SDL_Event& e) { input.ProcessEvent(&e); }
+
+/// Four actions "<prefix> Left/Right/Down/Up" bound to the four directions of one stick, and
+/// their two-axis action, as the figure's controls bind walking and looking.
+struct StickActions {
+  InputAction* left;
+  InputAction* right;
+  InputAction* down;
+  InputAction* up;
+  InputTwoAxisAction* axis;
+};
+
+inline StickActions BindStick(InputActionSet& set, const std::string& prefix, StickId stick) {
+  bool l = stick == StickId::Left;
+  StickActions a{};
+  a.left = &set.CreateAction(prefix + " Left");
+  a.right = &set.CreateAction(prefix + " Right");
+  a.down = &set.CreateAction(prefix + " Down");
+  a.up = &set.CreateAction(prefix + " Up");
+  using T = InputControlType;
+  a.left->AddDefaultBinding(Binding::Control(l ? T::LeftStickLeft : T::RightStickLeft));
+  a.right->AddDefaultBinding(Binding::Control(l ? T::LeftStickRight : T::RightStickRight));
+  a.down->AddDefaultBinding(Binding::Control(l ? T::LeftStickDown : T::RightStickDown));
+  a.up->AddDefaultBinding(Binding::Control(l ? T::LeftStickUp : T::RightStickUp));
+  a.axis = &set.CreateTwoAxisAction(*a.left, *a.right, *a.down, *a.up);
+  return a;
+}
 
 }  // namespace engine::testing_support

@@ -17,37 +17,22 @@ class KeyboardMouseControllerTest : public testing::Test {
   void SetUp() override {
     input.SetScreenSize(800, 600);
     input.SetUpdateMode(InputUpdateMode::PhysicsStep);  // play
-    Bind(left, InputControlType::LeftStickLeft);
-    Bind(right, InputControlType::LeftStickRight);
-    Bind(back, InputControlType::LeftStickDown);
-    Bind(forward, InputControlType::LeftStickUp);
-    Bind(lookLeft, InputControlType::RightStickLeft);
-    Bind(lookRight, InputControlType::RightStickRight);
-    Bind(lookDown, InputControlType::RightStickDown);
-    Bind(lookUp, InputControlType::RightStickUp);
     Bind(leftHand, InputControlType::LeftTrigger);
     Bind(rightHand, InputControlType::RightTrigger);
     Bind(jump, InputControlType::Action1);
-    for (InputAction* a : {&lookLeft, &lookRight, &lookDown, &lookUp}) a->raw = true;
+    for (InputAction* a : {looks.left, looks.right, looks.down, looks.up}) a->raw = true;
     look.raw = true;
   }
   static void Bind(InputAction& a, InputControlType c) { a.AddDefaultBinding(Binding::Control(c)); }
 
   Input input{false};
   InputActionSet set;
-  InputAction& left = set.CreateAction("Move Left");
-  InputAction& right = set.CreateAction("Move Right");
-  InputAction& back = set.CreateAction("Move Back");
-  InputAction& forward = set.CreateAction("Move Forward");
-  InputAction& lookLeft = set.CreateAction("Look Left");
-  InputAction& lookRight = set.CreateAction("Look Right");
-  InputAction& lookDown = set.CreateAction("Look Down");
-  InputAction& lookUp = set.CreateAction("Look Up");
+  InputTwoAxisAction& move = *BindStick(set, "Move", StickId::Left).axis;
+  StickActions looks = BindStick(set, "Look", StickId::Right);
+  InputTwoAxisAction& look = *looks.axis;
   InputAction& leftHand = set.CreateAction("Left Hand");
   InputAction& rightHand = set.CreateAction("Right Hand");
   InputAction& jump = set.CreateAction("Jump");
-  InputTwoAxisAction& move = set.CreateTwoAxisAction(left, right, back, forward);
-  InputTwoAxisAction& look = set.CreateTwoAxisAction(lookLeft, lookRight, lookDown, lookUp);
 };
 
 }  // namespace
