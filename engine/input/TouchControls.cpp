@@ -9,6 +9,10 @@ namespace engine {
 
 // --- TouchControl ---
 
+TouchControl::~TouchControl() {
+  if (layer_) layer_->Remove(*this);
+}
+
 void TouchControl::OnActivated() {
   if (Input::HasInstance()) Input::Instance().GetTouchControls().Add(*this);
 }

@@ -48,9 +48,10 @@ struct TouchSprite {
 };
 
 /// Base of every on-screen control. Joins the live input layer's touch controls when activated
-/// and leaves them when deactivated.
+/// (so the input layer must exist by then) and leaves them when deactivated or destroyed.
 class TouchControl : public Component {
  public:
+  ~TouchControl() override;
   // The touch layer's virtual operations, in slot order.
   virtual void CreateControl() {}
   virtual void DestroyControl() {}

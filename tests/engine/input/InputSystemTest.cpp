@@ -50,6 +50,15 @@ TEST_F(InputSystemTest, AKeySeenInTheFirstStepOfAFrameIsDownOnlyThere) {
   input.InjectKey(KeyCode::Space, true);
   engine.Frame(0.06f);  // three steps
   EXPECT_EQ(downs, (std::vector<bool>{true, false, false}));
+
+  // A frame too short for a physics step keeps what arrived for the next step.
+  downs.clear();
+  input.InjectKey(KeyCode::Space, false);
+  input.InjectKey(KeyCode::Space, true);
+  engine.Frame(0.005f);
+  EXPECT_TRUE(downs.empty());
+  engine.Frame(0.02f);
+  EXPECT_EQ(downs, std::vector<bool>{true});
 }
 
 TEST_F(InputSystemTest, SwitchingModesClearsEdges) {
