@@ -41,7 +41,9 @@ InputControlType ButtonFromSdl(Uint8 b) {
 void ApplyAxis(InputDevice& d, Uint8 axis, Sint16 value) {
   float v = AxisToUnit(value);
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: d.SetRawStick(StickId::Left, {v, d.RawStick(StickId::Left).y}); break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      d.SetRawStick(StickId::Left, {v, d.RawStick(StickId::Left).y});
+      break;
     case SDL_CONTROLLER_AXIS_LEFTY:  // the platform's y grows downward; ours grows up
       d.SetRawStick(StickId::Left, {d.RawStick(StickId::Left).x, -v});
       break;
@@ -51,8 +53,12 @@ void ApplyAxis(InputDevice& d, Uint8 axis, Sint16 value) {
     case SDL_CONTROLLER_AXIS_RIGHTY:
       d.SetRawStick(StickId::Right, {d.RawStick(StickId::Right).x, -v});
       break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: d.SetRawTrigger(TriggerId::Left, std::max(0.0f, v)); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: d.SetRawTrigger(TriggerId::Right, std::max(0.0f, v)); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      d.SetRawTrigger(TriggerId::Left, std::max(0.0f, v));
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      d.SetRawTrigger(TriggerId::Right, std::max(0.0f, v));
+      break;
     default: break;
   }
 }
@@ -129,7 +135,8 @@ void Input::ProcessEvent(const void* sdlEvent) {
       break;
     case SDL_TEXTINPUT: {  // bounded by the event's own buffer, terminated or not
       const char* t = e.text.text;
-      InjectText(std::string_view(t, static_cast<size_t>(std::find(t, t + sizeof(e.text.text), '\0') - t)));
+      InjectText(std::string_view(
+          t, static_cast<size_t>(std::find(t, t + sizeof(e.text.text), '\0') - t)));
       break;
     }
     case SDL_MOUSEMOTION:
@@ -168,14 +175,11 @@ void Input::ProcessEvent(const void* sdlEvent) {
         rawTouches_.OnUp(id, p);
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      HandleControllerAdded(e.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      HandleControllerRemoved(e.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEADDED: HandleControllerAdded(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: HandleControllerRemoved(e.cdevice.which); break;
     case SDL_CONTROLLERAXISMOTION:
-      if (InputDevice* d = FindByPlatformId(e.caxis.which)) ApplyAxis(*d, e.caxis.axis, e.caxis.value);
+      if (InputDevice* d = FindByPlatformId(e.caxis.which))
+        ApplyAxis(*d, e.caxis.axis, e.caxis.value);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -193,8 +197,7 @@ void Input::ProcessEvent(const void* sdlEvent) {
         default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -227,7 +230,8 @@ void Input::SetScreenSize(int width, int height) {
 
 void Input::InjectMouseMove(Vector2 position, Vector2 delta) {
   mouse_.OnMove(position, delta);
-  if (mouseAsTouch_ && MouseIsPointer()) rawTouches_.OnMove(Touches::kMouseFingerId, position, 1.0f);
+  if (mouseAsTouch_ && MouseIsPointer())
+    rawTouches_.OnMove(Touches::kMouseFingerId, position, 1.0f);
 }
 
 void Input::InjectMouseButton(MouseButton b, bool down, Vector2 position) {
@@ -272,8 +276,8 @@ void Input::HandleControllerAdded(int deviceIndex) {
     return;
   }
   const char* name = SDL_GameControllerName(gc);
-  auto device = std::make_shared<InputDevice>(name ? name : "Controller",
-                                              InputDeviceClass::Controller);
+  auto device =
+      std::make_shared<InputDevice>(name ? name : "Controller", InputDeviceClass::Controller);
   device->SetPlatformId(id);
   for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
     ApplyAxis(*device, static_cast<Uint8>(a),
@@ -281,7 +285,8 @@ void Input::HandleControllerAdded(int deviceIndex) {
   for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
     InputControlType t = ButtonFromSdl(static_cast<Uint8>(b));
     if (t != InputControlType::None)
-      device->SetRawButton(t, SDL_GameControllerGetButton(gc, static_cast<SDL_GameControllerButton>(b)));
+      device->SetRawButton(
+          t, SDL_GameControllerGetButton(gc, static_cast<SDL_GameControllerButton>(b)));
   }
   devices_.push_back(device);
   Log::Info("[Input] Controller attached: " + device->Name());
@@ -328,9 +333,9 @@ void Input::FeedKeyboardMouse() {
   if (KeyboardMouseFeedActive()) {
     const KeyboardMouseFeed& f = keyboardMouseFeed;
     auto held = [this](KeyCode a, KeyCode b) { return keyboard_.GetKey(a) || keyboard_.GetKey(b); };
-    Vector2 move{(held(f.right, f.rightAlt) ? 1.0f : 0.0f) - (held(f.left, f.leftAlt) ? 1.0f : 0.0f),
-                 (held(f.forward, f.forwardAlt) ? 1.0f : 0.0f) -
-                     (held(f.back, f.backAlt) ? 1.0f : 0.0f)};
+    Vector2 move{
+        (held(f.right, f.rightAlt) ? 1.0f : 0.0f) - (held(f.left, f.leftAlt) ? 1.0f : 0.0f),
+        (held(f.forward, f.forwardAlt) ? 1.0f : 0.0f) - (held(f.back, f.backAlt) ? 1.0f : 0.0f)};
     if (move.SqrMagnitude() > 1.0f) move = move.Normalized();
     Vector2 look = mouse_.MotionDelta() * f.mouseStickPerPixel;
     look.x = std::clamp(look.x, -1.0f, 1.0f);

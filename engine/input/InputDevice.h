@@ -16,7 +16,7 @@ enum class InputDeviceClass {
   Controller,  ///< a game pad, or the keyboard-and-mouse stand-in for one
   Keyboard,
   Mouse,
-  Touch,       ///< the on-screen touch controls
+  Touch,  ///< the on-screen touch controls
 };
 
 std::string_view DeviceClassName(InputDeviceClass c);

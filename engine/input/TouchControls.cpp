@@ -69,7 +69,8 @@ Vector2 TouchControls::ToWorld(Vector2 value, TouchUnitType unit) const {
   return {ToWorld(value.x, unit), ToWorld(value.y, unit)};
 }
 
-Vector3 TouchControls::AnchorPosition(TouchAnchor anchor, Vector2 offset, TouchUnitType unit) const {
+Vector3 TouchControls::AnchorPosition(TouchAnchor anchor, Vector2 offset,
+                                      TouchUnitType unit) const {
   Vector2 half = HalfExtent();
   Vector2 o = ToWorld(offset, unit);
   int column = static_cast<int>(anchor) % 3;  // 0 left, 1 centre, 2 right

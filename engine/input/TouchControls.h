@@ -3,7 +3,7 @@
 // hands each touch that begins, moves and ends, and asks once per input update to submit and
 // then commit its values to the touch virtual controller. The layer places controls in its own
 // plane, the touch space: the screen's centre is the origin, x right, y up, and the screen is
-// kTouchSpaceHeight units high (the width follows the aspect ratio).
+// kTouchSpaceHeight units high (the width follows the screen's proportions).
 #include <cstdint>
 #include <vector>
 

@@ -70,8 +70,8 @@ void TouchStick::Follow(Vector3 finger) {
   Vector2 clamped = stickVector_;
   if (clamped.Magnitude() > worldKnobRange_) clamped = clamped.Normalized() * worldKnobRange_;
   knob.position = beganPosition_ + To3(clamped);
-  value_ = InputDevice::ApplyRadialDeadZone(clamped / worldKnobRange_, lowerDeadZone,
-                                            upperDeadZone);
+  value_ =
+      InputDevice::ApplyRadialDeadZone(clamped / worldKnobRange_, lowerDeadZone, upperDeadZone);
 }
 
 void TouchStick::SubmitControlState(VirtualController& device, double) {

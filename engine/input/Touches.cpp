@@ -22,7 +22,8 @@ void Touches::OnDown(int64_t fingerId, Vector2 position, float pressure) {
     p->pressure = pressure;
     return;
   }
-  pending_.push_back(Pending{fingerId, position, position, pressure, true, false, false, false, 0.0});
+  pending_.push_back(
+      Pending{fingerId, position, position, pressure, true, false, false, false, 0.0});
 }
 
 void Touches::OnMove(int64_t fingerId, Vector2 position, float pressure) {

@@ -47,10 +47,10 @@ class Touches {
     Vector2 position;
     Vector2 lastSampled;
     float pressure;
-    bool began;        // went down since the last sample
-    bool ended;        // went up since the last sample
+    bool began;  // went down since the last sample
+    bool ended;  // went up since the last sample
     bool canceled;
-    bool reported;     // its end has been listed in a sample
+    bool reported;  // its end has been listed in a sample
     double startTime;
   };
   Pending* FindPending(int64_t fingerId);

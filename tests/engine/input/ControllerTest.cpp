@@ -26,8 +26,8 @@ class ControllerTest : public testing::Test {
   }
   /// Attaches a virtual pad and lets the input layer see it; returns its joystick.
   SDL_Joystick* AttachPad() {
-    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                          SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
     EXPECT_GE(index, 0) << SDL_GetError();
     attached.push_back(index);
     input->PollPlatformEvents();
