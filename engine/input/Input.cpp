@@ -9,6 +9,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/input/TouchControls.h"
+#include "engine/scene/Engine.h"
 
 namespace engine {
 namespace {
@@ -168,11 +169,11 @@ void Input::ProcessEvent(const void* sdlEvent) {
                 (1.0f - e.tfinger.y) * static_cast<float>(screenH_)};
       auto id = static_cast<int64_t>(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN)
-        rawTouches_.OnDown(id, p, e.tfinger.pressure);
+        TouchDown(id, p, e.tfinger.pressure);
       else if (e.type == SDL_FINGERMOTION)
-        rawTouches_.OnMove(id, p, e.tfinger.pressure);
+        TouchMove(id, p, e.tfinger.pressure);
       else
-        rawTouches_.OnUp(id, p);
+        TouchUp(id, p, false);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED: HandleControllerAdded(e.cdevice.which); break;
@@ -192,8 +193,10 @@ void Input::ProcessEvent(const void* sdlEvent) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: SetScreenSize(e.window.data1, e.window.data2); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: FocusLost(); break;
-        case SDL_WINDOWEVENT_ENTER: mouse_.SetPresent(true); break;
-        case SDL_WINDOWEVENT_LEAVE: mouse_.SetPresent(false); break;
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+          for (Mouse& m : mouse_) m.SetPresent(e.window.event == SDL_WINDOWEVENT_ENTER);
+          break;
         default: break;
       }
       break;
@@ -210,8 +213,18 @@ void Input::PollPlatformEvents() {
 
 void Input::FocusLost() {
   // Keys and buttons let go while another window has focus never send their up events here.
-  keyboard_.ReleaseAll();
-  mouse_.ReleaseAll();
+  for (Keyboard& k : keyboard_) k.ReleaseAll();
+  for (Mouse& m : mouse_) m.ReleaseAll();
+}
+
+void Input::TouchDown(int64_t id, Vector2 p, float pressure) {
+  for (Touches& t : rawTouches_) t.OnDown(id, p, pressure);
+}
+void Input::TouchMove(int64_t id, Vector2 p, float pressure) {
+  for (Touches& t : rawTouches_) t.OnMove(id, p, pressure);
+}
+void Input::TouchUp(int64_t id, Vector2 p, bool canceled) {
+  for (Touches& t : rawTouches_) t.OnUp(id, p, canceled);
 }
 
 void Input::StartTextInput() {
@@ -229,32 +242,31 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::InjectMouseMove(Vector2 position, Vector2 delta) {
-  mouse_.OnMove(position, delta);
-  if (mouseAsTouch_ && MouseIsPointer())
-    rawTouches_.OnMove(Touches::kMouseFingerId, position, 1.0f);
+  for (Mouse& m : mouse_) m.OnMove(position, delta);
+  if (mouseAsTouch_ && MouseIsPointer()) TouchMove(Touches::kMouseFingerId, position, 1.0f);
 }
 
 void Input::InjectMouseButton(MouseButton b, bool down, Vector2 position) {
-  mouse_.OnButton(b, down, position);
+  for (Mouse& m : mouse_) m.OnButton(b, down, position);
   if (b != MouseButton::Left || !mouseAsTouch_ || !MouseIsPointer()) return;
   if (down)
-    rawTouches_.OnDown(Touches::kMouseFingerId, position, 1.0f);
+    TouchDown(Touches::kMouseFingerId, position, 1.0f);
   else
-    rawTouches_.OnUp(Touches::kMouseFingerId, position);
+    TouchUp(Touches::kMouseFingerId, position, false);
 }
 
 void Input::SetMouseAsTouch(bool on) {
-  if (mouseAsTouch_ && !on) rawTouches_.OnUp(Touches::kMouseFingerId, mouse_.Position(), true);
+  if (mouseAsTouch_ && !on) TouchUp(Touches::kMouseFingerId, mouse_[0].Position(), true);
   mouseAsTouch_ = on;
 }
 
 void Input::InjectTouch(int64_t fingerId, TouchPhase phase, Vector2 position) {
   switch (phase) {
-    case TouchPhase::Began: rawTouches_.OnDown(fingerId, position, 1.0f); break;
+    case TouchPhase::Began: TouchDown(fingerId, position, 1.0f); break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary: rawTouches_.OnMove(fingerId, position, 1.0f); break;
-    case TouchPhase::Ended: rawTouches_.OnUp(fingerId, position); break;
-    case TouchPhase::Canceled: rawTouches_.OnUp(fingerId, position, true); break;
+    case TouchPhase::Stationary: TouchMove(fingerId, position, 1.0f); break;
+    case TouchPhase::Ended: TouchUp(fingerId, position, false); break;
+    case TouchPhase::Canceled: TouchUp(fingerId, position, true); break;
   }
 }
 
@@ -328,23 +340,25 @@ bool Input::KeyboardMouseFeedActive() const {
 
 void Input::SetTouchControlsEnabled(bool enabled) { touchControlsEnabled_ = enabled; }
 
-void Input::FeedKeyboardMouse() {
+void Input::FeedKeyboardMouse(InputClock clock) {
   VirtualController& c = *kbmController_;
+  const Keyboard& keyboard = keyboard_[static_cast<size_t>(clock)];
+  const Mouse& mouse = mouse_[static_cast<size_t>(clock)];
   if (KeyboardMouseFeedActive()) {
     const KeyboardMouseFeed& f = keyboardMouseFeed;
-    auto held = [this](KeyCode a, KeyCode b) { return keyboard_.GetKey(a) || keyboard_.GetKey(b); };
+    auto held = [&](KeyCode a, KeyCode b) { return keyboard.GetKey(a) || keyboard.GetKey(b); };
     Vector2 move{
         (held(f.right, f.rightAlt) ? 1.0f : 0.0f) - (held(f.left, f.leftAlt) ? 1.0f : 0.0f),
         (held(f.forward, f.forwardAlt) ? 1.0f : 0.0f) - (held(f.back, f.backAlt) ? 1.0f : 0.0f)};
     if (move.SqrMagnitude() > 1.0f) move = move.Normalized();
-    Vector2 look = mouse_.MotionDelta() * f.mouseStickPerPixel;
+    Vector2 look = mouse.MotionDelta() * f.mouseStickPerPixel;
     look.x = std::clamp(look.x, -1.0f, 1.0f);
     look.y = std::clamp(look.y, -1.0f, 1.0f);
     c.SubmitStick(StickId::Left, move);
     c.SubmitStick(StickId::Right, look);
-    c.SubmitTrigger(TriggerId::Left, mouse_.GetButton(MouseButton::Left) ? 1.0f : 0.0f);
-    c.SubmitTrigger(TriggerId::Right, mouse_.GetButton(MouseButton::Right) ? 1.0f : 0.0f);
-    c.SubmitButton(InputControlType::Action1, keyboard_.GetKey(f.jump));
+    c.SubmitTrigger(TriggerId::Left, mouse.GetButton(MouseButton::Left) ? 1.0f : 0.0f);
+    c.SubmitTrigger(TriggerId::Right, mouse.GetButton(MouseButton::Right) ? 1.0f : 0.0f);
+    c.SubmitButton(InputControlType::Action1, keyboard.GetKey(f.jump));
   }
   c.CommitAll();  // with nothing submitted every control returns to rest
 }
@@ -376,20 +390,31 @@ void Input::ChooseActiveDevice() {
 
 // --- sampling ---
 
-void Input::Update() {
+InputClock Input::CurrentClock() const {
+  if (sampling_ >= 0) return static_cast<InputClock>(sampling_);
+  return Engine::HasInstance() && Engine::Instance().InPhysicsStep() ? InputClock::Step
+                                                                      : InputClock::Frame;
+}
+
+void Input::SampleViews(InputClock clock) {
+  auto i = static_cast<size_t>(clock);
+  keyboard_[i].Sample();
+  mouse_[i].Sample();
+  rawTouches_[i].Sample(time_);
+}
+
+void Input::SampleDevices(InputClock clock) {
+  sampling_ = static_cast<int>(clock);  // bindings read keys and buttons of this view
   ++tick_;
-  keyboard_.Sample();
-  mouse_.Sample();
-  rawTouches_.Sample(time_);
-  touches_ = rawTouches_.All();
   for (auto& d : devices_) d->Sample(tick_);
   if (touchControlsEnabled_) {
-    touchControls_->Update(touches_, *touchController_, time_);
+    touchControls_->Update(rawTouches_[static_cast<size_t>(clock)].All(), *touchController_,
+                           time_);
   } else {
     touchController_->CommitAll();
   }
   touchController_->Sample(tick_);
-  FeedKeyboardMouse();
+  FeedKeyboardMouse(clock);
   kbmController_->Sample(tick_);
   UpdateMouseCapture();
   ChooseActiveDevice();
@@ -397,11 +422,28 @@ void Input::Update() {
   std::vector<InputActionSet*> sets = sets_;
   for (InputActionSet* s : sets)
     if (std::find(sets_.begin(), sets_.end(), s) != sets_.end()) s->Update(*this, tick_);
+  sampling_ = -1;
+}
+
+void Input::Update() {
+  SampleViews(InputClock::Frame);
+  SampleViews(InputClock::Step);
+  SampleDevices(mode_ == InputUpdateMode::Frame ? InputClock::Frame : InputClock::Step);
+}
+
+void Input::SampleFrame() {
+  SampleViews(InputClock::Frame);
+  if (mode_ == InputUpdateMode::Frame) SampleDevices(InputClock::Frame);
+}
+
+void Input::SampleStep() {
+  SampleViews(InputClock::Step);
+  if (mode_ == InputUpdateMode::PhysicsStep) SampleDevices(InputClock::Step);
 }
 
 void Input::ClearState() {
-  keyboard_.ClearEdges();
-  mouse_.ClearEdges();
+  for (Keyboard& k : keyboard_) k.ClearEdges();
+  for (Mouse& m : mouse_) m.ClearEdges();
   for (auto& d : devices_) d->ClearEdges();
   touchController_->ClearEdges();
   kbmController_->ClearEdges();
@@ -416,15 +458,15 @@ void Input::SetUpdateMode(InputUpdateMode mode) {
 }
 
 bool Input::PrimaryPointerWentDown() const {
-  for (const Touch& t : touches_)
+  for (const Touch& t : AllTouches())
     if (t.phase == TouchPhase::Began) return true;
-  return MouseIsPointer() && mouse_.GetButtonDown(MouseButton::Left);
+  return MouseIsPointer() && GetMouse().GetButtonDown(MouseButton::Left);
 }
 
 bool Input::PrimaryPointerIsDown() const {
-  for (const Touch& t : touches_)
+  for (const Touch& t : AllTouches())
     if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return true;
-  return MouseIsPointer() && mouse_.GetButton(MouseButton::Left);
+  return MouseIsPointer() && GetMouse().GetButton(MouseButton::Left);
 }
 
 void Input::RegisterActionSet(InputActionSet* set) {

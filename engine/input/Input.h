@@ -4,9 +4,13 @@
 //
 // The window side forwards every platform event to ProcessEvent (an SDL_Event passed as an
 // opaque pointer, so callers need not include SDL); events are gathered and become visible at the
-// next Update, which is one input sample. Samples are taken once per rendered frame while menus
-// run and once per physics step in play (InputUpdateMode; InputSystem calls Update at the right
-// hook of the engine loop).
+// next sample. Controllers, the virtual controllers and the action sets are sampled once per
+// rendered frame while menus run and once per physics step in play (InputUpdateMode).
+//
+// Keyboard, mouse and touches keep two views, one sampled at the start of every rendered frame
+// and one at the start of every physics step (InputSystem drives both). A query made inside a
+// physics step reads the step view, any other the frame view, so "went down" is true in exactly
+// one frame for frame code and in exactly one step for step code, whatever the frame rate.
 //
 // On a desktop with no game controller attached, keyboard and mouse feed a virtual controller
 // during play (movement keys the left stick, mouse motion the right stick, the left and right
@@ -30,6 +34,8 @@ class InputActionSet;
 class TouchControls;
 
 enum class InputUpdateMode { Frame, PhysicsStep };
+/// Which view of keyboard, mouse and touches a query reads.
+enum class InputClock { Frame = 0, Step = 1 };
 
 /// Which keys drive the keyboard-and-mouse controller, and how strongly the mouse moves its
 /// right stick.
@@ -68,38 +74,49 @@ class Input {
   bool PlatformAvailable() const { return platform_; }
 
   // --- sampling ---
-  /// One sample: devices, keyboard, mouse, touches, the feeds and every action set.
+  /// One sample of everything: both views of keyboard, mouse and touches, then the devices, the
+  /// feeds and every action set (tests and tools that drive input by hand).
   void Update();
+  /// Start of a rendered frame: the frame view, and the devices in menu mode.
+  void SampleFrame();
+  /// Start of a physics step: the step view, and the devices in play mode.
+  void SampleStep();
+  /// The view queries read now: the step view inside a physics step, else the frame view.
+  InputClock CurrentClock() const;
   /// Samples so far; the tick of the present sample.
   uint64_t Tick() const { return tick_; }
   InputUpdateMode UpdateMode() const { return mode_; }
   /// Switches between per-frame and per-step sampling; the state is then cleared, sampled once
   /// and its edges reset, so nothing held across the switch reads as a fresh press.
   void SetUpdateMode(InputUpdateMode mode);
-  /// Forgets every pressed/released edge and pending event edge (held state stays).
+  /// Forgets every pressed/released edge and pending event edge in both views (held state
+  /// stays).
   void ClearState();
   /// Unscaled seconds used to stamp touches (set by InputSystem; tests may set it).
   void SetTime(double seconds) { time_ = seconds; }
   double Time() const { return time_; }
 
   // --- keyboard, mouse, touch ---
-  const Keyboard& GetKeyboard() const { return keyboard_; }
-  const Mouse& GetMouse() const { return mouse_; }
-  Mouse& GetMouse() { return mouse_; }
-  bool GetKey(KeyCode k) const { return keyboard_.GetKey(k); }
-  bool GetKeyDown(KeyCode k) const { return keyboard_.GetKeyDown(k); }
-  bool GetKeyUp(KeyCode k) const { return keyboard_.GetKeyUp(k); }
-  bool AnyKey() const { return keyboard_.AnyKey(); }
-  bool AnyKeyDown() const { return keyboard_.AnyKeyDown(); }
-  const std::string& InputString() const { return keyboard_.InputString(); }
+  const Keyboard& GetKeyboard() const { return keyboard_[View()]; }
+  const Keyboard& GetKeyboard(InputClock c) const { return keyboard_[static_cast<size_t>(c)]; }
+  const Mouse& GetMouse() const { return mouse_[View()]; }
+  const Mouse& GetMouse(InputClock c) const { return mouse_[static_cast<size_t>(c)]; }
+  /// The look axes' scale ("mouse x" = pixels × scale) in both views.
+  void SetMouseAxisScale(float scale) { mouse_[0].axisScale = mouse_[1].axisScale = scale; }
+  bool GetKey(KeyCode k) const { return GetKeyboard().GetKey(k); }
+  bool GetKeyDown(KeyCode k) const { return GetKeyboard().GetKeyDown(k); }
+  bool GetKeyUp(KeyCode k) const { return GetKeyboard().GetKeyUp(k); }
+  bool AnyKey() const { return GetKeyboard().AnyKey(); }
+  bool AnyKeyDown() const { return GetKeyboard().AnyKeyDown(); }
+  const std::string& InputString() const { return GetKeyboard().InputString(); }
   void StartTextInput();
   void StopTextInput();
 
   /// Touches of this sample, with the mouse as one touch (finger id -1) while the left button is
   /// held, when SetMouseAsTouch is on and the mouse is a pointer.
-  int TouchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
-  const std::vector<Touch>& AllTouches() const { return touches_; }
+  int TouchCount() const { return static_cast<int>(AllTouches().size()); }
+  const Touch& GetTouch(int index) const { return AllTouches().at(static_cast<size_t>(index)); }
+  const std::vector<Touch>& AllTouches() const { return rawTouches_[View()].All(); }
   void SetMouseAsTouch(bool on);
   bool MouseAsTouch() const { return mouseAsTouch_; }
   /// The mouse acts as a pointer (not as the keyboard-and-mouse controller).
@@ -143,12 +160,18 @@ class Input {
   Event<InputDevice&> onActiveDeviceChanged;
 
   // --- test and tool hooks (also what the platform translation calls) ---
-  void InjectKey(KeyCode key, bool down) { keyboard_.OnKey(key, down); }
-  void InjectText(std::string_view utf8) { keyboard_.OnText(utf8); }
+  void InjectKey(KeyCode key, bool down) {
+    for (Keyboard& k : keyboard_) k.OnKey(key, down);
+  }
+  void InjectText(std::string_view utf8) {
+    for (Keyboard& k : keyboard_) k.OnText(utf8);
+  }
   /// Position in pixels from the lower-left corner; delta y up.
   void InjectMouseMove(Vector2 position, Vector2 delta);
   void InjectMouseButton(MouseButton b, bool down, Vector2 position);
-  void InjectMouseWheel(Vector2 delta) { mouse_.OnWheel(delta); }
+  void InjectMouseWheel(Vector2 delta) {
+    for (Mouse& m : mouse_) m.OnWheel(delta);
+  }
   void InjectTouch(int64_t fingerId, TouchPhase phase, Vector2 position);
   /// A controller not backed by the platform (tools, tests without SDL).
   std::shared_ptr<InputDevice> AttachDevice(std::string name, int platformId = -1);
@@ -162,7 +185,13 @@ class Input {
   void HandleControllerAdded(int deviceIndex);
   void HandleControllerRemoved(int instanceId);
   InputDevice* FindByPlatformId(int instanceId);
-  void FeedKeyboardMouse();
+  size_t View() const { return static_cast<size_t>(CurrentClock()); }
+  void SampleViews(InputClock clock);
+  void SampleDevices(InputClock clock);
+  void FeedKeyboardMouse(InputClock clock);
+  void TouchDown(int64_t id, Vector2 p, float pressure);
+  void TouchMove(int64_t id, Vector2 p, float pressure);
+  void TouchUp(int64_t id, Vector2 p, bool canceled);
   void ChooseActiveDevice();
   void FocusLost();
   void UpdateMouseCapture();
@@ -171,10 +200,10 @@ class Input {
   uint64_t tick_ = 0;
   double time_ = 0.0;
   InputUpdateMode mode_ = InputUpdateMode::Frame;
-  Keyboard keyboard_;
-  Mouse mouse_;
-  Touches rawTouches_;
-  std::vector<Touch> touches_;
+  Keyboard keyboard_[2];  // by InputClock
+  Mouse mouse_[2];
+  Touches rawTouches_[2];
+  int sampling_ = -1;  // the clock being sampled, while a sample runs
   bool mouseAsTouch_ = false;
   int screenW_ = 1280, screenH_ = 720;
 

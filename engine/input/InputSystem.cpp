@@ -15,11 +15,9 @@ InputSystem::~InputSystem() { engine_->RemoveSystem(this); }
 void InputSystem::BeforeFrame() {
   if (poll_) input_->PollPlatformEvents();
   input_->SetTime(engine_->UnscaledTime());
-  if (input_->UpdateMode() == InputUpdateMode::Frame) input_->Update();
+  input_->SampleFrame();
 }
 
-void InputSystem::BeforePhysicsStep() {
-  if (input_->UpdateMode() == InputUpdateMode::PhysicsStep) input_->Update();
-}
+void InputSystem::BeforePhysicsStep() { input_->SampleStep(); }
 
 }  // namespace engine

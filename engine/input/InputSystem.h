@@ -1,6 +1,8 @@
 #pragma once
-// Plugs the input layer into the engine loop: one input sample at the start of every rendered
-// frame in menu mode, or at the start of every physics step in play mode (Input::UpdateMode).
+// Plugs the input layer into the engine loop: the frame view of keyboard, mouse and touches is
+// sampled at the start of every rendered frame and the step view at the start of every physics
+// step; controllers and action sets go with the frame in menu mode and with the step in play
+// mode (Input::UpdateMode).
 // Platform events are forwarded by the window side before the frame starts; with
 // `pollPlatformEvents` (headless runs) this system pumps SDL's queue itself.
 #include "engine/scene/EngineSystem.h"

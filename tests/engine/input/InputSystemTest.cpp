@@ -61,6 +61,36 @@ TEST_F(InputSystemTest, AKeySeenInTheFirstStepOfAFrameIsDownOnlyThere) {
   EXPECT_EQ(downs, std::vector<bool>{true});
 }
 
+TEST_F(InputSystemTest, FrameCodeAndStepCodeEachSeeAPressOnce) {
+  // Frame code (developer keys) and step code (the pause key) both ask whether a key went down;
+  // each must see a press exactly once whether a frame has no physics step or several.
+  input.SetUpdateMode(InputUpdateMode::PhysicsStep);
+  struct Probe : Component {
+    Input* input;
+    int frameDowns = 0, stepDowns = 0;
+    void FrameTick() override { frameDowns += input->GetKeyDown(KeyCode::F8); }
+    void PhysicsTick() override { stepDowns += input->GetKeyDown(KeyCode::F8); }
+  };
+  Probe& p = engine.CreateObject("probe").AddComponent<Probe>();
+  p.input = &input;
+  struct Case {
+    const char* name;
+    std::vector<float> frames;
+  } cases[] = {
+      {"fast frames without steps between", {0.008f, 0.008f, 0.008f, 0.008f}},
+      {"slow frames with several steps", {0.05f, 0.05f}},
+  };
+  for (const Case& c : cases) {
+    p.frameDowns = p.stepDowns = 0;
+    input.InjectKey(KeyCode::F8, true);
+    for (float dt : c.frames) engine.Frame(dt);
+    input.InjectKey(KeyCode::F8, false);
+    engine.Frame(0.02f);
+    EXPECT_EQ(p.frameDowns, 1) << c.name;
+    EXPECT_EQ(p.stepDowns, 1) << c.name;
+  }
+}
+
 TEST_F(InputSystemTest, SwitchingModesClearsEdges) {
   InputActionSet set;
   InputAction& jump = set.CreateAction("Jump");
