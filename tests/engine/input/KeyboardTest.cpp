@@ -108,3 +108,17 @@ TEST(KeyNames, RoundTripThroughNamesAndPlatformSymbols) {
   EXPECT_EQ(KeyName(KeyCode::LeftShift), "Left Shift");
   EXPECT_EQ(KeyFromName("no such key"), KeyCode::None);
 }
+
+TEST(KeyboardThroughSdl, EventsPushedOnSdlsQueueArriveThroughThePump) {
+  UseHeadlessSdl();
+  Input input(true);
+  ASSERT_TRUE(input.PlatformAvailable());
+  SDL_Event down = KeyEvent(KeyCode::F8, true);
+  SDL_Event text = TextEvent("x");
+  ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
+  ASSERT_EQ(SDL_PushEvent(&text), 1) << SDL_GetError();
+  input.PollPlatformEvents();
+  input.Update();
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::F8));
+  EXPECT_EQ(input.InputString(), "x");
+}
