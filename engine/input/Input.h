@@ -138,7 +138,8 @@ class Input {
   /// play; a device of class Unknown named "None" before any did.
   InputDevice& ActiveDevice() const { return *active_; }
   std::shared_ptr<InputDevice> ActiveDeviceShared() const { return active_; }
-  /// Fed by the on-screen touch controls (class Touch); in play only while they are enabled.
+  /// Fed by the on-screen touch controls (class Touch); a candidate for the active device only
+  /// while they are enabled.
   VirtualController& TouchController() { return *touchController_; }
   /// Fed by keyboard and mouse (class Controller) while KeyboardMouseFeedActive.
   VirtualController& KeyboardMouseController() { return *kbmController_; }
