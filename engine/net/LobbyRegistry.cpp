@@ -57,9 +57,9 @@ bool LobbyRegistry::Allow(const Peer& p, double now) {
   if (b.last < 0) {
     b.tokens = limits_.requestBurstPerAddress;
   } else {
-    b.tokens = std::min(limits_.requestBurstPerAddress, b.tokens + (now - b.last) * limits_.requestsPerSecondPerAddress);
+    b.tokens = std::min(limits_.requestBurstPerAddress, b.tokens + std::max(0.0, now - b.last) * limits_.requestsPerSecondPerAddress);
   }
-  b.last = now;
+  b.last = std::max(b.last, now);
   if (b.tokens < 1) return false;
   b.tokens -= 1;
   return true;
