@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The application id comes from the environment, not the command line, so it stays out of
+  // process listings as well as the log.
+  if (const char* id = std::getenv("FLOPPET_APP_ID")) s.limits.applicationId = id;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   engine::LobbyServer lobby(s);

@@ -100,6 +100,7 @@ void LobbyRegistry::Handle(uint32_t peerId, Peer& p, const wire::LobbyRequest& r
     if (m->version != wire::kProtocolVersion) reason = 1;
     else if (m->userId.empty()) reason = 2;
     else if (atAddress >= limits_.maxSignInsPerAddress) reason = 3;
+    else if (!limits_.applicationId.empty() && m->applicationId != limits_.applicationId) reason = 4;
     if (reason) {
       ++stats_.refusedSignIns;
       Send(peerId, wire::SignInRefused{reason});

@@ -24,6 +24,8 @@ struct LobbyLimits {
   double ticketLifetime = 30;  ///< seconds
   size_t maxTicketsPerSignIn = 16;
   size_t maxRelaysPerSignIn = 8;
+  /// When set, only peers signing in with this application id are admitted. Never logged.
+  std::string applicationId;
 };
 
 struct LobbyStats {

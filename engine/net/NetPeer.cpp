@@ -277,6 +277,7 @@ void NetPeer::Service() {
           wire::SignIn m;
           m.userId = userId_;
           m.displayName = displayName_;
+          m.applicationId = settings_.applicationId;
           SendLobby(m);
         } else if (Link* link = FindLink(LinkIdOf(ev.peer)); link && link->peer == ev.peer) {
           if (link->state == LinkState::Connecting) OnLinkUp(*link);
@@ -541,6 +542,10 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
     if (m->requestId == 0) {
       if (mode_ != NetMode::Host || state_ != State::Running || m->relayId == 0 || FindLinkByRelay(m->relayId)) {
         ++stats_.unexpected;
+        return;
+      }
+      if (links_.size() >= settings_.maxConnections) {  // as full as the host port allows
+        SendLobby(wire::RelayClose{secret_, m->relayId});
         return;
       }
       Link l;

@@ -65,6 +65,8 @@ struct NetPeerSettings {
   uint16_t hostPort = 60005;
   std::string userId;       ///< empty: the system user and machine name
   std::string displayName;  ///< empty: the system user name
+  /// The relay application id of this build, shown to the lobby at sign-in; never logged.
+  std::string applicationId;
   int lobbyTimeoutMs = 5000;    ///< the lobby counts as lost after this long without an answer
   int peerTimeoutMs = 5000;     ///< same for a connection to a host or client
   int connectTimeoutMs = 10000; ///< longest wait from Connect to accept or refusal

@@ -60,11 +60,13 @@ void SignIn::Write(PacketWriter& w) const {
   w.WriteByte(version);
   w.WriteString(userId);
   w.WriteString(displayName);
+  w.WriteString(applicationId);
 }
 void SignIn::Read(PacketReader& r) {
   version = r.ReadByte();
   userId = r.ReadString(kMaxUserId);
   displayName = r.ReadString(kMaxDisplayName);
+  applicationId = r.ReadString(kMaxApplicationId);
 }
 
 void PublishSession::Write(PacketWriter& w) const {

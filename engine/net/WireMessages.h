@@ -19,6 +19,7 @@ inline constexpr uint8_t kProtocolVersion = 1;
 inline constexpr size_t kMaxUserId = 64;
 inline constexpr size_t kMaxDisplayName = 64;
 inline constexpr size_t kMaxSessionName = 64;
+inline constexpr size_t kMaxApplicationId = 64;
 inline constexpr size_t kMaxToken = 512;
 inline constexpr size_t kMaxListedSessions = 200;
 inline constexpr size_t kStreamChunk = 1024;
@@ -33,6 +34,7 @@ struct SignIn {
   static constexpr uint8_t kType = 1;
   uint8_t version = kProtocolVersion;
   std::string userId, displayName;
+  std::string applicationId;  ///< the game build's id; a lobby configured with one admits only it
   void Write(PacketWriter& w) const;
   void Read(PacketReader& r);
 };

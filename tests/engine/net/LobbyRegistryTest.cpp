@@ -28,7 +28,9 @@ class Lobby : public ::testing::Test {
   }
   void SetUp() override {
     Log::SetEcho(false);
-    Make();
+    LobbyLimits l;
+    l.applicationId = "app-1";
+    Make(l);
   }
   void TearDown() override { Log::SetEcho(true); }
 
@@ -37,7 +39,7 @@ class Lobby : public ::testing::Test {
   /// Connects and signs in a peer; returns its secret.
   Secret SignInPeer(uint32_t peer, const std::string& user, uint32_t address = kAddrA) {
     reg_->OnPeerConnected(peer, address, static_cast<uint16_t>(1000 + peer));
-    Req(peer, SignIn{kProtocolVersion, user, user});
+    Req(peer, SignIn{kProtocolVersion, user, user, "app-1"});
     auto m = Last<SignedIn>(peer);
     return m ? m->secret : Secret{};
   }
@@ -78,7 +80,8 @@ TEST_F(Lobby, SignInIssuesDistinctIdsAndSecretsAndRequestsNeedTheSecret) {
     uint8_t reason;
   };
   uint32_t peer = 10;
-  for (const Case& c : {Case{SignIn{kProtocolVersion + 1, "carol", "c"}, 1}, Case{SignIn{kProtocolVersion, "", "c"}, 2}}) {
+  for (const Case& c : {Case{SignIn{kProtocolVersion + 1, "carol", "c", "app-1"}, 1}, Case{SignIn{kProtocolVersion, "", "c", "app-1"}, 2},
+                        Case{SignIn{kProtocolVersion, "carol", "c", "other-app"}, 4}}) {
     reg_->OnPeerConnected(peer, kAddrB, 1);
     Req(peer, c.msg);
     ASSERT_TRUE(Last<SignInRefused>(peer));
@@ -118,6 +121,7 @@ TEST_F(Lobby, SubscribersGetTheListWhenSessionsComeAndGo) {
 
 TEST_F(Lobby, SessionsSignInsAndRequestsAreBoundedPerAddress) {
   LobbyLimits l;
+  l.applicationId = "app-1";
   l.maxSessionsPerAddress = 1;
   l.maxSignInsPerAddress = 2;
   l.requestsPerSecondPerAddress = 10;

@@ -17,6 +17,7 @@ namespace {
 const std::string kPassword = "Pw7hunter2x";
 const std::string kWrongPassword = "Wr0ngPassQ";
 const std::string kSearchToken = "SrchTok9zz";
+const std::string kAppId = "0c7e5a3e-app-id-of-this-test-build";
 
 long long FieldT(const std::string& line) {
   size_t p = line.find(" t=");
@@ -49,25 +50,26 @@ class MultiProcessSession : public ::testing::Test {
     // Peers first, so that none of them sees the lobby go.
     for (auto it = procs_.rbegin(); it != procs_.rend(); ++it) (*it)->Stop();
     // Nothing secret may reach a log: not the passwords a client presented or a host required,
-    // not the session's search token.
+    // not the session's search token, not the application id.
     size_t logged = 0;
     for (auto& p : procs_) {
       std::string err = p->ErrText();
       logged += err.size();
-      for (const std::string& secret : {kPassword, kWrongPassword, kSearchToken})
+      for (const std::string& secret : {kPassword, kWrongPassword, kSearchToken, kAppId})
         EXPECT_EQ(err.find(secret), std::string::npos) << p->Name() << " logged a secret";
     }
     EXPECT_GT(logged, 0u) << "the processes wrote no log at all";
     if (!HasFailure()) std::filesystem::remove_all(dir_);
   }
 
-  Process& Launch(const std::string& name, std::vector<std::string> args) {
-    procs_.push_back(std::make_unique<Process>(name, dir_.string(), std::move(args)));
+  Process& Launch(const std::string& name, std::vector<std::string> args, std::vector<std::string> env = {}) {
+    procs_.push_back(std::make_unique<Process>(name, dir_.string(), std::move(args), std::move(env)));
     return *procs_.back();
   }
 
   Process& StartLobby() {
-    Process& p = Launch("lobby", {FLOPPET_LOBBY_PROGRAM, "--port", std::to_string(lobbyPort_), "--bind", "127.0.0.1"});
+    Process& p = Launch("lobby", {FLOPPET_LOBBY_PROGRAM, "--port", std::to_string(lobbyPort_), "--bind", "127.0.0.1"},
+                        {"FLOPPET_APP_ID=" + kAppId});
     EXPECT_TRUE(p.WaitForErr("[LOBBY] Listening"));
     return p;
   }
@@ -75,7 +77,7 @@ class MultiProcessSession : public ::testing::Test {
   Process& StartPeer(const std::string& name, const std::string& role, const std::string& userId, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {FLOPPET_NET_TEST_PEER, "--role", role, "--user-id", userId, "--name", name,
                                      "--lobby-port", std::to_string(lobbyPort_), "--host-port", std::to_string(hostPort_),
-                                     "--lobby-timeout-ms", "2000"};
+                                     "--lobby-timeout-ms", "2000", "--app-id", kAppId};
     args.insert(args.end(), extra.begin(), extra.end());
     return Launch(name, args);
   }

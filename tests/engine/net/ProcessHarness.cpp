@@ -15,7 +15,7 @@
 
 namespace nettest {
 
-Process::Process(std::string name, std::string dir, std::vector<std::string> argv)
+Process::Process(std::string name, std::string dir, std::vector<std::string> argv, std::vector<std::string> env)
     : name_(std::move(name)), outPath_(dir + "/" + name_ + ".out"), errPath_(dir + "/" + name_ + ".err") {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
@@ -29,6 +29,7 @@ Process::Process(std::string name, std::string dir, std::vector<std::string> arg
     int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
+    for (auto& e : env) putenv(e.data());
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);

@@ -12,7 +12,8 @@ namespace nettest {
 
 class Process {
  public:
-  Process(std::string name, std::string dir, std::vector<std::string> argv);
+  /// env: extra NAME=value settings for the child's environment.
+  Process(std::string name, std::string dir, std::vector<std::string> argv, std::vector<std::string> env = {});
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -23,7 +23,7 @@ std::vector<std::vector<uint8_t>> AllKinds() {
   StreamChunk first{42, true, false, 3000, std::vector<uint8_t>(1024, 9)};
   StreamChunk last{42, false, true, 0, {1}};
   return {
-      Encode(LobbyRequest(SignIn{kProtocolVersion, "alice", "Alice"})),
+      Encode(LobbyRequest(SignIn{kProtocolVersion, "alice", "Alice", "app"})),
       Encode(LobbyRequest(PublishSession{S(1), "abcd1234", 60005, {1, 2}})),
       Encode(LobbyRequest(UnpublishSession{S(2)})),
       Encode(LobbyRequest(Subscribe{S(3)})),
@@ -109,11 +109,12 @@ TEST(WireMessages, LengthsAboveTheLimitsAreRejected) {
   w.WriteBlob(std::vector<uint8_t>{});
   EXPECT_FALSE(DecodePeerMessage(w.Bytes()));
   // A user id longer than allowed.
-  EXPECT_THROW(Encode(LobbyRequest(SignIn{kProtocolVersion, std::string(70000, 'u'), ""})), PacketError);
+  EXPECT_THROW(Encode(LobbyRequest(SignIn{kProtocolVersion, std::string(70000, 'u'), "", ""})), PacketError);
   PacketWriter s;
   s.WriteByte(SignIn::kType);
   s.WriteByte(kProtocolVersion);
   s.WriteString(std::string(kMaxUserId + 1, 'u'));
+  s.WriteString("");
   s.WriteString("");
   EXPECT_FALSE(DecodeLobbyRequest(s.Bytes()));
   // An oversized datagram does not encode.

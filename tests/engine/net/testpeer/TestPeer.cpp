@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +38,7 @@ struct Options {
   std::string searchToken;  // host: published with the session
   std::string tokenUserId;  // client: user id written into the connect token (default: own)
   std::string claimUserId;  // forger: user id claimed to the host
+  std::string appId;
   int lobbyTimeoutMs = 2000;
   bool relay = false;
   bool autoConnect = false;  // client: connect to the first listed session
@@ -100,6 +102,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--token-user-id") o.tokenUserId = next();
     else if (a == "--claim-user-id") o.claimUserId = next();
     else if (a == "--lobby-timeout-ms") o.lobbyTimeoutMs = std::stoi(next());
+    else if (a == "--app-id") o.appId = next();
     else if (a == "--relay") o.relay = true;
     else if (a == "--auto-connect") o.autoConnect = true;
     else {
@@ -123,6 +126,22 @@ int RunForger(const Options& o) {
   int lobby = udp.Connect(o.lobbyAddress, o.lobbyPort, err);
   int host = 0;
   wire::Secret secret{};
+  std::optional<wire::Secret> ticket;
+  bool hostUp = false, sent = false;
+  // Presents a claim that is not ours once both the ticket and the transport are there.
+  auto claim = [&] {
+    if (sent || !ticket || !hostUp) return;
+    sent = true;
+    ConnectToken t;
+    t.userId = o.claimUserId;
+    t.password = o.password;
+    wire::ConnectRequest r;
+    r.claimedUserId = o.claimUserId;
+    r.ticket = *ticket;
+    r.token = tokens.Serialize(&t);
+    udp.Send(host, 0, wire::Encode(wire::PeerMessage(r)));
+    Out("FORGER-SENT");
+  };
   auto sendLobby = [&](const wire::LobbyRequest& m) { udp.Send(lobby, 0, wire::Encode(m)); };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -135,9 +154,11 @@ int RunForger(const Options& o) {
       wire::SignIn s;
       s.userId = o.userId;
       s.displayName = o.name;
+      s.applicationId = o.appId;
       sendLobby(s);
     } else if (ev.type == UdpEventType::Connect && ev.connectionId == host) {
-      Out("FORGER-CONNECTED-TRANSPORT");
+      hostUp = true;
+      claim();
     } else if (ev.type == UdpEventType::Data && ev.connectionId == lobby) {
       auto reply = wire::DecodeLobbyReply(ev.data);
       if (!reply) continue;
@@ -150,21 +171,8 @@ int RunForger(const Options& o) {
         sendLobby(wire::TicketRequest{secret, 1, s.sessionId});
         host = udp.Connect(engine::enet::AddressText(s.address), s.port, err);
       } else if (auto* m = std::get_if<wire::Ticket>(&*reply)) {
-        // Wait for the transport, then present a claim that is not ours.
-        while (std::chrono::steady_clock::now() < deadline) {
-          UdpEvent e = udp.Receive();
-          if (e.type == UdpEventType::Connect && e.connectionId == host) break;
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ConnectToken t;
-        t.userId = o.claimUserId;
-        t.password = o.password;
-        wire::ConnectRequest r;
-        r.claimedUserId = o.claimUserId;
-        r.ticket = m->ticket;
-        r.token = tokens.Serialize(&t);
-        udp.Send(host, 0, wire::Encode(wire::PeerMessage(r)));
-        Out("FORGER-SENT");
+        ticket = m->ticket;
+        claim();
       }
     } else if (ev.type == UdpEventType::Data && ev.connectionId == host) {
       auto msg = wire::DecodePeerMessage(ev.data);
@@ -199,6 +207,7 @@ int main(int argc, char** argv) {
   s.userId = o.userId;
   s.displayName = o.name;
   s.lobbyTimeoutMs = o.lobbyTimeoutMs;
+  s.applicationId = o.appId;
   s.peerTimeoutMs = o.lobbyTimeoutMs;
   NetPeer peer(s);
   bool host = o.role == "host";
