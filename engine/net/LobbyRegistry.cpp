@@ -52,16 +52,15 @@ void LobbyRegistry::OnPeerDisconnected(uint32_t peerId) {
   peers_.erase(it);
 }
 
-bool LobbyRegistry::Allow(const Peer& p, double now) {
-  Bucket& b = buckets_[p.address];
+bool LobbyRegistry::Take(Bucket& b, double cost, double rate, double burst, double now) {
   if (b.last < 0) {
-    b.tokens = limits_.requestBurstPerAddress;
+    b.tokens = burst;
   } else {
-    b.tokens = std::min(limits_.requestBurstPerAddress, b.tokens + std::max(0.0, now - b.last) * limits_.requestsPerSecondPerAddress);
+    b.tokens = std::min(burst, b.tokens + std::max(0.0, now - b.last) * rate);
   }
   b.last = std::max(b.last, now);
-  if (b.tokens < 1) return false;
-  b.tokens -= 1;
+  if (b.tokens < cost) return false;
+  b.tokens -= cost;
   return true;
 }
 
@@ -82,8 +81,13 @@ void LobbyRegistry::OnPeerMessage(uint32_t peerId, std::span<const uint8_t> byte
     ++stats_.malformed;
     return;
   }
-  // Relayed game traffic is paced by the peers' own stream cap; everything else is a request.
-  if (!std::holds_alternative<wire::RelayData>(*req) && !Allow(it->second, now)) {
+  if (std::holds_alternative<wire::RelayData>(*req)) {
+    if (!Take(relayBuckets_[it->second.address], static_cast<double>(bytes.size()), limits_.relayBytesPerSecondPerAddress,
+              limits_.relayBurstBytesPerAddress, now)) {
+      ++stats_.relayDropped;
+      return;
+    }
+  } else if (!Take(buckets_[it->second.address], 1, limits_.requestsPerSecondPerAddress, limits_.requestBurstPerAddress, now)) {
     ++stats_.rateLimited;
     return;
   }

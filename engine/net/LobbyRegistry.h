@@ -24,6 +24,9 @@ struct LobbyLimits {
   double ticketLifetime = 30;  ///< seconds
   size_t maxTicketsPerSignIn = 16;
   size_t maxRelaysPerSignIn = 8;
+  /// Relayed game traffic is not a request; it has its own byte budget per sending address.
+  double relayBytesPerSecondPerAddress = 256 * 1024;
+  double relayBurstBytesPerAddress = 512 * 1024;
   /// When set, only peers signing in with this application id are admitted. Never logged.
   std::string applicationId;
 };
@@ -32,6 +35,7 @@ struct LobbyStats {
   uint64_t malformed = 0;     ///< messages that did not decode
   uint64_t unauthorised = 0;  ///< requests without a sign-in or with a wrong secret
   uint64_t rateLimited = 0;   ///< requests over the per-address rate
+  uint64_t relayDropped = 0;  ///< relayed messages over the per-address byte budget
   uint64_t refusedSessions = 0;
   uint64_t refusedSignIns = 0;
 };
@@ -86,7 +90,7 @@ class LobbyRegistry {
 
   template <typename T>
   void Send(uint32_t peer, T msg, bool reliable = true);
-  bool Allow(const Peer& p, double now);
+  static bool Take(Bucket& b, double cost, double rate, double burst, double now);
   Peer* Authorised(uint32_t peer, const wire::Secret& secret);
   void Handle(uint32_t peerId, Peer& p, const wire::LobbyRequest& req, double now);
   void RemoveSession(uint32_t sessionId);
@@ -99,7 +103,7 @@ class LobbyRegistry {
   std::map<uint32_t, Session> sessions_;
   std::map<wire::Secret, TicketInfo> tickets_;
   std::map<uint32_t, Relay> relays_;
-  std::map<uint32_t, Bucket> buckets_;
+  std::map<uint32_t, Bucket> buckets_, relayBuckets_;
   uint32_t nextSignIn_ = 1, nextSession_ = 1, nextRelay_ = 1;
   bool listDirty_ = false;
   LobbyStats stats_;

@@ -149,6 +149,30 @@ TEST_F(Lobby, SessionsSignInsAndRequestsAreBoundedPerAddress) {
   EXPECT_EQ(sent_.size() - before, 1u);
 }
 
+TEST_F(Lobby, RelayedTrafficHasAByteBudgetPerAddress) {
+  LobbyLimits l;
+  l.applicationId = "app-1";
+  l.relayBytesPerSecondPerAddress = 1000;
+  l.relayBurstBytesPerAddress = 2000;
+  Make(l);
+  Secret h = SignInPeer(1, "hank", kAddrB);
+  Secret a = SignInPeer(2, "alice");
+  Req(1, PublishSession{h, "one", 7, {}});
+  Req(2, RelayOpen{a, 5, Last<SessionCreated>(1)->sessionId});
+  uint32_t relay = Last<RelayOpened>(2)->relayId;
+  auto delivered = [&] {
+    size_t n = 0;
+    for (auto& s : sent_)
+      if (auto r = DecodeLobbyReply(s.bytes); r && std::holds_alternative<RelayDelivered>(*r)) ++n;
+    return n;
+  };
+  for (int i = 0; i < 4; ++i) Req(2, RelayData{a, relay, 1, std::vector<uint8_t>(600)}, 0);
+  EXPECT_EQ(delivered(), 3u);  // about 620 bytes each: the fourth is over the 2000-byte burst
+  EXPECT_EQ(reg_->Stats().relayDropped, 1u);
+  Req(2, RelayData{a, relay, 1, std::vector<uint8_t>(600)}, 1.0);
+  EXPECT_EQ(delivered(), 4u);
+}
+
 TEST_F(Lobby, TicketsAreOneTimeAndBoundToTheUserAndTheSession) {
   Secret h = SignInPeer(1, "hank");
   Secret h2 = SignInPeer(2, "hilda");
