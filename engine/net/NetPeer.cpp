@@ -339,6 +339,13 @@ NetPeer::Link* NetPeer::FindLink(uint32_t id) {
   return it == links_.end() ? nullptr : &it->second;
 }
 
+NetPeer::Link* NetPeer::FindPending(LinkState state, uint32_t requestId) {
+  for (auto& [id, l] : links_)
+    if (l.state == state && l.requestId == requestId) return &l;
+  ++stats_.unexpected;  // an answer to nothing we asked, or asked and since dropped
+  return nullptr;
+}
+
 NetPeer::Link* NetPeer::FindLinkByRelay(uint32_t relayId) {
   if (relayId == 0) return nullptr;
   for (auto& [id, l] : links_)
@@ -508,36 +515,25 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
     std::vector<NetSession> copy = sessions_;
     SessionListUpdated.Invoke(copy);
   } else if (auto* m = std::get_if<wire::Ticket>(&*reply)) {
-    for (auto& [id, link] : links_)
-      if (link.state == LinkState::Ticketing && link.requestId == m->requestId) {
-        link.ticket = m->ticket;
-        ConnectLinkTransport(link);
-        return;
-      }
-    ++stats_.unexpected;
+    if (Link* link = FindPending(LinkState::Ticketing, m->requestId)) {
+      link->ticket = m->ticket;
+      ConnectLinkTransport(*link);
+    }
   } else if (auto* m = std::get_if<wire::TicketRefused>(&*reply)) {
-    for (auto& [id, link] : links_)
-      if (link.state == LinkState::Ticketing && link.requestId == m->requestId) {
-        ConnectFailedNow(link);
-        return;
-      }
-    ++stats_.unexpected;
+    if (Link* link = FindPending(LinkState::Ticketing, m->requestId)) ConnectFailedNow(*link);
   } else if (auto* m = std::get_if<wire::TicketVerdict>(&*reply)) {
-    for (auto& [id, link] : links_)
-      if (link.state == LinkState::Verifying && link.requestId == m->requestId) {
-        if (!m->ok) {
-          Log::Warning("[NET] Refused a client at " + Where(link.endPoint) + ": the lobby did not confirm its user id");
-          SendLink(link, wire::ConnectRefuse{}, kControlChannel, true);
-          CloseLink(link, false, NetDisconnectReason::Disconnected, {});
-          return;
-        }
-        link.state = LinkState::AwaitAnswer;
-        link.requestToken = ReadToken(link.token, "connect");
-        NetEndPoint ep = link.endPoint;
-        ConnectRequest.Invoke(ep, link.requestToken.get());
-        return;
-      }
-    ++stats_.unexpected;
+    Link* link = FindPending(LinkState::Verifying, m->requestId);
+    if (!link) return;
+    if (!m->ok) {
+      Log::Warning("[NET] Refused a client at " + Where(link->endPoint) + ": the lobby did not confirm its user id");
+      SendLink(*link, wire::ConnectRefuse{}, kControlChannel, true);
+      CloseLink(*link, false, NetDisconnectReason::Disconnected, {});
+      return;
+    }
+    link->state = LinkState::AwaitAnswer;
+    link->requestToken = ReadToken(link->token, "connect");
+    NetEndPoint ep = link->endPoint;
+    ConnectRequest.Invoke(ep, link->requestToken.get());
   } else if (auto* m = std::get_if<wire::RelayOpened>(&*reply)) {
     if (m->requestId == 0) {
       if (mode_ != NetMode::Host || state_ != State::Running || m->relayId == 0 || FindLinkByRelay(m->relayId)) {
@@ -558,17 +554,14 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
       links_[l.id] = std::move(l);
       return;
     }
-    for (auto& [id, link] : links_)
-      if (link.state == LinkState::RelayOpening && link.requestId == m->requestId) {
-        if (m->relayId == 0) {
-          ConnectFailedNow(link);
-        } else {
-          link.relayId = m->relayId;
-          OnLinkUp(link);
-        }
-        return;
+    if (Link* link = FindPending(LinkState::RelayOpening, m->requestId)) {
+      if (m->relayId == 0) {
+        ConnectFailedNow(*link);
+      } else {
+        link->relayId = m->relayId;
+        OnLinkUp(*link);
       }
-    ++stats_.unexpected;
+    }
   } else if (auto* m = std::get_if<wire::RelayDelivered>(&*reply)) {
     Link* link = FindLinkByRelay(m->relayId);
     if (!link) {

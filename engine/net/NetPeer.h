@@ -163,6 +163,7 @@ class NetPeer {
   void SendConnectionCount();
   Link* FindLink(uint32_t id);
   Link* FindLinkByRelay(uint32_t relayId);
+  Link* FindPending(LinkState state, uint32_t requestId);
   std::shared_ptr<const ProtocolToken> ReadToken(std::span<const uint8_t> bytes, const char* what);
   void ConnectFailedNow(Link& link);
   void SendDatagram(NetConnection& c, std::span<const uint8_t> bytes);

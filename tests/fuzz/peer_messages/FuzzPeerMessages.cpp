@@ -8,44 +8,11 @@
 #include "engine/net/Packet.h"
 #include "engine/net/ProtocolToken.h"
 #include "engine/net/WireMessages.h"
+#include "tests/engine/net/testpeer/TestTokens.h"
 
 using namespace engine;
 
 namespace {
-
-struct Player : ProtocolToken {
-  std::string userId, password;
-  void Write(PacketWriter& w) const override {
-    w.WriteString(userId);
-    w.WriteString(password);
-  }
-  void Read(PacketReader& r) override {
-    userId = r.ReadString();
-    password = r.ReadString();
-  }
-};
-struct Lobby : ProtocolToken {
-  uint8_t version = 3;
-  std::string search, host;
-  bool priv = false;
-  int32_t maxPlayers = 0, level = 0;
-  void Write(PacketWriter& w) const override {
-    w.WriteByte(version);
-    w.WriteString(search);
-    w.WriteString(host);
-    w.WriteBool(priv);
-    w.WriteInt(maxPlayers);
-    w.WriteInt(level);
-  }
-  void Read(PacketReader& r) override {
-    version = r.ReadByte();
-    search = r.ReadString();
-    host = r.ReadString();
-    priv = r.ReadBool();
-    maxPlayers = r.ReadInt();
-    level = r.ReadInt();
-  }
-};
 
 template <typename Decode>
 void Stable(std::span<const uint8_t> in, Decode decode) {
@@ -66,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static TokenRegistry tokens = [] {
     TokenRegistry t;
-    t.Register<Player>();
-    t.Register<Lobby>();
+    nettest::RegisterTokens(t);
     return t;
   }();
   std::string error;
