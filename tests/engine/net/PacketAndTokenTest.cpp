@@ -46,7 +46,8 @@ TEST(Packet, HostileLengthsAndOverrunsThrowInsteadOfReading) {
   std::vector<uint8_t> bytes = {0x60, 0xEA, 'a', 'b', 'c'};
   PacketReader r(bytes);
   EXPECT_THROW(r.ReadString(), PacketError);
-  PacketReader capped(std::vector<uint8_t>{0x05, 0x00, 'a', 'b', 'c', 'd', 'e'});
+  std::vector<uint8_t> five = {0x05, 0x00, 'a', 'b', 'c', 'd', 'e'};
+  PacketReader capped(five);
   EXPECT_THROW(capped.ReadString(4), PacketError);  // longer than the field allows
   PacketReader empty(std::span<const uint8_t>{});
   EXPECT_THROW(empty.ReadBool(), PacketError);
