@@ -20,7 +20,7 @@ LobbyServer::LobbyServer(LobbySettings settings) : settings_(std::move(settings)
 
 LobbyServer::~LobbyServer() { Stop(); }
 
-bool LobbyServer::Start() {
+bool LobbyServer::Start(bool reportFailure) {
   if (host_) return true;
   if (!acquired_) {
     enet::Acquire();
@@ -35,7 +35,7 @@ bool LobbyServer::Start() {
   addr.port = settings_.port;
   host_ = enet_host_create(&addr, settings_.maxPeers, 2, 0, 0);
   if (!host_) {
-    Log::Error("[LOBBY] Cannot open port " + std::to_string(settings_.port));
+    if (reportFailure) Log::Error("[LOBBY] Cannot open port " + std::to_string(settings_.port));
     return false;
   }
   // Peers are looked up by id, so a message for a peer that has gone is simply dropped.

@@ -29,8 +29,8 @@ class LobbyServer {
   LobbyServer(const LobbyServer&) = delete;
   LobbyServer& operator=(const LobbyServer&) = delete;
 
-  /// Opens the port; false (and an error log) when it cannot be bound.
-  bool Start();
+  /// Opens the port; false when it cannot be bound (logged as an error when reportFailure).
+  bool Start(bool reportFailure = true);
   void Stop();
   bool IsRunning() const { return host_ != nullptr; }
   /// Handles everything that arrived, waiting up to waitMs for the first event.

@@ -141,7 +141,8 @@ void NetPeer::Begin(NetMode mode, uint16_t port) {
       ls.port = settings_.lobbyPort;
       auto lobby = std::make_unique<LobbyServer>(ls);
       // Another process on this machine may already run the local lobby; then use that one.
-      if (lobby->Start()) localLobby_ = std::move(lobby);
+      if (lobby->Start(false)) localLobby_ = std::move(lobby);
+      else Log::Info("[NET] Using the local lobby another process runs on port " + std::to_string(settings_.lobbyPort));
     }
   }
 

@@ -54,6 +54,8 @@ class NetPeer {
   const NetPeerSettings& Settings() const { return settings_; }
   const std::string& LocalUserId() const { return userId_; }
   const std::string& LocalUserName() const { return displayName_; }
+  /// The id the lobby gave this sign-in (unique while the lobby runs); 0 before sign-in.
+  uint32_t SignInId() const { return signInId_; }
 
   /// Start in host mode on port (0: the settings' host port). Throws std::logic_error
   /// "Already running" or "Shutdown in progress".

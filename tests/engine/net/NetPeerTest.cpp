@@ -90,11 +90,33 @@ TEST(NetPeer, LocalGameOverTheInProcessLobby) {
   SessionToken st;
   st.searchToken = "local";
   host.PublishSession("local-game", &st);
-  bool created = false;
-  host.SessionCreated.Subscribe([&](const NetSession& s) { created = s.hostName == "local-game"; });
+  int created = 0;
+  host.SessionCreated.Subscribe([&](const NetSession& s) { created += s.hostName == "local-game"; });
 
   client.StartClient();
-  ASSERT_TRUE(Pump({&host, &client}, [&] { return created && client.Sessions().size() == 1; }));
+  ASSERT_TRUE(Pump({&host, &client}, [&] { return created == 1 && client.Sessions().size() == 1; }));
+  EXPECT_NE(host.SignInId(), client.SignInId());
+
+  // Publishing again updates the listed session; creation is reported once.
+  st.levelIndex = 5;
+  host.PublishSession("local-game", &st);
+  auto level = [&] {
+    auto* t = client.Sessions().empty() ? nullptr : dynamic_cast<const SessionToken*>(client.Sessions().front().token.get());
+    return t ? t->levelIndex : -1;
+  };
+  ASSERT_TRUE(Pump({&host, &client}, [&] { return level() == 5; }));
+  EXPECT_EQ(created, 1);
+
+  // The client may replace its list; the event carries the new one.
+  size_t announced = 99;
+  auto sub = client.SessionListUpdated.Subscribe([&](const std::vector<NetSession>& l) { announced = l.size(); });
+  std::vector<NetSession> keep = client.Sessions();
+  client.ReplaceSessionList({});
+  ASSERT_TRUE(Pump({&client}, [&] { return announced == 0; }));
+  EXPECT_TRUE(client.Sessions().empty());
+  client.ReplaceSessionList(keep);
+  ASSERT_TRUE(Pump({&client}, [&] { return announced == 1; }));
+  client.SessionListUpdated.Unsubscribe(sub);
   const NetSession& session = client.Sessions().front();
   auto* listed = dynamic_cast<const SessionToken*>(session.token.get());
   ASSERT_NE(listed, nullptr);
