@@ -23,17 +23,25 @@ bool SecretsEqual(const wire::Secret& a, const wire::Secret& b) {
   return diff == 0;
 }
 
-LobbyRegistry::LobbyRegistry(LobbyLimits limits, SendFn send) : limits_(limits), send_(std::move(send)) {}
+LobbyRegistry::LobbyRegistry(LobbyLimits limits, SendFn send, DropFn drop)
+    : limits_(std::move(limits)), send_(std::move(send)), drop_(std::move(drop)) {}
 
 template <typename T>
 void LobbyRegistry::Send(uint32_t peer, T msg, bool reliable) {
   send_(peer, wire::Encode(wire::LobbyReply(std::move(msg))), reliable);
 }
 
-void LobbyRegistry::OnPeerConnected(uint32_t peer, uint32_t address, uint16_t port) {
+void LobbyRegistry::OnPeerConnected(uint32_t peer, uint32_t address, uint16_t port, double now) {
+  size_t atAddress = std::count_if(peers_.begin(), peers_.end(), [&](const auto& kv) { return kv.second.address == address; });
+  if (atAddress >= limits_.maxPeersPerAddress) {
+    ++stats_.droppedPeers;
+    if (drop_) drop_(peer);
+    return;
+  }
   Peer p;
   p.address = address;
   p.port = port;
+  p.connectedAt = now;
   peers_[peer] = p;
 }
 
@@ -261,6 +269,14 @@ void LobbyRegistry::PushList(uint32_t peerId) {
 
 void LobbyRegistry::Update(double now) {
   std::erase_if(tickets_, [&](const auto& kv) { return kv.second.expires < now; });
+  std::vector<uint32_t> late;
+  for (auto& [id, p] : peers_)
+    if (!p.signedIn && now - p.connectedAt > limits_.signInTimeout) late.push_back(id);
+  for (uint32_t id : late) {
+    ++stats_.droppedPeers;
+    peers_.erase(id);
+    if (drop_) drop_(id);
+  }
   if (!listDirty_) return;
   listDirty_ = false;
   for (auto& [id, p] : peers_)

@@ -19,6 +19,8 @@ struct LobbyLimits {
   size_t maxSessions = 1024;
   size_t maxSessionsPerAddress = 16;
   size_t maxSignInsPerAddress = 64;
+  size_t maxPeersPerAddress = 128;  ///< connections from one address, signed in or not
+  double signInTimeout = 10;        ///< seconds a connection may stay without signing in
   double requestsPerSecondPerAddress = 200;  ///< sustained rate of lobby requests from one address
   double requestBurstPerAddress = 400;
   double ticketLifetime = 30;  ///< seconds
@@ -38,16 +40,19 @@ struct LobbyStats {
   uint64_t relayDropped = 0;  ///< relayed messages over the per-address byte budget
   uint64_t refusedSessions = 0;
   uint64_t refusedSignIns = 0;
+  uint64_t droppedPeers = 0;  ///< connections dropped for their address's count or a missing sign-in
 };
 
 class LobbyRegistry {
  public:
   /// channel 0 reliable, 1 unreliable.
   using SendFn = std::function<void(uint32_t peer, std::vector<uint8_t> bytes, bool reliable)>;
+  /// Asks the server to drop a connection (too many from its address, or no sign-in in time).
+  using DropFn = std::function<void(uint32_t peer)>;
 
-  LobbyRegistry(LobbyLimits limits, SendFn send);
+  LobbyRegistry(LobbyLimits limits, SendFn send, DropFn drop = {});
 
-  void OnPeerConnected(uint32_t peer, uint32_t address, uint16_t port);
+  void OnPeerConnected(uint32_t peer, uint32_t address, uint16_t port, double now = 0);
   void OnPeerMessage(uint32_t peer, std::span<const uint8_t> bytes, double now);
   void OnPeerDisconnected(uint32_t peer);
   /// Pushes changed session lists and drops expired tickets; call after each batch of input.
@@ -67,6 +72,7 @@ class LobbyRegistry {
     std::string userId;
     bool subscribed = false;
     uint32_t sessionId = 0;
+    double connectedAt = 0;
   };
   struct Session {
     uint32_t owner = 0;
@@ -99,6 +105,7 @@ class LobbyRegistry {
 
   LobbyLimits limits_;
   SendFn send_;
+  DropFn drop_;
   std::map<uint32_t, Peer> peers_;
   std::map<uint32_t, Session> sessions_;
   std::map<wire::Secret, TicketInfo> tickets_;

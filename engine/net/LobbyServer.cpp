@@ -42,6 +42,9 @@ bool LobbyServer::Start(bool reportFailure) {
   registry_ = std::make_unique<LobbyRegistry>(settings_.limits, [this](uint32_t id, std::vector<uint8_t> bytes, bool reliable) {
     auto it = peers_.find(id);
     if (it != peers_.end()) enet::SendPacket(it->second, reliable ? 0 : 1, bytes, reliable);
+  }, [this](uint32_t id) {
+    auto it = peers_.find(id);
+    if (it != peers_.end()) enet_peer_disconnect(it->second, 0);
   });
   Log::Info("[LOBBY] Listening on port " + std::to_string(settings_.port));
   return true;
@@ -76,7 +79,7 @@ void LobbyServer::Poll(int waitMs) {
         enet_peer_timeout(ev.peer, 0, static_cast<enet_uint32>(settings_.peerTimeoutMs),
                           static_cast<enet_uint32>(settings_.peerTimeoutMs));
         peers_[id] = ev.peer;
-        registry_->OnPeerConnected(id, ev.peer->address.host, ev.peer->address.port);
+        registry_->OnPeerConnected(id, ev.peer->address.host, ev.peer->address.port, Now());
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE:

@@ -153,7 +153,6 @@ class NetPeer {
   void SendLobby(const wire::LobbyRequest& m, bool reliable = true);
   void SendLink(Link& link, const wire::PeerMessage& m, uint8_t channel, bool reliable);
   void CloseLink(Link& link, bool sendDisconnect, NetDisconnectReason reason, const std::vector<uint8_t>& token);
-  void DropLink(uint32_t linkId);
   void OnLinkUp(Link& link);
   void OnLinkDown(uint32_t linkId);
   void OnLobbyReply(std::span<const uint8_t> bytes);

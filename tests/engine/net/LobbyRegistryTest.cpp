@@ -149,6 +149,26 @@ TEST_F(Lobby, SessionsSignInsAndRequestsAreBoundedPerAddress) {
   EXPECT_EQ(sent_.size() - before, 1u);
 }
 
+TEST_F(Lobby, ConnectionsAreBoundedPerAddressAndMustSignInInTime) {
+  LobbyLimits l;
+  l.maxPeersPerAddress = 2;
+  l.signInTimeout = 10;
+  std::vector<uint32_t> dropped;
+  reg_ = std::make_unique<LobbyRegistry>(l, [](uint32_t, std::vector<uint8_t>, bool) {}, [&](uint32_t p) { dropped.push_back(p); });
+  reg_->OnPeerConnected(1, kAddrA, 1, 0);
+  reg_->OnPeerConnected(2, kAddrA, 2, 5);
+  reg_->OnPeerConnected(3, kAddrA, 3, 5);  // a third from the same address
+  reg_->OnPeerConnected(4, kAddrB, 4, 5);
+  EXPECT_EQ(dropped, (std::vector<uint32_t>{3}));
+  reg_->OnPeerMessage(2, Encode(LobbyRequest(SignIn{kProtocolVersion, "bob", "b", ""})), 6);
+  reg_->Update(10.5);  // peer 1 has waited past the time-out without signing in
+  EXPECT_EQ(dropped, (std::vector<uint32_t>{3, 1}));
+  reg_->Update(20);  // peer 4 too; peer 2 signed in and stays
+  EXPECT_EQ(dropped, (std::vector<uint32_t>{3, 1, 4}));
+  EXPECT_EQ(reg_->PeerCount(), 1u);
+  EXPECT_EQ(reg_->Stats().droppedPeers, 3u);
+}
+
 TEST_F(Lobby, RelayedTrafficHasAByteBudgetPerAddress) {
   LobbyLimits l;
   l.applicationId = "app-1";
