@@ -11,7 +11,8 @@
 // has closed. Connections closed by a shutdown raise no Disconnected event of their own: the
 // shutdown events stand for them. A shutdown this side did not ask for carries a reason other
 // than NetDisconnectReason::Disconnected (LobbyConnectionLost, LobbyUnreachable, PortInUse,
-// SignInRefused).
+// SignInRefused). Losing the lobby shuts every peer of it down, host and clients alike; a
+// client may see its host's shutdown (Disconnected) just before its own.
 //
 // Identity: the peer signs in to the lobby with its user id and display name and receives a
 // sign-in id and a secret. A client connecting to a host takes a one-time ticket from the
@@ -81,8 +82,12 @@ class NetPeer {
   // ---- host ----
   /// Publishes (or updates) this host's session; SessionCreated or SessionCreationFailed
   /// answers the first publication.
+  /// Throws std::logic_error "Not running as a host" before StartDone.
   void PublishSession(const std::string& name, const ProtocolToken* token);
+  /// Answers a ConnectRequest (once; later answers, or answers to a client that has gone, are
+  /// ignored). Accepting raises Connected on both sides; the client receives acceptToken.
   void Accept(const NetEndPoint& endPoint, const ProtocolToken* acceptToken);
+  /// The client receives ConnectRefused with refuseToken.
   void Refuse(const NetEndPoint& endPoint, const ProtocolToken* refuseToken);
   /// Accepted clients in the order they connected.
   const std::vector<std::shared_ptr<NetConnection>>& Clients() const { return clients_; }
@@ -92,25 +97,34 @@ class NetPeer {
   /// Replaces the local session list and raises SessionListUpdated with it.
   void ReplaceSessionList(std::vector<NetSession> sessions);
   /// Connects to a listed session presenting connectToken; viaRelay carries every byte
-  /// through the lobby service instead of straight to the host.
+  /// through the lobby service instead of straight to the host. Ends in Connected,
+  /// ConnectRefused or ConnectFailed (also after connectTimeoutMs). Throws std::logic_error
+  /// "Not running as a client" before StartDone, "Already connected to a host" while a
+  /// connection or an attempt exists.
   void Connect(const NetSession& session, const ProtocolToken* connectToken, bool viaRelay = false);
   std::shared_ptr<NetConnection> ServerConnection() const { return server_; }
 
   const NetStats& Stats() const { return stats_; }
 
-  // ---- events (raised from Poll) ----
+  // ---- events (raised from Poll); token pointers and spans are valid during the call ----
   Event<> StartBegin;
-  Event<> StartDone;
+  Event<> StartDone;  ///< signed in to the lobby: sessions can be published or joined
   Event<RegisterDone, NetDisconnectReason> ShutdownBegin;
   Event<std::shared_ptr<NetConnection>> Connected;
+  /// The other side closed the connection (its DisconnectToken then tells why) or stopped answering.
   Event<std::shared_ptr<NetConnection>> Disconnected;
-  Event<const NetEndPoint&, const ProtocolToken*> ConnectAttempt;
+  Event<const NetEndPoint&, const ProtocolToken*> ConnectAttempt;  ///< client: Connect started
+  /// Host: a client the lobby confirmed asks to join; its token is null when unreadable.
   Event<const NetEndPoint&, const ProtocolToken*> ConnectRequest;
+  /// Client: the host refused, with its refusal token (null when it gave none).
   Event<const NetEndPoint&, const ProtocolToken*> ConnectRefused;
+  /// Client: no answer, no ticket, or the transport failed.
   Event<const NetEndPoint&, const ProtocolToken*> ConnectFailed;
+  /// Client: the lobby pushed a new list (on sign-in and on every change), or the list was replaced.
   Event<const std::vector<NetSession>&> SessionListUpdated;
   Event<const NetSession&> SessionCreated;
   Event<const NetSession&> SessionCreationFailed;
+  /// One whole stream message, in the order the other side sent it.
   Event<std::shared_ptr<NetConnection>, const StreamChannel&, std::span<const uint8_t>> StreamDataReceived;
 
  private:

@@ -50,6 +50,8 @@ struct NetSession {
   bool tokenUnreadable = false;
 };
 
+/// A named stream. Every stream is delivered reliably and in order; reliable and priority are
+/// kept as the caller gave them.
 struct StreamChannel {
   uint32_t id = 0;  ///< derived from the name, so both ends agree without a handshake
   std::string name;
