@@ -637,19 +637,7 @@ void NetPeer::OnPeerMessage(Link& link, std::span<const uint8_t> bytes) {
       ++stats_.unexpected;
       return;
     }
-    auto c = std::shared_ptr<NetConnection>(new NetConnection());
-    c->owner_ = this;
-    c->id_ = nextConnection_++;
-    c->linkId_ = link.id;
-    c->connected_ = true;
-    c->relayed_ = link.viaRelay;
-    c->address_ = link.endPoint.address;
-    c->port_ = link.endPoint.port;
-    c->connectToken_ = ReadToken(m->token, "accept");
-    c->bandwidth_ = settings_.streamBandwidth;
-    c->allowance_ = static_cast<double>(wire::kStreamChunk);
-    link.conn = c;
-    link.state = LinkState::Connected;
+    std::shared_ptr<NetConnection> c = OpenConnection(link, ReadToken(m->token, "accept"));
     server_ = c;
     Log::Info("[NET] Connected to host at " + Where(link.endPoint));
     Connected.Invoke(c);
@@ -688,6 +676,24 @@ void NetPeer::OnPeerMessage(Link& link, std::span<const uint8_t> bytes) {
       ++stats_.datagramsDropped;
     }
   }
+}
+
+std::shared_ptr<NetConnection> NetPeer::OpenConnection(Link& link, std::shared_ptr<const ProtocolToken> token) {
+  auto c = std::shared_ptr<NetConnection>(new NetConnection());
+  c->owner_ = this;
+  c->id_ = nextConnection_++;
+  c->linkId_ = link.id;
+  c->connected_ = true;
+  c->relayed_ = link.viaRelay;
+  c->address_ = link.endPoint.address;
+  c->port_ = link.endPoint.port;
+  c->connectToken_ = std::move(token);
+  c->bandwidth_ = settings_.streamBandwidth;
+  c->allowance_ = static_cast<double>(wire::kStreamChunk);  // a first small message goes at once
+  link.conn = c;
+  link.state = LinkState::Connected;
+  link.deadline = 0;
+  return c;
 }
 
 void NetPeer::OnStreamChunk(Link& link, const wire::StreamChunk& chunk) {
@@ -833,21 +839,8 @@ void NetPeer::Accept(const NetEndPoint& endPoint, const ProtocolToken* acceptTok
   wire::ConnectAccept a;
   a.token = tokens_.Serialize(acceptToken);
   SendLink(*link, a, kControlChannel, true);
-  auto c = std::shared_ptr<NetConnection>(new NetConnection());
-  c->owner_ = this;
-  c->id_ = nextConnection_++;
-  c->linkId_ = link->id;
-  c->connected_ = true;
-  c->relayed_ = link->viaRelay;
-  c->address_ = link->endPoint.address;
-  c->port_ = link->endPoint.port;
+  std::shared_ptr<NetConnection> c = OpenConnection(*link, link->requestToken);
   c->userId_ = link->endPoint.userId;
-  c->connectToken_ = link->requestToken;
-  c->bandwidth_ = settings_.streamBandwidth;
-  c->allowance_ = static_cast<double>(wire::kStreamChunk);
-  link->conn = c;
-  link->state = LinkState::Connected;
-  link->deadline = 0;
   clients_.push_back(c);
   SendConnectionCount();
   Log::Info("[NET] Connected to client " + c->userId_ + " at " + Where(link->endPoint));

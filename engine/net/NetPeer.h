@@ -172,6 +172,7 @@ class NetPeer {
   void OnLobbyReply(std::span<const uint8_t> bytes);
   void OnPeerMessage(Link& link, std::span<const uint8_t> bytes);
   void OnStreamChunk(Link& link, const wire::StreamChunk& chunk);
+  std::shared_ptr<NetConnection> OpenConnection(Link& link, std::shared_ptr<const ProtocolToken> token);
   void ConnectLinkTransport(Link& link);
   void PumpStreams(double dt);
   void CheckDeadlines();
