@@ -42,8 +42,8 @@ std::vector<NodeSocket*> NodeGraph::ListNodeSockets() {
 }
 
 void NodeGraph::Process() {
-  // Index loops: a SetValue may run other nodes, which must not change these lists, but the
-  // count is read each time all the same.
+  // A SetValue may run a chain of nodes before it returns; index loops stay valid whatever
+  // those nodes do.
   for (size_t i = 0; i < inputs.size(); ++i) inputs[i].inputSocket.SetValue(inputs[i].input.value);
   for (size_t i = 0; i < outputs.size(); ++i) outputs[i].output.SetValue(outputs[i].outputSocket.value);
 }
