@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "GameOptions.h"
+#include "GameTypes.h"
+#include "ServicePump.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
@@ -26,7 +28,10 @@ int main(int argc, char** argv) {
     options.headless = true;
   }
 
+  RegisterGameTypes();
   engine::Engine engine;
+  ServicePump servicePump;
+  engine.AddSystem(&servicePump);
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
   engine::Log::Info("scene " + options.scene + " loaded");
 
