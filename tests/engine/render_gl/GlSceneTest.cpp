@@ -11,13 +11,14 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "tests/engine/render/SampleScene.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kW = 320, kH = 240;
-const Color kSky{0.1f, 0.2f, 0.3f, 1.0f};
+const Color kSky{0.1f, 0.2f, 0.3f, 1.0f};  // as the sample scene sets it
 
 class GlScene : public testing::Test {
  protected:
@@ -39,13 +40,7 @@ class GlScene : public testing::Test {
   void TearDown() override { renderer.reset(); }
 
   Object& Box(const char* name, Vector3 pos, const char* shader, Color c, float size = 2.0f) {
-    Object& o = engine.CreateObject(name);
-    o.GetTransform().SetPosition(pos);
-    o.AddComponent<MeshFilter>().SetSharedMesh(Mesh::CreateCube(size));
-    auto m = Material::Make(shader, name);
-    m->SetMainColor(c);
-    o.AddComponent<MeshRenderer>().SetSharedMaterial(m);
-    return o;
+    return sample::AddBox(engine, name, pos, shader, c, size);
   }
 
   /// Colour on screen where a world point projects.
@@ -79,53 +74,11 @@ TEST_F(GlScene, ObjectAtPlusXAppearsOnTheRight) {
 }
 
 TEST_F(GlScene, LitBoxTexturedSphereFogLineAndParticles) {
-  Object& sun = engine.CreateObject("Sun");
-  Light& light = sun.AddComponent<Light>();
-  light.SetType(LightType::Directional);  // shines along +z, straight at the faces we see
-  Box("Box", {-3, 0, 0}, "Standard", Color(0.5f, 0.5f, 0.5f));
-
-  // A two-texel texture, red then blue, point-filtered.
-  auto tex = Texture2D::Create(2, 1, TextureFormat::RGB24, false);
-  tex->SetPixel(0, 0, Color::red());
-  tex->SetPixel(1, 0, Color::blue());
-  tex->SetFilterMode(FilterMode::Point);
-  tex->SetWrapMode(TextureWrapMode::Clamp);
-  tex->Apply(false);
-  Object& sphere = engine.CreateObject("Sphere");
-  sphere.GetTransform().SetPosition({3, 0, 0});
-  sphere.AddComponent<MeshFilter>().SetSharedMesh(Mesh::CreateSphere(1.5f, 32, 24));
-  auto sm = Material::Make("Unlit/Texture", "Checker");
-  sm->SetMainTexture(tex);
-  sphere.AddComponent<MeshRenderer>().SetSharedMaterial(sm);
-
-  Object& far = engine.CreateObject("FarWall");
-  far.GetTransform().SetPosition({-20, 12, 40});
-  far.AddComponent<MeshFilter>().SetSharedMesh(Mesh::CreateQuad(20, 20));
-  auto wm = Material::Make("Unlit/Color", "White");
-  far.AddComponent<MeshRenderer>().SetSharedMaterial(wm);
-
-  Object& lineObj = engine.CreateObject("Line");
-  auto& line = lineObj.AddComponent<LineRenderer>();
-  line.SetPositions(std::vector<Vector3>{{-4, -3, 0}, {4, -3, 0}});
-  line.SetStartWidth(0.6f);
-  line.SetEndWidth(0.6f);
-  line.SetStartColor(Color::red());
-  line.SetEndColor(Color::red());
-
-  Object& sparks = engine.CreateObject("Sparks");
-  sparks.GetTransform().SetPosition({0, 3, 0});
-  auto& ps = sparks.AddComponent<ParticleSystem>();
-  ps.SetPlayOnAwake(false);
-  ps.SetStartSpeed(0);
-  ps.SetStartSize(1.2f);
-  ps.Emit(20, Color(1, 1, 0));
-
+  engine.DestroyImmediate(camera->GetObject());
+  sample::Scene scene = sample::Build(engine, renderer->Settings());
+  camera = scene.camera;
+  Light& light = *scene.sun;
   RenderSettings& rs = renderer->Settings();
-  rs.fog = true;
-  rs.fogMode = FogMode::Linear;
-  rs.fogColor = Color(0.5f, 0.5f, 0.5f);
-  rs.fogStartDistance = 15;
-  rs.fogEndDistance = 30;
   auto shot = renderer->RenderAndCapture();
 
   // Lit front face: albedo 0.5 times (ambient 0.2 + light 1); no fog this close.
