@@ -56,9 +56,12 @@ function(floppet_add_test name)
   target_include_directories(${name} PRIVATE ${FLOPPET_ROOT})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets;FLOPPET_BUILD=${CMAKE_BINARY_DIR}")
+  # gtest_discover_tests flattens PROPERTIES into one list, so no property may hold a list value:
+  # one variable each through ENVIRONMENT and ENVIRONMENT_MODIFICATION, labels on the directory.
+  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets"
+             ENVIRONMENT_MODIFICATION "FLOPPET_BUILD=set:${CMAKE_BINARY_DIR}")
   if(ARG_LABELS)
-    list(APPEND _props LABELS "${ARG_LABELS}")
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${_props})
