@@ -1,6 +1,9 @@
 // The OpenGL renderer on a real (virtual) display: what lands on the screen and in render
 // textures, checked pixel by pixel with a tolerance.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -224,6 +227,42 @@ TEST_F(GlScene, ScreenshotIsWrittenAsPng) {
   EXPECT_EQ(img->Width(), kW);
   ExpectColor(img->GetPixel(kW / 2, kH / 2), Color::red());
   ExpectColor(img->GetPixel(1, 1), kSky);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlScene, WindowPumpsEveryEventToTheHookAndHandlesQuit) {
+  std::vector<uint32_t> seen;
+  renderer->SdlEvents().Subscribe([&](const void* e) { seen.push_back(static_cast<const SDL_Event*>(e)->type); });
+  SDL_Event user{};
+  user.type = SDL_USEREVENT;
+  ASSERT_EQ(SDL_PushEvent(&user), 1);
+  engine.Frame();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<uint32_t>(SDL_USEREVENT)), seen.end());
+  EXPECT_FALSE(engine.QuitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  engine.Frame();
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_TRUE(renderer->GetWindow()->CloseRequested());
+}
+
+TEST_F(GlScene, FullscreenToggleAndVsync) {
+  Window* w = renderer->GetWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->Fullscreen());
+  EXPECT_TRUE(w->ToggleFullscreen());
+  EXPECT_TRUE(w->Fullscreen());
+  EXPECT_TRUE(w->ToggleFullscreen());
+  EXPECT_FALSE(w->Fullscreen());
+  w->SetVSync(true);
+  EXPECT_TRUE(w->VSync());
+  w->SetVSync(false);
+  EXPECT_FALSE(w->VSync());
+  EXPECT_EQ(renderer->ScreenWidth(), w->DrawableWidth());
 }
 
 }  // namespace
