@@ -582,6 +582,7 @@ class GlDevice final : public RenderDevice {
   }
 
   GLuint TextureId(Texture& tex) {
+    if (tex.IsDestroyed()) return White();
     if (auto* rt = dynamic_cast<RenderTexture*>(&tex)) return Rt(*rt).tex;
     auto& t = static_cast<Texture2D&>(tex);
     GpuResource& g = t.Gpu();

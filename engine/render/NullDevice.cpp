@@ -116,6 +116,7 @@ class NullDevice final : public RenderDevice {
     return it == surfaces_.end() ? nullptr : &it->second;
   }
   bool Sample(Texture& src, float u, float v, Color32& out) {
+    if (src.IsDestroyed()) return false;
     if (auto* rt = dynamic_cast<RenderTexture*>(&src)) {
       Surface* s = Find(*rt);
       if (!s || s->w == 0) return false;

@@ -216,6 +216,11 @@ RenderTexture& RenderSystem::Intermediate(int w, int h) {
 
 void RenderSystem::RenderCamera(Camera& cam) {
   Object& co = cam.GetObject();
+  if ((cam.TargetTexture() && cam.TargetTexture()->IsDestroyed()) ||
+      (cam.SecondTarget() && cam.SecondTarget()->IsDestroyed())) {
+    Log::Warning("[Render] camera's target texture was destroyed; nothing drawn", co.Name());
+    return;
+  }
   ForEachComponent(co, [&](Component& c) { c.OnCameraPreCull(cam); });
 
   CameraRecord rec;

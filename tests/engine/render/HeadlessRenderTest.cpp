@@ -223,3 +223,29 @@ TEST_F(Headless, OneRendererAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, DestroyedTexturesAreSkippedNotUsed) {
+  LogCapture log;
+  Object& co = engine.CreateObject("Cam");
+  Camera& cam = co.AddComponent<Camera>();
+  auto rt = RenderTexture::Make(8, 8);
+  cam.SetTargetTexture(rt);
+  rt->Destroy();
+  EXPECT_FALSE(rt->Create());
+  engine.Frame();
+  EXPECT_TRUE(renderer->LastFrame().cameras.empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "target texture was destroyed"));
+  // Blitting a destroyed texture leaves the target as it was.
+  auto target = RenderTexture::Make(4, 4);
+  target->Clear(true, true, Color::red());
+  auto gone = Texture2D::Create(4, 4);
+  gone->Destroy();
+  renderer->Blit(gone.get(), target.get());
+  auto back = Texture2D::Create(4, 4);
+  renderer->CopyTexture(*target, *back);
+  EXPECT_EQ(back->GetPixel(1, 1), Color::red());
+}
+
+}  // namespace
