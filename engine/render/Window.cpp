@@ -54,6 +54,8 @@ Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(Win(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // With nothing else of SDL running, shut it down fully: that also closes its D-Bus connection.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 int Window::Width() const {
