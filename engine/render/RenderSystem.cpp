@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/PngCodec.h"
 #include "engine/scene/Engine.h"
 
@@ -61,6 +62,13 @@ float RenderSettings::FogFactor(float d) const {
   }
 }
 
+Color RenderSettings::SkyClearColor() const {
+  Color c = skyColor * skyTint;
+  if (skybox && skybox->HasProperty("_Tint")) c = c * skybox->GetColor("_Tint");
+  c.a = 1.0f;
+  return c;
+}
+
 int FrameRecord::Draws(std::string_view name) const {
   return static_cast<int>(std::count_if(draws.begin(), draws.end(), [&](const DrawRecord& d) { return d.object == name; }));
 }
@@ -77,9 +85,10 @@ RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<Rende
 RenderSystem::~RenderSystem() {
   if (Engine::HasInstance()) Engine::Instance().RemoveSystem(this);
   intermediate_.reset();
+  // From here on, meshes and textures that die find no renderer and only forget their copies.
+  g_instance = nullptr;
   device_.reset();  // before the window, whose GL context it uses
   window_.reset();
-  g_instance = nullptr;
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
@@ -324,8 +333,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   Color clear = cam.BackgroundColor();
   switch (cam.ClearFlags()) {
     case CameraClearFlags::Skybox:
-      clear = settings_.skyColor * settings_.skyTint;
-      clear.a = 1.0f;
+      clear = settings_.SkyClearColor();
       device_->Clear(true, true, clear);
       break;
     case CameraClearFlags::SolidColor:

@@ -249,3 +249,23 @@ TEST_F(Headless, DestroyedTexturesAreSkippedNotUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, SkyMaterialTintsTheSkyClear) {
+  Object& co = engine.CreateObject("Cam");
+  co.AddComponent<Camera>();  // clears to the sky by default
+  RenderSettings& rs = renderer->Settings();
+  rs.skyColor = Color(0.8f, 0.6f, 0.4f);
+  engine.Frame();
+  EXPECT_EQ(renderer->LastFrame().cameras[0].clearColor, Color(0.8f, 0.6f, 0.4f));
+  auto sky = Material::Make("Unlit/Color", "Sky");
+  rs.skybox = sky;
+  engine.Frame();  // no "_Tint" yet: unchanged
+  EXPECT_EQ(renderer->LastFrame().cameras[0].clearColor, Color(0.8f, 0.6f, 0.4f));
+  sky->SetColor("_Tint", Color(0.5f, 0.5f, 0.5f, 0.3f));
+  engine.Frame();
+  EXPECT_EQ(renderer->LastFrame().cameras[0].clearColor, Color(0.4f, 0.3f, 0.2f, 1.0f));
+}
+
+}  // namespace

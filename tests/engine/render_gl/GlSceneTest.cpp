@@ -29,7 +29,10 @@ struct LeakCheckPause {
   ~LeakCheckPause() { __lsan_enable(); }
 };
 #else
-struct LeakCheckPause {};
+struct LeakCheckPause {
+  LeakCheckPause() {}  // user-provided, so a scoped pause is not an unused variable
+  ~LeakCheckPause() {}
+};
 #endif
 
 constexpr int kW = 320, kH = 240;
