@@ -296,6 +296,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
       float dist = Vector3::Distance(eye, model.MultiplyPoint3x4(mesh->GetBounds().center));
       for (size_t i = 0; i < mats.size(); ++i) {
         if (!mats[i]) continue;
+        if (cam.ReplacementShader() && !cam.ReplacementTag().empty() && mats[i]->GetTag(cam.ReplacementTag()).empty())
+          continue;  // replacement by tag draws only the materials that carry the tag
         int sub = subs <= 1 ? -1 : std::min(static_cast<int>(i), subs - 1);
         items.push_back({r, mesh, model, mats[i].get(), sub, mats[i]->RenderQueue(), dist});
       }
@@ -349,13 +351,15 @@ void RenderSystem::RenderCamera(Camera& cam) {
   rec.clearColor = clear;
 
   for (const Item& it : items) {
-    DrawItem d{it.mesh, it.material, it.model, it.submesh, it.renderer->MainTextureOverride(), it.renderer->ReceiveShadows()};
+    DrawItem d{it.mesh, it.material, it.model, it.submesh, it.renderer->MainTextureOverride(), it.renderer->ReceiveShadows(),
+               cam.ReplacementShader().get()};
     device_->Draw(d, frame);
     DrawRecord dr;
     dr.camera = co.Name();
     dr.object = it.renderer->GetObject().Name();
     dr.material = it.material->Name();
-    dr.shader = it.material->GetShader() ? it.material->GetShader()->Name() : std::string();
+    const Shader* drawn = d.shader ? d.shader : it.material->GetShader().get();
+    dr.shader = drawn ? drawn->Name() : std::string();
     dr.queue = it.queue;
     dr.transparent = it.queue > Queue::GeometryLast;
     dr.renderer = it.renderer;

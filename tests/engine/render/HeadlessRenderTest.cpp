@@ -269,3 +269,28 @@ TEST_F(Headless, SkyMaterialTintsTheSkyClear) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, ReplacementShaderDrawsEveryTaggedMaterial) {
+  Object& co = engine.CreateObject("Picker");
+  Camera& cam = co.AddComponent<Camera>();
+  sample::AddBox(engine, "Lit", {0, 0, 10}, "Standard", Color::white());
+  Object& marked = sample::AddBox(engine, "Marked", {1, 0, 10}, "Standard", Color::white());
+  marked.GetComponent<MeshRenderer>()->SharedMaterial()->SetOverrideTag("Paint", "Yes");
+  cam.SetReplacementShader(Shader::Find("Unlit/Color"), "RenderType");
+  engine.Frame();
+  const FrameRecord& f = renderer->LastFrame();
+  ASSERT_EQ(f.draws.size(), 2u);
+  for (auto& d : f.draws) EXPECT_EQ(d.shader, "Unlit/Color");
+  EXPECT_EQ(f.draws[0].material, "Lit");  // the material itself is kept
+  cam.SetReplacementShader(Shader::Find("Unlit/Color"), "Paint");
+  engine.Frame();
+  ASSERT_EQ(renderer->LastFrame().draws.size(), 1u);
+  EXPECT_EQ(renderer->LastFrame().draws[0].object, "Marked");
+  cam.ResetReplacementShader();
+  engine.Frame();
+  EXPECT_EQ(renderer->LastFrame().draws[0].shader, "Standard");
+}
+
+}  // namespace
