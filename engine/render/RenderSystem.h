@@ -78,6 +78,8 @@ class RenderSystem : public EngineSystem {
   RenderSettings& Settings() { return settings_; }
   int ScreenWidth() const { return device_->ScreenWidth(); }
   int ScreenHeight() const { return device_->ScreenHeight(); }
+  /// The display's DPI; headless, a desktop's 96.
+  float ScreenDpi() const { return window_ ? window_->DisplayDpi() : 96.0f; }
 
   /// Every SDL event of the window's pump (an opaque SDL_Event*), for the input layer. Headless,
   /// BeforeFrame still drains SDL's queue when SDL's event subsystem is running (injected events).

@@ -79,6 +79,13 @@ int Window::DrawableHeight() const {
   return h;
 }
 
+float Window::DisplayDpi() const {
+  float ddpi = 0.0f;
+  int display = SDL_GetWindowDisplayIndex(Win(window_));
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0.0f)) return 96.0f;
+  return ddpi;
+}
+
 bool Window::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(Win(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("[Render] fullscreen switch failed: ") + SDL_GetError());

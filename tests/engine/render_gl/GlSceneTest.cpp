@@ -295,6 +295,7 @@ TEST_F(GlScene, FullscreenToggleAndVsync) {
   w->SetVSync(false);
   EXPECT_FALSE(w->VSync());
   EXPECT_EQ(renderer->ScreenWidth(), w->DrawableWidth());
+  EXPECT_GT(renderer->ScreenDpi(), 0.0f);
 }
 
 }  // namespace
