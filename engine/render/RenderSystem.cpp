@@ -118,7 +118,7 @@ void RenderSystem::BeforeFrame() {
   if (window_) {
     window_->PumpEvents();
     if (window_->CloseRequested() && Engine::HasInstance()) Engine::Instance().RequestQuit();
-  } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
+  } else if (pumpHeadless_ && SDL_WasInit(SDL_INIT_EVENTS)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) sdlEvents_.Invoke(&e);
   }

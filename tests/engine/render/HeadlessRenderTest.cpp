@@ -1,5 +1,6 @@
 // The whole pipeline on the null renderer: the sample scene's draws, camera hooks, culling,
 // visibility notifications, several cameras, render textures and screenshots, all headless.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -291,6 +292,26 @@ TEST_F(Headless, ReplacementShaderDrawsEveryTaggedMaterial) {
   cam.ResetReplacementShader();
   engine.Frame();
   EXPECT_EQ(renderer->LastFrame().draws[0].shader, "Standard");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Headless, PumpsSdlEventsOnlyWhenAsked) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  int seen = 0;
+  renderer->SdlEvents().Subscribe([&](const void* e) { seen += static_cast<const SDL_Event*>(e)->type == SDL_USEREVENT; });
+  SDL_Event user{};
+  user.type = SDL_USEREVENT;
+  SDL_PushEvent(&user);
+  engine.Frame();
+  EXPECT_EQ(seen, 0);  // left in the queue for whoever polls headless (the input system)
+  renderer->SetPumpEventsWhenHeadless(true);
+  engine.Frame();
+  EXPECT_EQ(seen, 1);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  SDL_Quit();
 }
 
 }  // namespace
