@@ -54,7 +54,7 @@ void Node::CollectAllSockets(std::vector<NodeSocket*>& sockets) {
   auto pass = [&](std::type_index socketType) {
     for (const engine::TypeInfo* t = type; t; t = t->Base())
       for (const engine::FieldInfo& f : t->fields) {
-        if (f.kind != engine::FieldKind::Struct || f.isList || f.structType != socketType) continue;
+        if (f.kind != engine::FieldKind::Struct || f.isList || f.structType != socketType || !f.address) continue;
         void* at = f.address(*this);
         NodeSocket* s = socketType == typeid(NodeInput) ? static_cast<NodeSocket*>(static_cast<NodeInput*>(at))
                                                         : static_cast<NodeSocket*>(static_cast<NodeOutput*>(at));

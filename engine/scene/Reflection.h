@@ -80,6 +80,9 @@ struct FieldInfo {
   bool isList = false;
   std::vector<std::string> enumNames;  ///< Enum: names of values 0, 1, 2...
   std::function<void*(Component&)> address;
+  /// Properties (getter and setter instead of a member): visits a temporary copy of the value and,
+  /// when `store`, hands it to the setter afterwards.
+  std::function<void(Component&, bool store, const std::function<void(void*)>& visit)> access;
   // Lists (std::vector of one of the kinds): the address is the vector's.
   std::function<size_t(const void*)> listSize;
   std::function<void(void*, size_t)> listResize;
@@ -229,6 +232,38 @@ class TypeBuilder {
     reflection_detail::FillValueOps<M>(f);
     info_.fields.push_back(std::move(f));
     return *this;
+  }
+  /// A value reached through a getter and a setter (settings kept private by their class).
+  template <typename M>
+  TypeBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set,
+                        std::vector<std::string> enumNames = {}) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.enumNames = std::move(enumNames);
+    f.access = [get, set](Component& c, bool store, const std::function<void(void*)>& visit) {
+      T& t = static_cast<T&>(c);
+      M value = get(t);
+      visit(&value);
+      if (store) set(t, value);
+    };
+    if constexpr (reflection_detail::IsVector<M>::value) {
+      using E = typename reflection_detail::IsVector<M>::Element;
+      f.isList = true;
+      reflection_detail::FillElementOps<E>(f);
+      f.listSize = [](const void* v) { return static_cast<const M*>(v)->size(); };
+      f.listResize = [](void* v, size_t n) { static_cast<M*>(v)->resize(n); };
+      f.listAt = [](void* v, size_t i) -> void* { return &(*static_cast<M*>(v))[i]; };
+    } else {
+      reflection_detail::FillElementOps<M>(f);
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  template <typename G, typename S>
+  TypeBuilder& Property(std::string name, G (T::*get)() const, void (T::*set)(S), std::vector<std::string> enumNames = {}) {
+    using M = std::decay_t<G>;
+    return Property<M>(std::move(name), [get](const T& t) -> M { return (t.*get)(); },
+                       [set](T& t, const M& v) { (t.*set)(v); }, std::move(enumNames));
   }
   /// Another name the last field was known by in older files.
   TypeBuilder& Alias(std::string oldName) {

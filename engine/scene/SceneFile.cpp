@@ -266,7 +266,30 @@ void ReadAt(const FieldInfo& f, void* at, const json& j, const IdMaps& ids) {
   }
 }
 
-void ReadField(const FieldInfo& f, Component& c, const json& j, const IdMaps& ids) { ReadAt(f, f.address(c), j, ids); }
+/// Runs `visit` on the field's storage: the member itself, or a copy passed through a property's
+/// getter (and, when `store`, its setter).
+void WithField(const FieldInfo& f, Component& c, bool store, const std::function<void(void*)>& visit) {
+  if (f.address) visit(f.address(c));
+  else f.access(c, store, visit);
+}
+
+void ReadField(const FieldInfo& f, Component& c, const json& j, const IdMaps& ids) {
+  WithField(f, c, true, [&](void* at) {
+    if (!f.isList) {
+      ReadValue(f, at, j, ids);
+      return;
+    }
+    if (!j.is_array()) throw BadValue{"expected a list"};
+    f.listResize(at, j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        ReadValue(f, f.listAt(at, i), j[i], ids);
+      } catch (const BadValue& e) {
+        throw BadValue{"item " + std::to_string(i) + ": " + e.why};
+      }
+    }
+  });
+}
 
 // ---------------------------------------------------------------- writing one value
 
@@ -348,7 +371,18 @@ json WriteAt(const FieldInfo& f, void* at, const IdMaps& ids) {
   return list;
 }
 
-json WriteField(const FieldInfo& f, Component& c, const IdMaps& ids) { return WriteAt(f, f.address(c), ids); }
+json WriteField(const FieldInfo& f, Component& c, const IdMaps& ids) {
+  json out;
+  WithField(f, c, false, [&](void* at) {
+    if (!f.isList) {
+      out = WriteValue(f, at, ids);
+      return;
+    }
+    out = json::array();
+    for (size_t i = 0, n = f.listSize(at); i < n; ++i) out.push_back(WriteValue(f, f.listAt(at, i), ids));
+  });
+  return out;
+}
 
 // ---------------------------------------------------------------- loading
 

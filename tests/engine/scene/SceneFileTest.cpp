@@ -46,7 +46,24 @@ struct Everything : Component {
   void OnBuilt() override { builtSawTarget = static_cast<bool>(target); }
 };
 
+// Settings kept private behind a getter and a setter that clamps.
+class Dial : public Component {
+ public:
+  float Level() const { return level_; }
+  void SetLevel(float v) { level_ = v < 0 ? 0 : (v > 10 ? 10 : v); }
+  Mode GetMode() const { return mode_; }
+  void SetMode(Mode m) { mode_ = m; }
+
+ private:
+  float level_ = 1;
+  Mode mode_ = Mode::Idle;
+};
+
 void Register() {
+  TypeRegistry::Instance()
+      .Register<Dial>("Test::Dial")
+      .Property("level", &Dial::Level, &Dial::SetLevel)
+      .Property("mode", &Dial::GetMode, &Dial::SetMode, {"Idle", "Run", "Jump"});
   auto& r = TypeRegistry::Instance();
   r.Register<Target>("Test::Target").Method("Hit", &Target::Hit).Method("HitWith", &Target::HitWith);
   r.Register<Everything>("Test::Everything")
@@ -151,6 +168,19 @@ TEST_F(SceneFileTest, EveryFieldKindLoadsSavesAndReloadsEqual) {
   EXPECT_EQ(cap.Count(LogLevel::Error), 0u) << saved;
   ASSERT_EQ(again.size(), 1u);
   ExpectLoaded(*again[0]);
+}
+
+TEST_F(SceneFileTest, PropertiesGoThroughTheirSetters) {
+  auto roots = SceneFile::Load(R"({"objects": [{"name": "D", "components": [
+      {"type": "Test::Dial", "fields": {"level": 42, "mode": "Run"}}]}]})", "dial.json");
+  ASSERT_EQ(roots.size(), 1u);
+  auto* d = roots[0]->GetComponent<Dial>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_FLOAT_EQ(d->Level(), 10) << "the setter's clamp applies";
+  EXPECT_EQ(d->GetMode(), Mode::Run);
+  std::string text = SceneFile::Save(roots);
+  EXPECT_NE(text.find("\"level\": 10"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"mode\": \"Run\""), std::string::npos) << text;
 }
 
 TEST_F(SceneFileTest, DefaultsAreNotWritten) {
