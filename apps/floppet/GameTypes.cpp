@@ -1,5 +1,9 @@
 #include "GameTypes.h"
 
+#include "engine/render/RenderTypes.h"
 #include "levelkit/LevelKitTypes.h"
 
-void RegisterGameTypes() { FloppetAPI::RegisterLevelKitTypes(); }
+void RegisterGameTypes() {
+  engine::RegisterRenderTypes();
+  FloppetAPI::RegisterLevelKitTypes();
+}

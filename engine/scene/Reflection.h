@@ -259,8 +259,9 @@ class TypeBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
-  template <typename G, typename S>
-  TypeBuilder& Property(std::string name, G (T::*get)() const, void (T::*set)(S), std::vector<std::string> enumNames = {}) {
+  template <typename C, typename G, typename S>
+  TypeBuilder& Property(std::string name, G (C::*get)() const, void (C::*set)(S), std::vector<std::string> enumNames = {}) {
+    static_assert(std::is_base_of_v<C, T>);
     using M = std::decay_t<G>;
     return Property<M>(std::move(name), [get](const T& t) -> M { return (t.*get)(); },
                        [set](T& t, const M& v) { (t.*set)(v); }, std::move(enumNames));
