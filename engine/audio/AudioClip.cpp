@@ -80,7 +80,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetName) {
     Log::Error("[Audio] no such sound: " + std::string(assetName));
     return nullptr;
   }
-  return Decode(std::filesystem::path(assetName).stem().string(), *bytes);
+  auto clip = Decode(std::filesystem::path(assetName).stem().string(), *bytes);
+  if (clip) clip->assetName_ = assetName;
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::string_view name, std::span<const uint8_t> bytes) {

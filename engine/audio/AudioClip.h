@@ -26,6 +26,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Decode(std::string_view name, std::span<const uint8_t> bytes);
 
   const std::string& Name() const { return name_; }
+  /// The asset name it was loaded by (Load), else empty.
+  const std::string& AssetName() const { return assetName_; }
   int Channels() const { return channels_; }
   int Frequency() const { return frequency_; }
   /// Length in sample frames.
@@ -40,6 +42,7 @@ class AudioClip {
  private:
   AudioClip() = default;
   std::string name_;
+  std::string assetName_;
   int channels_ = 1;
   int frequency_ = 48000;
   std::vector<float> data_;

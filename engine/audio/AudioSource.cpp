@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -203,7 +204,26 @@ float AudioSource::RolloffGainAt(float distance) const {
   }
 }
 
+void AudioSource::SetOutputGroup(AudioMixerGroup* group) {
+  group_ = group;
+  groupName_.clear();
+}
+
+void AudioSource::SetOutputGroupName(std::string name) {
+  group_ = nullptr;
+  groupName_ = std::move(name);
+}
+
+std::string AudioSource::OutputGroupName() const { return group_ ? group_->Name() : groupName_; }
+
 void AudioSource::Route(AudioVoice& v, const ListenerPose& listener, float scale) {
+  if (!group_ && !groupName_.empty() && AudioEngine::HasInstance()) {
+    group_ = AudioEngine::Instance().Mixer().FindGroup(groupName_);
+    if (!group_) {
+      Log::Warning("[Audio] no mixer group " + groupName_ + ", playing into the master", GetObject().Name());
+      groupName_.clear();
+    }
+  }
   const int ch = v.Channels();
   const Vector3 pos = GetTransform().Position();
   const float distance = Vector3::Distance(pos, listener.position);
@@ -266,6 +286,15 @@ void AudioSource::Route(AudioVoice& v, const ListenerPose& listener, float scale
 void AudioSource::UpdateOutput(const ListenerPose& listener) {
   if (voice_) Route(*voice_, listener, 1.0f);
   for (auto& o : oneShots_) Route(*o.voice, listener, o.volumeScale);
+}
+
+void AudioSource::OnFirstFrame() {
+  awake_ = true;
+  if (playOnAwake_) Play();
+}
+
+void AudioSource::OnActivated() {
+  if (awake_ && playOnAwake_) Play();
 }
 
 void AudioSource::OnDeactivated() {

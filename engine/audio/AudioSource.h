@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -80,7 +81,13 @@ class AudioSource : public Component {
   void SetPriority(int p) { priority_ = p < 0 ? 0 : p > 256 ? 256 : p; }
   AudioMixerGroup* OutputGroup() const { return group_; }
   /// The group the source plays into; null is the master group.
-  void SetOutputGroup(AudioMixerGroup* group) { group_ = group; }
+  void SetOutputGroup(AudioMixerGroup* group);
+  /// The same by name, looked up in the mixer when the source next plays (scene files).
+  void SetOutputGroupName(std::string name);
+  std::string OutputGroupName() const;
+  /// Starts playing by itself once its object is running (first frame, and each re-activation).
+  bool PlayOnAwake() const { return playOnAwake_; }
+  void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
   /// Level of the send to the reverb return (1 = as loud as the dry signal).
   float ReverbZoneMix() const { return reverbMix_; }
   void SetReverbZoneMix(float m) { reverbMix_ = m < 0 ? 0 : m; }
@@ -116,6 +123,8 @@ class AudioSource : public Component {
   /// Drops one-shots that have ended.
   void CollectOneShots();
 
+  void OnFirstFrame() override;
+  void OnActivated() override;
   void OnDeactivated() override;
 
  private:
@@ -138,6 +147,9 @@ class AudioSource : public Component {
   bool mute_ = false;
   int priority_ = 128;
   AudioMixerGroup* group_ = nullptr;
+  std::string groupName_;  // to look up when group_ is unset
+  bool playOnAwake_ = false;
+  bool awake_ = false;  // the first frame has run
   float reverbMix_ = 1;
   float spatialBlend_ = 0, spread_ = 0;
   float minDistance_ = 1, maxDistance_ = 500;

@@ -87,6 +87,8 @@ TEST_F(Clips, DecodesWavFromBytesFilesAndAssets) {
   auto fromAssets = AudioClip::Load("sounds/door-1.wav");
   ASSERT_TRUE(fromAssets);
   EXPECT_EQ(fromAssets->Name(), "door-1");
+  EXPECT_EQ(fromAssets->AssetName(), "sounds/door-1.wav");
+  EXPECT_EQ(fromFile->AssetName(), "");
   EXPECT_EQ(std::vector<float>(fromAssets->Data().begin(), fromAssets->Data().end()),
             std::vector<float>(clip->Data().begin(), clip->Data().end()));
 }

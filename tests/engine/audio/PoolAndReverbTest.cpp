@@ -3,7 +3,15 @@
 
 #include "AudioTestKit.h"
 #include "engine/audio/AudioLowPassFilter.h"
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioTypes.h"
 #include "engine/audio/SourcePool.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneFile.h"
 
 using namespace engine;
 using namespace audiotest;
@@ -88,4 +96,52 @@ TEST_F(PoolAndReverb, ReverbReturnFollowsZoneWeights) {
   s.Play();
   auto dry = FrameAndRender(kRate / 2);
   EXPECT_LT(Rms(dry, 0, kRate / 10 + 2400), 0.01 * full);
+}
+
+TEST_F(PoolAndReverb, SceneFileSourcePlaysOnAwakeThroughItsGroup) {
+  RegisterAudioTypes();
+  Mixer().BuildDefaultLayout();
+  Mixer().SetFloat("MusicVolume", -6.0206f);
+  // A clip in a scratch assets folder.
+  auto dir = std::filesystem::temp_directory_path() / ("floppet-scene-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "sounds");
+  {
+    // 16-bit mono 48 kHz square wave at half scale.
+    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                              1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a'};
+    const uint32_t frames = kRate, bytes = frames * 2;
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(bytes >> (8 * i)));
+    for (uint32_t i = 0; i < frames; ++i) {
+      int16_t v = (i / 24) % 2 ? 16384 : -16384;
+      b.push_back(uint8_t(v & 0xff));
+      b.push_back(uint8_t((v >> 8) & 0xff));
+    }
+    std::ofstream(dir / "sounds" / "square.wav", std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  }
+  auto previous = Resources::AssetsRoot();
+  Resources::SetAssetsRoot(dir);
+  auto roots = SceneFile::Load(R"({"objects": [
+      {"name": "Ear", "components": [{"type": "engine::AudioListener"}]},
+      {"name": "Radio", "position": [0, 0, 2], "components": [
+        {"type": "engine::AudioSource", "fields": {"clip": "sounds/square.wav", "playOnAwake": true, "loop": true,
+          "outputGroup": "Music", "volume": 0.5, "rolloffMode": "Custom", "customRolloffCurve": [[0, 1], [1, 1]]}},
+        {"type": "engine::AudioLowPassFilter", "fields": {"cutoffFrequency": 22000}}]}]})",
+                               "radio.json");
+  Resources::SetAssetsRoot(previous);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(roots.size(), 2u);
+  // Saved back with the names it was given.
+  const std::string saved = SceneFile::Save(roots);
+  for (const char* text : {"\"sounds/square.wav\"", "\"Music\"", "\"Custom\"", "\"playOnAwake\": true"})
+    EXPECT_NE(saved.find(text), std::string::npos) << text << " in " << saved;
+  AudioSource* radio = roots[1]->GetComponent<AudioSource>();
+  ASSERT_TRUE(radio && radio->Clip());
+  EXPECT_EQ(radio->OutputGroup(), nullptr);  // looked up when it plays
+  EXPECT_FALSE(radio->IsPlaying());
+  auto out = FrameAndRender(4800);  // the first frame starts it
+  EXPECT_TRUE(radio->IsPlaying());
+  EXPECT_EQ(radio->OutputGroup(), Mixer().FindGroup("Music"));
+  // A 2D source: the 0.5 square at volume 0.5 through -6 dB is 0.125 in both ears.
+  EXPECT_NEAR(Rms(out, 0, 960), 0.125, 0.002);
+  EXPECT_NEAR(Rms(out, 1, 960), 0.125, 0.002);
 }
