@@ -11,34 +11,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
+#include "tests/engine/audio/WavBytes.h"
 
 using namespace engine;
+using audiotest::Wav16;
 
 namespace {
-
-void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-/// A 16-bit PCM WAV file of interleaved frames.
-std::vector<uint8_t> Wav(int channels, int rate, const std::vector<int16_t>& samples) {
-  std::vector<uint8_t> b;
-  uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  Put(b, 36 + data, 4);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put(b, 16, 4);
-  Put(b, 1, 2);
-  Put(b, static_cast<uint32_t>(channels), 2);
-  Put(b, static_cast<uint32_t>(rate), 4);
-  Put(b, static_cast<uint32_t>(rate * channels * 2), 4);
-  Put(b, static_cast<uint32_t>(channels * 2), 2);
-  Put(b, 16, 2);
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  Put(b, data, 4);
-  for (int16_t s : samples) Put(b, static_cast<uint16_t>(s), 2);
-  return b;
-}
 
 class Clips : public testing::Test {
  protected:
@@ -62,7 +40,7 @@ class Clips : public testing::Test {
 
 TEST_F(Clips, DecodesWavFromBytesFilesAndAssets) {
   // Stereo, 22050 Hz, three frames: left rises, right is its negative.
-  auto bytes = Wav(2, 22050, {0, 0, 16384, -16384, -32768, 32767});
+  auto bytes = Wav16(2, 22050, {0, 0, 16384, -16384, -32768, 32767});
   auto clip = AudioClip::Decode("blip", bytes);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->Channels(), 2);
@@ -97,7 +75,7 @@ TEST_F(Clips, BadInputGivesNullAndAnError) {
   LogCapture log;
   std::vector<uint8_t> junk = {'R', 'I', 'F', 'F', 1, 2, 3};
   EXPECT_FALSE(AudioClip::Decode("junk", junk));
-  auto truncated = Wav(1, 8000, {1, 2, 3, 4});
+  auto truncated = Wav16(1, 8000, {1, 2, 3, 4});
   truncated.resize(20);
   EXPECT_FALSE(AudioClip::Decode("cut", truncated));
   EXPECT_FALSE(AudioClip::LoadFile(dir / "missing.wav"));

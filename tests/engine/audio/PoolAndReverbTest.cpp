@@ -12,6 +12,7 @@
 #include "engine/audio/SourcePool.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
+#include "tests/engine/audio/WavBytes.h"
 
 using namespace engine;
 using namespace audiotest;
@@ -106,16 +107,10 @@ TEST_F(PoolAndReverb, SceneFileSourcePlaysOnAwakeThroughItsGroup) {
   auto dir = std::filesystem::temp_directory_path() / ("floppet-scene-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "sounds");
   {
-    // 16-bit mono 48 kHz square wave at half scale.
-    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a'};
-    const uint32_t frames = kRate, bytes = frames * 2;
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(bytes >> (8 * i)));
-    for (uint32_t i = 0; i < frames; ++i) {
-      int16_t v = (i / 24) % 2 ? 16384 : -16384;
-      b.push_back(uint8_t(v & 0xff));
-      b.push_back(uint8_t((v >> 8) & 0xff));
-    }
+    // 16-bit mono square wave at half scale, one second.
+    std::vector<int16_t> square(kRate);
+    for (size_t i = 0; i < square.size(); ++i) square[i] = (i / 24) % 2 ? 16384 : -16384;
+    auto b = Wav16(1, kRate, square);
     std::ofstream(dir / "sounds" / "square.wav", std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
   }
   auto previous = Resources::AssetsRoot();

@@ -8,31 +8,15 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "tests/engine/audio/WavBytes.h"
 
 namespace {
-
-void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 std::vector<uint8_t> WithHeader(const uint8_t* data, size_t size) {
   const int channels = 1 + data[1] % 8;
   const int bits = (data[2] % 3 + 1) * 8;  // 8, 16 or 24
   const uint32_t rate = 8000u + 1000u * data[3];
-  std::vector<uint8_t> b;
-  const uint32_t payload = static_cast<uint32_t>(size - 4);
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  Put(b, 36 + payload, 4);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put(b, 16, 4);
-  Put(b, 1, 2);
-  Put(b, static_cast<uint32_t>(channels), 2);
-  Put(b, rate, 4);
-  Put(b, rate * static_cast<uint32_t>(channels * bits / 8), 4);
-  Put(b, static_cast<uint32_t>(channels * bits / 8), 2);
-  Put(b, static_cast<uint32_t>(bits), 2);
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  Put(b, payload, 4);
+  std::vector<uint8_t> b = audiotest::WavHeader(channels, rate, bits, static_cast<uint32_t>(size - 4));
   b.insert(b.end(), data + 4, data + size);
   return b;
 }
