@@ -134,7 +134,7 @@ TEST_F(OptionsTest, EveryPropertyKeyDefaultStoredTypeAndApplier) {
   }
 }
 
-TEST_F(OptionsTest, PropertiesWithSpecialStorage) {
+TEST_F(OptionsTest, PropertiesWithUnusualStorage) {
   // Ambient occlusion is stored but always reads 0.
   Options::SetAdvancedVideoAO(2);
   EXPECT_EQ(Store().GetInt("advancedVideoAO", -1), 2);
