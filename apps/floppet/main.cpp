@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "GameOptions.h"
+#include "GameTypes.h"
+#include "ServicePump.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "core/save/SaveSystem.h"
@@ -14,20 +16,14 @@
 #include "engine/platform/GameServices.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/EngineSystem.h"
 #include "engine/scene/SceneFile.h"
 
 namespace {
 
-// Hands the platform's answers (game services, HTTP, deep links) to the game once per frame.
-struct MainThreadPump : engine::EngineSystem {
-  void BeforeFrame() override { engine::MainThreadQueue::Instance().Poll(); }
-};
-
 // The saved game: the save system, and (until the sign-in component does it) the sign-in to
 // the game services, after which the cloud saved game is loaded.
 void StartSaves(engine::Engine& engine, std::vector<std::pair<std::string, std::string>> settings) {
-  engine.CreateObject("SaveSystem").AddComponent<SaveSystem>();
+  if (!engine.FindObjectOfType<SaveSystem>()) engine.CreateObject("SaveSystem").AddComponent<SaveSystem>();
   SaveSystem::Manager().SetLoadFinishedListener([settings = std::move(settings)](bool) mutable {
     for (const auto& [key, value] : settings) SavePrefs::SetString(key, value);
     if (!settings.empty()) Options::Load();
@@ -73,11 +69,12 @@ int main(int argc, char** argv) {
     options.headless = true;
   }
 
+  RegisterGameTypes();
   engine::Engine engine;
+  ServicePump servicePump;
+  engine.AddSystem(&servicePump);
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
   engine::Log::Info("scene " + options.scene + " loaded");
-  MainThreadPump pump;
-  engine.AddSystem(&pump);
   StartSaves(engine, options.settings);
 
   using Clock = std::chrono::steady_clock;

@@ -1,6 +1,7 @@
 #include "core/save/SaveSystem.h"
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/Reflection.h"
 
 std::unique_ptr<PlatformSaveManager> SaveSystem::manager;
 engine::GameServices* SaveSystem::services = nullptr;
@@ -24,3 +25,5 @@ void SaveSystem::OnBuilt() {
 }
 
 void SaveSystem::FrameTick() { Manager().Update(engine::Engine::Instance().UnscaledDeltaTime()); }
+
+void SaveSystem::RegisterType() { engine::TypeRegistry::Instance().Register<SaveSystem>("SaveSystem"); }

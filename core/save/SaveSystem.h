@@ -14,6 +14,8 @@ class SaveSystem : public engine::Component {
   /// Drops the manager, so the next use makes a fresh one on `services` (null: the game's
   /// services). Tests and a restart within one process.
   static void ResetManager(engine::GameServices* services = nullptr);
+  /// Lets scene files name the component ("SaveSystem").
+  static void RegisterType();
 
   /// Keeps the object across scene loads, makes the manager if needed and initialises it (a
   /// fresh, empty store, also when the manager existed before).
