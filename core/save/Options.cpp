@@ -9,6 +9,11 @@ namespace {
 
 int Get(const char* key, int defaultValue) { return SavePrefs::GetInt(key, defaultValue); }
 void Set(const char* key, int value) { SavePrefs::SetInt(key, value); }
+// Stores the setting, then applies it to what it steers.
+void Set(const char* key, int value, void (*apply)()) {
+  Set(key, value);
+  apply();
+}
 
 template <typename Hook, typename... A>
 void Call(const Hook& hook, A&&... args) {
@@ -44,10 +49,7 @@ OptionsVideoPreset OptionsVideoPreset::Create(int qualityLevel) {
 
 // --- video
 int Options::videoBrightness() { return Get("videoBrightness", 10); }
-void Options::SetVideoBrightness(int v) {
-  Set("videoBrightness", v);
-  ApplyVideoBrightness();
-}
+void Options::SetVideoBrightness(int v) { Set("videoBrightness", v, ApplyVideoBrightness); }
 int Options::advancedVideoPreset() { return Get("advancedVideoPreset", 4); }
 void Options::SetAdvancedVideoPreset(int v) { Set("advancedVideoPreset", v); }
 int Options::advancedVideoClouds() { return Get("advancedVideoClouds", defaultCloudQuality); }
@@ -75,10 +77,7 @@ void Options::SetAdvancedVideoChromatic(int v) { Set("advancedVideoChromatic", v
 
 // --- audio
 int Options::audioMaster() { return Get("audioMaster", 20); }
-void Options::SetAudioMaster(int v) {
-  Set("audioMaster", v);
-  ApplyAudioMaster();
-}
+void Options::SetAudioMaster(int v) { Set("audioMaster", v, ApplyAudioMaster); }
 int Options::audioFX() { return Get("audioFX", 1); }
 void Options::SetAudioFX(int v) {
   Set("audioFX", v);
@@ -86,10 +85,7 @@ void Options::SetAudioFX(int v) {
   ApplyAudioVoice();
 }
 int Options::audioMusic() { return Get("audioMusic", 1); }
-void Options::SetAudioMusic(int v) {
-  Set("audioMusic", v);
-  ApplyAudioMusic();
-}
+void Options::SetAudioMusic(int v) { Set("audioMusic", v, ApplyAudioMusic); }
 int Options::audioVoice() { return audioFX(); }
 void Options::SetAudioVoice(int v) {
   SetAudioFX(v);
@@ -97,52 +93,25 @@ void Options::SetAudioVoice(int v) {
   ApplyAudioVoice();
 }
 int Options::audioSubtitles() { return Get("audioSubtitles", 1); }
-void Options::SetAudioSubtitles(int v) {
-  Set("audioSubtitles", v);
-  ApplyAudioSubtitles();
-}
+void Options::SetAudioSubtitles(int v) { Set("audioSubtitles", v, ApplyAudioSubtitles); }
 int Options::audioShuffle() { return Get("audioShuffle", 0); }
-void Options::SetAudioShuffle(int v) {
-  Set("audioShuffle", v);
-  ApplyAudioShuffle();
-}
+void Options::SetAudioShuffle(int v) { Set("audioShuffle", v, ApplyAudioShuffle); }
 
 // --- camera and controls
 int Options::cameraFov() { return Get("cameraFov", 5); }
-void Options::SetCameraFov(int v) {
-  Set("cameraFov", v);
-  ApplyCameraSettings();
-}
+void Options::SetCameraFov(int v) { Set("cameraFov", v, ApplyCameraSettings); }
 int Options::cameraSmoothing() { return Get("cameraSmoothing", 10); }
-void Options::SetCameraSmoothing(int v) {
-  Set("cameraSmoothing", v);
-  ApplyCameraSettings();
-}
+void Options::SetCameraSmoothing(int v) { Set("cameraSmoothing", v, ApplyCameraSettings); }
 int Options::controllerLayout() { return Get("controllerLayout", 0); }
-void Options::SetControllerLayout(int v) {
-  Set("controllerLayout", v);
-  ApplyControllerSettings();
-}
+void Options::SetControllerLayout(int v) { Set("controllerLayout", v, ApplyControllerSettings); }
 int Options::controllerInvert() { return Get("controllerInvert", 0); }
-void Options::SetControllerInvert(int v) {
-  Set("controllerInvert", v);
-  ApplyControllerSettings();
-}
+void Options::SetControllerInvert(int v) { Set("controllerInvert", v, ApplyControllerSettings); }
 int Options::controllerInvertH() { return Get("controllerInvertH", 0); }
-void Options::SetControllerInvertH(int v) {
-  Set("controllerInvertH", v);
-  ApplyControllerSettings();
-}
+void Options::SetControllerInvertH(int v) { Set("controllerInvertH", v, ApplyControllerSettings); }
 int Options::jumpToReleaseArms() { return Get("jumpToReleaseArms", 0); }
-void Options::SetJumpToReleaseArms(int v) {
-  Set("jumpToReleaseArms", v);
-  ApplyControllerSettings();
-}
+void Options::SetJumpToReleaseArms(int v) { Set("jumpToReleaseArms", v, ApplyControllerSettings); }
 int Options::TapScreenToReleaseArms() { return Get("TapScreenToReleaseArms", 1); }
-void Options::SetTapScreenToReleaseArms(int v) {
-  Set("TapScreenToReleaseArms", v);
-  ApplyControllerSettings();
-}
+void Options::SetTapScreenToReleaseArms(int v) { Set("TapScreenToReleaseArms", v, ApplyControllerSettings); }
 int Options::controllerLookMode() { return 1; }
 void Options::SetControllerLookMode(int) {}
 float Options::controllerHSensitivity() { return 1.0f; }
@@ -156,10 +125,7 @@ void Options::SetMouseLookMode(int v) { Set("mouseLookMode", v); }
 float Options::mouseSensitivity() { return SavePrefs::GetFloat("mouseSensitivity", 0.3f); }
 void Options::SetMouseSensitivity(float v) { SavePrefs::SetFloat("mouseSensitivity", v); }
 int Options::FloatingJoystick() { return Get("FloatingJoystick", 0); }
-void Options::SetFloatingJoystick(int v) {
-  Set("FloatingJoystick", v);
-  ApplyControlScheme();
-}
+void Options::SetFloatingJoystick(int v) { Set("FloatingJoystick", v, ApplyControlScheme); }
 int Options::HiddenJoystick() { return Get("HiddenJoystick", 0); }
 void Options::SetHiddenJoystick(int v) {
   Set("HiddenJoystick", v);
