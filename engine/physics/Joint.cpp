@@ -24,19 +24,13 @@ namespace detail {
 
 void JointConstraint::Apply(const JointSetup& s, float dt) {
   setup_ = s;
-  (void)dt;
   bool sphere = s.linear[0] == JointSetup::kLimited && s.linear[1] == JointSetup::kLimited &&
                 s.linear[2] == JointSetup::kLimited;
+  // A limit spring softens the limit: Bullet's stop ERP set so that the pull-back per step is
+  // the one of that spring and damper.
   auto soft = [&](int index, float k, float c) {
-    if (k > 0) {
-      float erp = k * dt / (k * dt + c);
-      float cfm = 1.0f / (dt * (k * dt + c));
-      setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
-      setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
-    } else {
-      setParam(BT_CONSTRAINT_STOP_ERP, 0.2f, index);
-      setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, index);
-    }
+    float erp = k > 0 ? k * dt / (k * dt + c) : 0.2f;
+    setParam(BT_CONSTRAINT_STOP_ERP, std::clamp(erp, 0.0f, 1.0f), index);
   };
   for (int i = 0; i < 3; ++i) {
     int mode = s.linear[i];
@@ -50,7 +44,9 @@ void JointConstraint::Apply(const JointSetup& s, float dt) {
   for (int i = 0; i < 3; ++i) {
     int mode = s.angular[i];
     if (mode == JointSetup::kLocked) setLimit(3 + i, 0, 0);
-    else if (mode == JointSetup::kLimited) setLimit(3 + i, std::min(s.angLow[i], s.angHigh[i]), std::max(s.angLow[i], s.angHigh[i]));
+    else if (mode == JointSetup::kLimited)
+      // Bullet's 6-dof angles count the other way round from ours.
+      setLimit(3 + i, -std::max(s.angLow[i], s.angHigh[i]), -std::min(s.angLow[i], s.angHigh[i]));
     else setLimit(3 + i, 1, -1);
     setBounce(3 + i, s.angBounce[i]);
     soft(3 + i, s.angSpring[i], s.angDamper[i]);
@@ -75,35 +71,49 @@ void JointConstraint::BuildRows(float dt) {
   const btTransform& tb = getCalculatedTransformB();
   btVector3 pA = ta.getOrigin(), pB = tb.getOrigin();
   btVector3 rA = pA - m_rbA.getCenterOfMassPosition(), rB = pB - m_rbB.getCenterOfMassPosition();
-  auto linVel = [&](const btVector3& n) {
+  auto current = [&](const btVector3& n, bool angular) {
+    if (angular) return (m_rbB.getAngularVelocity() - m_rbA.getAngularVelocity()).dot(n);
     return (m_rbB.getVelocityInLocalPoint(rB) - m_rbA.getVelocityInLocalPoint(rA)).dot(n);
   };
-  auto angVel = [&](const btVector3& n) { return (m_rbB.getAngularVelocity() - m_rbA.getAngularVelocity()).dot(n); };
+  auto invMass = [&](const btVector3& n, bool angular) {
+    auto part = [&](const btRigidBody& b, const btVector3& r) {
+      if (angular) return n.dot(b.getInvInertiaTensorWorld() * (n * b.getAngularFactor()));
+      btVector3 rn = r.cross(n);
+      return b.getInvMass() * (n * b.getLinearFactor()).dot(n) + rn.dot(b.getInvInertiaTensorWorld() * (rn * b.getAngularFactor()));
+    };
+    return part(m_rbA, rA) + part(m_rbB, rB);
+  };
+  // A spring and damper on one row. Stiff against the row's mass: a soft constraint, solved
+  // implicitly, with the compliance 1 / (dt (k dt + c)) given to the solver as its mixing term
+  // (which Bullet scales by the row's mass and which must stay below 1). Soft against it: an
+  // explicit impulse, which is stable there.
+  auto springRow = [&](const btVector3& axis, bool angular, float k, float c, float posError, float targetVel,
+                       float lo, float hi) {
+    float im = invMass(axis, angular);
+    float kc = k * dt + c;
+    if (!(im > 0) || !(kc > 0)) return;
+    float gamma = 1.0f / (dt * kc * im);
+    if (gamma < 1.0f) {
+      rows_.push_back(Row{axis, angular, (k * posError + c * targetVel) / kc, gamma, lo, hi});
+    } else {
+      float f = std::clamp((k * posError + c * (targetVel - current(axis, angular))) * dt, lo, hi);
+      rows_.push_back(Row{axis, angular, 0.0f, 0.0f, f, f});
+    }
+  };
   auto drive = [&](const btVector3& axis, bool angular, const DriveRow& d, float posError) {
     if (!d.on || !(d.maxForce > 0)) return;
-    Row r{axis, angular, 0, 0, 0, 0};
     float bound = std::isfinite(d.maxForce) ? d.maxForce * dt : SIMD_INFINITY;
     if (d.motor) {
-      r.error = d.targetVelocity;
-      r.cfm = 0;
-      r.lo = -bound;
-      r.hi = bound;
+      Row r{axis, angular, d.targetVelocity, 0.0f, -bound, bound};
       if (d.freeSpin) {
-        float v = angular ? angVel(axis) : linVel(axis);
-        (void)v;
         if (d.targetVelocity >= 0) r.lo = 0;
         else r.hi = 0;
       }
-    } else {
-      float k = std::max(0.0f, d.spring), c = std::max(0.0f, d.damper);
-      float denom = k * dt + c;
-      if (!(denom > 0)) return;
-      r.error = (k * posError + c * d.targetVelocity) / denom;
-      r.cfm = 1.0f / (dt * denom);
-      r.lo = -bound;
-      r.hi = bound;
+      rows_.push_back(r);
+      return;
     }
-    rows_.push_back(r);
+    float k = std::max(0.0f, d.spring), c = std::max(0.0f, d.damper);
+    if (k > 0 || c > 0) springRow(axis, angular, k, c, posError, d.targetVelocity, -bound, bound);
   };
   const btMatrix3x3& basis = ta.getBasis();
   for (int i = 0; i < 3; ++i) {
@@ -122,27 +132,20 @@ void JointConstraint::BuildRows(float dt) {
     btVector3 n = delta / dist;
     float over = dist - setup_.linearLimit;
     if (over > -0.05f) {
-      Row r{n, false, 0, 0, -SIMD_INFINITY, 0};
-      if (setup_.linearSpring > 0) {
-        float denom = setup_.linearSpring * dt + setup_.linearDamper;
-        r.error = over > 0 ? -setup_.linearSpring * over / denom : -over / dt;
-        r.cfm = over > 0 ? 1.0f / (dt * denom) : 0.0f;
+      if (setup_.linearSpring > 0 && over > 0) {
+        springRow(n, false, setup_.linearSpring, setup_.linearDamper, -over, 0.0f, -SIMD_INFINITY, 0.0f);
       } else {
-        r.error = over > 0 ? -0.2f * over / dt : -over / dt;
+        // Hard: close the gap exactly, pull back what is over the limit at 0.2 per step.
+        rows_.push_back(Row{n, false, over > 0 ? -0.2f * over / dt : -over / dt, 0.0f, -SIMD_INFINITY, 0.0f});
       }
-      rows_.push_back(r);
     }
   }
   if (setup_.distanceSpring && dist > 1e-6f) {
     btVector3 n = delta / dist;
     float target = std::clamp(dist, setup_.springMin, std::max(setup_.springMin, setup_.springMax));
-    float denom = setup_.springK * dt + setup_.springC;
-    if (target != dist && denom > 0) {
-      Row r{n, false, setup_.springK * (target - dist) / denom, 1.0f / (dt * denom), 0, 0};
-      if (dist > target) r.lo = -SIMD_INFINITY;
-      else r.hi = SIMD_INFINITY;
-      rows_.push_back(r);
-    }
+    if (target != dist)
+      springRow(n, false, setup_.springK, setup_.springC, target - dist, 0.0f, dist > target ? -SIMD_INFINITY : 0.0f,
+                dist > target ? 0.0f : SIMD_INFINITY);
   }
   bool anyAngular = setup_.angularDrive[0].on || setup_.angularDrive[1].on || setup_.angularDrive[2].on;
   if (anyAngular) {
@@ -155,7 +158,7 @@ void JointConstraint::BuildRows(float dt) {
       btVector3 axis = q.getAxis();
       if (angle != 0) err = axis * angle;
     } else {
-      for (int i = 0; i < 3; ++i) err[i] = WrapPi(setup_.angularDrive[i].target - getAngle(i));
+      for (int i = 0; i < 3; ++i) err[i] = WrapPi(setup_.angularDrive[i].target + getAngle(i));
     }
     for (int i = 0; i < 3; ++i)
       if (setup_.angularDrive[i].on) drive(basis.getColumn(i), true, setup_.angularDrive[i], err[i]);
@@ -426,7 +429,7 @@ void Joint::Changed() {
 float Joint::EngineAngleX() const {
   if (!IsBuilt()) return 0.0f;
   rec_->constraint->calculateTransforms();
-  return rec_->constraint->getAngle(0);
+  return -rec_->constraint->getAngle(0);
 }
 
 float Joint::EngineAngularVelocityX() const {
