@@ -62,6 +62,8 @@ struct PhysObject {
   bool dynamic = false;        // Body and not kinematic
   bool moveTarget = false;     // kinematic move pending for the next step
   btTransform moveTo = btTransform::getIdentity();
+  btVector3 preVelocity{0, 0, 0};         // before the last step: what contacts report
+  btVector3 preAngularVelocity{0, 0, 0};
 
   btRigidBody* Rigid() const { return kind == Kind::Body ? static_cast<btRigidBody*>(co.get()) : nullptr; }
   Collider* ColliderAt(int childIndex) const {

@@ -455,6 +455,8 @@ void WorldImpl::SyncIn() {
       } else if (o.kinematic) {
         o.kinematic->target = rb->getWorldTransform();
       }
+      o.preVelocity = rb->getLinearVelocity();
+      o.preAngularVelocity = rb->getAngularVelocity();
     } else if (t.Version() != o.seenVersion || (o.body && o.kind == PhysObject::Kind::Trigger)) {
       o.co->setWorldTransform(MakeBt(t.Position(), t.Rotation()) * o.offset);
       o.seenVersion = t.Version();
@@ -693,8 +695,15 @@ void WorldImpl::Contacts() {
           btRigidBody* ra = swap ? r1 : r0;
           btRigidBody* rb = swap ? r0 : r1;
           btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-          btVector3 va = ra ? ra->getVelocityInLocalPoint(p - ra->getCenterOfMassPosition()) : btVector3(0, 0, 0);
-          btVector3 vb = rb ? rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+          // Velocities from before the step: an impact reports how fast the bodies met.
+          auto pointVelocity = [&](btRigidBody* r, PhysObject* o) {
+            if (!r) return btVector3(0, 0, 0);
+            btVector3 v = o->dynamic ? o->preVelocity : r->getLinearVelocity();
+            btVector3 w = o->dynamic ? o->preAngularVelocity : r->getAngularVelocity();
+            return v + w.cross(p - r->getCenterOfMassPosition());
+          };
+          btVector3 va = pointVelocity(ra, swap ? o1 : o0);
+          btVector3 vb = pointVelocity(rb, swap ? o0 : o1);
           e.ca.relativeVelocity = FromBt(vb - va);
           e.cb.relativeVelocity = FromBt(va - vb);
           events.push_back(std::move(e));
