@@ -156,6 +156,16 @@ struct PairState {
   bool zone = false;
 };
 
+/// One hook to send after a step, for the pair at `pair` in the step's pair list.
+struct ContactEvent {
+  size_t pair = 0;
+  RigidBody* ab = nullptr;
+  RigidBody* bb = nullptr;
+  bool zone = false;
+  int kind = 0;  // -1 silent (asleep), 0 enter, 1 stay, 2 exit
+  Contact ca, cb;  // as seen from the pair's first and second collider
+};
+
 struct OverlapFilter : btOverlapFilterCallback {
   struct WorldImpl* world = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -181,6 +191,9 @@ struct WorldImpl {
   std::unordered_set<PairKey, PairKeyHash> ignoredPairs;
   std::vector<PairState> pairs;  // touching after the last step, in report order
   std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
+  std::vector<PairState> nowPairs;  // step buffers, kept for their capacity
+  std::unordered_map<PairKey, size_t, PairKeyHash> nowIndex;
+  std::vector<ContactEvent> events;
 
   // Records.
   PhysObject& NewObject(PhysObject::Kind kind);

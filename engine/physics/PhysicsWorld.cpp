@@ -53,28 +53,23 @@ int DepthOf(const Object& o) {
   return d;
 }
 
-// Sends a hook to the components of a collider's object and of its body's object.
+// Sends a hook to the components of a collider's object and of its body's object. A hook may
+// add or destroy components: the list is read by index and the object checked after each call.
+template <typename F>
+void DeliverTo(Object& o, F& f) {
+  if (!IsLive(o)) return;
+  Ref<Object> alive(&o);
+  for (size_t i = 0; i < o.Components().size(); ++i) {
+    f(*o.Components()[i]);
+    if (!alive) return;
+  }
+}
 template <typename F>
 void Deliver(Collider& c, RigidBody* body, F&& f) {
-  Object& co = c.GetObject();
-  Ref<Object> alive(&co);
-  if (IsLive(co)) {
-    std::vector<Component*> comps;
-    for (auto& p : co.Components()) comps.push_back(p.get());
-    for (Component* x : comps) {
-      Ref<Component> cx(x);
-      if (cx) f(*x);
-      if (!alive) return;
-    }
-  }
-  if (body && &body->GetObject() != &co && IsLive(body->GetObject())) {
-    std::vector<Component*> comps;
-    for (auto& p : body->GetObject().Components()) comps.push_back(p.get());
-    for (Component* x : comps) {
-      Ref<Component> cx(x);
-      if (cx) f(*x);
-    }
-  }
+  Object* bodyObject = body && &body->GetObject() != &c.GetObject() ? &body->GetObject() : nullptr;
+  Ref<Object> bo(bodyObject);
+  DeliverTo(c.GetObject(), f);
+  if (bodyObject && bo) DeliverTo(*bodyObject, f);
 }
 }  // namespace
 
@@ -643,17 +638,18 @@ void WorldImpl::SendExits(const Collider& c) {
 }
 
 void WorldImpl::Contacts() {
-  struct Event {
-    Ref<Collider> a, b;
-    RigidBody* ab;
-    RigidBody* bb;
-    bool zone;
-    int kind;  // 0 enter, 1 stay, 2 exit
-    Contact ca, cb;
+  // Buffers live in the world and keep their capacity from step to step.
+  nowPairs.clear();
+  nowIndex.clear();
+  size_t count = 0;
+  auto next = [&]() -> ContactEvent& {
+    if (count == events.size()) events.emplace_back();
+    ContactEvent& e = events[count++];
+    e.ca.contacts.clear();
+    e.cb.contacts.clear();
+    e.ca.impulse = e.cb.impulse = Vector3::zero();
+    return e;
   };
-  std::vector<PairState> now;
-  std::unordered_map<PairKey, size_t, PairKeyHash> nowIndex;
-  std::vector<Event> events;
   int n = dispatcher.getNumManifolds();
   for (int m = 0; m < n; ++m) {
     btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
@@ -679,37 +675,45 @@ void WorldImpl::Contacts() {
       bool swap = c1->ColliderId() < c0->ColliderId();
       Collider* ca = swap ? c1 : c0;
       Collider* cb = swap ? c0 : c1;
+      PhysObject* oa = swap ? o1 : o0;
+      PhysObject* ob = swap ? o0 : o1;
       PairKey key{ca->ColliderId(), cb->ColliderId()};
-      auto [it, fresh] = nowIndex.try_emplace(key, events.size());
+      auto [it, fresh] = nowIndex.try_emplace(key, count);
       if (fresh) {
-        now.push_back({key, Ref<Collider>(ca), Ref<Collider>(cb), zone});
+        nowPairs.push_back({key, Ref<Collider>(ca), Ref<Collider>(cb), zone});
         bool was = pairIndex.count(key) > 0;
+        ContactEvent& e = next();
+        e.pair = nowPairs.size() - 1;
+        e.zone = zone;
+        e.ab = oa->body;
+        e.bb = ob->body;
         if (was && !awake) {
-          events.push_back({ca, cb, nullptr, nullptr, zone, -1, {}, {}});  // sleeping pair: kept, silent
-        } else {
-          RigidBody* ab = (swap ? o1 : o0)->body;
-          RigidBody* bb = (swap ? o0 : o1)->body;
-          Event e{ca, cb, ab, bb, zone, was ? 1 : 0, {}, {}};
-          e.ca = Contact{cb, bb, &cb->GetObject(), ca, {}, {}, {}};
-          e.cb = Contact{ca, ab, &ca->GetObject(), cb, {}, {}, {}};
-          btRigidBody* ra = swap ? r1 : r0;
-          btRigidBody* rb = swap ? r0 : r1;
-          btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-          // Velocities from before the step: an impact reports how fast the bodies met.
-          auto pointVelocity = [&](btRigidBody* r, PhysObject* o) {
-            if (!r) return btVector3(0, 0, 0);
-            btVector3 v = o->dynamic ? o->preVelocity : r->getLinearVelocity();
-            btVector3 w = o->dynamic ? o->preAngularVelocity : r->getAngularVelocity();
-            return v + w.cross(p - r->getCenterOfMassPosition());
-          };
-          btVector3 va = pointVelocity(ra, swap ? o1 : o0);
-          btVector3 vb = pointVelocity(rb, swap ? o0 : o1);
-          e.ca.relativeVelocity = FromBt(vb - va);
-          e.cb.relativeVelocity = FromBt(va - vb);
-          events.push_back(std::move(e));
+          e.kind = -1;  // a sleeping pair: kept, silent
+          continue;
         }
+        e.kind = was ? 1 : 0;
+        e.ca.collider = cb;
+        e.ca.rigidBody = ob->body;
+        e.ca.object = &cb->GetObject();
+        e.ca.thisCollider = ca;
+        e.cb.collider = ca;
+        e.cb.rigidBody = oa->body;
+        e.cb.object = &ca->GetObject();
+        e.cb.thisCollider = cb;
+        btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+        // Velocities from before the step: an impact reports how fast the bodies met.
+        auto pointVelocity = [&](PhysObject* o) {
+          btRigidBody* r = o->Rigid();
+          if (!r) return btVector3(0, 0, 0);
+          btVector3 v = o->dynamic ? o->preVelocity : r->getLinearVelocity();
+          btVector3 w = o->dynamic ? o->preAngularVelocity : r->getAngularVelocity();
+          return v + w.cross(p - r->getCenterOfMassPosition());
+        };
+        btVector3 va = pointVelocity(oa), vb = pointVelocity(ob);
+        e.ca.relativeVelocity = FromBt(vb - va);
+        e.cb.relativeVelocity = FromBt(va - vb);
       }
-      Event& e = events[it->second];
+      ContactEvent& e = events[it->second];
       if (e.kind < 0 || zone) continue;
       // Bullet's normal points from body 1 toward body 0.
       btVector3 n0 = pt.m_normalWorldOnB;
@@ -734,19 +738,29 @@ void WorldImpl::Contacts() {
     }
   }
   // Pairs no longer touching.
+  size_t touching = nowPairs.size();
   for (PairState& p : pairs)
-    if (!nowIndex.count(p.key) && p.a && p.b)
-      events.push_back({p.a, p.b, p.a->AttachedRigidBody(), p.b->AttachedRigidBody(), p.zone, 2,
-                        Contact{p.b.Get(), p.b->AttachedRigidBody(), &p.b->GetObject(), p.a.Get(), {}, {}, {}},
-                        Contact{p.a.Get(), p.a->AttachedRigidBody(), &p.a->GetObject(), p.b.Get(), {}, {}, {}}});
-  pairs = std::move(now);
+    if (!nowIndex.count(p.key) && p.a && p.b) {
+      nowPairs.push_back(p);
+      ContactEvent& e = next();
+      e.pair = nowPairs.size() - 1;
+      e.zone = p.zone;
+      e.kind = 2;
+      e.ab = p.a->AttachedRigidBody();
+      e.bb = p.b->AttachedRigidBody();
+      e.ca = Contact{p.b.Get(), e.bb, &p.b->GetObject(), p.a.Get(), {}, {}, {}};
+      e.cb = Contact{p.a.Get(), e.ab, &p.a->GetObject(), p.b.Get(), {}, {}, {}};
+    }
+  pairs.assign(nowPairs.begin(), nowPairs.begin() + long(touching));
   pairIndex.clear();
   for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
 
-  for (Event& e : events) {
+  for (size_t i = 0; i < count; ++i) {
+    ContactEvent& e = events[i];
     if (e.kind < 0) continue;
-    Collider* a = e.a.Get();
-    Collider* b = e.b.Get();
+    PairState& ps = nowPairs[e.pair];
+    Collider* a = ps.a.Get();
+    Collider* b = ps.b.Get();
     if (!a || !b) continue;
     if (e.zone) {
       auto call = [&](Collider& self, RigidBody* body, Collider& other) {
@@ -757,7 +771,7 @@ void WorldImpl::Contacts() {
         });
       };
       call(*a, e.ab, *b);
-      if (e.a && e.b) call(*b, e.bb, *a);
+      if (ps.a && ps.b) call(*b, e.bb, *a);
     } else {
       auto call = [&](Collider& self, RigidBody* body, const Contact& c) {
         Deliver(self, body, [&](Component& x) {
@@ -767,7 +781,7 @@ void WorldImpl::Contacts() {
         });
       };
       call(*a, e.ab, e.ca);
-      if (e.a && e.b) call(*b, e.bb, e.cb);
+      if (ps.a && ps.b) call(*b, e.bb, e.cb);
     }
   }
 }
