@@ -123,6 +123,7 @@ class JointConstraint : public btGeneric6DofSpring2Constraint {
   };
   void BuildRows(float dt);
   JointSetup setup_;
+  btMatrix3x3 targetBasis_ = btMatrix3x3::getIdentity();
   int baseRows_ = 0;
   std::vector<Row> rows_;
 };
@@ -139,6 +140,8 @@ struct JointRec {
   bool needsRebuild = true;
   bool needsApply = true;
   bool broken = false;
+  bool project = false;  // pull the body back when the anchors drift apart
+  float projectionDistance = 0;
 };
 
 struct PairKey {
@@ -227,9 +230,12 @@ struct WorldImpl {
 
   // Contacts.
   void Contacts();
+  void AddPoint(ContactEvent& e, const btManifoldPoint& pt, bool swap, Collider* ca, Collider* cb, PhysObject* o0,
+                PhysObject* o1);
   void SendExits(const Collider& c);
 };
 
 RigidBody* FindBody(const Collider& c);
+btVector3 AnchorTorque(const JointRec& r);
 
 }  // namespace engine::detail

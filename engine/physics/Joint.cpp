@@ -24,6 +24,7 @@ namespace detail {
 
 void JointConstraint::Apply(const JointSetup& s, float dt) {
   setup_ = s;
+  targetBasis_.setRotation(s.targetRotation);
   bool sphere = s.linear[0] == JointSetup::kLimited && s.linear[1] == JointSetup::kLimited &&
                 s.linear[2] == JointSetup::kLimited;
   // A limit spring softens the limit: Bullet's stop ERP set so that the pull-back per step is
@@ -151,12 +152,16 @@ void JointConstraint::BuildRows(float dt) {
   if (anyAngular) {
     btVector3 err(0, 0, 0);
     if (setup_.angularTargetFromRotation) {
-      // Turn still needed, in the joint frame: target * current^-1 as an axis-angle vector.
-      btQuaternion q = setup_.targetRotation * RelativeRotation().inverse();
-      if (q.w() < 0) q = -q;
-      btScalar angle = WrapPi(q.getAngle());
-      btVector3 axis = q.getAxis();
-      if (angle != 0) err = axis * angle;
+      // Turn still needed, in the joint frame: target * current^-1 as an axis-angle vector,
+      // read from the rotation matrix (cheaper than going through quaternions every step).
+      btMatrix3x3 rel = ta.getBasis().transposeTimes(tb.getBasis());
+      btMatrix3x3 e = targetBasis_.timesTranspose(rel);
+      btVector3 v(0.5f * (e[2][1] - e[1][2]), 0.5f * (e[0][2] - e[2][0]), 0.5f * (e[1][0] - e[0][1]));
+      float sinA = v.length();
+      float cosA = 0.5f * (e[0][0] + e[1][1] + e[2][2] - 1.0f);
+      float angle = std::atan2(sinA, cosA);
+      if (sinA > 1e-7f) err = v * (angle / sinA);
+      else if (cosA < 0) err = btVector3(SIMD_PI, 0, 0);  // half a turn about an unknown axis
     } else {
       for (int i = 0; i < 3; ++i) err[i] = WrapPi(setup_.angularDrive[i].target + getAngle(i));
     }
@@ -313,6 +318,14 @@ void WorldImpl::BuildJoint(JointRec& r) {
   r.needsApply = true;
 }
 
+// The joint's torque on its body about the anchor (Bullet reports it about the centre of mass).
+btVector3 AnchorTorque(const JointRec& r) {
+  const btRigidBody& a = *r.a->Rigid();
+  btVector3 anchor = a.getCenterOfMassTransform() * r.constraint->getFrameOffsetA().getOrigin();
+  btVector3 f = r.feedback.m_appliedForceBodyA;
+  return r.feedback.m_appliedTorqueBodyA - (anchor - a.getCenterOfMassPosition()).cross(f);
+}
+
 void WorldImpl::BreakJoints() {
   struct Broken {
     Ref<Joint> joint;
@@ -323,11 +336,9 @@ void WorldImpl::BreakJoints() {
     JointRec& r = *rp;
     if (!r.constraint) continue;
     Joint& j = *r.joint;
+    if (!std::isfinite(j.breakForce_) && !std::isfinite(j.breakTorque_)) continue;
     btVector3 f = r.feedback.m_appliedForceBodyA;
-    btVector3 anchor = r.a->Rigid()->getCenterOfMassTransform() * r.constraint->getFrameOffsetA().getOrigin();
-    btVector3 t = r.feedback.m_appliedTorqueBodyA - (anchor - r.a->Rigid()->getCenterOfMassPosition()).cross(f);
-    j.currentForce_ = FromBt(f);
-    j.currentTorque_ = FromBt(t);
+    btVector3 t = AnchorTorque(r);
     if (f.length() > j.breakForce_ || t.length() > j.breakTorque_) broken.push_back({&j, f.length()});
   }
   for (Broken& b : broken) {
@@ -349,21 +360,15 @@ void WorldImpl::BreakJoints() {
 void WorldImpl::ProjectJoints() {
   for (auto& rp : joints) {
     JointRec& r = *rp;
-    if (!r.constraint) continue;
-    JointSetup s;
-    auto* cj = dynamic_cast<ConfigurableJoint*>(r.joint);
-    if (!cj || cj->ProjectionMode() != JointProjection::PositionAndRotation) continue;
-    if (cj->XMotion() != JointMotion::Locked || cj->YMotion() != JointMotion::Locked || cj->ZMotion() != JointMotion::Locked) continue;
-    btRigidBody* ra = r.a->Rigid();
-    if (!r.a->dynamic) continue;
+    if (!r.constraint || !r.project || !r.a->dynamic) continue;
     r.constraint->calculateTransforms();
     btVector3 d = r.constraint->getCalculatedTransformB().getOrigin() - r.constraint->getCalculatedTransformA().getOrigin();
     float len = d.length();
-    float limit = std::max(0.0f, cj->ProjectionDistance());
-    if (len <= limit || len <= 0) continue;
+    if (len <= r.projectionDistance || len <= 0) continue;
     // Pull the body back so the anchors are no farther apart than the projection distance.
+    btRigidBody* ra = r.a->Rigid();
     btTransform t = ra->getWorldTransform();
-    t.setOrigin(t.getOrigin() + d * ((len - limit) / len));
+    t.setOrigin(t.getOrigin() + d * ((len - r.projectionDistance) / len));
     ra->setWorldTransform(t);
     btTransform p = t * r.a->offset.inverse();
     r.a->object->GetTransform().SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
@@ -413,6 +418,9 @@ Vector3 Joint::SecondaryAxis() const {
 }
 
 bool Joint::IsBuilt() const { return rec_ && rec_->constraint; }
+
+Vector3 Joint::CurrentForce() const { return IsBuilt() ? FromBt(rec_->feedback.m_appliedForceBodyA) : Vector3::zero(); }
+Vector3 Joint::CurrentTorque() const { return IsBuilt() ? FromBt(detail::AnchorTorque(*rec_)) : Vector3::zero(); }
 
 void Joint::Rebuild() {
   if (!rec_) return;
@@ -654,7 +662,9 @@ void ConfigurableJoint::Describe(JointSetup& s) const {
   const JointDrive* ad[3] = {&angularXDrive_, &angularYZDrive_, &angularYZDrive_};
   for (int i = 0; i < 3; ++i)
     if (angular_[i] != JointMotion::Locked) fill(s.angularDrive[i], *ad[i], 0.0f, targetAngularVelocity_[i]);
-  s.projectPosition = projectionMode_ == JointProjection::PositionAndRotation;
+  // Projection pulls back only what the locked linear axes should hold.
+  s.projectPosition = projectionMode_ == JointProjection::PositionAndRotation && linear_[0] == JointMotion::Locked &&
+                      linear_[1] == JointMotion::Locked && linear_[2] == JointMotion::Locked;
   s.projectionDistance = projectionDistance_;
 }
 

@@ -64,8 +64,8 @@ class Joint : public Component {
   void SetEnablePreprocessing(bool on) { enablePreprocessing_ = on; }
 
   /// Force and torque (about the anchor) the joint applied to this body in the last step.
-  Vector3 CurrentForce() const { return currentForce_; }
-  Vector3 CurrentTorque() const { return currentTorque_; }
+  Vector3 CurrentForce() const;
+  Vector3 CurrentTorque() const;
   /// The joint is in the simulation (both bodies present, not broken).
   bool IsBuilt() const;
 
@@ -98,8 +98,6 @@ class Joint : public Component {
   float breakTorque_ = kInfinity;
   bool enableCollision_ = false;
   bool enablePreprocessing_ = true;
-  Vector3 currentForce_;
-  Vector3 currentTorque_;
   detail::JointRec* rec_ = nullptr;
 };
 

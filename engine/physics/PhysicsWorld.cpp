@@ -392,6 +392,8 @@ void WorldImpl::Prepare() {
       j->joint->Describe(s);
       float dt = Engine::HasInstance() ? Engine::Instance().fixedDeltaTime : 0.02f;
       j->constraint->Apply(s, dt);
+      j->project = s.projectPosition;
+      j->projectionDistance = std::max(0.0f, s.projectionDistance);
       j->needsApply = false;
       if (btRigidBody* a = j->a->Rigid()) a->activate(true);
       if (j->b && j->b->Rigid()) j->b->Rigid()->activate(true);
@@ -637,6 +639,31 @@ void WorldImpl::SendExits(const Collider& c) {
   }
 }
 
+void WorldImpl::AddPoint(ContactEvent& e, const btManifoldPoint& pt, bool swap, Collider* ca, Collider* cb,
+                         PhysObject* o0, PhysObject* o1) {
+  if (e.kind < 0 || e.zone) return;
+  // Bullet's normal points from body 1 toward body 0.
+  btVector3 n0 = pt.m_normalWorldOnB;
+  btVector3 na = swap ? -n0 : n0;
+  Vector3 p = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+  e.ca.contacts.push_back({p, FromBt(na), pt.getDistance(), ca, cb});
+  e.cb.contacts.push_back({p, FromBt(-na), pt.getDistance(), cb, ca});
+  e.ca.impulse += FromBt(na * pt.getAppliedImpulse());
+  e.cb.impulse -= FromBt(na * pt.getAppliedImpulse());
+  // Contacts push overlapping bodies apart no faster than their limit.
+  if (pt.getDistance() < 0) {
+    for (int side = 0; side < 2; ++side) {
+      PhysObject* o = side == 0 ? o0 : o1;
+      btRigidBody* r = o->Rigid();
+      if (!r || !o->dynamic || !std::isfinite(o->body->maxDepenetrationVelocity_)) continue;
+      btVector3 out = side == 0 ? n0 : -n0;
+      float along = r->getLinearVelocity().dot(out);
+      float lim = o->body->maxDepenetrationVelocity_;
+      if (along > lim) r->setLinearVelocity(r->getLinearVelocity() - out * (along - lim));
+    }
+  }
+}
+
 void WorldImpl::Contacts() {
   // Buffers live in the world and keep their capacity from step to step.
   nowPairs.clear();
@@ -663,6 +690,10 @@ void WorldImpl::Contacts() {
     bool awake = (r0 && o0->dynamic && r0->isActive()) || (r1 && o1->dynamic && r1->isActive()) ||
                  o0->kind == PhysObject::Kind::Trigger || o1->kind == PhysObject::Kind::Trigger ||
                  (o0->kinematic != nullptr) || (o1->kinematic != nullptr);
+    // Points of one collider pair come together: look the pair up once for them.
+    Collider* last0 = nullptr;
+    Collider* last1 = nullptr;
+    size_t lastEvent = 0;
     for (int i = 0; i < np; ++i) {
       btManifoldPoint& pt = pm->getContactPoint(i);
       if (pt.getDistance() > kContactOffset) continue;
@@ -671,14 +702,21 @@ void WorldImpl::Contacts() {
       if (!c0 || !c1) continue;
       bool zone = c0->IsTrigger() || c1->IsTrigger();
       if (zone && pt.getDistance() > 0) continue;
-      if (!ignoredPairs.empty() && !CollidersAllowed(*c0, *c1)) continue;
       bool swap = c1->ColliderId() < c0->ColliderId();
       Collider* ca = swap ? c1 : c0;
       Collider* cb = swap ? c0 : c1;
+      if (c0 == last0 && c1 == last1) {
+        AddPoint(events[lastEvent], pt, swap, ca, cb, o0, o1);
+        continue;
+      }
+      if (!ignoredPairs.empty() && !CollidersAllowed(*c0, *c1)) continue;
       PhysObject* oa = swap ? o1 : o0;
       PhysObject* ob = swap ? o0 : o1;
       PairKey key{ca->ColliderId(), cb->ColliderId()};
       auto [it, fresh] = nowIndex.try_emplace(key, count);
+      last0 = c0;
+      last1 = c1;
+      lastEvent = it->second;
       if (fresh) {
         nowPairs.push_back({key, Ref<Collider>(ca), Ref<Collider>(cb), zone});
         bool was = pairIndex.count(key) > 0;
@@ -713,28 +751,7 @@ void WorldImpl::Contacts() {
         e.ca.relativeVelocity = FromBt(vb - va);
         e.cb.relativeVelocity = FromBt(va - vb);
       }
-      ContactEvent& e = events[it->second];
-      if (e.kind < 0 || zone) continue;
-      // Bullet's normal points from body 1 toward body 0.
-      btVector3 n0 = pt.m_normalWorldOnB;
-      btVector3 na = swap ? -n0 : n0;
-      Vector3 p = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      e.ca.contacts.push_back({p, FromBt(na), pt.getDistance(), ca, cb});
-      e.cb.contacts.push_back({p, FromBt(-na), pt.getDistance(), cb, ca});
-      e.ca.impulse += FromBt(na * pt.getAppliedImpulse());
-      e.cb.impulse -= FromBt(na * pt.getAppliedImpulse());
-      // Contacts push overlapping bodies apart no faster than their limit.
-      if (pt.getDistance() < 0) {
-        for (int side = 0; side < 2; ++side) {
-          PhysObject* o = side == 0 ? o0 : o1;
-          btRigidBody* r = o->Rigid();
-          if (!r || !o->dynamic || !std::isfinite(o->body->maxDepenetrationVelocity_)) continue;
-          btVector3 out = side == 0 ? n0 : -n0;
-          float along = r->getLinearVelocity().dot(out);
-          float lim = o->body->maxDepenetrationVelocity_;
-          if (along > lim) r->setLinearVelocity(r->getLinearVelocity() - out * (along - lim));
-        }
-      }
+      AddPoint(events[it->second], pt, swap, ca, cb, o0, o1);
     }
   }
   // Pairs no longer touching.
