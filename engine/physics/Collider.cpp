@@ -38,7 +38,7 @@ void Collider::SetIsTrigger(bool on) {
   if (on == isTrigger_) return;
   isTrigger_ = on;
   // A trigger lives apart from its body's compound: rejoin the simulation in the new role.
-  if (physObject_ && PhysicsWorld::Find()) {
+  if (IsActiveAndEnabled() && PhysicsWorld::Find()) {
     auto& w = PhysicsWorld::Find()->Impl();
     w.ColliderOff(*this);
     w.ColliderOn(*this);
