@@ -137,6 +137,7 @@ struct JointRec {
   PhysObject* b = nullptr;  // connected body, or nullptr for the world
   btTransform frameA, frameB;  // in the objects' frames (world for no connected body)
   bool framesTaken = false;
+  bool framesOnBody = false;  // frameB is in the connected body's frame
   bool needsRebuild = true;
   bool needsApply = true;
   bool broken = false;
@@ -237,5 +238,7 @@ struct WorldImpl {
 
 RigidBody* FindBody(const Collider& c);
 btVector3 AnchorTorque(const JointRec& r);
+/// Takes the joint's frames from the current poses: the pose now is the joint's zero.
+void TakeFrames(JointRec& r);
 
 }  // namespace engine::detail

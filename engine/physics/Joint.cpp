@@ -244,6 +244,8 @@ void WorldImpl::JointOn(Joint& j) {
   auto r = std::make_unique<JointRec>();
   r->joint = &j;
   j.rec_ = r.get();
+  // The pose the joint is made (or set up) in is its zero, as the caller sees it now.
+  TakeFrames(*r);
   joints.push_back(std::move(r));
 }
 
@@ -271,6 +273,32 @@ void WorldImpl::UpdateJointFrames(JointRec& r) {
   r.constraint->setFrames(fa, fb);
 }
 
+void TakeFrames(JointRec& r) {
+  Joint& j = *r.joint;
+  RigidBody* cb = j.ConnectedBody();
+  if (cb && !cb->IsActiveAndEnabled()) cb = nullptr;
+  Transform& at = j.GetTransform();
+  Quaternion rotA = at.Rotation();
+  Vector3 posA = at.Position();
+  Vector3 anchorWorld = at.TransformPoint(j.anchor_);
+  btMatrix3x3 basis = JointBasis(j.axis_, j.SecondaryAxis());
+  Quaternion invA = Quaternion::Inverse(rotA);
+  r.frameA = btTransform(basis, ToBt(invA * (anchorWorld - posA)));
+  btMatrix3x3 worldBasis = btMatrix3x3(ToBt(rotA)) * basis;
+  if (cb) {
+    Transform& bt = cb->GetTransform();
+    if (j.autoConfigure_) j.connectedAnchor_ = bt.InverseTransformPoint(anchorWorld);
+    Vector3 connectedWorld = bt.TransformPoint(j.connectedAnchor_);
+    Quaternion invB = Quaternion::Inverse(bt.Rotation());
+    r.frameB = btTransform(btMatrix3x3(ToBt(invB)) * worldBasis, ToBt(invB * (connectedWorld - bt.Position())));
+  } else {
+    if (j.autoConfigure_) j.connectedAnchor_ = anchorWorld;
+    r.frameB = btTransform(worldBasis, ToBt(j.connectedAnchor_));
+  }
+  r.framesTaken = true;
+  r.framesOnBody = cb != nullptr;
+}
+
 void WorldImpl::BuildJoint(JointRec& r) {
   Joint& j = *r.joint;
   PhysObject* a = ReadyBody(j.GetObject().GetComponent<RigidBody>());
@@ -282,29 +310,8 @@ void WorldImpl::BuildJoint(JointRec& r) {
     if (!b) return;  // wait until the connected body is in the simulation
   }
   if (b == a) return;
-  if (!r.framesTaken) {
-    Transform& at = j.GetTransform();
-    Quaternion rotA = at.Rotation();
-    Vector3 posA = at.Position();
-    Vector3 anchorWorld = at.TransformPoint(j.anchor_);
-    btMatrix3x3 basis = JointBasis(j.axis_, j.SecondaryAxis());
-    Quaternion invA = Quaternion::Inverse(rotA);
-    r.frameA = btTransform(basis, ToBt(invA * (anchorWorld - posA)));
-    btMatrix3x3 worldBasis = btMatrix3x3(ToBt(rotA)) * basis;
-    Vector3 connectedWorld;
-    if (b) {
-      Transform& bt = cb->GetTransform();
-      if (j.autoConfigure_) j.connectedAnchor_ = bt.InverseTransformPoint(anchorWorld);
-      connectedWorld = bt.TransformPoint(j.connectedAnchor_);
-      Quaternion invB = Quaternion::Inverse(bt.Rotation());
-      r.frameB = btTransform(btMatrix3x3(ToBt(invB)) * worldBasis, ToBt(invB * (connectedWorld - bt.Position())));
-    } else {
-      if (j.autoConfigure_) j.connectedAnchor_ = anchorWorld;
-      connectedWorld = j.connectedAnchor_;
-      r.frameB = btTransform(worldBasis, ToBt(connectedWorld));
-    }
-    r.framesTaken = true;
-  }
+  // The connected body went away since the frames were taken: hold to the world from here.
+  if (!r.framesTaken || (r.framesOnBody && !b)) TakeFrames(r);
   r.a = a;
   r.b = b;
   btTransform fa = a->offset.inverse() * r.frameA;
@@ -424,7 +431,7 @@ Vector3 Joint::CurrentTorque() const { return IsBuilt() ? FromBt(detail::AnchorT
 
 void Joint::Rebuild() {
   if (!rec_) return;
-  rec_->framesTaken = false;
+  detail::TakeFrames(*rec_);
   rec_->broken = false;
   if (rec_->constraint) PhysicsWorld::Get().Impl().DropConstraint(*rec_);
   rec_->needsRebuild = true;

@@ -36,6 +36,7 @@ namespace detail {
 struct JointRec;
 struct JointSetup;
 struct WorldImpl;
+void TakeFrames(JointRec& r);
 }  // namespace detail
 
 class Joint : public Component {
@@ -89,6 +90,7 @@ class Joint : public Component {
  private:
   friend class PhysicsWorld;
   friend struct detail::WorldImpl;
+  friend void detail::TakeFrames(detail::JointRec& r);
   Ref<RigidBody> connectedBody_;
   Vector3 anchor_;
   Vector3 connectedAnchor_;

@@ -171,6 +171,9 @@ TEST_F(PhysicsTest, AngularLimitsAreSymmetricAboutTheCentredZero) {
   j.SetLowAngularXLimit({10.0f - 50.0f});
   j.SetHighAngularXLimit({90.0f - 50.0f});
   j.SetAngularXDrive({5000.0f, 200.0f, 300.0f});
+  // Set up, the body goes back to its rest pose at once (as the level kit's SetValue(0) does):
+  // the joint keeps the zero it was configured with.
+  lever.GetTransform().SetRotation(rest);
   Quaternion inv = Quaternion::Inverse(rest);
   struct Case {
     float target, expected;
@@ -282,4 +285,40 @@ TEST_F(PhysicsTest, JointToAnotherBodyAndEnableCollision) {
   // Joined bodies do not collide by default: they keep their overlap and fall together.
   EXPECT_NEAR(a.GetTransform().Position().y - b.GetTransform().Position().y, 0.8f, 0.01f);
   EXPECT_TRUE(j.IsBuilt());
+}
+
+TEST_F(PhysicsTest, JointWhoseConnectedBodyIsDestroyedHoldsToTheWorld) {
+  Object& a = Box({0, 2, 0}, Vector3::one(), "a");
+  Object& b = Box({0, 3, 0}, Vector3::one(), "b");
+  b.GetComponent<RigidBody>()->SetUseGravity(false);
+  b.GetComponent<RigidBody>()->SetIsKinematic(true);
+  FixedJoint& j = a.AddComponent<FixedJoint>();
+  j.SetConnectedBody(b.GetComponent<RigidBody>());
+  Steps(10);
+  EXPECT_NEAR(a.GetTransform().Position().y, 2.0f, 0.01f);
+  engine.Destroy(b);
+  Steps(30);
+  EXPECT_EQ(j.ConnectedBody(), nullptr);
+  EXPECT_TRUE(j.IsBuilt());
+  EXPECT_NEAR(a.GetTransform().Position().y, 2.0f, 0.02f);
+}
+
+TEST_F(PhysicsTest, SeveralJointsPerObjectInOrder) {
+  world.SetGravity(Vector3::zero());
+  Object& o = Box({0, 0, 0});
+  auto& first = o.AddComponent<ConfigurableJoint>();
+  auto& second = o.AddComponent<ConfigurableJoint>();
+  second.SetXMotion(JointMotion::Locked);
+  std::vector<ConfigurableJoint*> all = o.GetComponents<ConfigurableJoint>();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], &first);
+  EXPECT_EQ(all[1], &second);
+  engine.Step();
+  EXPECT_TRUE(first.IsBuilt());
+  EXPECT_TRUE(second.IsBuilt());
+  // The second one alone holds X: a push along X does not move the body.
+  o.GetComponent<RigidBody>()->SetVelocity({1, 1, 0});
+  Steps(10);
+  EXPECT_NEAR(o.GetTransform().Position().x, 0.0f, 0.005f);
+  EXPECT_GT(o.GetTransform().Position().y, 0.15f);
 }
