@@ -244,6 +244,20 @@ TEST_F(Contacts, MaterialsCombineByTheirModes) {
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, CombineMode::Average, 0.6f, CombineMode::Maximum), 0.6f);
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, CombineMode::Multiply, 0.6f, CombineMode::Minimum), 0.2f * 0.6f);
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, CombineMode::Minimum, 0.6f, CombineMode::Average), 0.2f);
+  // A collider's own copy leaves the shared material alone.
+  auto shared = std::make_shared<PhysicMaterial>();
+  Object& a = engine.CreateObject("a");
+  Object& b = engine.CreateObject("b");
+  auto& ca = a.AddComponent<SphereCollider>();
+  auto& cb = b.AddComponent<SphereCollider>();
+  ca.SetSharedMaterial(shared);
+  cb.SetSharedMaterial(shared);
+  ca.Material().dynamicFriction = 0.1f;
+  EXPECT_FLOAT_EQ(shared->dynamicFriction, 0.6f);
+  EXPECT_FLOAT_EQ(cb.EffectiveMaterial().dynamicFriction, 0.6f);
+  EXPECT_FLOAT_EQ(ca.EffectiveMaterial().dynamicFriction, 0.1f);
+  engine.DestroyImmediate(a);
+  engine.DestroyImmediate(b);
   // A bouncy ball on a bouncy floor comes back up; a dead one does not.
   for (float bounce : {0.0f, 0.9f}) {
     Object& g = Ground();

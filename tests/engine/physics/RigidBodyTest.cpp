@@ -1,4 +1,6 @@
 // Bodies: resting, sleeping, force modes, kinematic carrying, freezes, drag, determinism.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -164,6 +166,22 @@ TEST_F(PhysicsTest, CenterOfMassIsAShapeOffset) {
   // A push through the object's origin now also turns it.
   rb.AddForceAtPosition({0, 0, 1}, {0, 0, 0}, ForceMode::Impulse);
   EXPECT_GT(std::fabs(rb.AngularVelocity().y), 0.1f);
+}
+
+TEST_F(PhysicsTest, DepenetrationSpeedIsClampedWhenLimited) {
+  // Bullet pushes deep overlaps apart without adding velocity; what velocity contacts do add to
+  // an overlapping body stays under its limit, and the body still comes out.
+  Ground();
+  Object& o = Box({0, 0.1f, 0});  // sunk 0.4 into the ground
+  RigidBody& rb = *o.GetComponent<RigidBody>();
+  rb.SetMaxDepenetrationVelocity(0.05f);
+  float fastest = 0;
+  for (int i = 0; i < 60; ++i) {
+    engine.Step();
+    fastest = std::max(fastest, rb.Velocity().y);
+  }
+  EXPECT_LE(fastest, 0.05f + 1e-4f);
+  EXPECT_NEAR(o.GetTransform().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsTest, SleepAndWake) {
