@@ -117,6 +117,11 @@ void Collider::OnDeactivated() {
   if (PhysicsWorld* w = PhysicsWorld::Find()) w->Impl().ColliderOff(*this);
 }
 
+void Collider::SetCenter(const Vector3& c) {
+  center_ = c;
+  ShapeChanged();
+}
+
 void Collider::ShapeChanged() {
   if (!physObject_) return;
   physObject_->dirty = true;
@@ -125,10 +130,6 @@ void Collider::ShapeChanged() {
 
 // ---------------------------------------------------------------- shapes
 
-void BoxCollider::SetCenter(const Vector3& c) {
-  center_ = c;
-  ShapeChanged();
-}
 void BoxCollider::SetSize(const Vector3& s) {
   size_ = s;
   ShapeChanged();
@@ -146,10 +147,6 @@ float BoxCollider::Volume(const Vector3& scale) const {
   return s.x * s.y * s.z;
 }
 
-void SphereCollider::SetCenter(const Vector3& c) {
-  center_ = c;
-  ShapeChanged();
-}
 void SphereCollider::SetRadius(float r) {
   radius_ = r;
   ShapeChanged();
@@ -162,10 +159,6 @@ float SphereCollider::Volume(const Vector3& scale) const {
   return 4.0f / 3.0f * Mathf::PI * r * r * r;
 }
 
-void CapsuleCollider::SetCenter(const Vector3& c) {
-  center_ = c;
-  ShapeChanged();
-}
 void CapsuleCollider::SetRadius(float r) {
   radius_ = r;
   ShapeChanged();

@@ -56,7 +56,8 @@ class Collider : public Component {
   /// Builds the Bullet shape for the given world scale (centre not applied).
   virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) = 0;
   /// Local centre of the shape in the object's frame.
-  virtual Vector3 Center() const = 0;
+  Vector3 Center() const { return center_; }
+  void SetCenter(const Vector3& c);
   /// Local rotation of the shape (the capsule's axis choice).
   virtual Quaternion ShapeRotation() const { return Quaternion::identity(); }
   /// Volume for the default mass distribution of a compound.
@@ -72,6 +73,7 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend struct detail::WorldImpl;
   uint64_t id_;
+  Vector3 center_;
   bool isTrigger_ = false;
   std::shared_ptr<PhysicMaterial> sharedMaterial_;
   std::unique_ptr<PhysicMaterial> ownMaterial_;
@@ -83,38 +85,30 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  Vector3 CenterValue() const { return center_; }
-  void SetCenter(const Vector3& c);
   Vector3 Size() const { return size_; }
   void SetSize(const Vector3& s);
 
   std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
-  Vector3 Center() const override { return center_; }
   float Volume(const Vector3& scale) const override;
 
  private:
-  Vector3 center_;
   Vector3 size_ = Vector3::one();
 };
 
 class SphereCollider : public Collider {
  public:
-  void SetCenter(const Vector3& c);
   float Radius() const { return radius_; }
   void SetRadius(float r);
 
   std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
-  Vector3 Center() const override { return center_; }
   float Volume(const Vector3& scale) const override;
 
  private:
-  Vector3 center_;
   float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
  public:
-  void SetCenter(const Vector3& c);
   float Radius() const { return radius_; }
   void SetRadius(float r);
   /// Total length including both caps.
@@ -125,11 +119,9 @@ class CapsuleCollider : public Collider {
   void SetDirection(int axis);
 
   std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
-  Vector3 Center() const override { return center_; }
   float Volume(const Vector3& scale) const override;
 
  private:
-  Vector3 center_;
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int direction_ = 1;
@@ -155,7 +147,6 @@ class MeshCollider : public Collider {
   void SetConvex(bool on);
 
   std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
-  Vector3 Center() const override { return Vector3::zero(); }
   float Volume(const Vector3& scale) const override;
   bool SupportsDynamic() const override { return convex_; }
 

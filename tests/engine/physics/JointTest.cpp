@@ -26,14 +26,24 @@ struct BreakRecorder : Component {
   void OnJointBroken(float f) override { forces.push_back(f); }
 };
 
+// A plate hinged at its left edge (x = 0) about the world Y axis, without gravity.
+HingeJoint& HingedPlate(const Vector3& size) {
+  PhysicsWorld::Get().SetGravity(Vector3::zero());
+  Object& o = Engine::Instance().CreateObject("plate");
+  o.GetTransform().SetPosition({0.5f, 0, 0});
+  o.AddComponent<BoxCollider>().SetSize(size);
+  o.AddComponent<RigidBody>();
+  HingeJoint& h = o.AddComponent<HingeJoint>();
+  h.SetAnchor({-0.5f, 0, 0});
+  h.SetAxis(Vector3::up());
+  return h;
+}
+
 }  // namespace
 
 TEST_F(PhysicsTest, HingeMotorReachesTargetVelocityInTheSenseOfTheAxis) {
-  world.SetGravity(Vector3::zero());
-  Object& door = Box({0.5f, 0, 0}, {1, 1, 0.1f}, "door");
-  HingeJoint& h = door.AddComponent<HingeJoint>();
-  h.SetAnchor({-0.5f, 0, 0});
-  h.SetAxis(Vector3::up());
+  HingeJoint& h = HingedPlate({1, 1, 0.1f});
+  Object& door = h.GetObject();
   h.SetUseMotor(true);
   h.SetMotor({90.0f, 50.0f, false});
   Steps(50);
@@ -48,11 +58,7 @@ TEST_F(PhysicsTest, HingeMotorReachesTargetVelocityInTheSenseOfTheAxis) {
 }
 
 TEST_F(PhysicsTest, HingeLimitsAndSpringCountInTheTurnSense) {
-  world.SetGravity(Vector3::zero());
-  Object& lid = Box({0.5f, 0, 0}, {1, 0.1f, 1}, "lid");
-  HingeJoint& h = lid.AddComponent<HingeJoint>();
-  h.SetAnchor({-0.5f, 0, 0});
-  h.SetAxis(Vector3::up());
+  HingeJoint& h = HingedPlate({1, 0.1f, 1});
   h.SetUseLimits(true);
   h.SetLimits({-10.0f, 30.0f});
   h.SetUseMotor(true);
