@@ -1,4 +1,5 @@
 // Joints: hinge motor, linear limits, drives and their sign conventions, breaking, springs.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ struct BreakRecorder : Component {
   std::vector<float> forces;
   void OnJointBroken(float f) override { forces.push_back(f); }
 };
+
+constexpr JointMotion L = JointMotion::Limited, K = JointMotion::Locked, F = JointMotion::Free;
+
+// Linear X, Y, Z then angular X, Y, Z.
+void SetMotions(ConfigurableJoint& j, std::array<JointMotion, 6> m) {
+  j.SetXMotion(m[0]);
+  j.SetYMotion(m[1]);
+  j.SetZMotion(m[2]);
+  j.SetAngularXMotion(m[3]);
+  j.SetAngularYMotion(m[4]);
+  j.SetAngularZMotion(m[5]);
+}
 
 // A plate hinged at its left edge (x = 0) about the world Y axis, without gravity.
 HingeJoint& HingedPlate(const Vector3& size) {
@@ -80,12 +93,7 @@ TEST_F(PhysicsTest, ConfigurableLinearLimitStopsAtItsLimit) {
   for (float push : {3.0f, -3.0f}) {
     Object& slider = Box({0, 0, 0}, Vector3::one(), "slider");
     ConfigurableJoint& j = slider.AddComponent<ConfigurableJoint>();
-    j.SetXMotion(JointMotion::Limited);
-    j.SetYMotion(JointMotion::Locked);
-    j.SetZMotion(JointMotion::Locked);
-    j.SetAngularXMotion(JointMotion::Locked);
-    j.SetAngularYMotion(JointMotion::Locked);
-    j.SetAngularZMotion(JointMotion::Locked);
+    SetMotions(j, {L, K, K, K, K, K});
     j.SetLinearLimit({0.5f});
     engine.Step();
     slider.GetComponent<RigidBody>()->SetVelocity({push, 0.5f, 0});
@@ -108,12 +116,7 @@ TEST_F(PhysicsTest, LinearDriveTargetCountsOppositeToTheSlide) {
   j.SetSecondaryAxis(Vector3::right());
   j.SetAutoConfigureConnectedAnchor(false);
   j.SetConnectedAnchor({0, 0, 1});
-  j.SetXMotion(JointMotion::Limited);
-  j.SetYMotion(JointMotion::Locked);
-  j.SetZMotion(JointMotion::Locked);
-  j.SetAngularXMotion(JointMotion::Locked);
-  j.SetAngularYMotion(JointMotion::Locked);
-  j.SetAngularZMotion(JointMotion::Locked);
+  SetMotions(j, {L, K, K, K, K, K});
   j.SetLinearLimit({2.0f});
   const float centerValue = 1.0f, maxForce = 100.0f, tension = 0.1f, maxSpeed = 1.0f;
   j.SetXDrive({maxForce / tension, maxForce / maxSpeed, maxForce});
@@ -138,12 +141,7 @@ TEST_F(PhysicsTest, AngularDriveHoldsTargetAngleUnderGravity) {
   j.SetAnchor({-0.5f, 0, 0});
   j.SetAxis(Vector3::forward());
   j.SetSecondaryAxis(Vector3::up());
-  j.SetXMotion(JointMotion::Locked);
-  j.SetYMotion(JointMotion::Locked);
-  j.SetZMotion(JointMotion::Locked);
-  j.SetAngularXMotion(JointMotion::Free);
-  j.SetAngularYMotion(JointMotion::Locked);
-  j.SetAngularZMotion(JointMotion::Locked);
+  SetMotions(j, {K, K, K, F, K, K});
   const float maxForce = 200.0f, tensionDeg = 1.0f, maxSpeedDeg = 90.0f;
   j.SetAngularXDrive({maxForce / (tensionDeg * 0.017453292f), maxForce / (maxSpeedDeg * 0.017453292f), maxForce});
   j.SetTargetRotation(Quaternion::AngleAxis(-30.0f, Vector3::right()));
@@ -170,10 +168,7 @@ TEST_F(PhysicsTest, AngularLimitsAreSymmetricAboutTheCentredZero) {
   ConfigurableJoint& j = lever.AddComponent<ConfigurableJoint>();
   j.SetAxis(Vector3::right());
   j.SetSecondaryAxis(Vector3::forward());
-  for (auto set : {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion, &ConfigurableJoint::SetZMotion,
-                   &ConfigurableJoint::SetAngularYMotion, &ConfigurableJoint::SetAngularZMotion})
-    (j.*set)(JointMotion::Locked);
-  j.SetAngularXMotion(JointMotion::Limited);
+  SetMotions(j, {K, K, K, L, K, K});
   j.SetLowAngularXLimit({10.0f - 50.0f});
   j.SetHighAngularXLimit({90.0f - 50.0f});
   j.SetAngularXDrive({5000.0f, 200.0f, 300.0f});
