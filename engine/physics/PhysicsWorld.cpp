@@ -365,8 +365,9 @@ void WorldImpl::ApplyBodySettings(PhysObject& o) {
 
 void WorldImpl::BodySettings(RigidBody& b) {
   if (b.physObject_ && b.physObject_->co) {
+    // Like any setting, this leaves a sleeping body asleep: bodies damped to rest by changing
+    // their drag every step must be able to fall asleep.
     ApplyBodySettings(*b.physObject_);
-    b.physObject_->Rigid()->activate(true);
   }
 }
 

@@ -26,8 +26,19 @@ void RigidBody::ShapeChanged() {
 }
 
 void RigidBody::SetMass(float m) {
+  float old = mass_;
   mass_ = m > 1e-7f ? m : 1e-7f;
-  ShapeChanged();
+  // In place when the body is built: its shapes, contacts and joints stay as they are. The
+  // inertia of the same shapes scales with the mass.
+  btRigidBody* rb = physObject_ && !physObject_->dirty ? physObject_->Rigid() : nullptr;
+  if (!rb || isKinematic_) {
+    ShapeChanged();
+    return;
+  }
+  Vector3 inertia = customInertia_ ? inertia_ : InertiaTensor() * (mass_ / old);
+  rb->setMassProps(mass_, ToBt(inertia));
+  rb->updateInertiaTensor();
+  if (useGravity_) rb->setGravity(rb->getGravity());  // the gravity force follows the mass
 }
 void RigidBody::SetDrag(float d) {
   drag_ = d < 0 ? 0 : d;
@@ -89,7 +100,13 @@ Quaternion RigidBody::InertiaTensorRotation() const {
 void RigidBody::SetInertiaTensor(const Vector3& principal) {
   customInertia_ = true;
   inertia_ = principal;
-  ShapeChanged();
+  btRigidBody* rb = physObject_ && !physObject_->dirty ? physObject_->Rigid() : nullptr;
+  if (!rb || isKinematic_) {
+    ShapeChanged();
+    return;
+  }
+  rb->setMassProps(mass_, ToBt(principal));
+  rb->updateInertiaTensor();
 }
 void RigidBody::SetInertiaTensorRotation(const Quaternion& r) {
   customInertiaRotation_ = true;

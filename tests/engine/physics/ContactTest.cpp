@@ -64,9 +64,11 @@ TEST_F(Contacts, EnterOnceStayEveryStepExitOnce) {
   EXPECT_GE(Count(log, "box stay ground"), 20);
   EXPECT_GT(Find(log, "box stay ground"), enter);
   log.clear();
+  box.GetComponent<RigidBody>()->SetMass(3.0f);  // changed in place: the contact goes on
   Steps(5);
   EXPECT_EQ(Count(log, "box stay ground"), 5);
   EXPECT_EQ(Count(log, "ground stay box"), 5);
+  EXPECT_EQ(Count(log, "box exit ground"), 0);
   // Lifted away: one Exit each, then nothing.
   box.GetTransform().SetPosition({0, 5, 0});
   log.clear();

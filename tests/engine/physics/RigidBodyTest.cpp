@@ -24,6 +24,24 @@ TEST_F(PhysicsTest, BoxDroppedOnPlaneComesToRestAndSleeps) {
   EXPECT_LT(rb.Velocity().Magnitude(), 0.1f);
   // Falls asleep within a second or two of landing, not forever later.
   EXPECT_LT(steps, 150);
+  // Changing a setting leaves it asleep (bodies damped to rest change their drag every step).
+  rb.SetDrag(1.0f);
+  rb.SetAngularDrag(1.0f);
+  engine.Step();
+  EXPECT_TRUE(rb.IsSleeping());
+}
+
+TEST_F(PhysicsTest, MassChangedInPlace) {
+  world.SetGravity(Vector3::zero());
+  Object& o = Box({0, 0, 0});
+  RigidBody& rb = *o.GetComponent<RigidBody>();
+  engine.Step();
+  rb.SetMass(4.0f);
+  EXPECT_NEAR(rb.InertiaTensor().x, 4.0f / 6.0f, 1e-5f);
+  rb.AddForce({0, 0, 8}, ForceMode::Impulse);
+  EXPECT_NEAR(rb.Velocity().z, 2.0f, 1e-5f);
+  rb.SetInertiaTensor({1, 2, 3});
+  EXPECT_NEAR(rb.InertiaTensor().y, 2.0f, 1e-5f);
 }
 
 TEST_F(PhysicsTest, EachForceModeGivesItsVelocityChange) {
