@@ -346,7 +346,9 @@ void WorldImpl::BreakJoints() {
     if (!std::isfinite(j.breakForce_) && !std::isfinite(j.breakTorque_)) continue;
     btVector3 f = r.feedback.m_appliedForceBodyA;
     btVector3 t = AnchorTorque(r);
-    if (f.length() > j.breakForce_ || t.length() > j.breakTorque_) broken.push_back({&j, f.length()});
+    // The hook gets the load that was too much: the force, or else the torque.
+    if (f.length() > j.breakForce_) broken.push_back({&j, f.length()});
+    else if (t.length() > j.breakTorque_) broken.push_back({&j, t.length()});
   }
   for (Broken& b : broken) {
     Joint* j = b.joint.Get();

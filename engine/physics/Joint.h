@@ -20,8 +20,12 @@
 // integrated implicitly so stiff drives stay stable.
 //
 // Break force and torque: after each step the joint's force and torque (about the anchor) are
-// compared with them; a joint above either is removed, OnJointBroken(force) reaches the
-// components of its object and the component is destroyed.
+// compared with them; a joint above either is removed, OnJointBroken(load) reaches the
+// components of its object (the force when that was over its limit, else the torque) and the
+// component is destroyed.
+//
+// Projection pulls a body whose locked anchors drifted apart by more than the projection
+// distance back to that distance after the step; the projection angle is kept but not used.
 #include <memory>
 
 #include "engine/math/Quaternion.h"

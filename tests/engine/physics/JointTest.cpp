@@ -213,7 +213,7 @@ TEST_F(PhysicsTest, BreakForceAndTorqueBreakAboveTheLoadOnly) {
     EXPECT_EQ(!ref, c.breaks) << c.name;  // a broken joint is removed
     if (c.breaks) {
       ASSERT_EQ(rec.forces.size(), 1u) << c.name;
-      EXPECT_NEAR(rec.forces[0], 9.81f, 1.0f) << c.name;
+      EXPECT_NEAR(rec.forces[0], 9.81f, 1.0f) << c.name;  // the force, or the torque about the anchor
       EXPECT_LT(o.GetTransform().Position().y, -0.5f) << c.name;  // falls once free
     } else {
       // Bullet's iterative solver lets a light body on a long lever sag a little.
@@ -322,4 +322,39 @@ TEST_F(PhysicsTest, SeveralJointsPerObjectInOrder) {
   Steps(10);
   EXPECT_NEAR(o.GetTransform().Position().x, 0.0f, 0.005f);
   EXPECT_GT(o.GetTransform().Position().y, 0.15f);
+}
+
+TEST_F(PhysicsTest, ProjectionPullsADriftedBodyBack) {
+  // A heavy weight on a light link: the solver lets the joint stretch; projection caps the drift.
+  float drift[2];
+  for (int project = 0; project < 2; ++project) {
+    Object& link = Box({0, -0.5f, 0}, {0.1f, 1, 0.1f}, "link");
+    link.GetComponent<RigidBody>()->SetMass(0.05f);
+    auto& top = link.AddComponent<ConfigurableJoint>();
+    top.SetAnchor({0, 0.5f, 0});
+    SetMotions(top, {K, K, K, F, F, F});
+    Object& weight = Box({0, -1.5f, 0}, {1, 1, 1}, "weight");
+    weight.GetComponent<RigidBody>()->SetMass(200.0f);
+    auto& j = weight.AddComponent<ConfigurableJoint>();
+    j.SetAnchor({0, 0.5f, 0});
+    j.SetConnectedBody(link.GetComponent<RigidBody>());
+    SetMotions(j, {K, K, K, F, F, F});
+    if (project) {
+      j.SetProjectionMode(JointProjection::PositionAndRotation);
+      j.SetProjectionDistance(0.02f);
+    }
+    float worst = 0;
+    for (int i = 0; i < 60; ++i) {
+      weight.GetComponent<RigidBody>()->AddForce({300, 0, 0}, ForceMode::Acceleration);
+      engine.Step();
+      Vector3 a = weight.GetTransform().TransformPoint({0, 0.5f, 0});
+      Vector3 b = link.GetTransform().TransformPoint({0, -0.5f, 0});
+      worst = std::max(worst, (a - b).Magnitude());
+    }
+    drift[project] = worst;
+    engine.DestroyImmediate(weight);
+    engine.DestroyImmediate(link);
+  }
+  EXPECT_GT(drift[0], 0.05f);
+  EXPECT_LT(drift[1], 0.0201f);
 }
