@@ -13,13 +13,13 @@
 namespace engine {
 namespace {
 uint64_t g_lastColliderId = 0;
-const PhysicMaterial kDefaultMaterial{};
+const PhysicsMaterial kDefaultMaterial{};
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxComponent(const Vector3& v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
 }  // namespace
 
-float PhysicMaterial::Combine(float a, CombineMode ma, float b, CombineMode mb) {
+float PhysicsMaterial::Combine(float a, CombineMode ma, float b, CombineMode mb) {
   switch (std::max(ma, mb)) {
     case CombineMode::Average: return (a + b) * 0.5f;
     case CombineMode::Minimum: return std::min(a, b);
@@ -45,17 +45,17 @@ void Collider::SetIsTrigger(bool on) {
   }
 }
 
-void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> m) {
+void Collider::SetSharedMaterial(std::shared_ptr<PhysicsMaterial> m) {
   sharedMaterial_ = std::move(m);
   ownMaterial_.reset();
 }
 
-PhysicMaterial& Collider::Material() {
-  if (!ownMaterial_) ownMaterial_ = std::make_unique<PhysicMaterial>(sharedMaterial_ ? *sharedMaterial_ : kDefaultMaterial);
+PhysicsMaterial& Collider::Material() {
+  if (!ownMaterial_) ownMaterial_ = std::make_unique<PhysicsMaterial>(sharedMaterial_ ? *sharedMaterial_ : kDefaultMaterial);
   return *ownMaterial_;
 }
 
-const PhysicMaterial& Collider::EffectiveMaterial() const {
+const PhysicsMaterial& Collider::EffectiveMaterial() const {
   if (ownMaterial_) return *ownMaterial_;
   if (sharedMaterial_) return *sharedMaterial_;
   return kDefaultMaterial;

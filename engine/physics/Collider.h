@@ -30,13 +30,13 @@ class Collider : public Component {
   void SetIsTrigger(bool on);
 
   /// The material shared with other colliders (nullptr: the default material).
-  const std::shared_ptr<PhysicMaterial>& SharedMaterial() const { return sharedMaterial_; }
-  void SetSharedMaterial(std::shared_ptr<PhysicMaterial> m);
+  const std::shared_ptr<PhysicsMaterial>& SharedMaterial() const { return sharedMaterial_; }
+  void SetSharedMaterial(std::shared_ptr<PhysicsMaterial> m);
   /// This collider's own copy of its material, made from the shared one on first use; changes to
   /// it touch no other collider.
-  PhysicMaterial& Material();
+  PhysicsMaterial& Material();
   /// The material in effect (own copy, shared, or the default).
-  const PhysicMaterial& EffectiveMaterial() const;
+  const PhysicsMaterial& EffectiveMaterial() const;
   /// Call after changing a material obtained through Material() or SharedMaterial().
   void MaterialChanged();
 
@@ -75,8 +75,8 @@ class Collider : public Component {
   uint64_t id_;
   Vector3 center_;
   bool isTrigger_ = false;
-  std::shared_ptr<PhysicMaterial> sharedMaterial_;
-  std::unique_ptr<PhysicMaterial> ownMaterial_;
+  std::shared_ptr<PhysicsMaterial> sharedMaterial_;
+  std::unique_ptr<PhysicsMaterial> ownMaterial_;
   // Kept by the world while the collider takes part in the simulation.
   detail::PhysObject* physObject_ = nullptr;
   int childIndex_ = -1;

@@ -41,7 +41,8 @@ enum class CombineMode { Average = 0, Minimum = 1, Multiply = 2, Maximum = 3 };
 
 /// Friction and bounce of a surface. Bullet knows one friction coefficient per contact: the
 /// dynamic friction is used for it; the static friction is kept for callers that read it.
-struct PhysicMaterial {
+class PhysicsMaterial {
+ public:
   float staticFriction = 0.6f;
   float dynamicFriction = 0.6f;
   float bounciness = 0.0f;

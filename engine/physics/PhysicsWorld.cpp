@@ -33,10 +33,10 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   Collider* c0 = o0 ? o0->ColliderAt(index0) : nullptr;
   Collider* c1 = o1 ? o1->ColliderAt(index1) : nullptr;
   if (!c0 || !c1) return true;
-  const PhysicMaterial& m0 = c0->EffectiveMaterial();
-  const PhysicMaterial& m1 = c1->EffectiveMaterial();
-  cp.m_combinedFriction = PhysicMaterial::Combine(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction, m1.frictionCombine);
-  cp.m_combinedRestitution = PhysicMaterial::Combine(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
+  const PhysicsMaterial& m0 = c0->EffectiveMaterial();
+  const PhysicsMaterial& m1 = c1->EffectiveMaterial();
+  cp.m_combinedFriction = PhysicsMaterial::Combine(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction, m1.frictionCombine);
+  cp.m_combinedRestitution = PhysicsMaterial::Combine(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
   return true;
 }
 

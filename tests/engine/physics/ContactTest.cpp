@@ -242,12 +242,12 @@ TEST_F(Contacts, LayerMatrixDecidesWhoCollides) {
 }
 
 TEST_F(Contacts, MaterialsCombineByTheirModes) {
-  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, CombineMode::Average, 0.6f, CombineMode::Average), 0.4f);
-  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, CombineMode::Average, 0.6f, CombineMode::Maximum), 0.6f);
-  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, CombineMode::Multiply, 0.6f, CombineMode::Minimum), 0.2f * 0.6f);
-  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, CombineMode::Minimum, 0.6f, CombineMode::Average), 0.2f);
+  EXPECT_FLOAT_EQ(PhysicsMaterial::Combine(0.2f, CombineMode::Average, 0.6f, CombineMode::Average), 0.4f);
+  EXPECT_FLOAT_EQ(PhysicsMaterial::Combine(0.2f, CombineMode::Average, 0.6f, CombineMode::Maximum), 0.6f);
+  EXPECT_FLOAT_EQ(PhysicsMaterial::Combine(0.2f, CombineMode::Multiply, 0.6f, CombineMode::Minimum), 0.2f * 0.6f);
+  EXPECT_FLOAT_EQ(PhysicsMaterial::Combine(0.2f, CombineMode::Minimum, 0.6f, CombineMode::Average), 0.2f);
   // A collider's own copy leaves the shared material alone.
-  auto shared = std::make_shared<PhysicMaterial>();
+  auto shared = std::make_shared<PhysicsMaterial>();
   Object& a = engine.CreateObject("a");
   Object& b = engine.CreateObject("b");
   auto& ca = a.AddComponent<SphereCollider>();
