@@ -22,7 +22,9 @@ if(FLOPPET_SANITIZE)
   add_link_options(-fsanitize=${FLOPPET_SANITIZE})
 endif()
 if(FLOPPET_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # clang 14's function-type check cannot emit its data for coroutine bodies ("cannot represent a
+  # difference across sections"), so that one check is left out of the fuzz build.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -56,7 +58,10 @@ function(floppet_add_test name)
   target_include_directories(${name} PRIVATE ${FLOPPET_ROOT})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets;FLOPPET_BUILD=${CMAKE_BINARY_DIR}")
+  # One value per property: gtest_discover_tests splits a ';' list into separate arguments, which
+  # would push LABELS out of place (and lose the second variable).
+  set(_props ENVIRONMENT "FLOPPET_ASSETS=${FLOPPET_ROOT}/assets"
+             ENVIRONMENT_MODIFICATION "FLOPPET_BUILD=set:${CMAKE_BINARY_DIR}")
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
   endif()

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -129,8 +130,9 @@ void Engine::SetExecutionOrder(std::type_index type, int order) {
 }
 
 int Engine::ExecutionOrderOf(std::type_index type) const {
-  auto it = executionOrder_.find(type);
-  return it == executionOrder_.end() ? 0 : it->second;
+  if (auto it = executionOrder_.find(type); it != executionOrder_.end()) return it->second;
+  const TypeInfo* t = TypeRegistry::Instance().Find(type);
+  return t && t->executionOrder ? *t->executionOrder : 0;
 }
 
 void Engine::SortTicking() {

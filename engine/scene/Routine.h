@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -111,6 +112,16 @@ inline WaitAwaiter SecondsUnscaled(double t) {
 /// Resume on the first frame at which the predicate holds (checked once per frame).
 inline WaitAwaiter Until(std::function<bool()> predicate) {
   return {RoutineWait{RoutineWait::Kind::Until, 0, 0.0, std::move(predicate)}};
+}
+template <typename F>
+  requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
+WaitAwaiter Until(F&& predicate) {
+  // GCC 12 mis-destroys a lambda temporary that lives across a co_await when its captures need
+  // destruction (a shared_ptr captured by value is released twice), so only lambdas without such
+  // captures may be written inline; bind others to a std::function local first.
+  static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                "bind a lambda that captures by value to a local std::function<bool()> before co_await Until(...)");
+  return Until(std::function<bool()>(std::forward<F>(predicate)));
 }
 
 }  // namespace engine

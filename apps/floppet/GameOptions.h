@@ -1,0 +1,17 @@
+#pragma once
+// Command-line options of the game executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameOptions {
+  bool headless = false;
+  std::string scene = "Empty";
+  std::optional<long long> frames;  ///< stop after this many frames (tests, the dedicated host)
+  std::vector<std::string> links;   ///< positional arguments: launch invitations / deep links
+  bool help = false;
+  std::string error;                ///< set when the command line could not be read
+};
+
+GameOptions ParseGameOptions(const std::vector<std::string>& args);
+const char* GameUsage();

@@ -1,0 +1,5 @@
+#include "GameTypes.h"
+
+#include "levelkit/LevelKitTypes.h"
+
+void RegisterGameTypes() { FloppetAPI::RegisterLevelKitTypes(); }

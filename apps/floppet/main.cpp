@@ -1,0 +1,56 @@
+// The game executable: sets up the engine and runs the frame loop, in a window or headless.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameOptions.h"
+#include "GameTypes.h"
+#include "ServicePump.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneFile.h"
+
+int main(int argc, char** argv) {
+  GameOptions options = ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (options.help) {
+    std::fputs(GameUsage(), stdout);
+    return 0;
+  }
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "floppet: %s\n%s", options.error.c_str(), GameUsage());
+    return 2;
+  }
+  if (!options.headless) {
+    engine::Log::Warning("this build has no window yet: running headless");
+    options.headless = true;
+  }
+
+  RegisterGameTypes();
+  engine::Engine engine;
+  ServicePump servicePump;
+  engine.AddSystem(&servicePump);
+  if (!engine::SceneFile::LoadScene(options.scene)) return 1;
+  engine::Log::Info("scene " + options.scene + " loaded");
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    if (engine.QuitRequested()) break;
+    if (options.frames) {
+      // Scripted runs (tests) advance by exactly one physics step per frame.
+      engine.Frame(engine.fixedDeltaTime);
+      continue;
+    }
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.Frame(dt);
+    std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
+  }
+  engine.Quit();
+  engine::Log::Info("ran " + std::to_string(engine.FrameCount()) + " frames");
+  return 0;
+}

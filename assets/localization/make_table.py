@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Writes Localization.csv, the game's translation table, from the term list below.
+
+Run from this folder: python3 make_table.py. The table has 22 columns: Key, Type, Description and
+one column per language. Only English is written by us so far; every other language column
+carries the English text until a translation arrives, so no screen shows an untranslated marker.
+Cells holding a comma, a double quote or a line feed are quoted, with quotes doubled.
+"""
+
+LANGUAGES = [
+    "English", "French", "Spanish", "German", "Russian", "Italian", "Chinese Simplified",
+    "Chinese Traditional", "Japanese", "Korean", "Brazilian Portuguese", "Turkish", "Thai",
+    "Indonesian", "Polish", "Ukrainian", "Arabic", "Portuguese", "Lithuanian",
+]
+
+# (term, description, English text). {0}, {1} are format placeholders filled by the caller;
+# {[...]} tokens are replaced by the localisation manager.
+TERMS = [
+    # Start-up permission screen
+    ("START/PermissionAsk", "Permission screen, before asking",
+     "Floppet keeps your progress, pictures and creations on your device. Please allow access to storage."),
+    ("START/PermissionRequired", "Permission screen, after a refusal",
+     "Floppet cannot run without access to storage.\nAllow it in your device settings, then start the game again. Tap to quit."),
+    ("START/AllowAccess", "Permission button", "Allow access"),
+    # Notices
+    ("TUTORIAL/COOP", "Notice", "Press any button on another controller to join the game"),
+    ("TUTORIAL/CHEAT", "Notice", "Cheats on: achievements are off until the next level starts"),
+    ("TUTORIAL/CAMERADISABLED", "Notice", "Camera disabled"),
+    ("TUTORIAL/RECORDERDISABLED", "Notice", "Recorder disabled"),
+    ("TUTORIAL/SAVING", "Progress notice", "Saving..."),
+    ("TUTORIAL/LOADING", "Progress notice", "Loading..."),
+    ("XTRA/Tilt", "Name of the tilt control in hints", "Tilt"),
+    # Customisation
+    ("CUSTOMIZATION/MIRROR_OFF", "Toggle", "Mirror off"),
+    ("CUSTOMIZATION/MIRROR_ON", "Toggle", "Mirror on"),
+    ("CUSTOMIZATION/TIP_MANIPULATE", "Tip", "Drag to turn your Floppet, pinch to zoom"),
+    ("CUSTOMIZATION/TIP_MASK", "Tip", "Paint the mask to choose where each colour goes"),
+    ("CUSTOMIZATION/TIP_PAINT", "Tip", "Draw on your Floppet to paint it"),
+    ("CUSTOMIZATION/PartBody.Mobile", "Part tab", "Body"),
+    ("CUSTOMIZATION/PartHead.Mobile", "Part tab", "Head"),
+    ("CUSTOMIZATION/PartUpper.Mobile", "Part tab", "Upper body"),
+    ("CUSTOMIZATION/PartLower.Mobile", "Part tab", "Lower body"),
+    ("CUSTOMIZATION/Primary.Mobile", "Colour channel", "Primary"),
+    ("CUSTOMIZATION/Secondary.Mobile", "Colour channel", "Secondary"),
+    ("CUSTOMIZATION/Tertiary.Mobile", "Colour channel", "Tertiary"),
+    # Menus
+    ("MENU/COMMON/BACK", "Button", "Back"),
+    ("MENU/COMMON/Enabled", "Lobby information value", "Enabled"),
+    ("MENU/COMMON/Disabled", "Lobby information value", "Disabled"),
+    ("MENU/COOP/Controller", "Device name, {0} its number", "Controller {0}"),
+    ("MENU/COOP/MouseAndKeys", "Device name", "Mouse and keyboard"),
+    ("MENU/PAUSE/EXIT TO LOBBY", "Pause menu button, host", "Exit to lobby"),
+    ("MENU/PAUSE/EXIT TO MAIN MENU", "Pause menu button, client", "Exit to main menu"),
+    ("MENU/PLAYERS/FRIENDS", "Lobby list filter", "Friends"),
+    ("WORKSHOP/FailedToLoadTitle", "Dialog title", "Could not load"),
+    ("WORKSHOP/FailedToLoadDesc", "Dialog text", "This item could not be loaded. It may be damaged or made for another version."),
+    # Levels and lobbies
+    ("LEVEL/Intro", "Level title", "Intro"),
+    ("LEVEL/Train", "Level title", "Train"),
+    ("LEVEL/Carry", "Level title", "Carry"),
+    ("LEVEL/Climb", "Level title", "Climb"),
+    ("LEVEL/Break", "Level title", "Break"),
+    ("LEVEL/Siege", "Level title", "Siege"),
+    ("LEVEL/Water", "Level title", "Water"),
+    ("LEVEL/Power", "Level title", "Power"),
+    ("LEVEL/Aztec", "Level title", "Aztec"),
+    ("LEVEL/Halloween", "Level title", "Halloween"),
+    ("LOBBY/WorkshopLobby", "Lobby title", "Custom lobby"),
+    ("LOBBY/Lobby", "Lobby title", "Lobby"),
+    ("LOBBY/Xmas", "Lobby title", "Winter lobby"),
+    # Multiplayer dialogs and screens
+    ("MULTIPLAYER/AUTHENTICATION.InProgress", "Sign-in status", "Signing in..."),
+    ("MULTIPLAYER/AUTHENTICATION.FailedPhone", "Sign-in status", "Sign-in failed. Check your connection, then try again."),
+    ("MULTIPLAYER/CANTACCEPT.Title", "Dialog title", "Cannot join now"),
+    ("MULTIPLAYER/CANTACCEPT.CONTINUE", "Button", "Continue"),
+    ("MULTIPLAYER/CONFIRM.CANCEL", "Button", "Cancel"),
+    ("MULTIPLAYER/CONFIRM.EXIT", "Button", "Exit"),
+    ("MULTIPLAYER/CONFIRM.LEAVE", "Button", "Leave"),
+    ("MULTIPLAYER/CONFIRM.STOPLOBBY", "Button", "Stop lobby"),
+    ("MULTIPLAYER/CONFIRM.ExitMultiplayer", "Dialog title", "Exit multiplayer?"),
+    ("MULTIPLAYER/CONFIRM.ExitToLobby", "Dialog title", "Exit to lobby?"),
+    ("MULTIPLAYER/CONFIRM.LeaveLobby", "Dialog title", "Leave lobby?"),
+    ("MULTIPLAYER/CONFIRM.StopLobby", "Dialog title", "Stop lobby?"),
+    ("MULTIPLAYER/CONFIRM.Leaving", "Dialog text", "You will leave this game and return to the main menu."),
+    ("MULTIPLAYER/CONFIRM.WillDestroyLobby", "Dialog text", "This closes the lobby, and every player will be sent back to the main menu."),
+    ("MULTIPLAYER/CONFIRM.WillExitMultiplayer", "Dialog text", "The game will end for every player."),
+    ("MULTIPLAYER/CONFIRM.WillTransferToLobby", "Dialog text", "Every player will be taken back to the lobby."),
+    ("MULTIPLAYER/CONNECTING.Title", "Progress title", "Connecting..."),
+    ("MULTIPLAYER/CONNECTING.CANCEL", "Button", "Cancel"),
+    ("MULTIPLAYER/CONNECTIONFAILED.Title", "Dialog title", "Connection failed"),
+    ("MULTIPLAYER/CONNECTIONFAILED.CONTINUE", "Button", "Continue"),
+    ("MULTIPLAYER/CONNECTIONLOST.Title", "Dialog title", "Connection lost"),
+    ("MULTIPLAYER/CONNECTIONLOST.CONTINUE", "Button", "Continue"),
+    ("MULTIPLAYER/CONNECTIONLOST.Description", "Dialog text", "The connection to the other players was lost."),
+    ("MULTIPLAYER/CONNECTIONLOST.NetworkServices", "Dialog text", "Online services are not available right now. Please try again later."),
+    ("MULTIPLAYER/CONNECTIONLOST.IncorrectPassword", "Join failure", "The invitation is no longer valid."),
+    ("MULTIPLAYER/CONNECTIONLOST.InvalidPlayerInfo", "Join failure", "The host refused your player details."),
+    ("MULTIPLAYER/CONNECTIONLOST.DuplicatePlayerID", "Join failure", "You are already in this game on another device."),
+    ("MULTIPLAYER/KICKED.Description", "Dialog text", "You were removed from the game by the host."),
+    ("MULTIPLAYER/SERVERFAILED.Title", "Dialog title", "Could not host the game"),
+    ("MULTIPLAYER/SERVERFAILED.CONTINUE", "Button", "Continue"),
+    ("MULTIPLAYER/HOSTING.Title", "Progress title", "Starting the game..."),
+    ("MULTIPLAYER/IncompatibleVersion", "Dialog text, {0} the host's version, {1} ours",
+     "The host runs version {0}, you have {1}. Both players need the same version."),
+    ("MULTIPLAYER/LevelNotNetReady", "Error code text", "This level cannot be played online."),
+    ("MULTIPLAYER/IncompatibleLevel", "Error code text", "The host has a different version of this level."),
+    ("MULTIPLAYER/RoomFull", "Error code text", "This game is full."),
+    ("MULTIPLAYER/INVITEURL.Text", "Invitation text, {0} the link", "Join my Floppet game: {0}"),
+    ("MULTIPLAYER/JOIN.Title", "Screen title", "Join a friend"),
+    ("MULTIPLAYER/MULTIPLAYER.JOIN.Mobile", "Screen title", "Join a game"),
+    ("MULTIPLAYER/JOIN.NoServers", "Empty list", "No games found. Why not host one?"),
+    ("MULTIPLAYER/JOIN.NoFriends", "Empty list", "None of your friends is hosting a game."),
+    ("MULTIPLAYER/JOIN.Closed", "Lobby list entry", "Closed"),
+    ("MULTIPLAYER/LOBBY.ALL", "Lobby list filter", "All"),
+    ("MULTIPLAYER/LOBBY.ListingLobbies", "Progress text", "Looking for games..."),
+    ("MULTIPLAYER/LOBBY.TitleClient", "Lobby title", "Lobby"),
+    ("MULTIPLAYER/LOBBY.TitleServerPrivate.Mobile", "Lobby title", "Your private lobby"),
+    ("MULTIPLAYER/LOBBY.TitleServerPublic.Mobile", "Lobby title", "Your public lobby"),
+    ("MULTIPLAYER/LOBBYINFO.InGame", "Lobby information", "In game"),
+    ("MULTIPLAYER/LOBBYINFO.InLobby", "Lobby information", "In lobby"),
+    ("MULTIPLAYER/LOBBYINFO.Players", "Lobby information", "Players"),
+    ("MULTIPLAYER/LOBBYINFO.LobbyLevel", "Lobby information", "Level"),
+    ("MULTIPLAYER/LOBBYSETTINGS.GameInProgress", "Lobby setting", "Join game in progress"),
+    ("MULTIPLAYER/LOBBYSETTINGS.LockLevel", "Lobby setting", "Lock level"),
+    ("MULTIPLAYER/LOBBYSETTINGS.InviteOnly", "Lobby setting", "Invite only"),
+    ("MULTIPLAYER/NOINTERNET.Title", "Dialog title", "No internet connection"),
+    ("MULTIPLAYER/NOINTERNET.Description", "Dialog text", "Connect to the internet to play online."),
+    ("MULTIPLAYER/NOACCOUNTID.Title", "Dialog title", "Not signed in"),
+    ("MULTIPLAYER/NOACCOUNTID.DescriptionPhone", "Dialog text", "Sign in to your game services account to play online."),
+    ("MULTIPLAYER/SWITCHMODE.Title", "Screen title", "Play online"),
+    ("MULTIPLAYER/Relayed", "Chat line, {0} the player's name", "{0} is connected through the relay server"),
+    ("MULTIPLAYER/CHAT.HelpList", "Chat command help", "list the players"),
+    ("MULTIPLAYER/CHAT.HelpMute", "Chat command help", "mute or unmute a player by number"),
+    ("MULTIPLAYER/CHAT.HelpKick", "Chat command help", "remove a player from the game by number"),
+    ("MULTIPLAYER/VOICECHAT/JOINING", "Player list entry", "Joining..."),
+    ("MULTIPLAYER/VOICECHAT/KICKPLAYER", "Player menu", "Kick player"),
+    ("MULTIPLAYER/VOICECHAT/KICKINGPLAYER", "Player menu", "Kicking..."),
+    ("MULTIPLAYER/VOICECHAT/PLAYERKICKEDMP", "Player menu, {0} the name", "{0} was kicked"),
+    ("MULTIPLAYER/VOICECHAT/MUTEPLAYER", "Player menu", "Mute"),
+    ("MULTIPLAYER/VOICECHAT/UNMUTEPLAYER", "Player menu", "Unmute"),
+    ("MULTIPLAYER/VOICECHAT/VIEWPLAYERPROFILE", "Player menu", "View profile"),
+]
+
+
+def cell(text: str) -> str:
+    if any(c in text for c in ',"\n'):
+        return '"' + text.replace('"', '""') + '"'
+    return text
+
+
+def main() -> None:
+    rows = [["Key", "Type", "Description"] + LANGUAGES]
+    seen = set()
+    for term, description, english in TERMS:
+        assert term not in seen, term
+        seen.add(term)
+        rows.append([term, "Text", description] + [english] * len(LANGUAGES))
+    with open("Localization.csv", "w", encoding="utf-8", newline="") as out:
+        for row in rows:
+            assert len(row) == 22
+            out.write(",".join(cell(c) for c in row) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,183 @@
+// Encode and decode throughput of one state frame of 100 replicated bodies (position and
+// rotation, as a rigid body's default encoders write them), in full and as a delta against the
+// previous frame. The baseline copies the same poses as raw floats; the ratios printed at the end
+// say how many raw copies one encode or decode costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/math/Random.h"
+#include "multiplayer/NetQuaternion.h"
+#include "multiplayer/NetStream.h"
+#include "multiplayer/NetVector3.h"
+
+using namespace Multiplayer;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kBodies = 100;
+
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+};
+
+struct Frames {
+  NetVector3Encoder pos{500, 18, 4, 8};
+  NetQuaternionEncoder rot{9, 4, 6};
+  std::vector<Pose> previous, current;
+  NetStream* full0 = nullptr;
+  NetStream* full1 = nullptr;
+  NetStream* delta = nullptr;
+
+  Frames() {
+    engine::Random rng(2024);
+    for (int i = 0; i < kBodies; ++i) {
+      Pose p{rng.InsideUnitSphere() * 100.0f, rng.Rotation()};
+      previous.push_back(p);
+      // Most bodies move a little between steps, a few rest, a few jump.
+      Pose q = p;
+      if (i % 10 != 0) {
+        q.position += rng.InsideUnitSphere() * (i % 17 == 0 ? 5.0f : 0.02f);
+        q.rotation = Quaternion::AngleAxis(rng.Range(-2.0f, 2.0f), rng.OnUnitSphere()) * p.rotation;
+      }
+      current.push_back(q);
+    }
+    full0 = Collect(previous);
+    full1 = Collect(current);
+    delta = NetStream::AllocStream(0);
+    WriteDelta(*delta);
+  }
+  ~Frames() {
+    full0->Release();
+    full1->Release();
+    delta->Release();
+  }
+
+  NetStream* Collect(const std::vector<Pose>& poses) const {
+    NetStream* s = NetStream::AllocStream(0);
+    for (const Pose& p : poses) {
+      pos.CollectState(*s, p.position);
+      rot.CollectState(*s, p.rotation);
+    }
+    return s;
+  }
+
+  void WriteDelta(NetStream& out) const {
+    full0->Seek(0);
+    full1->Seek(0);
+    for (int i = 0; i < kBodies; ++i) {
+      pos.CalculateDelta(full0, *full1, out, true);
+      rot.CalculateDelta(full0, *full1, out, true);
+    }
+  }
+};
+
+Frames& Data() {
+  static Frames frames;
+  return frames;
+}
+
+void BM_RawCopyBaseline(benchmark::State& state) {
+  const Frames& f = Data();
+  std::vector<uint8_t> out(kBodies * sizeof(Pose));
+  std::vector<Pose> back(kBodies);
+  for (auto _ : state) {
+    std::memcpy(out.data(), f.current.data(), out.size());
+    std::memcpy(back.data(), out.data(), out.size());
+    benchmark::DoNotOptimize(back.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+
+void BM_EncodeFull(benchmark::State& state) {
+  const Frames& f = Data();
+  int bytes = 0;
+  for (auto _ : state) {
+    NetStream* s = f.Collect(f.current);
+    bytes = s->UseBuffedSize();
+    s->Release();
+  }
+  state.counters["bytes"] = bytes;
+}
+
+void BM_DecodeFull(benchmark::State& state) {
+  Frames& f = Data();
+  for (auto _ : state) {
+    f.full1->Seek(0);
+    for (int i = 0; i < kBodies; ++i) {
+      benchmark::DoNotOptimize(f.pos.ApplyState(*f.full1));
+      benchmark::DoNotOptimize(f.rot.ApplyState(*f.full1));
+    }
+  }
+  state.counters["bytes"] = f.full1->UseBuffedSize();
+}
+
+void BM_EncodeDelta(benchmark::State& state) {
+  Frames& f = Data();
+  int bytes = 0;
+  for (auto _ : state) {
+    NetStream* d = NetStream::AllocStream(0);
+    f.WriteDelta(*d);
+    bytes = d->UseBuffedSize();
+    d->Release();
+  }
+  state.counters["bytes"] = bytes;
+}
+
+void BM_DecodeDelta(benchmark::State& state) {
+  Frames& f = Data();
+  for (auto _ : state) {
+    NetStream* result = NetStream::AllocStream(0);
+    f.full0->Seek(0);
+    f.delta->Seek(0);
+    for (int i = 0; i < kBodies; ++i) {
+      f.pos.AddDelta(f.full0, f.delta, *result, true);
+      f.rot.AddDelta(f.full0, f.delta, *result, true);
+    }
+    benchmark::DoNotOptimize(result->Position());
+    result->Release();
+  }
+  state.counters["bytes"] = f.delta->UseBuffedSize();
+}
+
+BENCHMARK(BM_RawCopyBaseline);
+BENCHMARK(BM_EncodeFull);
+BENCHMARK(BM_DecodeFull);
+BENCHMARK(BM_EncodeDelta);
+BENCHMARK(BM_DecodeDelta);
+
+// Prints the usual table, then each benchmark's time as a multiple of the baseline's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    auto base = times.find("BM_RawCopyBaseline");
+    if (base == times.end() || base->second <= 0) return;
+    std::printf("\nper frame of %d bodies, relative to copying the raw poses:\n", kBodies);
+    for (const auto& [name, t] : times)
+      if (name != base->first) std::printf("  %-16s %8.1fx\n", name.c_str(), t / base->second);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

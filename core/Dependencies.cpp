@@ -1,0 +1,55 @@
+#include "core/Dependencies.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+struct RegistryState {
+  std::vector<std::type_index> initializing;  // only grows
+  std::unordered_map<std::type_index, std::any> initialized;
+  Dependencies::ServiceSource source;
+};
+
+RegistryState& State() {
+  static RegistryState s;
+  return s;
+}
+
+}  // namespace
+
+void Dependencies::SetServiceSource(ServiceSource source) { State().source = std::move(source); }
+
+std::unordered_map<std::type_index, std::any>& Dependencies::Initialized() { return State().initialized; }
+
+std::vector<IDependency*> Dependencies::ActiveServices() {
+  auto& s = State();
+  return s.source ? s.source() : std::vector<IDependency*>{};
+}
+
+void Dependencies::BeginInitializing(std::type_index type) {
+  auto& list = State().initializing;
+  if (std::find(list.begin(), list.end(), type) != list.end()) throw std::logic_error("Loop of initialization");
+  list.push_back(type);
+}
+
+std::string Dependencies::NotFoundMessage(const std::string& typeName) {
+  return "Dependency " + typeName + " not found";
+}
+
+void Dependencies::ReportNotFound(const std::string& typeName) {
+  std::string msg = NotFoundMessage(typeName);
+  engine::Log::Error(msg);
+  throw std::runtime_error(msg);
+}
+
+std::string Dependencies::Demangle(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  return status == 0 && out ? std::string(out.get()) : std::string(name);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Whole-file storage on the local disk: reads capped in size, writes that replace a file
+// atomically (a reader or a crash never sees half a file), folders, listings and deletes.
+// I/O failures are logged with the "[Storage]" prefix and reported through the return value;
+// nothing here throws on a bad disk or a missing file.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileStorage {
+ public:
+  /// Reads larger than this are refused unless the caller passes its own cap.
+  static constexpr size_t kDefaultMaxReadBytes = size_t{256} << 20;
+
+  /// The file's bytes; nullopt when it does not exist (not logged), is larger than `maxBytes`
+  /// or cannot be read (both logged).
+  static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& path,
+                                                          size_t maxBytes = kDefaultMaxReadBytes);
+  /// The file's text, as stored (UTF-8 expected; a leading byte-order mark is dropped).
+  static std::optional<std::string> ReadAllText(const std::filesystem::path& path,
+                                                size_t maxBytes = kDefaultMaxReadBytes);
+
+  /// Creates every missing folder on the way, then replaces the file whole: the data goes to a
+  /// temporary file beside it, is flushed, and is renamed over the old one.
+  static bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+  static bool WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+  static bool CreateDirectories(const std::filesystem::path& path);
+  /// Names of the regular files / folders directly inside `dir`, as full paths, in the order the
+  /// file system gives them. A missing folder gives an empty list, logged unless `quietIfMissing`.
+  static std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& dir,
+                                                      bool quietIfMissing = false);
+  static std::vector<std::filesystem::path> ListDirectories(const std::filesystem::path& dir,
+                                                            bool quietIfMissing = false);
+
+  /// Deletes a file; a missing file is no error (true).
+  static bool DeleteFile(const std::filesystem::path& path);
+  /// Deletes a folder and everything in it; a missing folder is no error (true).
+  static bool DeleteDirectory(const std::filesystem::path& path);
+
+  static bool FileExists(const std::filesystem::path& path);
+  static bool DirectoryExists(const std::filesystem::path& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The engine's key/value preference store: ints, floats and strings under text keys, kept in one
+// JSON file ("preferences.json") in the user data folder. Changes live in memory until `Save()`
+// (also run when the store is destroyed with unsaved changes). A missing or unreadable file
+// gives an empty store; a corrupt one is logged as a warning and never stops the game.
+// All methods may be called from any thread.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class PreferenceStore {
+ public:
+  static constexpr const char* kFileName = "preferences.json";
+
+  /// A store backed by `file`, loaded at once.
+  explicit PreferenceStore(std::filesystem::path file);
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  /// The game's store, in StorageFolders::PersistentDataPath(). Created on first use.
+  static PreferenceStore& Instance();
+  /// Saves and drops the game's store, so the next `Instance()` reloads it from the current
+  /// data root (tests that move the root; a restart within one process).
+  static void ResetInstance();
+
+  /// The stored value, or `defaultValue` when the key is missing or holds another type.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+  /// Sets the key, replacing any value of another type stored under it.
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  /// Writes the file atomically when something changed; false (and logged) when it failed.
+  bool Save();
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  void Load();
+  template <typename T>
+  T Get(std::string_view key, T defaultValue) const;
+  void Set(std::string_view key, Value value);
+
+  std::filesystem::path file_;
+  mutable std::mutex mutex_;
+  std::mutex saveMutex_;  // one write at a time, so an older snapshot never lands last
+  std::map<std::string, Value, std::less<>> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace engine

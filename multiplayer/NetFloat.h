@@ -1,0 +1,51 @@
+#pragma once
+// Quantising encoders for one scalar (NetFloat) and one flag (NetBoolEncoder). A full state is the
+// fixed-width quantised integer, so states compare and difference without dequantising; a delta is
+// written against a base state the receiver already has (a missing base counts as 0 / false).
+// Every read consumes exactly the bits the matching write produced.
+#include <cstdint>
+
+#include "multiplayer/NetStream.h"
+
+namespace Multiplayer {
+
+class NetFloat {
+ public:
+  float range;
+  uint16_t fullBits, deltaSmall, deltaLarge;
+
+  NetFloat(float range, uint16_t fullBits, uint16_t deltaSmall, uint16_t deltaLarge)
+      : range(range), fullBits(fullBits), deltaSmall(deltaSmall), deltaLarge(deltaLarge) {}
+
+  /// value / range * 2^(bits-1) in single precision, truncated toward zero and clamped to
+  /// [-2^(bits-1), 2^(bits-1) - 1]; a value that is not a number gives 0.
+  static int32_t Quantize(float value, float range, uint16_t bits);
+  /// value * range / 2^(bits-1).
+  static float Dequantize(int32_t value, float range, uint16_t bits);
+
+  void CollectState(NetStream& stream, float value) const;
+  float ApplyState(NetStream& state) const;
+  /// Both states dequantised and blended, mix clamped to 0..1.
+  float ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;
+  /// Bit 0 when unchanged; else bit 1 and either the full value (deltaSmall == fullBits) or a
+  /// relative bit with the difference (deltaSmall, or two-tier deltaSmall/deltaLarge) or the full
+  /// value when the difference does not fit deltaLarge.
+  void CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta) const;
+  /// Reads the delta against state0 (a missing delta keeps the base) and writes the full result.
+  void AddDelta(NetStream* state0, NetStream* delta, NetStream& result) const;
+  int CalculateMaxDeltaSizeInBits() const;
+};
+
+class NetBoolEncoder {
+ public:
+  void CollectState(NetStream& stream, bool value) const { stream.Write(value); }
+  bool ApplyState(NetStream& state) const { return state.ReadBool(); }
+  /// Flags are not blended: the newer state's value.
+  bool ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;
+  /// Writes old XOR new (old = false without state0) and returns it; `writeChanged` changes nothing.
+  bool CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta, bool writeChanged) const;
+  void AddDelta(NetStream* state0, NetStream* delta, NetStream& result, bool readChanged) const;
+  int CalculateMaxDeltaSizeInBits() const { return 1; }
+};
+
+}  // namespace Multiplayer

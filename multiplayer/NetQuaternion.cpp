@@ -1,0 +1,180 @@
+#include "multiplayer/NetQuaternion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "multiplayer/NetBits.h"
+#include "multiplayer/NetDeltaCodec.h"
+#include "multiplayer/NetFloat.h"
+#include "multiplayer/NetText.h"
+
+namespace Multiplayer {
+
+using engine::Quaternion;
+
+NetQuaternion::NetQuaternion(uint8_t sel, float a, float b, float c, float drop, uint16_t bits) : sel(sel), bits(bits) {
+  // q and -q are the same rotation; sending the one with a positive dropped component lets the
+  // receiver rebuild it with a plain square root.
+  if (drop < 0) {
+    a = -a;
+    b = -b;
+    c = -c;
+  }
+  x = NetFloat::Quantize(a, quatrange, bits);
+  y = NetFloat::Quantize(b, quatrange, bits);
+  z = NetFloat::Quantize(c, quatrange, bits);
+}
+
+NetQuaternion NetQuaternion::Quantize(const Quaternion& q, uint16_t bits) {
+  const float ax = std::fabs(q.x), ay = std::fabs(q.y), az = std::fabs(q.z), aw = std::fabs(q.w);
+  // Strict comparisons: on equal magnitudes the later component is dropped.
+  uint8_t sel;
+  if (ax > ay && ax > az && ax > aw) {
+    sel = 0;
+  } else if (ay > az && ay > aw) {
+    sel = 1;
+  } else if (az > aw) {
+    sel = 2;
+  } else {
+    sel = 3;
+  }
+  float kept[3];
+  for (int i = 0, k = 0; i < 4; ++i)
+    if (i != sel) kept[k++] = q[i];
+  return NetQuaternion(sel, kept[0], kept[1], kept[2], q[sel], bits);
+}
+
+Quaternion NetQuaternion::Dequantize() const {
+  float a = NetFloat::Dequantize(x, quatrange, bits);
+  float b = NetFloat::Dequantize(y, quatrange, bits);
+  float c = NetFloat::Dequantize(z, quatrange, bits);
+  float rest = 1.0f - a * a - b * b - c * c;
+  float drop;
+  if (rest >= 0.0f) {
+    drop = std::sqrt(rest);
+  } else {
+    // The encoder never sends three components whose squares sum above 1; such bits are corrupt.
+    // Keep their direction with a dropped component of 0, so the result is still a rotation.
+    float m = std::sqrt(a * a + b * b + c * c);
+    a /= m;
+    b /= m;
+    c /= m;
+    drop = 0.0f;
+  }
+  const int s = sel & 3;
+  Quaternion q;
+  const float kept[3] = {a, b, c};
+  for (int i = 0, k = 0; i < 4; ++i) q[i] = i == s ? drop : kept[k++];
+  return q;
+}
+
+void NetQuaternion::Write(NetStream& stream) const {
+  stream.Write(static_cast<uint32_t>(sel), 2);
+  stream.Write(x, bits);
+  stream.Write(y, bits);
+  stream.Write(z, bits);
+}
+
+NetQuaternion NetQuaternion::Read(NetStream& stream, uint16_t bits) {
+  NetQuaternion q;
+  q.sel = static_cast<uint8_t>(stream.ReadUInt32(2));
+  q.x = stream.ReadInt32(bits);
+  q.y = stream.ReadInt32(bits);
+  q.z = stream.ReadInt32(bits);
+  q.bits = bits;
+  return q;
+}
+
+NetQuaternionDelta NetQuaternion::Delta(const NetQuaternion& from, const NetQuaternion& to, uint16_t bitlarge) {
+  int32_t d[3];
+  if (NetDeltaCodec::RelativeDifferences(from, to, bitlarge, d)) return {true, to.sel, d[0], d[1], d[2]};
+  return WorstCaseDelta(from, to);
+}
+
+NetQuaternionDelta NetQuaternion::WorstCaseDelta(const NetQuaternion&, const NetQuaternion& to) {
+  return {false, to.sel, to.x, to.y, to.z};
+}
+
+NetQuaternion NetQuaternion::AddDelta(const NetQuaternion& from, const NetQuaternionDelta& delta) {
+  if (!delta.isRelative) return {delta.sel, delta.x, delta.y, delta.z, from.bits};
+  return {delta.sel, NetBits::WrappingAdd(from.x, delta.x), NetBits::WrappingAdd(from.y, delta.y),
+          NetBits::WrappingAdd(from.z, delta.z), from.bits};
+}
+
+std::string NetQuaternion::ToString() const {
+  Quaternion q = Dequantize();
+  engine::Vector3 e = q.EulerAngles();
+  char euler[96];
+  std::snprintf(euler, sizeof euler, "(%.1f, %.1f, %.1f)", e.x, e.y, e.z);
+  return "(" + std::to_string(sel) + "," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) +
+         ") (" + NetText::Float(q.x) + "," + NetText::Float(q.y) + "," + NetText::Float(q.z) + "," +
+         NetText::Float(q.w) + ") " + euler;
+}
+
+void NetQuaternionDelta::Write(NetStream& stream, uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull) const {
+  stream.Write(isRelative);
+  stream.Write(static_cast<uint32_t>(sel), 2);
+  NetDeltaCodec::WriteComponents(*this, stream, bitsmall, bitlarge, bitfull);
+}
+
+NetQuaternionDelta NetQuaternionDelta::Read(NetStream& stream, uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull) {
+  NetQuaternionDelta d;
+  d.isRelative = stream.ReadBool();
+  d.sel = static_cast<uint8_t>(stream.ReadUInt32(2));
+  NetDeltaCodec::ReadComponents(d, stream, bitsmall, bitlarge, bitfull);
+  return d;
+}
+
+int NetQuaternionDelta::CalculateMaxDeltaSizeInBits(uint16_t, uint16_t bitlarge, uint16_t bitfull) {
+  return std::max<int>(bitfull, bitlarge + 1) * 3 + 3;
+}
+
+std::string NetQuaternionDelta::ToString() const {
+  return std::string(isRelative ? "True" : "False") + " " + std::to_string(sel) + " (" + std::to_string(x) + "," +
+         std::to_string(y) + "," + std::to_string(z) + ")";
+}
+
+// ---- Encoder ----------------------------------------------------------------------------------
+
+NetQuaternion NetQuaternionEncoder::ReadBase(NetStream* state0) const {
+  return state0 ? NetQuaternion::Read(*state0, fullBits) : NetQuaternion::Quantize(startRot, fullBits);
+}
+
+void NetQuaternionEncoder::CollectState(NetStream& stream, const Quaternion& value) const {
+  NetQuaternion::Quantize(value, fullBits).Write(stream);
+}
+
+Quaternion NetQuaternionEncoder::ApplyState(NetStream& state) const {
+  return NetQuaternion::Read(state, fullBits).Dequantize();
+}
+
+Quaternion NetQuaternionEncoder::ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const {
+  Quaternion a = ApplyState(state0);
+  Quaternion b = ApplyState(state1);
+  return Quaternion::Slerp(a, b, mix);
+}
+
+bool NetQuaternionEncoder::CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta,
+                                          bool writeChanged) const {
+  NetQuaternion from = ReadBase(state0);
+  NetQuaternion to = NetQuaternion::Read(state1, fullBits);
+  return NetDeltaCodec::WriteChange(from, to, delta, writeChanged, deltaSmall, deltaLarge, fullBits);
+}
+
+bool NetQuaternionEncoder::CalculateWorstCaseDelta(NetStream* state0, NetStream* state1, NetStream& delta,
+                                                   bool writeChanged) const {
+  NetQuaternion from = ReadBase(state0);
+  NetQuaternion to = state1 ? NetQuaternion::Read(*state1, fullBits) : NetQuaternion::Quantize(startRot, fullBits);
+  return NetDeltaCodec::WriteWorstCase(from, to, delta, writeChanged, deltaSmall, deltaLarge, fullBits);
+}
+
+void NetQuaternionEncoder::AddDelta(NetStream* state0, NetStream* delta, NetStream& result, bool readChanged) const {
+  NetDeltaCodec::ReadChange(ReadBase(state0), delta, readChanged, deltaSmall, deltaLarge, fullBits).Write(result);
+}
+
+int NetQuaternionEncoder::CalculateMaxDeltaSizeInBits() const {
+  return NetQuaternionDelta::CalculateMaxDeltaSizeInBits(deltaSmall, deltaLarge, fullBits);
+}
+
+}  // namespace Multiplayer

@@ -1,0 +1,85 @@
+#pragma once
+// Quantised rotations, smallest-three: the index of the largest component (`sel`, 0 x .. 3 w) is
+// sent in 2 bits and the other three, made to go with a positive dropped component, as signed
+// integers over +-0.707107. NetQuaternionDelta is the difference of two, NetQuaternionEncoder
+// replicates one rotation as a full state or a delta against the receiver's base state.
+#include <cstdint>
+#include <string>
+
+#include "engine/math/Quaternion.h"
+#include "multiplayer/NetStream.h"
+
+namespace Multiplayer {
+
+struct NetQuaternionDelta;
+
+struct NetQuaternion {
+  using DeltaType = NetQuaternionDelta;
+
+  /// Range of the kept components: the decimal 0.707107 in single precision.
+  static constexpr float quatrange = 0.707107f;
+
+  uint8_t sel = 3;
+  int32_t x = 0, y = 0, z = 0;
+  uint16_t bits = 0;
+
+  NetQuaternion() = default;
+  NetQuaternion(uint8_t sel, int32_t a, int32_t b, int32_t c, uint16_t bits) : sel(sel), x(a), y(b), z(c), bits(bits) {}
+  /// Quantises a, b, c over quatrange, negated first when the dropped component is negative.
+  NetQuaternion(uint8_t sel, float a, float b, float c, float drop, uint16_t bits);
+
+  /// Equality compares sel and the three quantised components.
+  bool operator==(const NetQuaternion& o) const { return sel == o.sel && x == o.x && y == o.y && z == o.z; }
+
+  static NetQuaternion Quantize(const engine::Quaternion& q, uint16_t bits);
+  /// The rotation rebuilt; always finite and of unit length, also from corrupt components.
+  engine::Quaternion Dequantize() const;
+
+  /// sel in 2 bits, then x, y, z each signed in `bits` bits.
+  void Write(NetStream& stream) const;
+  static NetQuaternion Read(NetStream& stream, uint16_t bits);
+
+  /// Relative when all three differences fit `bitlarge` signed bits; sel is always `to`'s.
+  static NetQuaternionDelta Delta(const NetQuaternion& from, const NetQuaternion& to, uint16_t bitlarge);
+  static NetQuaternionDelta WorstCaseDelta(const NetQuaternion& from, const NetQuaternion& to);
+  /// sel comes from the delta; bits from `from`.
+  static NetQuaternion AddDelta(const NetQuaternion& from, const NetQuaternionDelta& delta);
+
+  std::string ToString() const;
+};
+
+struct NetQuaternionDelta {
+  bool isRelative = false;
+  uint8_t sel = 3;
+  int32_t x = 0, y = 0, z = 0;
+
+  /// isRelative, sel in 2 bits, then relative: each two-tier (bitsmall, bitlarge); absolute: bitfull.
+  void Write(NetStream& stream, uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull) const;
+  static NetQuaternionDelta Read(NetStream& stream, uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull);
+  static int CalculateMaxDeltaSizeInBits(uint16_t bitsmall, uint16_t bitlarge, uint16_t bitfull);
+  std::string ToString() const;
+};
+
+class NetQuaternionEncoder {
+ public:
+  engine::Quaternion startRot = engine::Quaternion::identity();  ///< what a missing base stands for
+  uint16_t fullBits, deltaSmall, deltaLarge;
+
+  NetQuaternionEncoder(uint16_t fullBits, uint16_t deltaSmall, uint16_t deltaLarge)
+      : fullBits(fullBits), deltaSmall(deltaSmall), deltaLarge(deltaLarge) {}
+
+  void CollectState(NetStream& stream, const engine::Quaternion& value) const;
+  engine::Quaternion ApplyState(NetStream& state) const;
+  /// Spherical blend, mix clamped to 0..1.
+  engine::Quaternion ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;
+  bool CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta, bool writeChanged) const;
+  bool CalculateWorstCaseDelta(NetStream* state0, NetStream* state1, NetStream& delta, bool writeChanged) const;
+  void AddDelta(NetStream* state0, NetStream* delta, NetStream& result, bool readChanged) const;
+  /// Without the changed bit.
+  int CalculateMaxDeltaSizeInBits() const;
+
+ private:
+  NetQuaternion ReadBase(NetStream* state0) const;
+};
+
+}  // namespace Multiplayer

@@ -1,0 +1,109 @@
+#include "engine/platform/FileStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/platform/StorageFolders.h"
+#include "tests/engine/platform/TempFolder.h"
+
+using engine::FileStorage;
+using engine::StorageFolders;
+
+namespace {
+
+class FileStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Log::SetEcho(false); }
+  floppet_test::TempFolder dir;
+};
+
+TEST_F(FileStorageTest, WriteCreatesFoldersAndReplacesWhole) {
+  auto file = dir.Path() / "Workshop" / "Levels" / "a" / "metadata.json";
+  ASSERT_TRUE(FileStorage::WriteAllText(file, "a much longer first version"));
+  ASSERT_TRUE(FileStorage::WriteAllText(file, "short"));
+  EXPECT_EQ(FileStorage::ReadAllText(file), "short");
+  const std::vector<uint8_t> bytes = {0, 1, 2, 255, 0};
+  ASSERT_TRUE(FileStorage::WriteAllBytes(file, bytes));
+  EXPECT_EQ(FileStorage::ReadAllBytes(file), bytes);
+  EXPECT_EQ(FileStorage::ListFiles(file.parent_path()).size(), 1u) << "no temporary files left";
+}
+
+TEST_F(FileStorageTest, ReadsOfMissingOversizeAndBomFiles) {
+  engine::LogCapture log;
+  EXPECT_FALSE(FileStorage::ReadAllBytes(dir.Path() / "missing").has_value());
+  EXPECT_EQ(log.Entries().size(), 0u) << "a missing file is not an error";
+  auto big = dir.Path() / "big.bin";
+  ASSERT_TRUE(FileStorage::WriteAllBytes(big, std::vector<uint8_t>(1000, 7)));
+  EXPECT_FALSE(FileStorage::ReadAllBytes(big, 999).has_value());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[Storage]"));
+  EXPECT_EQ(FileStorage::ReadAllBytes(big, 1000)->size(), 1000u);
+  ASSERT_TRUE(FileStorage::WriteAllText(dir.Path() / "bom.txt", "\xEF\xBB\xBFKey,Type"));
+  EXPECT_EQ(FileStorage::ReadAllText(dir.Path() / "bom.txt"), "Key,Type");
+}
+
+TEST_F(FileStorageTest, ListDeleteAndExists) {
+  ASSERT_TRUE(FileStorage::WriteAllText(dir.Path() / "Presets" / "one.txt", "1"));
+  ASSERT_TRUE(FileStorage::WriteAllText(dir.Path() / "Presets" / "two.txt", "2"));
+  ASSERT_TRUE(FileStorage::CreateDirectories(dir.Path() / "Presets" / "Sub"));
+  auto files = FileStorage::ListFiles(dir.Path() / "Presets");
+  auto folders = FileStorage::ListDirectories(dir.Path() / "Presets");
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].filename(), "one.txt");
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0].filename(), "Sub");
+
+  engine::LogCapture log;
+  EXPECT_TRUE(FileStorage::ListFiles(dir.Path() / "Nope", true).empty());
+  EXPECT_EQ(log.Entries().size(), 0u);
+  EXPECT_TRUE(FileStorage::ListFiles(dir.Path() / "Nope").empty());
+  EXPECT_TRUE(log.Contains("[Storage] cannot list"));
+
+  EXPECT_TRUE(FileStorage::DeleteFile(dir.Path() / "Presets" / "one.txt"));
+  EXPECT_TRUE(FileStorage::DeleteFile(dir.Path() / "Presets" / "one.txt")) << "already gone is fine";
+  EXPECT_FALSE(FileStorage::FileExists(dir.Path() / "Presets" / "one.txt"));
+  EXPECT_FALSE(FileStorage::DeleteFile(dir.Path() / "Presets" / "Sub")) << "a folder is not deleted as a file";
+  EXPECT_TRUE(FileStorage::DeleteDirectory(dir.Path() / "Presets"));
+  EXPECT_FALSE(FileStorage::DirectoryExists(dir.Path() / "Presets"));
+}
+
+TEST_F(FileStorageTest, WriteOverAFolderFailsCleanly) {
+  ASSERT_TRUE(FileStorage::CreateDirectories(dir.Path() / "taken"));
+  EXPECT_FALSE(FileStorage::WriteAllText(dir.Path() / "taken", "x"));
+  ASSERT_TRUE(FileStorage::WriteAllText(dir.Path() / "file", "x"));
+  EXPECT_FALSE(FileStorage::WriteAllText(dir.Path() / "file" / "below", "x")) << "a file is in the way";
+}
+
+TEST(StorageFoldersTest, DataRootFollowsOverrideEnvAndXdg) {
+  const char* names[] = {"FLOPPET_DATA_DIR", "XDG_DATA_HOME", "HOME", "FLOPPET_ASSETS"};
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const char* n : names) {
+    const char* v = std::getenv(n);
+    saved.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  ::unsetenv("FLOPPET_DATA_DIR");
+  ::setenv("XDG_DATA_HOME", "/xdg/data", 1);
+  EXPECT_EQ(StorageFolders::DataRoot(), "/xdg/data/floppet");
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(StorageFolders::DataRoot(), "/home/player/.local/share/floppet");
+  ::setenv("FLOPPET_DATA_DIR", "/tmp/test-root", 1);
+  EXPECT_EQ(StorageFolders::DataRoot(), "/tmp/test-root");
+  StorageFolders::SetDataRoot("/override");
+  EXPECT_EQ(StorageFolders::PersistentDataPath(), "/override");
+  EXPECT_EQ(StorageFolders::ApplicationDataPath(), "/override/Application");
+  StorageFolders::SetDataRoot(std::nullopt);
+  ::setenv("FLOPPET_ASSETS", "/assets/here", 1);
+  EXPECT_EQ(StorageFolders::AssetsPath(), "/assets/here");
+  ::unsetenv("FLOPPET_ASSETS");
+  EXPECT_EQ(StorageFolders::AssetsPath().filename(), "assets");
+  for (auto& [n, v] : saved) {
+    if (v) ::setenv(n.c_str(), v->c_str(), 1);
+    else ::unsetenv(n.c_str());
+  }
+}
+
+}  // namespace

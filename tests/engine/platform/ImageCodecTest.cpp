@@ -1,0 +1,127 @@
+#include "engine/platform/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileStorage.h"
+#include "tests/engine/platform/TempFolder.h"
+
+using engine::Image;
+using engine::ImageCodec;
+using engine::PixelFormat;
+
+namespace {
+
+Image Pattern(int w, int h, PixelFormat f) {
+  Image img(w, h, f);
+  for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<uint8_t>((i * 37 + i / 7) & 0xFF);
+  return img;
+}
+
+class ImageCodecTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Log::SetEcho(false); }
+};
+
+TEST_F(ImageCodecTest, PngRoundTripKeepsEveryPixel) {
+  for (PixelFormat f : {PixelFormat::RGBA32, PixelFormat::RGB24}) {
+    Image src = Pattern(13, 7, f);  // odd sizes catch stride mistakes
+    auto bytes = ImageCodec::EncodePng(src);
+    ASSERT_EQ(ImageCodec::Detect(bytes), engine::ImageFileType::Png);
+    auto back = ImageCodec::Decode(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, 13);
+    EXPECT_EQ(back->height, 7);
+    EXPECT_EQ(back->format, f);
+    EXPECT_EQ(back->pixels, src.pixels);
+  }
+}
+
+TEST_F(ImageCodecTest, GreyPngComesBackAsRgb) {
+  Image src = Pattern(5, 3, PixelFormat::Alpha8);
+  auto back = ImageCodec::DecodePng(ImageCodec::EncodePng(src));
+  ASSERT_TRUE(back.has_value());
+  ASSERT_EQ(back->format, PixelFormat::RGB24);
+  for (size_t i = 0; i < src.pixels.size(); ++i) {
+    EXPECT_EQ(back->pixels[3 * i], src.pixels[i]);
+    EXPECT_EQ(back->pixels[3 * i + 2], src.pixels[i]);
+  }
+}
+
+TEST_F(ImageCodecTest, JpegRoundTripIsClose) {
+  Image src(32, 16, PixelFormat::RGBA32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) {
+      uint8_t* p = src.Row(y) + 4 * x;
+      p[0] = static_cast<uint8_t>(x * 8);
+      p[1] = static_cast<uint8_t>(y * 16);
+      p[2] = 128;
+      p[3] = 10;  // alpha is dropped
+    }
+  auto bytes = ImageCodec::EncodeJpeg(src, 95);
+  ASSERT_EQ(ImageCodec::Detect(bytes), engine::ImageFileType::Jpeg);
+  auto back = ImageCodec::Decode(bytes);
+  ASSERT_TRUE(back.has_value());
+  ASSERT_EQ(back->format, PixelFormat::RGB24);
+  ASSERT_EQ(back->width, 32);
+  int worst = 0;
+  for (int i = 0; i < 32 * 16; ++i)
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(back->pixels[3 * i + c] - src.pixels[4 * i + c]));
+  EXPECT_LE(worst, 12);
+}
+
+TEST_F(ImageCodecTest, OversizePicturesAreRefusedBeforeDecoding) {
+  engine::ImageLimits small;
+  small.maxWidth = 64;
+  small.maxHeight = 64;
+  small.maxPixels = 64 * 64;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    engine::ImageLimits limits;
+  } cases[] = {
+      {"png wider than the default cap", ImageCodec::EncodePng(Image(9000, 1, PixelFormat::Alpha8)), {}},
+      {"jpeg taller than the default cap", ImageCodec::EncodeJpeg(Image(8, 9000, PixelFormat::RGB24)), {}},
+      {"png over a caller's pixel cap", ImageCodec::EncodePng(Image(65, 10, PixelFormat::RGB24)), small},
+      {"jpeg over a caller's pixel cap", ImageCodec::EncodeJpeg(Image(70, 70, PixelFormat::RGB24)), small},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    engine::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(ImageCodec::Decode(c.bytes, c.limits, &error).has_value());
+    EXPECT_NE(error.find("over the size limit"), std::string::npos) << error;
+    EXPECT_TRUE(log.Contains("[Image]"));
+  }
+}
+
+TEST_F(ImageCodecTest, BrokenDataGivesNothing) {
+  auto png = ImageCodec::EncodePng(Pattern(20, 20, PixelFormat::RGB24));
+  auto jpeg = ImageCodec::EncodeJpeg(Pattern(20, 20, PixelFormat::RGB24));
+  std::vector<std::vector<uint8_t>> cases = {
+      {},
+      {1, 2, 3, 4},
+      std::vector<uint8_t>(png.begin(), png.begin() + 40),   // cut after the header
+      std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 30),
+  };
+  for (auto& bytes : cases) EXPECT_FALSE(ImageCodec::Decode(bytes).has_value());
+  std::vector<uint8_t> flipped = png;
+  for (size_t i = 60; i < flipped.size(); i += 5) flipped[i] ^= 0x5A;
+  EXPECT_FALSE(ImageCodec::Decode(flipped).has_value());
+  EXPECT_TRUE(ImageCodec::EncodePng(Image()).empty());
+}
+
+TEST_F(ImageCodecTest, LoadsFromAFile) {
+  floppet_test::TempFolder dir;
+  Image src = Pattern(4, 4, PixelFormat::RGBA32);
+  ASSERT_TRUE(engine::FileStorage::WriteAllBytes(dir.Path() / "thumbnail.png", ImageCodec::EncodePng(src)));
+  auto back = ImageCodec::LoadFile(dir.Path() / "thumbnail.png");
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->pixels, src.pixels);
+  EXPECT_FALSE(ImageCodec::LoadFile(dir.Path() / "missing.png").has_value());
+}
+
+}  // namespace
