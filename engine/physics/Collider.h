@@ -71,6 +71,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend void RegisterPhysicsTypes();
   friend struct detail::WorldImpl;
   uint64_t id_;
   Vector3 center_;
@@ -92,6 +93,7 @@ class BoxCollider : public Collider {
   float Volume(const Vector3& scale) const override;
 
  private:
+  friend void RegisterPhysicsTypes();
   Vector3 size_ = Vector3::one();
 };
 
@@ -104,6 +106,7 @@ class SphereCollider : public Collider {
   float Volume(const Vector3& scale) const override;
 
  private:
+  friend void RegisterPhysicsTypes();
   float radius_ = 0.5f;
 };
 
@@ -122,6 +125,7 @@ class CapsuleCollider : public Collider {
   float Volume(const Vector3& scale) const override;
 
  private:
+  friend void RegisterPhysicsTypes();
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int direction_ = 1;
@@ -151,6 +155,7 @@ class MeshCollider : public Collider {
   bool SupportsDynamic() const override { return convex_; }
 
  private:
+  friend void RegisterPhysicsTypes();
   std::shared_ptr<const PhysicsMesh> mesh_;
   bool convex_ = false;
   std::unique_ptr<btTriangleIndexVertexArray> triangles_;

@@ -13,16 +13,30 @@ struct SoftJointLimit {
   float limit = 0;  // distance, or degrees
   float bounciness = 0;
   float contactDistance = 0;
+  template <typename F>
+  static void DescribeFields(F& f) {
+    f.Field("limit", &SoftJointLimit::limit).Field("bounciness", &SoftJointLimit::bounciness);
+    f.Field("contactDistance", &SoftJointLimit::contactDistance);
+  }
 };
 /// A spring of 0 makes the limit hard.
 struct SoftJointLimitSpring {
   float spring = 0;
   float damper = 0;
+  template <typename F>
+  static void DescribeFields(F& f) {
+    f.Field("spring", &SoftJointLimitSpring::spring).Field("damper", &SoftJointLimitSpring::damper);
+  }
 };
 struct JointDrive {
   float positionSpring = 0;
   float positionDamper = 0;
-  float maximumForce = kInfinity;
+  float maximumForce = std::numeric_limits<float>::max();  // finite, so scene files can store it
+  template <typename F>
+  static void DescribeFields(F& f) {
+    f.Field("positionSpring", &JointDrive::positionSpring).Field("positionDamper", &JointDrive::positionDamper);
+    f.Field("maximumForce", &JointDrive::maximumForce);
+  }
 };
 
 class ConfigurableJoint : public Joint {
@@ -32,18 +46,18 @@ class ConfigurableJoint : public Joint {
   Vector3 SecondaryAxis() const override { return secondaryAxis_; }
   void SetSecondaryAxis(const Vector3& local);
 
-  JointMotion XMotion() const { return linear_[0]; }
-  JointMotion YMotion() const { return linear_[1]; }
-  JointMotion ZMotion() const { return linear_[2]; }
-  JointMotion AngularXMotion() const { return angular_[0]; }
-  JointMotion AngularYMotion() const { return angular_[1]; }
-  JointMotion AngularZMotion() const { return angular_[2]; }
-  void SetXMotion(JointMotion m) { SetMode(linear_[0], m); }
-  void SetYMotion(JointMotion m) { SetMode(linear_[1], m); }
-  void SetZMotion(JointMotion m) { SetMode(linear_[2], m); }
-  void SetAngularXMotion(JointMotion m) { SetMode(angular_[0], m); }
-  void SetAngularYMotion(JointMotion m) { SetMode(angular_[1], m); }
-  void SetAngularZMotion(JointMotion m) { SetMode(angular_[2], m); }
+  JointMotion XMotion() const { return xMotion_; }
+  JointMotion YMotion() const { return yMotion_; }
+  JointMotion ZMotion() const { return zMotion_; }
+  JointMotion AngularXMotion() const { return angularXMotion_; }
+  JointMotion AngularYMotion() const { return angularYMotion_; }
+  JointMotion AngularZMotion() const { return angularZMotion_; }
+  void SetXMotion(JointMotion m) { SetMode(xMotion_, m); }
+  void SetYMotion(JointMotion m) { SetMode(yMotion_, m); }
+  void SetZMotion(JointMotion m) { SetMode(zMotion_, m); }
+  void SetAngularXMotion(JointMotion m) { SetMode(angularXMotion_, m); }
+  void SetAngularYMotion(JointMotion m) { SetMode(angularYMotion_, m); }
+  void SetAngularZMotion(JointMotion m) { SetMode(angularZMotion_, m); }
 
   /// Limited linear axes may move +-limit from the zero; with all three limited the limit is a
   /// sphere: the anchors may be at most `limit` apart.
@@ -64,9 +78,9 @@ class ConfigurableJoint : public Joint {
   SoftJointLimitSpring AngularYZLimitSpring() const { return angularYZLimitSpring_; }
   void SetAngularYZLimitSpring(const SoftJointLimitSpring& s);
 
-  JointDrive XDrive() const { return drive_[0]; }
-  JointDrive YDrive() const { return drive_[1]; }
-  JointDrive ZDrive() const { return drive_[2]; }
+  JointDrive XDrive() const { return xDrive_; }
+  JointDrive YDrive() const { return yDrive_; }
+  JointDrive ZDrive() const { return zDrive_; }
   void SetXDrive(const JointDrive& d);
   void SetYDrive(const JointDrive& d);
   void SetZDrive(const JointDrive& d);
@@ -100,14 +114,16 @@ class ConfigurableJoint : public Joint {
  private:
   void SetMode(JointMotion& slot, JointMotion m);
 
+  friend void RegisterPhysicsTypes();
   Vector3 secondaryAxis_ = Vector3::up();
-  JointMotion linear_[3] = {JointMotion::Free, JointMotion::Free, JointMotion::Free};
-  JointMotion angular_[3] = {JointMotion::Free, JointMotion::Free, JointMotion::Free};
+  JointMotion xMotion_ = JointMotion::Free, yMotion_ = JointMotion::Free, zMotion_ = JointMotion::Free;
+  JointMotion angularXMotion_ = JointMotion::Free, angularYMotion_ = JointMotion::Free,
+              angularZMotion_ = JointMotion::Free;
   SoftJointLimit linearLimit_;
   SoftJointLimitSpring linearLimitSpring_;
   SoftJointLimit lowAngularX_, highAngularX_, angularY_, angularZ_;
   SoftJointLimitSpring angularXLimitSpring_, angularYZLimitSpring_;
-  JointDrive drive_[3];
+  JointDrive xDrive_, yDrive_, zDrive_;
   JointDrive angularXDrive_, angularYZDrive_;
   Vector3 targetPosition_;
   Vector3 targetVelocity_;

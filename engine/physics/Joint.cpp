@@ -593,15 +593,15 @@ void ConfigurableJoint::SetAngularYZLimitSpring(const SoftJointLimitSpring& s) {
   Changed();
 }
 void ConfigurableJoint::SetXDrive(const JointDrive& d) {
-  drive_[0] = d;
+  xDrive_ = d;
   Changed();
 }
 void ConfigurableJoint::SetYDrive(const JointDrive& d) {
-  drive_[1] = d;
+  yDrive_ = d;
   Changed();
 }
 void ConfigurableJoint::SetZDrive(const JointDrive& d) {
-  drive_[2] = d;
+  zDrive_ = d;
   Changed();
 }
 void ConfigurableJoint::SetAngularXDrive(const JointDrive& d) {
@@ -635,9 +635,11 @@ void ConfigurableJoint::Describe(JointSetup& s) const {
   auto mode = [](JointMotion m) {
     return m == JointMotion::Locked ? JointSetup::kLocked : (m == JointMotion::Limited ? JointSetup::kLimited : JointSetup::kFree);
   };
+  const JointMotion linear[3] = {xMotion_, yMotion_, zMotion_};
+  const JointMotion angular[3] = {angularXMotion_, angularYMotion_, angularZMotion_};
   for (int i = 0; i < 3; ++i) {
-    s.linear[i] = mode(linear_[i]);
-    s.angular[i] = mode(angular_[i]);
+    s.linear[i] = mode(linear[i]);
+    s.angular[i] = mode(angular[i]);
   }
   s.linearLimit = std::fabs(linearLimit_.limit);
   s.linearBounce = linearLimit_.bounciness;
@@ -664,16 +666,17 @@ void ConfigurableJoint::Describe(JointSetup& s) const {
     row.target = target;
     row.targetVelocity = targetVelocity;
   };
+  const JointDrive* drives[3] = {&xDrive_, &yDrive_, &zDrive_};
   for (int i = 0; i < 3; ++i)
-    if (linear_[i] != JointMotion::Locked) fill(s.linearDrive[i], drive_[i], targetPosition_[i], targetVelocity_[i]);
+    if (linear[i] != JointMotion::Locked) fill(s.linearDrive[i], *drives[i], targetPosition_[i], targetVelocity_[i]);
   s.angularTargetFromRotation = true;
   s.targetRotation = ToBt(targetRotation_);
   const JointDrive* ad[3] = {&angularXDrive_, &angularYZDrive_, &angularYZDrive_};
   for (int i = 0; i < 3; ++i)
-    if (angular_[i] != JointMotion::Locked) fill(s.angularDrive[i], *ad[i], 0.0f, targetAngularVelocity_[i]);
+    if (angular[i] != JointMotion::Locked) fill(s.angularDrive[i], *ad[i], 0.0f, targetAngularVelocity_[i]);
   // Projection pulls back only what the locked linear axes should hold.
-  s.projectPosition = projectionMode_ == JointProjection::PositionAndRotation && linear_[0] == JointMotion::Locked &&
-                      linear_[1] == JointMotion::Locked && linear_[2] == JointMotion::Locked;
+  s.projectPosition = projectionMode_ == JointProjection::PositionAndRotation && linear[0] == JointMotion::Locked &&
+                      linear[1] == JointMotion::Locked && linear[2] == JointMotion::Locked;
   s.projectionDistance = projectionDistance_;
 }
 

@@ -95,6 +95,7 @@ class Joint : public Component {
   friend class PhysicsWorld;
   friend struct detail::WorldImpl;
   friend void detail::TakeFrames(detail::JointRec& r);
+  friend void RegisterPhysicsTypes();
   Ref<RigidBody> connectedBody_;
   Vector3 anchor_;
   Vector3 connectedAnchor_;
@@ -118,16 +119,36 @@ struct JointLimits {
   float bounciness = 0;
   float bounceMinVelocity = 0.2f;
   float contactDistance = 0;
+  template <typename F>
+  static void DescribeFields(F& f) {
+    f.Field("min", &JointLimits::min);
+    f.Field("max", &JointLimits::max);
+    f.Field("bounciness", &JointLimits::bounciness);
+    f.Field("bounceMinVelocity", &JointLimits::bounceMinVelocity);
+    f.Field("contactDistance", &JointLimits::contactDistance);
+  }
 };
 struct JointMotor {
   float targetVelocity = 0;  // degrees per second
   float force = 0;
   bool freeSpin = false;     // the motor only drives, never brakes
+  template <typename F>
+  static void DescribeFields(F& f) {
+    f.Field("targetVelocity", &JointMotor::targetVelocity);
+    f.Field("force", &JointMotor::force);
+    f.Field("freeSpin", &JointMotor::freeSpin);
+  }
 };
 struct JointSpring {
   float spring = 0;
   float damper = 0;
   float targetPosition = 0;  // degrees
+  template <typename F>
+  static void DescribeFields(F& f) {
+    f.Field("spring", &JointSpring::spring);
+    f.Field("damper", &JointSpring::damper);
+    f.Field("targetPosition", &JointSpring::targetPosition);
+  }
 };
 
 /// Turns about `Axis` through `Anchor`.
@@ -153,6 +174,7 @@ class HingeJoint : public Joint {
   void Describe(detail::JointSetup& setup) const override;
 
  private:
+  friend void RegisterPhysicsTypes();
   bool useLimits_ = false;
   bool useMotor_ = false;
   bool useSpring_ = false;
@@ -176,6 +198,7 @@ class SpringJoint : public Joint {
   void Describe(detail::JointSetup& setup) const override;
 
  private:
+  friend void RegisterPhysicsTypes();
   float spring_ = 10.0f;
   float damper_ = 0.2f;
   float minDistance_ = 0.0f;

@@ -305,7 +305,6 @@ void WorldImpl::Rebuild(PhysObject& o) {
   }
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (!body.useGravity_) flags |= BT_DISABLE_WORLD_GRAVITY;
   rb->setCollisionFlags(flags);
   if (!dynamic) {
     if (!o.kinematic) o.kinematic = std::make_unique<KinematicState>();
@@ -348,7 +347,7 @@ void WorldImpl::ApplyBodySettings(PhysObject& o) {
   rb->setDamping(DampingFromDrag(b.drag_, dt), DampingFromDrag(b.angularDrag_, dt));
   float v = std::sqrt(2.0f * b.sleepThreshold_);
   rb->setSleepingThresholds(v, v);
-  uint32_t f = b.constraints_;
+  uint32_t f = uint32_t(b.constraints_);
   rb->setLinearFactor(btVector3(f & kFreezePositionX ? 0 : 1, f & kFreezePositionY ? 0 : 1, f & kFreezePositionZ ? 0 : 1));
   rb->setAngularFactor(btVector3(f & kFreezeRotationX ? 0 : 1, f & kFreezeRotationY ? 0 : 1, f & kFreezeRotationZ ? 0 : 1));
   int flags = rb->getCollisionFlags();

@@ -64,7 +64,7 @@ void RigidBody::SetSleepThreshold(float e) {
 void RigidBody::SetMaxAngularVelocity(float w) { maxAngularVelocity_ = w < 0 ? 0 : w; }
 void RigidBody::SetMaxDepenetrationVelocity(float v) { maxDepenetrationVelocity_ = v < 0 ? 0 : v; }
 void RigidBody::SetConstraints(uint32_t f) {
-  constraints_ = f;
+  constraints_ = int(f & kFreezeAll);
   SettingsChanged();
 }
 

@@ -45,7 +45,7 @@ class RigidBody : public Component {
   /// Largest speed at which contacts push overlapping bodies apart (default: no limit).
   float MaxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
   void SetMaxDepenetrationVelocity(float v);
-  uint32_t Constraints() const { return constraints_; }
+  uint32_t Constraints() const { return uint32_t(constraints_); }
   void SetConstraints(uint32_t freezeFlags);
 
   /// Centre of mass in the object's local frame; computed from the colliders until set.
@@ -96,6 +96,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend void RegisterPhysicsTypes();
   friend struct detail::WorldImpl;
   friend class Joint;
   void SettingsChanged();  // mass properties, flags: applied before the next step
@@ -109,7 +110,7 @@ class RigidBody : public Component {
   float sleepThreshold_ = 0.005f;
   float maxAngularVelocity_ = 7.0f;
   float maxDepenetrationVelocity_ = kInfinity;
-  uint32_t constraints_ = kFreezeNone;
+  int constraints_ = kFreezeNone;  // RigidBodyFreeze flags
   bool customCenterOfMass_ = false;
   bool customInertia_ = false;
   bool customInertiaRotation_ = false;

@@ -135,9 +135,11 @@ TEST_F(PhysicsTest, GravityOffAndWorldGravity) {
   Object& b = Box({5, 5, 0}, Vector3::one(), "b");
   b.GetComponent<RigidBody>()->SetUseGravity(false);
   world.SetGravity({0, -20, 0});
+  b.GetComponent<RigidBody>()->SetVelocity({1, 0, 0});
   Steps(10);
   EXPECT_NEAR(a.GetComponent<RigidBody>()->Velocity().y, -4.0f, 1e-3f);
   EXPECT_FLOAT_EQ(b.GetTransform().Position().y, 5.0f);
+  EXPECT_NEAR(b.GetTransform().Position().x, 5.0f + 0.2f, 1e-4f);  // still free to move
 }
 
 TEST_F(PhysicsTest, KinematicPlatformCarriesRestingBox) {
