@@ -1,5 +1,9 @@
 #include "GameTypes.h"
 
+#include "engine/physics/PhysicsRegistration.h"
 #include "levelkit/LevelKitTypes.h"
 
-void RegisterGameTypes() { FloppetAPI::RegisterLevelKitTypes(); }
+void RegisterGameTypes() {
+  engine::RegisterPhysicsTypes();
+  FloppetAPI::RegisterLevelKitTypes();
+}
