@@ -60,8 +60,6 @@ struct PhysObject {
   bool inWorld = false;
   bool dirty = true;
   bool dynamic = false;        // Body and not kinematic
-  bool moveTarget = false;     // kinematic move pending for the next step
-  btTransform moveTo = btTransform::getIdentity();
   btVector3 preVelocity{0, 0, 0};         // before the last step: what contacts report
   btVector3 preAngularVelocity{0, 0, 0};
 

@@ -69,10 +69,9 @@ void Collider::MaterialChanged() {
 Bounds Collider::WorldBounds() const {
   if (!physObject_ || !physObject_->co || !shape_) return Bounds();
   btTransform t = physObject_->co->getWorldTransform();
+  // In a compound the shape has its own place; otherwise it sits at the object's frame.
   if (physObject_->compound && childIndex_ >= 0 && childIndex_ < physObject_->compound->getNumChildShapes())
     t = t * physObject_->compound->getChildTransform(childIndex_);
-  else if (!physObject_->compound && physObject_->kind == detail::PhysObject::Kind::Body)
-    t = t;  // the body's own shape sits at its centre of mass
   btVector3 mn, mx;
   shape_->getAabb(t, mn, mx);
   return Bounds::MinMax(detail::FromBt(mn), detail::FromBt(mx));

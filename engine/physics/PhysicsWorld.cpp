@@ -602,7 +602,7 @@ void WorldImpl::BodyOff(RigidBody& b) {
   for (Collider* c : orphans)
     if (c && c->IsActiveAndEnabled() && IsLive(c->GetObject())) ColliderOn(*c);
   for (auto& obj : objects)
-    if (obj->kind == PhysObject::Kind::Trigger && obj->body == &b) obj->body = FindBody(*obj->colliders[0]) == &b ? nullptr : FindBody(*obj->colliders[0]);
+    if (obj->kind == PhysObject::Kind::Trigger && obj->body == &b) obj->body = FindBody(*obj->colliders[0]);
 }
 
 // ---------------------------------------------------------------- contacts
