@@ -4,6 +4,7 @@
 // this folder includes it.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -151,18 +152,18 @@ struct PairKeyHash {
   size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
 };
 
-/// A touching pair as tracked from step to step.
+/// A touching pair as tracked from step to step. Its colliders are live: a collider leaving the
+/// simulation takes its pairs with it (and is noted while hooks run, see `removed`).
 struct PairState {
   PairKey key;
-  Ref<Collider> a, b;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
   bool zone = false;
 };
 
 /// One hook to send after a step, for the pair at `pair` in the step's pair list.
 struct ContactEvent {
   size_t pair = 0;
-  RigidBody* ab = nullptr;
-  RigidBody* bb = nullptr;
   bool zone = false;
   int kind = 0;  // -1 silent (asleep), 0 enter, 1 stay, 2 exit
   Contact ca, cb;  // as seen from the pair's first and second collider
@@ -196,6 +197,10 @@ struct WorldImpl {
   std::vector<PairState> nowPairs;  // step buffers, kept for their capacity
   std::unordered_map<PairKey, size_t, PairKeyHash> nowIndex;
   std::vector<ContactEvent> events;
+  // Colliders that left while hooks were being sent: their later events are dropped.
+  int delivering = 0;
+  std::vector<uint64_t> removed;
+  bool Removed(uint64_t id) const { return delivering && std::find(removed.begin(), removed.end(), id) != removed.end(); }
 
   // Records.
   PhysObject& NewObject(PhysObject::Kind kind);

@@ -542,6 +542,7 @@ void WorldImpl::ColliderOn(Collider& c) {
 
 void WorldImpl::ColliderOff(Collider& c) {
   SendExits(c);
+  if (delivering) removed.push_back(c.ColliderId());
   PhysObject* o = c.physObject_;
   if (!o) return;
   if (o->kind == PhysObject::Kind::Body) {
@@ -621,22 +622,24 @@ void WorldImpl::SendExits(const Collider& c) {
   if (gone.empty()) return;
   pairIndex.clear();
   for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
+  ++delivering;
   for (PairState& p : gone) {
-    Collider* a = p.a.Get();
-    Collider* b = p.b.Get();
-    if (!a || !b) continue;
+    if (Removed(p.key.a) || Removed(p.key.b)) continue;
+    Collider* a = p.a;
+    Collider* b = p.b;
     RigidBody* ab = a->AttachedRigidBody();
     RigidBody* bb = b->AttachedRigidBody();
     if (p.zone) {
       Deliver(*a, ab, [&](Component& x) { x.OnZoneExit(*b); });
-      if (p.b) Deliver(*b, bb, [&](Component& x) { x.OnZoneExit(*a); });
+      if (!Removed(p.key.a) && !Removed(p.key.b)) Deliver(*b, bb, [&](Component& x) { x.OnZoneExit(*a); });
     } else {
       Contact ca{b, bb, &b->GetObject(), a, {}, {}, {}};
       Contact cb{a, ab, &a->GetObject(), b, {}, {}, {}};
       Deliver(*a, ab, [&](Component& x) { x.OnContactExit(ca); });
-      if (p.b && p.a) Deliver(*b, bb, [&](Component& x) { x.OnContactExit(cb); });
+      if (!Removed(p.key.a) && !Removed(p.key.b)) Deliver(*b, bb, [&](Component& x) { x.OnContactExit(cb); });
     }
   }
+  if (--delivering == 0) removed.clear();
 }
 
 void WorldImpl::AddPoint(ContactEvent& e, const btManifoldPoint& pt, bool swap, Collider* ca, Collider* cb,
@@ -718,13 +721,11 @@ void WorldImpl::Contacts() {
       last1 = c1;
       lastEvent = it->second;
       if (fresh) {
-        nowPairs.push_back({key, Ref<Collider>(ca), Ref<Collider>(cb), zone});
+        nowPairs.push_back({key, ca, cb, zone});
         bool was = pairIndex.count(key) > 0;
         ContactEvent& e = next();
         e.pair = nowPairs.size() - 1;
         e.zone = zone;
-        e.ab = oa->body;
-        e.bb = ob->body;
         if (was && !awake) {
           e.kind = -1;  // a sleeping pair: kept, silent
           continue;
@@ -757,50 +758,51 @@ void WorldImpl::Contacts() {
   // Pairs no longer touching.
   size_t touching = nowPairs.size();
   for (PairState& p : pairs)
-    if (!nowIndex.count(p.key) && p.a && p.b) {
+    if (!nowIndex.count(p.key)) {
       nowPairs.push_back(p);
       ContactEvent& e = next();
       e.pair = nowPairs.size() - 1;
       e.zone = p.zone;
       e.kind = 2;
-      e.ab = p.a->AttachedRigidBody();
-      e.bb = p.b->AttachedRigidBody();
-      e.ca = Contact{p.b.Get(), e.bb, &p.b->GetObject(), p.a.Get(), {}, {}, {}};
-      e.cb = Contact{p.a.Get(), e.ab, &p.a->GetObject(), p.b.Get(), {}, {}, {}};
+      e.ca = Contact{p.b, p.b->AttachedRigidBody(), &p.b->GetObject(), p.a, {}, {}, {}};
+      e.cb = Contact{p.a, p.a->AttachedRigidBody(), &p.a->GetObject(), p.b, {}, {}, {}};
     }
   pairs.assign(nowPairs.begin(), nowPairs.begin() + long(touching));
   pairIndex.clear();
   for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
 
+  ++delivering;
   for (size_t i = 0; i < count; ++i) {
     ContactEvent& e = events[i];
     if (e.kind < 0) continue;
-    PairState& ps = nowPairs[e.pair];
-    Collider* a = ps.a.Get();
-    Collider* b = ps.b.Get();
-    if (!a || !b) continue;
+    const PairState& ps = nowPairs[e.pair];
+    auto live = [&] { return !Removed(ps.key.a) && !Removed(ps.key.b); };
+    if (!live()) continue;
+    Collider& a = *ps.a;
+    Collider& b = *ps.b;
     if (e.zone) {
-      auto call = [&](Collider& self, RigidBody* body, Collider& other) {
-        Deliver(self, body, [&](Component& x) {
+      auto call = [&](Collider& self, Collider& other) {
+        Deliver(self, self.AttachedRigidBody(), [&](Component& x) {
           if (e.kind == 0) x.OnZoneEnter(other);
           else if (e.kind == 1) x.OnZoneStay(other);
           else x.OnZoneExit(other);
         });
       };
-      call(*a, e.ab, *b);
-      if (ps.a && ps.b) call(*b, e.bb, *a);
+      call(a, b);
+      if (live()) call(b, a);
     } else {
-      auto call = [&](Collider& self, RigidBody* body, const Contact& c) {
-        Deliver(self, body, [&](Component& x) {
+      auto call = [&](Collider& self, const Contact& c) {
+        Deliver(self, self.AttachedRigidBody(), [&](Component& x) {
           if (e.kind == 0) x.OnContactEnter(c);
           else if (e.kind == 1) x.OnContactStay(c);
           else x.OnContactExit(c);
         });
       };
-      call(*a, e.ab, e.ca);
-      if (ps.a && ps.b) call(*b, e.bb, e.cb);
+      call(a, e.ca);
+      if (live()) call(b, e.cb);
     }
   }
+  if (--delivering == 0) removed.clear();
 }
 
 }  // namespace detail

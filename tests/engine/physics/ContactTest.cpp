@@ -280,3 +280,27 @@ TEST_F(Contacts, MaterialsCombineByTheirModes) {
     engine.DestroyImmediate(ball);
   }
 }
+
+namespace {
+// Destroys whatever touches it, at once, from inside the hook.
+struct Crusher : Component {
+  int crushed = 0;
+  void OnContactEnter(const Contact& c) override {
+    ++crushed;
+    Engine::Instance().DestroyImmediate(*c.object);
+  }
+};
+}  // namespace
+
+TEST_F(Contacts, ObjectsDestroyedAtOnceInsideAHookGetNoFurtherReports) {
+  Object& g = Ground();
+  Crusher& crusher = g.AddComponent<Crusher>();
+  // Two boxes landing in the same step, each also touching the other.
+  for (float x : {-0.49f, 0.49f}) Box({x, 0.55f, 0}).AddComponent<Log>(&log, "box");
+  Steps(10);
+  EXPECT_EQ(crusher.crushed, 2);
+  EXPECT_EQ(engine.FindObject("box"), nullptr);
+  log.clear();
+  Steps(3);
+  EXPECT_TRUE(log.empty());
+}
