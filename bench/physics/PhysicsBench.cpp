@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kChains = 8, kLinks = 15, kBoxes = 200, kSteps = 500, kRuns = 7;
+constexpr int kChains = 8, kLinks = 15, kBoxes = 200, kSteps = 500, kRuns = 9;
 constexpr float kDt = 0.02f;
 const Vector3 kLinkSize{0.2f, 0.3f, 0.2f};
 constexpr float kSwing = 30.0f, kTwist = 20.0f, kDriveSpring = 40.0f, kDriveDamper = 2.0f;
