@@ -180,6 +180,16 @@ TEST_F(Contacts, ZoneEnterStayExitAndExitOnDisable) {
   trig.SetEnabled(false);
   EXPECT_EQ(Count(log, "zone zone-exit ball"), 1);
   EXPECT_EQ(Count(log, "ball zone-exit zone"), 1);
+  // Back on, then the ball destroyed inside it: the zone hears it leave.
+  trig.SetEnabled(true);
+  Steps(2);
+  log.clear();
+  engine.Destroy(ball);
+  engine.Step();
+  EXPECT_EQ(Count(log, "zone zone-exit ball"), 1);
+  Steps(2);
+  EXPECT_EQ(Count(log, "zone zone-exit ball"), 1);
+  EXPECT_EQ(Count(log, "zone zone-stay ball"), 0);
 }
 
 TEST_F(Contacts, ChildColliderReportsReachTheBodysObject) {
