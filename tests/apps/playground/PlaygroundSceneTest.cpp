@@ -1,5 +1,5 @@
-// The Playground scene file, as the game loads it, reaches the screen: sky, ground and crates
-// where the camera should see them.
+// The Playground scene file, as the game loads it, plays and reaches the screen: the crates fall
+// onto the ground and are drawn where the camera should see them, with the sky behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +40,8 @@ TEST(PlaygroundScene, LoadsAndShowsSkyGroundAndCrates) {
   auto renderer = RenderSystem::CreateWindowed({.title = "Playground test", .width = 640, .height = 360, .hidden = true});
   engine.AddSystem(renderer.get());
   ASSERT_TRUE(SceneFile::LoadScene("Playground"));
-  engine.Frame();
+  // Two and a half seconds: the crates and the ball have dropped onto the ground and rest there.
+  for (int i = 0; i < 125; ++i) engine.Frame();
   auto shot = renderer->RenderAndCapture();
   ASSERT_TRUE(shot);
   if (const char* out = std::getenv("FLOPPET_SHOT")) {
