@@ -226,6 +226,16 @@ std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* er
   return std::move(builder.root);
 }
 
-bool JsonValue::operator==(const JsonValue& other) const { return value_ == other.value_; }
+bool JsonValue::operator==(const JsonValue& other) const {
+  // Whole numbers compare by value whichever way the parser or the caller stored them.
+  Kind a = GetKind(), b = other.GetKind();
+  bool aWhole = a == Kind::Integer || a == Kind::Unsigned, bWhole = b == Kind::Integer || b == Kind::Unsigned;
+  if (aWhole && bWhole) {
+    auto ai = AsInt64(), bi = other.AsInt64();
+    if (ai && bi) return *ai == *bi;
+    return AsUInt64() == other.AsUInt64();
+  }
+  return value_ == other.value_;
+}
 
 }  // namespace engine
