@@ -23,15 +23,16 @@ class JsonValue {
   static constexpr int kMaxDepth = 64;
 
   JsonValue() = default;
-  JsonValue(std::nullptr_t) {}
-  JsonValue(bool b) : value_(b) {}
-  JsonValue(int v) : value_(static_cast<int64_t>(v)) {}
-  JsonValue(int64_t v) : value_(v) {}
-  JsonValue(uint64_t v) : value_(v) {}
-  JsonValue(double v) : value_(v) {}
-  JsonValue(std::string s) : value_(std::move(s)) {}
-  JsonValue(std::string_view s) : value_(std::string(s)) {}
-  JsonValue(const char* s) : value_(std::string(s)) {}
+  // Defined below, once Member is complete (the variant's destructor needs it).
+  JsonValue(std::nullptr_t);
+  JsonValue(bool b);
+  JsonValue(int v);
+  JsonValue(int64_t v);
+  JsonValue(uint64_t v);
+  JsonValue(double v);
+  JsonValue(std::string s);
+  JsonValue(std::string_view s);
+  JsonValue(const char* s);
 
   static JsonValue MakeObject();
   static JsonValue MakeArray();
@@ -89,5 +90,15 @@ struct JsonValue::Member {
   JsonValue value;
   bool operator==(const Member& other) const = default;
 };
+
+inline JsonValue::JsonValue(std::nullptr_t) {}
+inline JsonValue::JsonValue(bool b) : value_(b) {}
+inline JsonValue::JsonValue(int v) : value_(static_cast<int64_t>(v)) {}
+inline JsonValue::JsonValue(int64_t v) : value_(v) {}
+inline JsonValue::JsonValue(uint64_t v) : value_(v) {}
+inline JsonValue::JsonValue(double v) : value_(v) {}
+inline JsonValue::JsonValue(std::string s) : value_(std::move(s)) {}
+inline JsonValue::JsonValue(std::string_view s) : value_(std::string(s)) {}
+inline JsonValue::JsonValue(const char* s) : value_(std::string(s)) {}
 
 }  // namespace engine
