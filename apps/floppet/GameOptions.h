@@ -6,7 +6,7 @@
 
 struct GameOptions {
   bool headless = false;
-  std::string scene = "Empty";
+  std::string scene = "Playground";
   std::optional<long long> frames;  ///< stop after this many frames (tests, the dedicated host)
   std::vector<std::string> links;   ///< positional arguments: launch invitations / deep links
   bool help = false;

@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "GameOptions.h"
+#include "GameTypes.h"
+#include "ServicePump.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 
@@ -21,12 +26,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floppet: %s\n%s", options.error.c_str(), GameUsage());
     return 2;
   }
-  if (!options.headless) {
-    engine::Log::Warning("this build has no window yet: running headless");
-    options.headless = true;
-  }
-
+  RegisterGameTypes();
   engine::Engine engine;
+  ServicePump servicePump;
+  engine.AddSystem(&servicePump);
+
+  // The window when there is a display; otherwise the null renderer runs the same game.
+  std::unique_ptr<engine::RenderSystem> renderer;
+  if (!options.headless) {
+    try {
+      renderer = engine::RenderSystem::CreateWindowed({.title = "Floppet"});
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string(e.what()) + ": running headless");
+    }
+  }
+  if (!renderer) renderer = engine::RenderSystem::CreateHeadless();
+  engine.AddSystem(renderer.get());
+  engine::Input input(!renderer->IsHeadless());
+  engine::InputSystem inputSystem(engine, input);
+  renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
   engine::Log::Info("scene " + options.scene + " loaded");
 

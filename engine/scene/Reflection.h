@@ -10,6 +10,14 @@
 //       .Field("hinge", &Door::hinge)                 // Ref<Object> or Ref<SomeComponent>
 //       .Field("onOpened", &Door::onOpened)           // CallbackList
 //       .Method("Open", &Door::Open);
+//
+// A plain struct held by value (or in a std::vector) is a field too when it describes its own
+// stored members; it is written as a JSON object of them:
+//
+//   struct Link {
+//     Ref<Door> door; std::string name;
+//     static void DescribeFields(StructFields<Link>& f) { f.Field("door", &Link::door).Field("name", &Link::name); }
+//   };
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,7 +70,7 @@ class CallbackList {
 
 enum class FieldKind {
   Bool, Int, Float, Double, String, Enum, Vector2, Vector3, Vector4, Quaternion, Color, Curve,
-  ObjectRef, ComponentRef, Callbacks
+  ObjectRef, ComponentRef, Callbacks, Struct
 };
 
 struct FieldInfo {
@@ -72,6 +80,9 @@ struct FieldInfo {
   bool isList = false;
   std::vector<std::string> enumNames;  ///< Enum: names of values 0, 1, 2...
   std::function<void*(Component&)> address;
+  /// Properties (getter and setter instead of a member): visits a temporary copy of the value and,
+  /// when `store`, hands it to the setter afterwards.
+  std::function<void(Component&, bool store, const std::function<void(void*)>& visit)> access;
   // Lists (std::vector of one of the kinds): the address is the vector's.
   std::function<size_t(const void*)> listSize;
   std::function<void(void*, size_t)> listResize;
@@ -79,7 +90,14 @@ struct FieldInfo {
   // Component references: get/set through the Ref<T> at an element address.
   std::function<Component*(const void*)> getComponentRef;
   std::function<bool(void*, Component*)> setComponentRef;
+  // Structs: the stored members, each found from the struct's address through `memberAt`.
+  std::type_index structType = typeid(void);
+  std::vector<FieldInfo> members;
+  std::function<void*(void*)> memberAt;
 };
+
+template <typename S>
+class StructFields;
 
 struct MethodInfo {
   std::string name;
@@ -113,6 +131,9 @@ template <typename T> struct IsRef : std::false_type {};
 template <typename T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
 template <typename M>
+concept DescribedStruct = std::is_class_v<M> && requires(StructFields<M>& f) { M::DescribeFields(f); };
+
+template <typename M>
 constexpr FieldKind KindOf() {
   if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
   else if constexpr (std::is_enum_v<M>) return FieldKind::Enum;
@@ -129,12 +150,60 @@ constexpr FieldKind KindOf() {
   else if constexpr (std::is_same_v<M, CallbackList>) return FieldKind::Callbacks;
   else if constexpr (std::is_same_v<M, Ref<Object>>) return FieldKind::ObjectRef;
   else if constexpr (IsRef<M>::value) return FieldKind::ComponentRef;
+  else if constexpr (DescribedStruct<M>) return FieldKind::Struct;
   else static_assert(sizeof(M) == 0, "field type not supported by the scene files");
 }
 
 template <typename M>
+void FillElementOps(FieldInfo& f);
+
+/// Fills `f` for a member of type M (a single value or a std::vector of them).
+template <typename M>
+void FillValueOps(FieldInfo& f) {
+  if constexpr (IsVector<M>::value) {
+    using E = typename IsVector<M>::Element;
+    f.isList = true;
+    FillElementOps<E>(f);
+    f.listSize = [](const void* v) { return static_cast<const M*>(v)->size(); };
+    f.listResize = [](void* v, size_t n) { static_cast<M*>(v)->resize(n); };
+    f.listAt = [](void* v, size_t i) -> void* { return &(*static_cast<M*>(v))[i]; };
+  } else {
+    FillElementOps<M>(f);
+  }
+}
+
+}  // namespace reflection_detail
+
+/// The stored members of a struct field, in order; filled by the struct's DescribeFields.
+template <typename S>
+class StructFields {
+ public:
+  explicit StructFields(std::vector<FieldInfo>& members) : members_(members) {}
+  template <typename M>
+  StructFields& Field(std::string name, M S::*member, std::vector<std::string> enumNames = {}) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.enumNames = std::move(enumNames);
+    f.memberAt = [member](void* s) -> void* { return &(static_cast<S*>(s)->*member); };
+    reflection_detail::FillValueOps<M>(f);
+    members_.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  std::vector<FieldInfo>& members_;
+};
+
+namespace reflection_detail {
+
+template <typename M>
 void FillElementOps(FieldInfo& f) {
   f.kind = KindOf<M>();
+  if constexpr (DescribedStruct<M>) {
+    f.structType = std::type_index(typeid(M));
+    StructFields<M> builder(f.members);
+    M::DescribeFields(builder);
+  }
   if constexpr (std::is_enum_v<M>) static_assert(sizeof(M) == sizeof(int), "enum fields must be int-sized");
   if constexpr (IsRef<M>::value && !std::is_same_v<M, Ref<Object>>) {
     using Target = typename IsRef<M>::Target;
@@ -160,6 +229,23 @@ class TypeBuilder {
     f.name = std::move(name);
     f.enumNames = std::move(enumNames);
     f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+    reflection_detail::FillValueOps<M>(f);
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A value reached through a getter and a setter (settings kept private by their class).
+  template <typename M>
+  TypeBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set,
+                        std::vector<std::string> enumNames = {}) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.enumNames = std::move(enumNames);
+    f.access = [get, set](Component& c, bool store, const std::function<void(void*)>& visit) {
+      T& t = static_cast<T&>(c);
+      M value = get(t);
+      visit(&value);
+      if (store) set(t, value);
+    };
     if constexpr (reflection_detail::IsVector<M>::value) {
       using E = typename reflection_detail::IsVector<M>::Element;
       f.isList = true;
@@ -172,6 +258,13 @@ class TypeBuilder {
     }
     info_.fields.push_back(std::move(f));
     return *this;
+  }
+  template <typename C, typename G, typename S>
+  TypeBuilder& Property(std::string name, G (C::*get)() const, void (C::*set)(S), std::vector<std::string> enumNames = {}) {
+    static_assert(std::is_base_of_v<C, T>);
+    using M = std::decay_t<G>;
+    return Property<M>(std::move(name), [get](const T& t) -> M { return (t.*get)(); },
+                       [set](T& t, const M& v) { (t.*set)(v); }, std::move(enumNames));
   }
   /// Another name the last field was known by in older files.
   TypeBuilder& Alias(std::string oldName) {

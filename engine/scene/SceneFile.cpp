@@ -95,6 +95,9 @@ long long ReadId(const json& j, const char* key) {
 
 // ---------------------------------------------------------------- reading one value
 
+void ReadAt(const FieldInfo& f, void* at, const json& j, const IdMaps& ids);
+json WriteAt(const FieldInfo& f, void* at, const IdMaps& ids);
+
 void ReadValue(const FieldInfo& f, void* at, const json& j, const IdMaps& ids) {
   switch (f.kind) {
     case FieldKind::Bool:
@@ -223,11 +226,31 @@ void ReadValue(const FieldInfo& f, void* at, const json& j, const IdMaps& ids) {
       *static_cast<CallbackList*>(at) = std::move(list);
       break;
     }
+    case FieldKind::Struct: {
+      if (!j.is_object()) throw BadValue{"expected an object of fields"};
+      // Members are read one by one: a bad or unknown one is reported, the others still load.
+      std::string errors;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* m = nullptr;
+        for (const FieldInfo& cand : f.members)
+          if (cand.name == it.key()) m = &cand;
+        if (!m) {
+          errors += (errors.empty() ? "" : "; ") + ("no member '" + it.key() + "'");
+          continue;
+        }
+        try {
+          ReadAt(*m, m->memberAt(at), it.value(), ids);
+        } catch (const BadValue& e) {
+          errors += (errors.empty() ? "" : "; ") + ("member '" + it.key() + "': " + e.why);
+        }
+      }
+      if (!errors.empty()) throw BadValue{errors};
+      break;
+    }
   }
 }
 
-void ReadField(const FieldInfo& f, Component& c, const json& j, const IdMaps& ids) {
-  void* at = f.address(c);
+void ReadAt(const FieldInfo& f, void* at, const json& j, const IdMaps& ids) {
   if (!f.isList) {
     ReadValue(f, at, j, ids);
     return;
@@ -241,6 +264,31 @@ void ReadField(const FieldInfo& f, Component& c, const json& j, const IdMaps& id
       throw BadValue{"item " + std::to_string(i) + ": " + e.why};
     }
   }
+}
+
+/// Runs `visit` on the field's storage: the member itself, or a copy passed through a property's
+/// getter (and, when `store`, its setter).
+void WithField(const FieldInfo& f, Component& c, bool store, const std::function<void(void*)>& visit) {
+  if (f.address) visit(f.address(c));
+  else f.access(c, store, visit);
+}
+
+void ReadField(const FieldInfo& f, Component& c, const json& j, const IdMaps& ids) {
+  WithField(f, c, true, [&](void* at) {
+    if (!f.isList) {
+      ReadValue(f, at, j, ids);
+      return;
+    }
+    if (!j.is_array()) throw BadValue{"expected a list"};
+    f.listResize(at, j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        ReadValue(f, f.listAt(at, i), j[i], ids);
+      } catch (const BadValue& e) {
+        throw BadValue{"item " + std::to_string(i) + ": " + e.why};
+      }
+    }
+  });
 }
 
 // ---------------------------------------------------------------- writing one value
@@ -307,16 +355,33 @@ json WriteValue(const FieldInfo& f, const void* at, const IdMaps& ids) {
       }
       return list;
     }
+    case FieldKind::Struct: {
+      json members = json::object();
+      for (const FieldInfo& m : f.members) members[m.name] = WriteAt(m, m.memberAt(const_cast<void*>(at)), ids);
+      return members;
+    }
   }
   return nullptr;
 }
 
-json WriteField(const FieldInfo& f, Component& c, const IdMaps& ids) {
-  void* at = f.address(c);
+json WriteAt(const FieldInfo& f, void* at, const IdMaps& ids) {
   if (!f.isList) return WriteValue(f, at, ids);
   json list = json::array();
   for (size_t i = 0, n = f.listSize(at); i < n; ++i) list.push_back(WriteValue(f, f.listAt(at, i), ids));
   return list;
+}
+
+json WriteField(const FieldInfo& f, Component& c, const IdMaps& ids) {
+  json out;
+  WithField(f, c, false, [&](void* at) {
+    if (!f.isList) {
+      out = WriteValue(f, at, ids);
+      return;
+    }
+    out = json::array();
+    for (size_t i = 0, n = f.listSize(at); i < n; ++i) out.push_back(WriteValue(f, f.listAt(at, i), ids));
+  });
+  return out;
 }
 
 // ---------------------------------------------------------------- loading

@@ -2,7 +2,8 @@
 // Scene files and object templates: JSON under assets/ ("scenes/<Name>.json",
 // "templates/<Name>.json"). An object lists its name, tag, layer, active flag, pose, components
 // (by registered type name, with field values) and children; a field may reference another object
-// ({"object": id}) or component ({"component": id}) of the same file.
+// ({"object": id}) or component ({"component": id}) of the same file; a struct field is an object
+// of its members' values.
 //
 // Loading is forgiving: a bad value, an unknown component type or a broken child is logged with
 // the file and object named, and everything else still loads.

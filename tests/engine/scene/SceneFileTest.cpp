@@ -46,7 +46,24 @@ struct Everything : Component {
   void OnBuilt() override { builtSawTarget = static_cast<bool>(target); }
 };
 
+// Settings kept private behind a getter and a setter that clamps.
+class Dial : public Component {
+ public:
+  float Level() const { return level_; }
+  void SetLevel(float v) { level_ = v < 0 ? 0 : (v > 10 ? 10 : v); }
+  Mode GetMode() const { return mode_; }
+  void SetMode(Mode m) { mode_ = m; }
+
+ private:
+  float level_ = 1;
+  Mode mode_ = Mode::Idle;
+};
+
 void Register() {
+  TypeRegistry::Instance()
+      .Register<Dial>("Test::Dial")
+      .Property("level", &Dial::Level, &Dial::SetLevel)
+      .Property("mode", &Dial::GetMode, &Dial::SetMode, {"Idle", "Run", "Jump"});
   auto& r = TypeRegistry::Instance();
   r.Register<Target>("Test::Target").Method("Hit", &Target::Hit).Method("HitWith", &Target::HitWith);
   r.Register<Everything>("Test::Everything")
@@ -153,6 +170,19 @@ TEST_F(SceneFileTest, EveryFieldKindLoadsSavesAndReloadsEqual) {
   ExpectLoaded(*again[0]);
 }
 
+TEST_F(SceneFileTest, PropertiesGoThroughTheirSetters) {
+  auto roots = SceneFile::Load(R"({"objects": [{"name": "D", "components": [
+      {"type": "Test::Dial", "fields": {"level": 42, "mode": "Run"}}]}]})", "dial.json");
+  ASSERT_EQ(roots.size(), 1u);
+  auto* d = roots[0]->GetComponent<Dial>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_FLOAT_EQ(d->Level(), 10) << "the setter's clamp applies";
+  EXPECT_EQ(d->GetMode(), Mode::Run);
+  std::string text = SceneFile::Save(roots);
+  EXPECT_NE(text.find("\"level\": 10"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"mode\": \"Run\""), std::string::npos) << text;
+}
+
 TEST_F(SceneFileTest, DefaultsAreNotWritten) {
   Object& o = engine.CreateObject("Plain");
   o.AddComponent<Everything>();
@@ -238,4 +268,79 @@ TEST_F(SceneFileTest, LoadSceneByNameTemplatesAndAsync) {
 
   Resources::SetAssetsRoot(std::getenv("FLOPPET_ASSETS") ? std::getenv("FLOPPET_ASSETS") : "assets");
   fs::remove_all(dir);
+}
+
+namespace {
+
+struct Pin {
+  Ref<Target> target;
+  std::string socket;
+  float level = 0.5f;
+  static void DescribeFields(StructFields<Pin>& f) {
+    f.Field("target", &Pin::target).Field("socket", &Pin::socket).Field("level", &Pin::level);
+  }
+};
+
+struct Port {
+  std::string name;
+  Pin inner;
+  std::vector<float> marks;
+  static void DescribeFields(StructFields<Port>& f) {
+    f.Field("name", &Port::name).Field("inner", &Port::inner).Field("marks", &Port::marks);
+  }
+};
+
+struct Wired : Component {
+  Pin pin;
+  std::vector<Port> ports;
+};
+
+const char* kWiredScene = R"({"objects": [
+  {"name": "W", "components": [
+    {"type": "Test::Target", "id": 7},
+    {"type": "Test::Wired", "fields": {
+       "pin": {"target": {"component": 7}, "socket": "out"},
+       "ports": [{"name": "a", "inner": {"socket": "x", "level": 2}, "marks": [1, 2]},
+                 {"name": "b", "inner": {"target": {"component": 7}}}]}}]}
+]})";
+
+void ExpectWired(Object& o) {
+  auto* w = o.GetComponent<Wired>();
+  ASSERT_NE(w, nullptr);
+  Target* t = o.GetComponent<Target>();
+  EXPECT_EQ(w->pin.target.Get(), t);
+  EXPECT_EQ(w->pin.socket, "out");
+  EXPECT_FLOAT_EQ(w->pin.level, 0.5f) << "a member left out keeps its default";
+  ASSERT_EQ(w->ports.size(), 2u);
+  EXPECT_EQ(w->ports[0].name, "a");
+  EXPECT_EQ(w->ports[0].inner.socket, "x");
+  EXPECT_FLOAT_EQ(w->ports[0].inner.level, 2);
+  EXPECT_EQ(w->ports[0].marks, (std::vector<float>{1, 2}));
+  EXPECT_EQ(w->ports[1].inner.target.Get(), t);
+}
+
+}  // namespace
+
+TEST_F(SceneFileTest, StructFieldsAndListsOfThemLoadSaveAndReload) {
+  TypeRegistry::Instance().Register<Wired>("Test::Wired").Field("pin", &Wired::pin).Field("ports", &Wired::ports);
+  LogCapture cap;
+  auto roots = SceneFile::Load(kWiredScene, "wired.json");
+  ASSERT_EQ(roots.size(), 1u);
+  ExpectWired(*roots[0]);
+  std::string saved = SceneFile::Save(roots);
+  engine.ReplaceScene("again");
+  auto again = SceneFile::Load(saved, "saved.json");
+  ASSERT_EQ(again.size(), 1u);
+  ExpectWired(*again[0]);
+  EXPECT_EQ(cap.Count(LogLevel::Error), 0u) << saved;
+
+  const char* broken = R"({"objects": [{"name": "B", "components": [{"type": "Test::Wired", "fields": {
+      "pin": {"socket": 3, "level": 0.25, "plug": 1}, "ports": 5}}]}]})";
+  auto bad = SceneFile::Load(broken, "broken.json");
+  ASSERT_EQ(bad.size(), 1u);
+  auto* w = bad[0]->GetComponent<Wired>();
+  EXPECT_FLOAT_EQ(w->pin.level, 0.25f) << "good members next to bad ones still load";
+  for (const char* needle : {"field 'pin' of Test::Wired: member 'socket': expected a string; no member 'plug'",
+                             "field 'ports' of Test::Wired: expected a list"})
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, needle)) << needle;
 }

@@ -1,0 +1,892 @@
+#include "engine/net/NetPeer.h"
+
+#include <enet/enet.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/net/Enet.h"
+
+namespace engine {
+namespace {
+
+constexpr uint8_t kControlChannel = 0;
+constexpr uint8_t kStreamChannel = 1;
+constexpr uint8_t kDatagramChannel = 2;
+constexpr size_t kMaxQueuedDatagrams = 1024;
+constexpr double kShutdownGrace = 1.0;
+
+uint32_t ChannelIdOf(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return h;
+}
+
+uint32_t LinkIdOf(ENetPeer* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p->data)); }
+void SetLinkId(ENetPeer* p, uint32_t id) { p->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id)); }
+
+std::string DefaultUser() {
+  const char* u = std::getenv("USER");
+  return u && *u ? u : "player";
+}
+std::string DefaultUserId() {
+  char host[128] = {};
+  if (gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+  return DefaultUser() + "@" + (host[0] ? host : "localhost");
+}
+
+std::string Where(const NetEndPoint& e) { return e.address + ":" + std::to_string(e.port) + (e.relayed ? " (relayed)" : ""); }
+
+}  // namespace
+
+const char* ToString(NetDisconnectReason r) {
+  switch (r) {
+    case NetDisconnectReason::Disconnected: return "Disconnected";
+    case NetDisconnectReason::Timeout: return "Timeout";
+    case NetDisconnectReason::LobbyConnectionLost: return "LobbyConnectionLost";
+    case NetDisconnectReason::LobbyUnreachable: return "LobbyUnreachable";
+    case NetDisconnectReason::SignInRefused: return "SignInRefused";
+    case NetDisconnectReason::PortInUse: return "PortInUse";
+    default: return "Unknown";
+  }
+}
+
+// ---- NetConnection ------------------------------------------------------------------------
+
+void NetConnection::StreamBytes(const StreamChannel& channel, std::span<const uint8_t> bytes) {
+  if (!connected_ || !owner_) return;
+  if (bytes.size() > wire::kMaxStreamMessage) {
+    Log::Error("[NET] Stream message of " + std::to_string(bytes.size()) + " bytes is too long; dropped");
+    return;
+  }
+  outStreams_.push_back(OutMessage{channel.id, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+}
+
+size_t NetConnection::PendingStreamBytes() const {
+  size_t n = 0;
+  for (auto& m : outStreams_) n += m.data.size() - m.offset;
+  return n;
+}
+
+void NetConnection::SendUnreliable(std::span<const uint8_t> bytes) {
+  if (connected_ && owner_) owner_->SendDatagram(*this, bytes);
+}
+
+bool NetConnection::PollDatagram(std::vector<uint8_t>& out) {
+  if (datagrams_.empty()) return false;
+  out = std::move(datagrams_.front());
+  datagrams_.pop_front();
+  return true;
+}
+
+void NetConnection::Disconnect(const ProtocolToken* token, NetDisconnectReason reason) {
+  if (connected_ && owner_) owner_->DisconnectConnection(*this, token, reason);
+}
+
+// ---- NetPeer: life cycle ------------------------------------------------------------------
+
+NetPeer::NetPeer(NetPeerSettings settings) : settings_(std::move(settings)) {
+  userId_ = settings_.userId.empty() ? DefaultUserId() : settings_.userId;
+  displayName_ = settings_.displayName.empty() ? DefaultUser() : settings_.displayName;
+  if (userId_.size() > wire::kMaxUserId) throw std::logic_error("User id too long");
+  if (displayName_.size() > wire::kMaxDisplayName) displayName_.resize(wire::kMaxDisplayName);
+  enet::Acquire();
+  enetAcquired_ = true;
+}
+
+NetPeer::~NetPeer() {
+  for (auto& [id, link] : links_)
+    if (link.conn) {
+      link.conn->connected_ = false;
+      link.conn->owner_ = nullptr;
+    }
+  links_.clear();
+  if (host_) enet_host_destroy(host_);
+  host_ = nullptr;
+  localLobby_.reset();
+  if (enetAcquired_) enet::Release();
+}
+
+double NetPeer::Now() const {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void NetPeer::StartHost(uint16_t port) { Begin(NetMode::Host, port ? port : settings_.hostPort); }
+void NetPeer::StartClient(int port) { Begin(NetMode::Client, port > 0 ? static_cast<uint16_t>(port) : 0); }
+
+void NetPeer::Begin(NetMode mode, uint16_t port) {
+  if (state_ == State::ShuttingDown) throw std::logic_error("Shutdown in progress");
+  if (state_ != State::Stopped) throw std::logic_error("Already running");
+  mode_ = mode;
+  state_ = State::Starting;
+  shutdownAnnounced_ = false;
+  signedIn_ = false;
+  lobbyUp_ = false;
+  sessionAnnounced_ = false;
+  Defer([this] { StartBegin.Invoke(); });
+
+  std::string lobbyHost = settings_.lobbyAddress;
+  if (lobbyHost.empty()) {
+    lobbyHost = "127.0.0.1";
+    if (!localLobby_) {
+      LobbySettings ls;
+      ls.bindAddress = "127.0.0.1";
+      ls.port = settings_.lobbyPort;
+      auto lobby = std::make_unique<LobbyServer>(ls);
+      // Another process on this machine may already run the local lobby; then use that one.
+      if (lobby->Start(false)) localLobby_ = std::move(lobby);
+      else Log::Info("[NET] Using the local lobby another process runs on port " + std::to_string(settings_.lobbyPort));
+    }
+  }
+
+  ENetAddress bind{};
+  bind.host = ENET_HOST_ANY;
+  bind.port = port;
+  host_ = enet_host_create(&bind, settings_.maxConnections + 1, 3, 0, 0);
+  if (!host_) {
+    Log::Error("[NET] Cannot open port " + std::to_string(port));
+    BeginShutdown(NetDisconnectReason::PortInUse);
+    return;
+  }
+  boundPort_ = host_->address.port;
+
+  ENetAddress lobby{};
+  if (!enet::Resolve(lobbyHost, lobby.host)) {
+    Log::Error("[NET] Cannot resolve the lobby address " + lobbyHost);
+    BeginShutdown(NetDisconnectReason::LobbyUnreachable);
+    return;
+  }
+  lobby.port = settings_.lobbyPort;
+  lobbyPeer_ = enet_host_connect(host_, &lobby, 3, 0);
+  if (!lobbyPeer_) {
+    BeginShutdown(NetDisconnectReason::LobbyUnreachable);
+    return;
+  }
+  SetLinkId(lobbyPeer_, 0);
+  auto t = static_cast<enet_uint32>(settings_.lobbyTimeoutMs);
+  enet_peer_timeout(lobbyPeer_, 0, t, t);
+  Log::Info(std::string("[NET] Starting as ") + (mode == NetMode::Host ? "host on port " + std::to_string(boundPort_) : "client") +
+            ", lobby " + lobbyHost + ":" + std::to_string(settings_.lobbyPort));
+}
+
+void NetPeer::Shutdown() {
+  if (state_ == State::Starting || state_ == State::Running) BeginShutdown(NetDisconnectReason::Disconnected);
+}
+
+void NetPeer::BeginShutdown(NetDisconnectReason reason) {
+  if (state_ == State::Stopped || state_ == State::ShuttingDown) return;
+  state_ = State::ShuttingDown;
+  shutdownReason_ = reason;
+  for (auto& [id, link] : links_)
+    if (link.state != LinkState::Closing) CloseLink(link, link.state == LinkState::Connected, NetDisconnectReason::Disconnected, {});
+  if (lobbyPeer_) {
+    if (lobbyUp_) {
+      if (sessionAnnounced_ || sessionPending_) SendLobby(wire::UnpublishSession{secret_});
+      enet_peer_disconnect_later(lobbyPeer_, 0);
+    } else {
+      enet_peer_reset(lobbyPeer_);
+      lobbyPeer_ = nullptr;
+    }
+  }
+  shutdownDeadline_ = Now() + kShutdownGrace;
+  if (reason == NetDisconnectReason::Disconnected)
+    Log::Info("[NET] Shutting down");
+  else
+    Log::Warning(std::string("[NET] Shutting down: ") + ToString(reason));
+  Defer([this, reason] {
+    shutdownAnnounced_ = true;
+    ShutdownBegin.Invoke([this](DoneCallback cb) { doneCallbacks_.push_back(std::move(cb)); }, reason);
+  });
+}
+
+void NetPeer::FinishShutdown() {
+  for (auto& [id, link] : links_)
+    if (link.conn) {
+      link.conn->connected_ = false;
+      link.conn->owner_ = nullptr;
+    }
+  links_.clear();
+  clients_.clear();
+  server_.reset();
+  sessions_.clear();
+  if (host_) enet_host_destroy(host_);
+  host_ = nullptr;
+  lobbyPeer_ = nullptr;
+  lobbyUp_ = signedIn_ = false;
+  secret_ = {};
+  signInId_ = 0;
+  sessionAnnounced_ = sessionPending_ = false;
+  ownSession_ = {};
+  mode_ = NetMode::None;
+  state_ = State::Stopped;
+  Log::Info("[NET] Shutdown done");
+  std::vector<DoneCallback> done = std::move(doneCallbacks_);
+  doneCallbacks_.clear();
+  for (auto& cb : done)
+    if (cb) cb();
+}
+
+void NetPeer::RunDeferred() {
+  while (!deferred_.empty()) {
+    auto f = std::move(deferred_.front());
+    deferred_.pop_front();
+    f();
+  }
+}
+
+void NetPeer::Poll() {
+  RunDeferred();
+  if (localLobby_) localLobby_->Poll(0);
+  if (host_) Service();
+  RunDeferred();
+  double now = Now();
+  double dt = lastPump_ > 0 ? now - lastPump_ : 0;
+  lastPump_ = now;
+  if (state_ == State::Running) {
+    PumpStreams(dt);
+    CheckDeadlines();
+  }
+  if (host_) enet_host_flush(host_);
+  if (localLobby_) localLobby_->Poll(0);
+  RunDeferred();
+  if (state_ == State::ShuttingDown && shutdownAnnounced_) {
+    bool open = false;
+    if (host_)
+      for (size_t i = 0; i < host_->peerCount; ++i)
+        if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) open = true;
+    if (!open || Now() > shutdownDeadline_) FinishShutdown();
+  }
+}
+
+// ---- NetPeer: transport events ------------------------------------------------------------
+
+void NetPeer::Service() {
+  ENetEvent ev;
+  while (host_ && enet_host_service(host_, &ev, 0) > 0) {
+    bool fromLobby = ev.peer == lobbyPeer_ && lobbyPeer_ != nullptr;
+    switch (ev.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        if (fromLobby) {
+          lobbyUp_ = true;
+          wire::SignIn m;
+          m.userId = userId_;
+          m.displayName = displayName_;
+          m.applicationId = settings_.applicationId;
+          SendLobby(m);
+        } else if (Link* link = FindLink(LinkIdOf(ev.peer)); link && link->peer == ev.peer) {
+          if (link->state == LinkState::Connecting) OnLinkUp(*link);
+        } else if (mode_ == NetMode::Host && state_ == State::Running) {
+          Link l;
+          l.id = nextLink_++;
+          l.state = LinkState::AwaitRequest;
+          l.peer = ev.peer;
+          l.endPoint.id = l.id;
+          l.endPoint.address = enet::AddressText(ev.peer->address.host);
+          l.endPoint.port = ev.peer->address.port;
+          l.deadline = Now() + settings_.connectTimeoutMs / 1000.0;
+          SetLinkId(ev.peer, l.id);
+          auto t = static_cast<enet_uint32>(settings_.peerTimeoutMs);
+          enet_peer_timeout(ev.peer, 0, t, t);
+          links_[l.id] = std::move(l);
+        } else {
+          SetLinkId(ev.peer, 0);
+          enet_peer_disconnect(ev.peer, 0);
+        }
+        break;
+      case ENET_EVENT_TYPE_RECEIVE: {
+        std::span<const uint8_t> bytes(ev.packet->data, ev.packet->dataLength);
+        if (fromLobby) {
+          OnLobbyReply(bytes);
+        } else if (Link* link = FindLink(LinkIdOf(ev.peer)); link && link->peer == ev.peer && !link->viaRelay) {
+          OnPeerMessage(*link, bytes);
+        }
+        enet_packet_destroy(ev.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT:
+        if (fromLobby) {
+          lobbyPeer_ = nullptr;
+          bool wasUp = lobbyUp_;
+          lobbyUp_ = false;
+          if (state_ == State::Starting) {
+            Log::Error("[NET] Cannot reach the lobby service");
+            BeginShutdown(wasUp ? NetDisconnectReason::LobbyConnectionLost : NetDisconnectReason::LobbyUnreachable);
+          } else if (state_ == State::Running) {
+            Log::Error("[NET] Lost the connection to the lobby service");
+            BeginShutdown(NetDisconnectReason::LobbyConnectionLost);
+          }
+        } else if (Link* link = FindLink(LinkIdOf(ev.peer)); link && link->peer == ev.peer) {
+          link->peer = nullptr;
+          OnLinkDown(link->id);
+        }
+        ev.peer->data = nullptr;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+NetPeer::Link* NetPeer::FindLink(uint32_t id) {
+  if (id == 0) return nullptr;
+  auto it = links_.find(id);
+  return it == links_.end() ? nullptr : &it->second;
+}
+
+NetPeer::Link* NetPeer::FindPending(LinkState state, uint32_t requestId) {
+  for (auto& [id, l] : links_)
+    if (l.state == state && l.requestId == requestId) return &l;
+  ++stats_.unexpected;  // an answer to nothing we asked, or asked and since dropped
+  return nullptr;
+}
+
+NetPeer::Link* NetPeer::FindLinkByRelay(uint32_t relayId) {
+  if (relayId == 0) return nullptr;
+  for (auto& [id, l] : links_)
+    if (l.relayId == relayId) return &l;
+  return nullptr;
+}
+
+std::shared_ptr<const ProtocolToken> NetPeer::ReadToken(std::span<const uint8_t> bytes, const char* what) {
+  if (bytes.empty()) return nullptr;
+  std::string error;
+  std::shared_ptr<const ProtocolToken> t = tokens_.Deserialize(bytes, &error);
+  if (!t) Log::Warning(std::string("[NET] Unreadable ") + what + " token (" + error + ")");
+  return t;
+}
+
+void NetPeer::SendLobby(const wire::LobbyRequest& m, bool reliable) {
+  if (!lobbyPeer_ || !lobbyUp_) return;
+  enet::SendPacket(lobbyPeer_, reliable ? 0 : 1, wire::Encode(m), reliable);
+}
+
+void NetPeer::SendLink(Link& link, const wire::PeerMessage& m, uint8_t channel, bool reliable) {
+  std::vector<uint8_t> bytes = wire::Encode(m);
+  if (link.viaRelay) {
+    if (!link.relayId) return;
+    wire::RelayData d;
+    d.secret = secret_;
+    d.relayId = link.relayId;
+    d.channel = channel;
+    d.payload = std::move(bytes);
+    SendLobby(d, reliable);
+  } else if (link.peer) {
+    enet::SendPacket(link.peer, channel, bytes, reliable);
+  }
+}
+
+void NetPeer::CloseLink(Link& link, bool sendDisconnect, NetDisconnectReason reason, const std::vector<uint8_t>& token) {
+  if (link.state == LinkState::Closing) return;
+  if (sendDisconnect && link.state == LinkState::Connected) {
+    wire::Disconnect d;
+    d.reason = static_cast<uint8_t>(reason);
+    d.token = token;
+    SendLink(link, d, kControlChannel, true);
+  }
+  link.state = LinkState::Closing;
+  uint32_t id = link.id;
+  if (link.viaRelay) {
+    if (link.relayId) SendLobby(wire::RelayClose{secret_, link.relayId});
+    Defer([this, id] { OnLinkDown(id); });
+  } else if (link.peer && link.peer->state == ENET_PEER_STATE_CONNECTED) {
+    enet_peer_disconnect_later(link.peer, 0);
+  } else {
+    if (link.peer) {
+      link.peer->data = nullptr;
+      enet_peer_reset(link.peer);
+      link.peer = nullptr;
+    }
+    Defer([this, id] { OnLinkDown(id); });
+  }
+}
+
+void NetPeer::OnLinkDown(uint32_t linkId) {
+  Link* link = FindLink(linkId);
+  if (!link) return;
+  std::shared_ptr<NetConnection> conn = link->conn;
+  NetEndPoint ep = link->endPoint;
+  LinkState was = link->state;
+  if (link->peer) link->peer->data = nullptr;
+  links_.erase(linkId);
+  if (state_ == State::ShuttingDown || state_ == State::Stopped) {
+    if (conn) conn->connected_ = false;
+    return;
+  }
+  if (conn && conn->connected_) {
+    conn->connected_ = false;
+    conn->owner_ = nullptr;
+    std::erase(clients_, conn);
+    if (server_ == conn) server_.reset();
+    if (mode_ == NetMode::Host) SendConnectionCount();
+    Log::Info("[NET] Disconnected from " + Where(ep));
+    Disconnected.Invoke(conn);
+    return;
+  }
+  bool clientPending = was == LinkState::Ticketing || was == LinkState::RelayOpening || was == LinkState::Connecting ||
+                       was == LinkState::Requested;
+  if (clientPending) {
+    Log::Warning("[NET] Could not connect to " + Where(ep));
+    ConnectFailed.Invoke(ep, nullptr);
+  }
+}
+
+void NetPeer::ConnectFailedNow(Link& link) {
+  NetEndPoint ep = link.endPoint;
+  CloseLink(link, false, NetDisconnectReason::Disconnected, {});
+  Log::Warning("[NET] Could not connect to " + Where(ep));
+  ConnectFailed.Invoke(ep, nullptr);
+}
+
+void NetPeer::OnLinkUp(Link& link) {
+  link.state = LinkState::Requested;
+  wire::ConnectRequest r;
+  r.claimedUserId = userId_;
+  r.ticket = link.ticket;
+  r.token = link.token;
+  SendLink(link, r, kControlChannel, true);
+}
+
+// ---- NetPeer: lobby replies ---------------------------------------------------------------
+
+void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
+  std::optional<wire::LobbyReply> reply = wire::DecodeLobbyReply(bytes);
+  if (!reply) {
+    ++stats_.malformed;
+    return;
+  }
+  if (auto* m = std::get_if<wire::SignedIn>(&*reply)) {
+    if (signedIn_ || state_ != State::Starting) {
+      ++stats_.unexpected;
+      return;
+    }
+    signedIn_ = true;
+    secret_ = m->secret;
+    signInId_ = m->signInId;
+    state_ = State::Running;
+    Log::Info("[NET] Signed in to the lobby as " + userId_);
+    if (mode_ == NetMode::Client) SendLobby(wire::Subscribe{secret_});
+    StartDone.Invoke();
+  } else if (std::get_if<wire::SignInRefused>(&*reply)) {
+    Log::Error("[NET] The lobby refused the sign-in");
+    BeginShutdown(NetDisconnectReason::SignInRefused);
+  } else if (auto* m = std::get_if<wire::SessionCreated>(&*reply)) {
+    ownSession_.id = m->sessionId;
+    sessionPending_ = false;
+    if (!sessionAnnounced_) {
+      sessionAnnounced_ = true;
+      NetSession s = ownSession_;
+      SessionCreated.Invoke(s);
+    }
+  } else if (std::get_if<wire::SessionCreationFailed>(&*reply)) {
+    sessionPending_ = false;
+    if (!sessionAnnounced_) {
+      NetSession s = ownSession_;
+      SessionCreationFailed.Invoke(s);
+    }
+  } else if (auto* m = std::get_if<wire::SessionList>(&*reply)) {
+    if (mode_ != NetMode::Client || state_ != State::Running) {
+      ++stats_.unexpected;
+      return;
+    }
+    std::vector<NetSession> list;
+    for (const wire::SessionEntry& e : m->sessions) {
+      NetSession s;
+      s.id = e.sessionId;
+      s.kind = e.kind == 0 ? SessionKind::Lan : SessionKind::Lobby;
+      s.source = e.source == 0 ? SessionSource::Local : SessionSource::LobbyService;
+      s.hostName = e.name;
+      s.connectionCount = e.connectionCount;
+      s.address = enet::AddressText(e.address);
+      s.port = e.port;
+      if (!e.token.empty()) {
+        std::string error;
+        s.token = tokens_.Deserialize(e.token, &error);
+        s.tokenUnreadable = !s.token;
+      }
+      list.push_back(std::move(s));
+    }
+    sessions_ = std::move(list);
+    std::vector<NetSession> copy = sessions_;
+    SessionListUpdated.Invoke(copy);
+  } else if (auto* m = std::get_if<wire::Ticket>(&*reply)) {
+    if (Link* link = FindPending(LinkState::Ticketing, m->requestId)) {
+      link->ticket = m->ticket;
+      ConnectLinkTransport(*link);
+    }
+  } else if (auto* m = std::get_if<wire::TicketRefused>(&*reply)) {
+    if (Link* link = FindPending(LinkState::Ticketing, m->requestId)) ConnectFailedNow(*link);
+  } else if (auto* m = std::get_if<wire::TicketVerdict>(&*reply)) {
+    Link* link = FindPending(LinkState::Verifying, m->requestId);
+    if (!link) return;
+    if (!m->ok) {
+      Log::Warning("[NET] Refused a client at " + Where(link->endPoint) + ": the lobby did not confirm its user id");
+      SendLink(*link, wire::ConnectRefuse{}, kControlChannel, true);
+      CloseLink(*link, false, NetDisconnectReason::Disconnected, {});
+      return;
+    }
+    link->state = LinkState::AwaitAnswer;
+    link->requestToken = ReadToken(link->token, "connect");
+    NetEndPoint ep = link->endPoint;
+    ConnectRequest.Invoke(ep, link->requestToken.get());
+  } else if (auto* m = std::get_if<wire::RelayOpened>(&*reply)) {
+    if (m->requestId == 0) {
+      if (mode_ != NetMode::Host || state_ != State::Running || m->relayId == 0 || FindLinkByRelay(m->relayId)) {
+        ++stats_.unexpected;
+        return;
+      }
+      if (links_.size() >= settings_.maxConnections) {  // as full as the host port allows
+        SendLobby(wire::RelayClose{secret_, m->relayId});
+        return;
+      }
+      Link l;
+      l.id = nextLink_++;
+      l.state = LinkState::AwaitRequest;
+      l.viaRelay = true;
+      l.relayId = m->relayId;
+      l.endPoint = NetEndPoint{l.id, enet::AddressText(m->address), m->port, {}, true};
+      l.deadline = Now() + settings_.connectTimeoutMs / 1000.0;
+      links_[l.id] = std::move(l);
+      return;
+    }
+    if (Link* link = FindPending(LinkState::RelayOpening, m->requestId)) {
+      if (m->relayId == 0) {
+        ConnectFailedNow(*link);
+      } else {
+        link->relayId = m->relayId;
+        OnLinkUp(*link);
+      }
+    }
+  } else if (auto* m = std::get_if<wire::RelayDelivered>(&*reply)) {
+    Link* link = FindLinkByRelay(m->relayId);
+    if (!link) {
+      ++stats_.unexpected;
+      return;
+    }
+    OnPeerMessage(*link, m->payload);
+  } else if (auto* m = std::get_if<wire::RelayClosed>(&*reply)) {
+    if (Link* link = FindLinkByRelay(m->relayId)) {
+      link->relayId = 0;
+      OnLinkDown(link->id);
+    }
+  }
+}
+
+void NetPeer::ConnectLinkTransport(Link& link) {
+  if (link.viaRelay) {
+    link.state = LinkState::RelayOpening;
+    link.requestId = nextRequest_++;
+    SendLobby(wire::RelayOpen{secret_, link.requestId, link.sessionId});
+    return;
+  }
+  ENetAddress a{};
+  if (!enet::Resolve(link.endPoint.address, a.host)) {
+    ConnectFailedNow(link);
+    return;
+  }
+  a.port = link.endPoint.port;
+  ENetPeer* p = enet_host_connect(host_, &a, 3, 0);
+  if (!p) {
+    ConnectFailedNow(link);
+    return;
+  }
+  SetLinkId(p, link.id);
+  auto t = static_cast<enet_uint32>(settings_.peerTimeoutMs);
+  enet_peer_timeout(p, 0, t, t);
+  link.peer = p;
+  link.state = LinkState::Connecting;
+}
+
+// ---- NetPeer: peer messages ---------------------------------------------------------------
+
+void NetPeer::OnPeerMessage(Link& link, std::span<const uint8_t> bytes) {
+  std::optional<wire::PeerMessage> msg = wire::DecodePeerMessage(bytes);
+  if (!msg) {
+    ++stats_.malformed;
+    return;
+  }
+  if (state_ != State::Running || link.state == LinkState::Closing) return;
+  if (auto* m = std::get_if<wire::ConnectRequest>(&*msg)) {
+    if (mode_ != NetMode::Host || link.state != LinkState::AwaitRequest) {
+      ++stats_.unexpected;
+      return;
+    }
+    if (m->version != wire::kProtocolVersion || m->claimedUserId.empty()) {
+      SendLink(link, wire::ConnectRefuse{}, kControlChannel, true);
+      CloseLink(link, false, NetDisconnectReason::Disconnected, {});
+      return;
+    }
+    link.state = LinkState::Verifying;
+    link.requestId = nextRequest_++;
+    link.endPoint.userId = m->claimedUserId;
+    link.token = m->token;
+    wire::VerifyTicket v;
+    v.secret = secret_;
+    v.requestId = link.requestId;
+    v.ticket = m->ticket;
+    v.claimedUserId = m->claimedUserId;
+    SendLobby(v);
+  } else if (auto* m = std::get_if<wire::ConnectAccept>(&*msg)) {
+    if (mode_ != NetMode::Client || link.state != LinkState::Requested) {
+      ++stats_.unexpected;
+      return;
+    }
+    std::shared_ptr<NetConnection> c = OpenConnection(link, ReadToken(m->token, "accept"));
+    server_ = c;
+    Log::Info("[NET] Connected to host at " + Where(link.endPoint));
+    Connected.Invoke(c);
+  } else if (auto* m = std::get_if<wire::ConnectRefuse>(&*msg)) {
+    if (mode_ != NetMode::Client || link.state != LinkState::Requested) {
+      ++stats_.unexpected;
+      return;
+    }
+    std::shared_ptr<const ProtocolToken> token = ReadToken(m->token, "refusal");
+    NetEndPoint ep = link.endPoint;
+    CloseLink(link, false, NetDisconnectReason::Disconnected, {});
+    Log::Info("[NET] The host at " + Where(ep) + " refused the connection");
+    ConnectRefused.Invoke(ep, token.get());
+  } else if (auto* m = std::get_if<wire::Disconnect>(&*msg)) {
+    if (!link.conn) {
+      ++stats_.unexpected;
+      return;
+    }
+    link.conn->disconnectToken_ = ReadToken(m->token, "disconnect");
+    link.conn->disconnectReason_ = static_cast<NetDisconnectReason>(m->reason);
+  } else if (auto* m = std::get_if<wire::StreamChunk>(&*msg)) {
+    if (link.state != LinkState::Connected) {
+      ++stats_.unexpected;
+      return;
+    }
+    OnStreamChunk(link, *m);
+  } else if (auto* m = std::get_if<wire::Datagram>(&*msg)) {
+    if (link.state != LinkState::Connected) {
+      ++stats_.unexpected;
+      return;
+    }
+    auto& q = link.conn->datagrams_;
+    q.push_back(std::move(m->data));
+    if (q.size() > kMaxQueuedDatagrams) {
+      q.pop_front();
+      ++stats_.datagramsDropped;
+    }
+  }
+}
+
+std::shared_ptr<NetConnection> NetPeer::OpenConnection(Link& link, std::shared_ptr<const ProtocolToken> token) {
+  auto c = std::shared_ptr<NetConnection>(new NetConnection());
+  c->owner_ = this;
+  c->id_ = nextConnection_++;
+  c->linkId_ = link.id;
+  c->connected_ = true;
+  c->relayed_ = link.viaRelay;
+  c->address_ = link.endPoint.address;
+  c->port_ = link.endPoint.port;
+  c->connectToken_ = std::move(token);
+  c->bandwidth_ = settings_.streamBandwidth;
+  c->allowance_ = static_cast<double>(wire::kStreamChunk);  // a first small message goes at once
+  link.conn = c;
+  link.state = LinkState::Connected;
+  link.deadline = 0;
+  return c;
+}
+
+void NetPeer::OnStreamChunk(Link& link, const wire::StreamChunk& chunk) {
+  auto channel = channels_.find(chunk.channelId);
+  if (channel == channels_.end()) {
+    ++stats_.malformed;
+    return;
+  }
+  NetConnection::InMessage& in = link.conn->inStreams_[chunk.channelId];
+  if (chunk.first) {
+    if (in.active) ++stats_.malformed;  // the previous message never ended; it is lost
+    in.data.clear();
+    in.expected = chunk.totalLength;
+    in.active = true;
+  } else if (!in.active) {
+    ++stats_.malformed;
+    return;
+  }
+  if (in.data.size() + chunk.data.size() > in.expected) {
+    ++stats_.malformed;
+    in = {};
+    return;
+  }
+  in.data.insert(in.data.end(), chunk.data.begin(), chunk.data.end());
+  if (!chunk.last) return;
+  if (in.data.size() != in.expected) {
+    ++stats_.malformed;
+    in = {};
+    return;
+  }
+  std::vector<uint8_t> data = std::move(in.data);
+  in = {};
+  std::shared_ptr<NetConnection> conn = link.conn;
+  StreamChannel ch = channel->second;
+  StreamDataReceived.Invoke(conn, ch, std::span<const uint8_t>(data));
+}
+
+void NetPeer::PumpStreams(double dt) {
+  for (auto& [id, link] : links_) {
+    if (link.state != LinkState::Connected || !link.conn) continue;
+    NetConnection& c = *link.conn;
+    const double chunk = static_cast<double>(wire::kStreamChunk);
+    bool limited = c.bandwidth_ > 0;
+    if (limited) c.allowance_ = std::min(c.allowance_ + c.bandwidth_ * dt, 2 * chunk);
+    while (!c.outStreams_.empty()) {
+      NetConnection::OutMessage& m = c.outStreams_.front();
+      size_t size = std::min(wire::kStreamChunk, m.data.size() - m.offset);
+      if (limited && c.allowance_ < static_cast<double>(size)) break;
+      wire::StreamChunk sc;
+      sc.channelId = m.channelId;
+      sc.first = !m.started;
+      sc.last = m.offset + size == m.data.size();
+      sc.totalLength = static_cast<uint32_t>(m.data.size());
+      sc.data.assign(m.data.begin() + static_cast<ptrdiff_t>(m.offset), m.data.begin() + static_cast<ptrdiff_t>(m.offset + size));
+      SendLink(link, sc, kStreamChannel, true);
+      if (limited) c.allowance_ -= static_cast<double>(size);
+      m.offset += size;
+      m.started = true;
+      if (sc.last) c.outStreams_.pop_front();
+    }
+    // Time spent idle does not bank more than one chunk of credit.
+    if (limited && c.outStreams_.empty()) c.allowance_ = std::min(c.allowance_, chunk);
+  }
+}
+
+void NetPeer::CheckDeadlines() {
+  double now = Now();
+  for (auto& [id, link] : links_) {
+    if (link.deadline <= 0 || now < link.deadline) continue;
+    switch (link.state) {
+      case LinkState::AwaitRequest:
+      case LinkState::Verifying:
+        CloseLink(link, false, NetDisconnectReason::Timeout, {});
+        break;
+      case LinkState::Ticketing:
+      case LinkState::RelayOpening:
+      case LinkState::Connecting:
+      case LinkState::Requested:
+        ConnectFailedNow(link);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void NetPeer::SendConnectionCount() {
+  if (sessionAnnounced_ || sessionPending_)
+    SendLobby(wire::ConnectionCount{secret_, static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))});
+}
+
+void NetPeer::SendDatagram(NetConnection& c, std::span<const uint8_t> bytes) {
+  Link* link = FindLink(c.linkId_);
+  if (!link || link->state != LinkState::Connected) return;
+  if (bytes.size() > wire::kMaxDatagram) {
+    Log::Error("[NET] Datagram of " + std::to_string(bytes.size()) + " bytes is too long; dropped");
+    return;
+  }
+  wire::Datagram d;
+  d.data.assign(bytes.begin(), bytes.end());
+  SendLink(*link, d, kDatagramChannel, false);
+}
+
+void NetPeer::DisconnectConnection(NetConnection& c, const ProtocolToken* token, NetDisconnectReason reason) {
+  Link* link = FindLink(c.linkId_);
+  if (!link || link->state != LinkState::Connected) return;
+  CloseLink(*link, true, reason, tokens_.Serialize(token));
+}
+
+// ---- NetPeer: host and client operations --------------------------------------------------
+
+StreamChannel NetPeer::CreateStreamChannel(const std::string& name, bool reliable, int priority) {
+  uint32_t id = ChannelIdOf(name);
+  auto it = channels_.find(id);
+  if (it != channels_.end()) {
+    if (it->second.name != name) throw std::logic_error("Stream channel names collide");
+    return it->second;
+  }
+  StreamChannel ch{id, name, reliable, priority};
+  channels_[id] = ch;
+  return ch;
+}
+
+void NetPeer::PublishSession(const std::string& name, const ProtocolToken* token) {
+  if (!IsHost() || !signedIn_) throw std::logic_error("Not running as a host");
+  if (name.size() > wire::kMaxSessionName) throw std::logic_error("Session name too long");
+  wire::PublishSession m;
+  m.secret = secret_;
+  m.name = name;
+  m.port = boundPort_;
+  m.token = tokens_.Serialize(token);
+  ownSession_.hostName = name;
+  ownSession_.port = boundPort_;
+  ownSession_.token = ReadToken(m.token, "session");
+  ownSession_.connectionCount = static_cast<int>(clients_.size());
+  if (!sessionAnnounced_) sessionPending_ = true;
+  SendLobby(m);
+}
+
+void NetPeer::Accept(const NetEndPoint& endPoint, const ProtocolToken* acceptToken) {
+  Link* link = FindLink(endPoint.id);
+  if (!link || link->state != LinkState::AwaitAnswer) return;
+  wire::ConnectAccept a;
+  a.token = tokens_.Serialize(acceptToken);
+  SendLink(*link, a, kControlChannel, true);
+  std::shared_ptr<NetConnection> c = OpenConnection(*link, link->requestToken);
+  c->userId_ = link->endPoint.userId;
+  clients_.push_back(c);
+  SendConnectionCount();
+  Log::Info("[NET] Connected to client " + c->userId_ + " at " + Where(link->endPoint));
+  Defer([this, c] {
+    if (c->connected_) Connected.Invoke(c);
+  });
+}
+
+void NetPeer::Refuse(const NetEndPoint& endPoint, const ProtocolToken* refuseToken) {
+  Link* link = FindLink(endPoint.id);
+  if (!link || link->state != LinkState::AwaitAnswer) return;
+  wire::ConnectRefuse r;
+  r.token = tokens_.Serialize(refuseToken);
+  SendLink(*link, r, kControlChannel, true);
+  CloseLink(*link, false, NetDisconnectReason::Disconnected, {});
+  Log::Info("[NET] Refused the client at " + Where(endPoint));
+}
+
+void NetPeer::ReplaceSessionList(std::vector<NetSession> sessions) {
+  Defer([this, list = std::move(sessions)] {
+    sessions_ = list;
+    std::vector<NetSession> copy = sessions_;
+    SessionListUpdated.Invoke(copy);
+  });
+}
+
+void NetPeer::Connect(const NetSession& session, const ProtocolToken* connectToken, bool viaRelay) {
+  if (!IsClient() || !signedIn_) throw std::logic_error("Not running as a client");
+  for (auto& [id, l] : links_)
+    if (l.state != LinkState::Closing) throw std::logic_error("Already connected to a host");
+  Link l;
+  l.id = nextLink_++;
+  l.state = LinkState::Ticketing;
+  l.viaRelay = viaRelay;
+  l.sessionId = session.id;
+  l.requestId = nextRequest_++;
+  l.endPoint = NetEndPoint{l.id, session.address, session.port, {}, viaRelay};
+  l.token = tokens_.Serialize(connectToken);
+  l.deadline = Now() + settings_.connectTimeoutMs / 1000.0;
+  uint32_t requestId = l.requestId;
+  NetEndPoint ep = l.endPoint;
+  links_[l.id] = std::move(l);
+  Log::Info("[NET] Connecting to session " + std::to_string(session.id) + " at " + Where(ep));
+  SendLobby(wire::TicketRequest{secret_, requestId, session.id});
+  std::shared_ptr<const ProtocolToken> shown = ReadToken(links_[ep.id].token, "connect");
+  Defer([this, ep, shown] { ConnectAttempt.Invoke(ep, shown.get()); });
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Plain types of the session layer: modes, disconnect reasons, end points, sessions, stream
+// channels, settings and counters.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/ProtocolToken.h"
+
+namespace engine {
+
+enum class NetMode { None = 0, Host = 1, Client = 2 };
+
+/// Why a connection or the whole peer went down. `Disconnected` is the ordinary reason: the
+/// other side (or this side) asked for it.
+enum class NetDisconnectReason : uint8_t {
+  Unknown = 0,
+  Disconnected = 1,
+  Timeout = 2,
+  LobbyConnectionLost = 3,  ///< the lobby service stopped answering
+  LobbyUnreachable = 4,     ///< start could not reach the lobby service
+  SignInRefused = 5,
+  PortInUse = 6,            ///< the host port could not be opened
+};
+const char* ToString(NetDisconnectReason r);
+
+enum class SessionKind : uint8_t { Lan = 0, Lobby = 1 };
+enum class SessionSource : uint8_t { Local = 0, LobbyService = 1 };
+
+/// Who is asking to connect (host side) or where a connect went (client side).
+struct NetEndPoint {
+  uint32_t id = 0;       ///< the request this end point belongs to; Accept and Refuse take it back
+  std::string address;   ///< dotted IPv4 text
+  uint16_t port = 0;
+  std::string userId;    ///< host side: the user id the lobby confirmed for this client
+  bool relayed = false;  ///< the traffic goes through the lobby
+};
+
+/// One published session as the lobby lists it.
+struct NetSession {
+  uint32_t id = 0;
+  SessionKind kind = SessionKind::Lobby;
+  SessionSource source = SessionSource::LobbyService;
+  std::string hostName;  ///< the name the host published the session under
+  int connectionCount = 0;
+  std::string address;
+  uint16_t port = 0;
+  std::shared_ptr<const ProtocolToken> token;  ///< null when there is none or it is unreadable
+  bool tokenUnreadable = false;
+};
+
+/// A named stream. Every stream is delivered reliably and in order; reliable and priority are
+/// kept as the caller gave them.
+struct StreamChannel {
+  uint32_t id = 0;  ///< derived from the name, so both ends agree without a handshake
+  std::string name;
+  bool reliable = true;
+  int priority = 1;
+};
+
+struct NetPeerSettings {
+  /// Address of the lobby service. Empty: start (or join) a lobby in this process on
+  /// loopback at lobbyPort, for local play.
+  std::string lobbyAddress;
+  uint16_t lobbyPort = 60010;
+  uint16_t hostPort = 60005;
+  std::string userId;       ///< empty: the system user and machine name
+  std::string displayName;  ///< empty: the system user name
+  /// The relay application id of this build, shown to the lobby at sign-in; never logged.
+  std::string applicationId;
+  int lobbyTimeoutMs = 5000;    ///< the lobby counts as lost after this long without an answer
+  int peerTimeoutMs = 5000;     ///< same for a connection to a host or client
+  int connectTimeoutMs = 10000; ///< longest wait from Connect to accept or refusal
+  int streamBandwidth = 20480;  ///< bytes per second per connection, until changed on it
+  size_t maxConnections = 64;
+};
+
+struct NetStats {
+  uint64_t malformed = 0;         ///< messages that did not decode, or broke the stream framing
+  uint64_t unexpected = 0;        ///< well-formed messages that made no sense in that state
+  uint64_t datagramsDropped = 0;  ///< received datagrams dropped because nobody polled them
+};
+
+}  // namespace engine

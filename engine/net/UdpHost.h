@@ -1,0 +1,66 @@
+#pragma once
+// The engine's low-level UDP layer: a host on a port with numbered channels (each reliable or
+// unreliable) and integer connection ids, with no lobby, relay or tokens. Everything is polled:
+// Receive hands back one event at a time until there is none.
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace engine {
+
+enum class UdpChannelType { Reliable, Unreliable };
+
+enum class UdpError { Ok = 0, WrongHost, WrongConnection, WrongChannel, NoResources, MessageTooLong, DnsFailure };
+const char* ToString(UdpError e);
+
+enum class UdpEventType { Nothing, Connect, Data, Disconnect };
+
+struct UdpConfig {
+  std::vector<UdpChannelType> channels;
+  size_t maxConnections = 4;
+  size_t maxMessage = 64 * 1024;  ///< longer received messages are dropped
+};
+
+struct UdpEvent {
+  UdpEventType type = UdpEventType::Nothing;
+  int connectionId = 0;
+  int channel = 0;
+  std::vector<uint8_t> data;
+};
+
+class UdpHost {
+ public:
+  UdpHost() = default;
+  ~UdpHost();
+  UdpHost(const UdpHost&) = delete;
+  UdpHost& operator=(const UdpHost&) = delete;
+
+  /// Opens a host on port (0: any free port). Fails with NoResources when the port is taken.
+  UdpError Open(const UdpConfig& config, uint16_t port);
+  void Close();
+  bool IsOpen() const { return host_ != nullptr; }
+  uint16_t Port() const { return port_; }
+
+  /// Starts connecting; the Connect event follows from Receive. Returns the connection id.
+  int Connect(const std::string& address, uint16_t port, UdpError& error);
+  UdpError Send(int connectionId, int channel, std::span<const uint8_t> bytes);
+  void Disconnect(int connectionId);
+  /// The next event, or one of type Nothing.
+  UdpEvent Receive();
+
+ private:
+  _ENetPeer* Peer(int id) const;
+  UdpConfig config_;
+  _ENetHost* host_ = nullptr;
+  uint16_t port_ = 0;
+  std::map<int, _ENetPeer*> peers_;
+  int nextId_ = 1;
+  bool acquired_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "levelkit/SignalManager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "levelkit/Node.h"
+
+namespace FloppetAPI {
+
+void SignalManager::EnsureInstance() {
+  if (instance) return;
+  engine::Engine& e = engine::Engine::Instance();
+  engine::Object& o = e.CreateObject("SignalManager");
+  instance.Reset(&o.AddComponent<SignalManager>());
+  e.DontDestroyOnLoad(o);
+}
+
+void SignalManager::AddDirtyNode(Node& node) {
+  EnsureInstance();
+  int p = static_cast<int>(node.priority);
+  if (p < 0 || p > 2) {
+    // Priorities come from scene data; a value no queue exists for runs as a Signal node.
+    engine::Log::Error("node priority " + std::to_string(p) + " is not a queue; running it as Signal", node.GetObject().Name());
+    p = 0;
+  }
+  dirtyNodes[static_cast<size_t>(p)].emplace_back(&node);
+  if (p < lowestQueue) lowestQueue = p;
+  ProcessQueues();
+}
+
+void SignalManager::ProcessQueues() {
+  if (inProcess) return;
+  inProcess = true;
+  struct Release {
+    ~Release() { inProcess = false; }
+  } release;
+  int passes = 0;
+  while (lowestQueue <= currentQueue) {
+    if (++passes > kMaxPasses) throw std::runtime_error("Infinite loop in Signal chain");
+    auto& queue = dirtyNodes[static_cast<size_t>(lowestQueue)];
+    if (queue.empty()) {
+      ++lowestQueue;
+      continue;
+    }
+    Node* node = queue.front().Get();
+    queue.pop_front();
+    // Destroyed nodes read null and are dropped; so are nodes whose flag was cleared.
+    if (node && node->isDirty) {
+      node->isDirty = false;
+      node->Process();
+    }
+  }
+}
+
+void SignalManager::BeginReset() {
+  EnsureInstance();
+  if (isInitialized && (suspendFX || skipTransitions))
+    throw std::logic_error("BeginReset should not be called when signal update is in progress");
+  isInitialized = true;
+  suspendFX = true;
+  skipTransitions = true;
+}
+
+void SignalManager::EndReset() {
+  if (!(suspendFX && skipTransitions)) throw std::logic_error("Can't call end reset if not inside Beginreset");
+  // The list's length is read anew at every step: a Process may activate or deactivate nodes.
+  for (size_t i = 0; i < Node::all.size(); ++i) Node::all[i]->ResetOutputs();
+  for (size_t i = 0; i < Node::all.size(); ++i) Node::all[i]->ResetInputs();
+  for (size_t i = 0; i < Node::all.size(); ++i) Node::all[i]->SetDirty();
+  EnsureInstance();
+  currentQueue = 2;
+  ProcessQueues();
+  suspendFX = false;
+  skipTransitions = false;
+}
+
+void SignalManager::ResetScheduler() {
+  suspendFX = true;
+  skipTransitions = true;
+  isInitialized = false;
+  instance.Reset();
+  for (auto& q : dirtyNodes) q.clear();
+  lowestQueue = 2;
+  currentQueue = 0;
+  inProcess = false;
+}
+
+void SignalManager::PhysicsTick() {
+  currentQueue = 1;
+  ProcessQueues();
+}
+
+void SignalManager::FrameTick() {
+  currentQueue = 2;
+  ProcessQueues();
+}
+
+void SignalManager::AfterFrameTick() { currentQueue = 0; }
+
+}  // namespace FloppetAPI

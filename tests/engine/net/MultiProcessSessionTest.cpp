@@ -1,0 +1,213 @@
+// Lobby, host and clients as separate processes on loopback, driven through the scripted test
+// peer. Every test ends by searching all captured logs for the passwords and the search token.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/engine/net/ProcessHarness.h"
+
+using namespace nettest;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kPassword = "Pw7hunter2x";
+const std::string kWrongPassword = "Wr0ngPassQ";
+const std::string kSearchToken = "SrchTok9zz";
+const std::string kAppId = "0c7e5a3e-app-id-of-this-test-build";
+
+long long FieldT(const std::string& line) {
+  size_t p = line.find(" t=");
+  return p == std::string::npos ? -1 : std::stoll(line.substr(p + 3));
+}
+
+std::string LastList(const Process& p) {
+  std::string last;
+  for (auto& l : p.OutLines())
+    if (l.rfind("LIST ", 0) == 0) last = l;
+  return last;
+}
+
+class MultiProcessSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = std::filesystem::temp_directory_path() / ("floppet-net-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    auto ports = FreePorts(2);
+    lobbyPort_ = ports[0];
+    hostPort_ = ports[1];
+  }
+
+  void TearDown() override {
+    // Peers first, so that none of them sees the lobby go.
+    for (auto it = procs_.rbegin(); it != procs_.rend(); ++it) (*it)->Stop();
+    // Nothing secret may reach a log: not the passwords a client presented or a host required,
+    // not the session's search token, not the application id.
+    size_t logged = 0;
+    for (auto& p : procs_) {
+      std::string err = p->ErrText();
+      logged += err.size();
+      for (const std::string& secret : {kPassword, kWrongPassword, kSearchToken, kAppId})
+        EXPECT_EQ(err.find(secret), std::string::npos) << p->Name() << " logged a secret";
+    }
+    EXPECT_GT(logged, 0u) << "the processes wrote no log at all";
+    if (!HasFailure()) std::filesystem::remove_all(dir_);
+  }
+
+  Process& Launch(const std::string& name, std::vector<std::string> args, std::vector<std::string> env = {}) {
+    procs_.push_back(std::make_unique<Process>(name, dir_.string(), std::move(args), std::move(env)));
+    return *procs_.back();
+  }
+
+  Process& StartLobby() {
+    Process& p = Launch("lobby", {FLOPPET_LOBBY_PROGRAM, "--port", std::to_string(lobbyPort_), "--bind", "127.0.0.1"},
+                        {"FLOPPET_APP_ID=" + kAppId});
+    EXPECT_TRUE(p.WaitForErr("[LOBBY] Listening"));
+    return p;
+  }
+
+  Process& StartPeer(const std::string& name, const std::string& role, const std::string& userId, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {FLOPPET_NET_TEST_PEER, "--role", role, "--user-id", userId, "--name", name,
+                                     "--lobby-port", std::to_string(lobbyPort_), "--host-port", std::to_string(hostPort_),
+                                     "--lobby-timeout-ms", "2000", "--app-id", kAppId};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Launch(name, args);
+  }
+
+  Process& StartHost(std::vector<std::string> extra = {}) {
+    Process& h = StartPeer("host", "host", "hank", std::move(extra));
+    EXPECT_TRUE(h.WaitFor("SESSION-CREATED"));
+    return h;
+  }
+
+  std::filesystem::path dir_;
+  uint16_t lobbyPort_ = 0, hostPort_ = 0;
+  std::vector<std::unique_ptr<Process>> procs_;
+};
+
+TEST_F(MultiProcessSession, SessionIsListedWithTokenAndConnectsAreAcceptedOrRefusedByToken) {
+  StartLobby();
+  Process& a = StartPeer("alice", "client", "alice", {"--password", kPassword});
+  Process& b = StartPeer("bob", "client", "bob", {"--password", kWrongPassword});
+  ASSERT_TRUE(a.WaitFor("READY"));
+  ASSERT_TRUE(b.WaitFor("READY"));
+
+  Process& h = StartPeer("host", "host", "hank", {"--password", kPassword, "--search-token", kSearchToken});
+  ASSERT_TRUE(h.WaitFor("SESSION-CREATED"));
+  auto created = std::chrono::steady_clock::now();
+  // Both clients see the new session with its token within a second of its creation.
+  const std::string listed = "search=" + kSearchToken + " private=1 unreadable=0";
+  ASSERT_TRUE(a.WaitFor(listed, 5s));
+  ASSERT_TRUE(b.WaitFor(listed, 5s));
+  EXPECT_LT(std::chrono::steady_clock::now() - created, 1s);
+  EXPECT_NE(a.Line("SESSION id=").find("name=session-hank count=0"), std::string::npos);
+
+  a.Send("connect");
+  ASSERT_TRUE(a.WaitFor("CONNECTED relayed=0"));
+  ASSERT_TRUE(h.WaitFor("CLIENT-CONNECTED user=alice"));
+  b.Send("connect");
+  ASSERT_TRUE(b.WaitFor("REFUSED reason=3"));  // the host's refusal token: incorrect password
+  EXPECT_EQ(h.Count("CLIENT-CONNECTED"), 1u);
+  // The lobby's list follows the host's connection count.
+  EXPECT_TRUE(b.WaitFor("count=1"));
+
+  // The host's shutdown disconnects its client and takes the session off the list.
+  h.Send("shutdown");
+  ASSERT_TRUE(h.WaitFor("SHUTDOWN-DONE"));
+  EXPECT_TRUE(h.Line("SHUTDOWN-BEGIN").find("reason=Disconnected") != std::string::npos);
+  ASSERT_TRUE(a.WaitFor("DISCONNECTED reason=Disconnected"));
+  for (Process* p : {&a, &b})
+    EXPECT_TRUE(PollUntil([&] { return LastList(*p) == "LIST n=0"; }, 10s)) << p->Name();
+}
+
+class MultiProcessStream : public MultiProcessSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MultiProcessStream, ReliableStreamArrivesWholeInOrderAtTheCappedRateAndDatagramsArrive) {
+  bool relay = GetParam();
+  StartLobby();
+  Process& h = StartHost();
+  std::vector<std::string> extra = {"--auto-connect"};
+  if (relay) extra.push_back("--relay");
+  Process& a = StartPeer("alice", "client", "alice", extra);
+  ASSERT_TRUE(a.WaitFor(std::string("CONNECTED relayed=") + (relay ? "1" : "0")));
+  ASSERT_TRUE(h.WaitFor(std::string("CLIENT-CONNECTED user=alice relayed=") + (relay ? "1" : "0")));
+
+  a.Send("datagrams 20");
+  h.Send("datagrams 20");
+  ASSERT_TRUE(h.WaitFor("DATAGRAM n=10 bytes=200"));
+  ASSERT_TRUE(a.WaitFor("DATAGRAM n=10 bytes=200"));
+
+  a.Send("stream 102400");
+  ASSERT_TRUE(a.WaitFor("STREAM-QUEUED bytes=102400"));
+  ASSERT_TRUE(h.WaitFor("STREAM channel=DataReliable bytes=16 ", 40s));
+  std::vector<std::string> got;
+  for (auto& l : h.OutLines())
+    if (l.rfind("STREAM channel=", 0) == 0) got.push_back(l);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NE(got[0].find("bytes=102400 ok=1"), std::string::npos) << got[0];
+  EXPECT_NE(got[1].find("bytes=16 ok=1"), std::string::npos) << got[1];
+  // 20480 bytes per second: about five seconds, never much sooner.
+  long long ms = FieldT(got[0]) - FieldT(a.Line("STREAM-QUEUED"));
+  EXPECT_GE(ms, 4000);
+  EXPECT_LE(ms, 30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectAndRelayed, MultiProcessStream, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Relayed") : std::string("Direct"); });
+
+TEST_F(MultiProcessSession, LosingTheLobbyShutsEveryPeerDownWithTheLobbyReason) {
+  Process& lobby = StartLobby();
+  Process& h = StartHost();
+  Process& a = StartPeer("alice", "client", "alice", {"--auto-connect"});
+  Process& b = StartPeer("bob", "client", "bob");
+  ASSERT_TRUE(a.WaitFor("CONNECTED"));
+  ASSERT_TRUE(b.WaitFor("SESSION id="));
+
+  lobby.Kill(SIGKILL);
+  for (Process* p : {&h, &a, &b}) {
+    EXPECT_TRUE(p->WaitFor("SHUTDOWN-BEGIN reason=LobbyConnectionLost", 30s)) << p->Name();
+    EXPECT_TRUE(p->WaitFor("SHUTDOWN-DONE", 30s)) << p->Name();
+  }
+  // (The client may also see the host's own shutdown close its connection first: both sides
+  // lose the lobby at about the same time.)
+
+  // Starting again with no lobby fails the start the same way.
+  b.Send("start-client");
+  EXPECT_TRUE(b.WaitFor("SHUTDOWN-BEGIN reason=LobbyUnreachable", 30s));
+  EXPECT_EQ(b.Count("READY"), 1u);
+}
+
+TEST_F(MultiProcessSession, AClientClaimingAnotherUsersIdIsRefused) {
+  StartLobby();
+  Process& h = StartHost();
+  Process& a = StartPeer("alice", "client", "alice", {"--auto-connect"});
+  ASSERT_TRUE(h.WaitFor("CLIENT-CONNECTED user=alice"));
+  ASSERT_TRUE(a.WaitFor("CONNECTED"));
+
+  // Signed in as bob, tells the host it is alice: the lobby does not confirm it.
+  Process& forger = StartPeer("forger", "forger", "bob", {"--claim-user-id", "alice"});
+  ASSERT_TRUE(forger.WaitFor("FORGER-SENT"));
+  ASSERT_TRUE(forger.WaitFor("REFUSED none"));
+  EXPECT_TRUE(h.WaitForErr("the lobby did not confirm its user id"));
+  EXPECT_EQ(h.Count("CONNECT-REQUEST user=alice"), 1u);
+
+  // Honest about its sign-in but writing alice into its connect token: the host's check of the
+  // token against the confirmed id refuses it.
+  Process& m = StartPeer("mallory", "client", "mallory", {"--auto-connect", "--token-user-id", "alice"});
+  ASSERT_TRUE(m.WaitFor("REFUSED reason=2"));
+
+  // A second device of alice (signed in as alice) meets the host's duplicate check.
+  Process& a2 = StartPeer("alice2", "client", "alice", {"--auto-connect"});
+  ASSERT_TRUE(a2.WaitFor("REFUSED reason=1"));
+  EXPECT_EQ(h.Count("CLIENT-CONNECTED"), 1u);
+}
+
+}  // namespace

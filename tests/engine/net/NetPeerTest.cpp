@@ -1,0 +1,225 @@
+// The session peer in one process: failed starts, a local game over the in-process lobby, and
+// hostile input on the host's port.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/net/NetPeer.h"
+#include "engine/net/UdpHost.h"
+#include "tests/engine/net/ProcessHarness.h"
+#include "tests/engine/net/testpeer/TestTokens.h"
+
+using namespace engine;
+using namespace nettest;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool Pump(std::initializer_list<NetPeer*> peers, const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s) {
+  return PollUntil(
+      [&] {
+        for (NetPeer* p : peers) p->Poll();
+        return done();
+      },
+      timeout);
+}
+
+struct ShutdownLog {
+  std::vector<std::string> events;
+  void Watch(NetPeer& p) {
+    p.StartBegin.Subscribe([this] { events.push_back("begin"); });
+    p.StartDone.Subscribe([this] { events.push_back("done"); });
+    p.ShutdownBegin.Subscribe([this](NetPeer::RegisterDone reg, NetDisconnectReason r) {
+      events.push_back(std::string("shutdown ") + ToString(r));
+      reg([this] { events.push_back("shutdown done"); });
+    });
+  }
+};
+
+}  // namespace
+
+TEST(NetPeer, FailedStartsShutDownWithTheirReason) {
+  LogCapture log;
+  auto ports = FreePorts(2);
+  UdpHost squatter;
+  UdpConfig cfg;
+  cfg.channels = {UdpChannelType::Reliable};
+  ASSERT_EQ(squatter.Open(cfg, ports[0]), UdpError::Ok);
+
+  struct Case {
+    const char* name;
+    NetMode mode;
+    std::string lobbyAddress;
+    NetDisconnectReason reason;
+  };
+  for (const Case& c : {Case{"host port taken", NetMode::Host, "", NetDisconnectReason::PortInUse},
+                        Case{"no lobby there", NetMode::Client, "127.0.0.1", NetDisconnectReason::LobbyUnreachable}}) {
+    NetPeerSettings s;
+    s.lobbyAddress = c.lobbyAddress;
+    s.lobbyPort = ports[1];
+    s.lobbyTimeoutMs = 500;
+    s.userId = "u";
+    NetPeer peer(s);
+    ShutdownLog events;
+    events.Watch(peer);
+    if (c.mode == NetMode::Host) peer.StartHost(ports[0]);
+    else peer.StartClient();
+    EXPECT_THROW(peer.StartClient(), std::logic_error) << c.name;
+    ASSERT_TRUE(Pump({&peer}, [&] { return !events.events.empty() && events.events.back() == "shutdown done"; })) << c.name;
+    EXPECT_EQ(events.events, (std::vector<std::string>{"begin", std::string("shutdown ") + ToString(c.reason), "shutdown done"}))
+        << c.name;
+    EXPECT_FALSE(peer.IsRunning());
+  }
+}
+
+TEST(NetPeer, LocalGameOverTheInProcessLobby) {
+  LogCapture log;
+  auto ports = FreePorts(2);
+  NetPeerSettings hs;
+  hs.lobbyPort = ports[0];  // no lobby address: the first peer starts one in-process
+  hs.userId = "hank";
+  NetPeerSettings cs = hs;
+  cs.userId = "alice";
+  NetPeer host(hs), client(cs);
+  for (NetPeer* p : {&host, &client}) p->StartBegin.Subscribe([p] { RegisterTokens(p->Tokens()); });
+
+  host.StartHost(ports[1]);
+  ASSERT_TRUE(Pump({&host}, [&] { return host.IsStarted(); }));
+  SessionToken st;
+  st.searchToken = "local";
+  host.PublishSession("local-game", &st);
+  int created = 0;
+  host.SessionCreated.Subscribe([&](const NetSession& s) { created += s.hostName == "local-game"; });
+
+  client.StartClient();
+  ASSERT_TRUE(Pump({&host, &client}, [&] { return created == 1 && client.Sessions().size() == 1; }));
+  EXPECT_NE(host.SignInId(), client.SignInId());
+
+  // Publishing again updates the listed session; creation is reported once.
+  st.levelIndex = 5;
+  host.PublishSession("local-game", &st);
+  auto level = [&] {
+    auto* t = client.Sessions().empty() ? nullptr : dynamic_cast<const SessionToken*>(client.Sessions().front().token.get());
+    return t ? t->levelIndex : -1;
+  };
+  ASSERT_TRUE(Pump({&host, &client}, [&] { return level() == 5; }));
+  EXPECT_EQ(created, 1);
+
+  // The client may replace its list; the event carries the new one.
+  size_t announced = 99;
+  auto sub = client.SessionListUpdated.Subscribe([&](const std::vector<NetSession>& l) { announced = l.size(); });
+  std::vector<NetSession> keep = client.Sessions();
+  client.ReplaceSessionList({});
+  ASSERT_TRUE(Pump({&client}, [&] { return announced == 0; }));
+  EXPECT_TRUE(client.Sessions().empty());
+  client.ReplaceSessionList(keep);
+  ASSERT_TRUE(Pump({&client}, [&] { return announced == 1; }));
+  client.SessionListUpdated.Unsubscribe(sub);
+  const NetSession& session = client.Sessions().front();
+  auto* listed = dynamic_cast<const SessionToken*>(session.token.get());
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->searchToken, "local");
+  EXPECT_EQ(session.port, host.Port());
+
+  NetEndPoint asked;
+  host.ConnectRequest.Subscribe([&](const NetEndPoint& ep, const ProtocolToken* token) {
+    asked = ep;
+    auto* t = dynamic_cast<const ConnectToken*>(token);
+    ASSERT_NE(t, nullptr);
+    ConnectToken accept = *t;
+    host.Accept(ep, &accept);
+  });
+  std::shared_ptr<NetConnection> atHost, atClient;
+  host.Connected.Subscribe([&](std::shared_ptr<NetConnection> c) {
+    atHost = c;
+    c->SetUserData(std::string("player-1"));
+  });
+  client.Connected.Subscribe([&](std::shared_ptr<NetConnection> c) { atClient = c; });
+  ConnectToken ct;
+  ct.userId = "alice";
+  ct.password = "Secr3tPw";
+  client.Connect(session, &ct);
+  ASSERT_TRUE(Pump({&host, &client}, [&] { return atHost && atClient; }));
+  EXPECT_EQ(asked.userId, "alice");  // confirmed by the lobby
+  EXPECT_EQ(atHost->UserId(), "alice");
+  EXPECT_EQ(std::any_cast<std::string>(atHost->UserData()), "player-1");
+  ASSERT_NE(dynamic_cast<const ConnectToken*>(atHost->ConnectToken()), nullptr);
+  EXPECT_EQ(dynamic_cast<const ConnectToken*>(atClient->ConnectToken())->userId, "alice");  // the accept token
+  EXPECT_EQ(host.Clients().size(), 1u);
+  EXPECT_EQ(client.ServerConnection(), atClient);
+  EXPECT_THROW(client.Connect(session, &ct), std::logic_error);
+
+  // Streams on two channels, each message whole; datagrams both ways.
+  StreamChannel a = host.CreateStreamChannel("DataReliable");
+  StreamChannel b = host.CreateStreamChannel("Other");
+  EXPECT_EQ(client.CreateStreamChannel("DataReliable").id, a.id);
+  client.CreateStreamChannel("Other");
+  std::vector<std::pair<std::string, size_t>> got;
+  client.StreamDataReceived.Subscribe([&](std::shared_ptr<NetConnection>, const StreamChannel& ch, std::span<const uint8_t> d) {
+    got.emplace_back(ch.name, d.size());
+  });
+  atHost->StreamBytes(a, std::vector<uint8_t>(3000, 1));
+  atHost->StreamBytes(b, std::vector<uint8_t>(10, 2));
+  atHost->StreamBytes(a, std::vector<uint8_t>{});
+  atHost->SendUnreliable(std::vector<uint8_t>{7, 7});
+  atClient->SendUnreliable(std::vector<uint8_t>{8});
+  std::vector<uint8_t> dg, dh;
+  ASSERT_TRUE(Pump({&host, &client}, [&] {
+    if (dg.empty()) atClient->PollDatagram(dg);
+    if (dh.empty()) atHost->PollDatagram(dh);
+    return got.size() == 3 && !dg.empty() && !dh.empty();
+  }));
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, size_t>>{{"DataReliable", 3000}, {"Other", 10}, {"DataReliable", 0}}));
+  EXPECT_EQ(dg, (std::vector<uint8_t>{7, 7}));
+  EXPECT_EQ(dh, (std::vector<uint8_t>{8}));
+
+  // The host disconnects the client with a token; the client reads it.
+  bool clientSawIt = false;
+  client.Disconnected.Subscribe([&](std::shared_ptr<NetConnection> c) {
+    auto* t = dynamic_cast<const RefuseToken*>(c->DisconnectToken());
+    clientSawIt = t && t->reason == 4 && c->DisconnectReason() == NetDisconnectReason::Disconnected;
+  });
+  bool hostSawIt = false;
+  host.Disconnected.Subscribe([&](std::shared_ptr<NetConnection> c) { hostSawIt = c == atHost; });
+  RefuseToken kicked;
+  kicked.reason = 4;
+  atHost->Disconnect(&kicked, NetDisconnectReason::Disconnected);
+  ASSERT_TRUE(Pump({&host, &client}, [&] { return clientSawIt && hostSawIt; }));
+  EXPECT_TRUE(host.Clients().empty());
+  EXPECT_EQ(client.ServerConnection(), nullptr);
+  EXPECT_FALSE(atClient->IsConnected());
+  atClient->SendUnreliable(std::vector<uint8_t>{1});  // a stale handle does nothing
+
+  EXPECT_FALSE(log.Contains("Secr3tPw"));
+  for (NetPeer* p : {&client, &host}) p->Shutdown();
+  ASSERT_TRUE(Pump({&host, &client}, [&] { return !host.IsShuttingDown() && !client.IsShuttingDown(); }));
+}
+
+TEST(NetPeer, MalformedInputOnTheHostPortIsDroppedAndCounted) {
+  LogCapture log;
+  auto ports = FreePorts(2);
+  NetPeerSettings hs;
+  hs.lobbyPort = ports[0];
+  hs.userId = "hank";
+  NetPeer host(hs);
+  host.StartHost(ports[1]);
+  ASSERT_TRUE(Pump({&host}, [&] { return host.IsStarted(); }));
+
+  UdpHost raw;
+  UdpConfig cfg;
+  cfg.channels = {UdpChannelType::Reliable, UdpChannelType::Reliable, UdpChannelType::Unreliable};
+  ASSERT_EQ(raw.Open(cfg, 0), UdpError::Ok);
+  UdpError err;
+  int id = raw.Connect("127.0.0.1", host.Port(), err);
+  ASSERT_EQ(err, UdpError::Ok);
+  ASSERT_TRUE(Pump({&host}, [&] { return raw.Receive().type == UdpEventType::Connect; }));
+  std::vector<std::vector<uint8_t>> junk = {{0xFF}, {64, 1}, {68, 0, 0}, {65, 0xFF, 0xFF}};
+  for (auto& j : junk) EXPECT_EQ(raw.Send(id, 0, j), UdpError::Ok);
+  // A well-formed datagram from a client that never connected is not delivered anywhere.
+  EXPECT_EQ(raw.Send(id, 2, std::vector<uint8_t>{69, 1, 2}), UdpError::Ok);
+  ASSERT_TRUE(Pump({&host}, [&] { return host.Stats().malformed == junk.size() && host.Stats().unexpected == 1; }));
+  EXPECT_TRUE(host.IsStarted());
+  EXPECT_TRUE(host.Clients().empty());
+}
