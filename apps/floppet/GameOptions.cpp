@@ -24,6 +24,12 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
         if (r.ec != std::errc() || r.ptr != v->data() + v->size() || n < 0) o.error = "--frames takes a whole number";
         else o.frames = n;
       }
+    } else if (a == "--set") {
+      if (auto v = value("--set")) {
+        size_t eq = v->find('=');
+        if (eq == std::string::npos || eq == 0) o.error = "--set takes KEY=VALUE";
+        else o.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a.rfind("--", 0) == 0) {
@@ -37,5 +43,5 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
 }
 
 const char* GameUsage() {
-  return "usage: floppet [--headless] [--scene NAME] [--frames N] [floppetkeelo://connect?s=...&p=...]\n";
+  return "usage: floppet [--headless] [--scene NAME] [--frames N] [--set KEY=VALUE]... [floppetkeelo://connect?s=...&p=...]\n";
 }

@@ -2,6 +2,7 @@
 // Command-line options of the game executable.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GameOptions {
@@ -9,6 +10,8 @@ struct GameOptions {
   std::string scene = "Playground";
   std::optional<long long> frames;  ///< stop after this many frames (tests, the dedicated host)
   std::vector<std::string> links;   ///< positional arguments: launch invitations / deep links
+  /// --set KEY=VALUE: saved-game values stored once the saved game has loaded (scripted runs)
+  std::vector<std::pair<std::string, std::string>> settings;
   bool help = false;
   std::string error;                ///< set when the command line could not be read
 };

@@ -9,12 +9,53 @@
 #include "GameOptions.h"
 #include "GameTypes.h"
 #include "ServicePump.h"
+#include "core/save/Options.h"
+#include "core/save/SavePrefs.h"
+#include "core/save/SaveSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+
+namespace {
+
+// The saved game: the save system, and (until the sign-in component does it) the sign-in to
+// the game services, after which the cloud saved game is loaded.
+void StartSaves(engine::Engine& engine, std::vector<std::pair<std::string, std::string>> settings) {
+  if (!engine.FindObjectOfType<SaveSystem>()) engine.CreateObject("SaveSystem").AddComponent<SaveSystem>();
+  SaveSystem::Manager().SetLoadFinishedListener([settings = std::move(settings)](bool) mutable {
+    for (const auto& [key, value] : settings) SavePrefs::SetString(key, value);
+    if (!settings.empty()) Options::Load();
+    settings.clear();
+  });
+  auto& services = engine::GameServices::Instance();
+  services.Configure({true, true});
+  services.SetDebugLog(false);
+  services.Activate();
+  services.Authenticate([](bool ok, const std::string&) {
+    if (ok) SaveSystem::Manager().Load();
+  });
+}
+
+// On quit: let a running sign-in, load or save end, store what changed, and wait for it.
+void FlushSaves() {
+  auto& services = engine::GameServices::Instance();
+  auto& manager = SaveSystem::Manager();
+  auto settled = [&] {
+    manager.Update(0.0);
+    return !services.IsAuthenticating() && manager.IsIdle();
+  };
+  engine::MainThreadQueue::Instance().PollUntil(settled, 10.0);
+  manager.Save();
+  if (!engine::MainThreadQueue::Instance().PollUntil(settled, 10.0))
+    engine::Log::Warning("the saved game was still being written at quit");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   GameOptions options = ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -47,6 +88,7 @@ int main(int argc, char** argv) {
   renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
   engine::Log::Info("scene " + options.scene + " loaded");
+  StartSaves(engine, options.settings);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -64,6 +106,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
   }
   engine.Quit();
+  FlushSaves();
   engine::Log::Info("ran " + std::to_string(engine.FrameCount()) + " frames");
   return 0;
 }

@@ -3,9 +3,13 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "apps/floppet/GameOptions.h"
+#include "core/save/SaveFile.h"
+#include "engine/platform/FileStorage.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace {
 
@@ -14,8 +18,11 @@ struct RunResult {
   std::string output;
 };
 
-RunResult RunGame(const std::string& args) {
-  std::string cmd = std::string(FLOPPET_EXE) + " " + args + " 2>&1";
+/// Runs the game; its data folder is `env`'s, or a fresh temp folder (never the user's).
+RunResult RunGame(const std::string& args, const std::string& env = {}) {
+  floppet_test::TempFolder data;
+  std::string cmd = (env.empty() ? "FLOPPET_DATA_DIR='" + data.Path().string() + "' " : env) + std::string(FLOPPET_EXE) +
+                    " " + args + " 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -35,10 +42,15 @@ TEST(GameOptions, ParsesTheCommandLine) {
   EXPECT_EQ(o.scene, "Lobby");
   EXPECT_EQ(o.frames, 30);
   EXPECT_EQ(o.links, std::vector<std::string>{"floppetkeelo://connect?s=ab&p="});
+  GameOptions set = ParseGameOptions({"--set", "audioMaster=7", "--set", "WorkshopRoot=a=b"});
+  using Setting = std::pair<std::string, std::string>;
+  EXPECT_EQ(set.settings, (std::vector<Setting>{{"audioMaster", "7"}, {"WorkshopRoot", "a=b"}}));
   struct Bad { std::vector<std::string> args; const char* error; };
   const Bad bad[] = {{{"--frames"}, "--frames needs a value"},
                      {{"--frames", "x"}, "--frames takes a whole number"},
                      {{"--frames", "-3"}, "--frames takes a whole number"},
+                     {{"--set", "=1"}, "--set takes KEY=VALUE"},
+                     {{"--set", "novalue"}, "--set takes KEY=VALUE"},
                      {{"--fly"}, "unknown option --fly"}};
   for (const auto& b : bad) EXPECT_EQ(ParseGameOptions(b.args).error, b.error);
 }
@@ -53,4 +65,60 @@ TEST(GameRun, MissingSceneFailsWithAMessage) {
   RunResult r = RunGame("--headless --scene NoSuchScene --frames 5");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("scene 'NoSuchScene' not found"), std::string::npos) << r.output;
+}
+
+namespace {
+
+/// The cloud saved game the stand-in keeps for the game: its one stored copy.
+std::filesystem::path CloudCopy(const std::filesystem::path& dataDir) {
+  auto files = engine::FileStorage::ListFiles(dataDir / "GameServices" / "SavedGames" / "FloppetKeeloSave.dat", true);
+  std::filesystem::path found;
+  int count = 0;
+  for (const auto& f : files)
+    if (f.extension() == ".dat") {
+      found = f;
+      ++count;
+    }
+  EXPECT_EQ(count, 1);
+  return found;
+}
+
+SaveFile ReadCloud(const std::filesystem::path& file) {
+  SaveFile save;
+  auto bytes = engine::FileStorage::ReadAllBytes(file);
+  EXPECT_TRUE(bytes);
+  if (bytes) {
+    EXPECT_EQ(bytes->size(), 65536u);
+    EXPECT_TRUE(save.FromBinary(*bytes));
+  }
+  return save;
+}
+
+}  // namespace
+
+TEST(GameRun, SettingsSurviveInTheCloudSavedGameAcrossRuns) {
+  floppet_test::TempFolder data;
+  std::string env = "FLOPPET_DATA_DIR='" + data.Path().string() + "' ";
+
+  RunResult first = RunGame("--headless --frames 20 --set audioMaster=7", env);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("Loading Failed - create new"), std::string::npos) << first.output;
+  SaveFile afterFirst = ReadCloud(CloudCopy(data.Path()));
+  EXPECT_EQ(afterFirst.GetInt("audioMaster", 0), 7);
+
+  // The second run reads the first run's settings back before it stores its own change.
+  RunResult second = RunGame("--headless --frames 20 --set cameraFov=9", env);
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("Load Success"), std::string::npos) << second.output;
+  SaveFile afterSecond = ReadCloud(CloudCopy(data.Path()));
+  EXPECT_EQ(afterSecond.GetInt("audioMaster", 0), 7);
+  EXPECT_EQ(afterSecond.GetInt("cameraFov", 0), 9);
+  EXPECT_TRUE(afterSecond.HasValue("timeStampYear"));
+
+  // A run that changes nothing writes nothing.
+  std::filesystem::path copy = CloudCopy(data.Path());
+  RunResult third = RunGame("--headless --frames 5", env);
+  ASSERT_EQ(third.status, 0) << third.output;
+  EXPECT_NE(third.output.find("[SaveGameManager] Nothing changed!"), std::string::npos) << third.output;
+  EXPECT_EQ(CloudCopy(data.Path()), copy);
 }

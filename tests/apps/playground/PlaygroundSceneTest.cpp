@@ -1,5 +1,5 @@
-// The Playground scene file, as the game loads it, reaches the screen: sky, ground and crates
-// where the camera should see them.
+// The Playground scene file, as the game loads it, plays and reaches the screen: the crates fall
+// onto the ground and are drawn where the camera should see them, with the sky behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "tests/support/LeakCheckPause.h"
 
 using namespace engine;
 
@@ -37,11 +38,18 @@ void ExpectColour(const Color& got, const Color& base, const char* what) {
 TEST(PlaygroundScene, LoadsAndShowsSkyGroundAndCrates) {
   RegisterGameTypes();
   Engine engine;
-  auto renderer = RenderSystem::CreateWindowed({.title = "Playground test", .width = 640, .height = 360, .hidden = true});
-  engine.AddSystem(renderer.get());
-  ASSERT_TRUE(SceneFile::LoadScene("Playground"));
-  engine.Frame();
-  auto shot = renderer->RenderAndCapture();
+  std::unique_ptr<RenderSystem> renderer;
+  {
+    // Opening the window and the first draws (the driver compiles the scene's programs then).
+    LeakCheckPause pause;
+    renderer = RenderSystem::CreateWindowed({.title = "Playground test", .width = 640, .height = 360, .hidden = true});
+    engine.AddSystem(renderer.get());
+    ASSERT_TRUE(SceneFile::LoadScene("Playground"));
+    engine.Frame();
+  }
+  // Two and a half seconds: the crates and the ball have dropped onto the ground and rest there.
+  for (int i = 0; i < 124; ++i) engine.Frame();
+  std::shared_ptr<Texture2D> shot = renderer->RenderAndCapture();
   ASSERT_TRUE(shot);
   if (const char* out = std::getenv("FLOPPET_SHOT")) {
     auto png = shot->EncodeToPNG();
@@ -55,4 +63,7 @@ TEST(PlaygroundScene, LoadsAndShowsSkyGroundAndCrates) {
   ExpectColour(PixelAt(*shot, *cam, {0, 0.5f, 2}), {0.24f, 0.55f, 0.85f}, "blue crate");
   ExpectColour(PixelAt(*shot, *cam, {2, 0.5f, 1}), {0.85f, 0.24f, 0.37f}, "red ball");
   ExpectColour(PixelAt(*shot, *cam, {0, 0, -3}), {0.55f, 0.6f, 0.5f}, "ground");
+  engine.RemoveSystem(renderer.get());
+  LeakCheckPause pause;  // closing the display connection goes through the driver too
+  renderer.reset();
 }

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -18,22 +15,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "tests/engine/render/SampleScene.h"
+#include "tests/support/LeakCheckPause.h"
 
 using namespace engine;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-struct LeakCheckPause {
-  LeakCheckPause() { __lsan_disable(); }
-  ~LeakCheckPause() { __lsan_enable(); }
-};
-#else
-struct LeakCheckPause {
-  LeakCheckPause() {}  // user-provided, so a scoped pause is not an unused variable
-  ~LeakCheckPause() {}
-};
-#endif
 
 constexpr int kW = 320, kH = 240;
 const Color kSky{0.1f, 0.2f, 0.3f, 1.0f};  // as the sample scene sets it

@@ -1,0 +1,247 @@
+#include "engine/physics/Collider.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+uint64_t g_lastColliderId = 0;
+const PhysicsMaterial kDefaultMaterial{};
+
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float MaxComponent(const Vector3& v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
+}  // namespace
+
+float PhysicsMaterial::Combine(float a, CombineMode ma, float b, CombineMode mb) {
+  switch (std::max(ma, mb)) {
+    case CombineMode::Average: return (a + b) * 0.5f;
+    case CombineMode::Minimum: return std::min(a, b);
+    case CombineMode::Multiply: return a * b;
+    case CombineMode::Maximum: return std::max(a, b);
+  }
+  return (a + b) * 0.5f;
+}
+
+// ---------------------------------------------------------------- Collider
+
+Collider::Collider() : id_(++g_lastColliderId) {}
+Collider::~Collider() = default;
+
+void Collider::SetIsTrigger(bool on) {
+  if (on == isTrigger_) return;
+  isTrigger_ = on;
+  // A trigger lives apart from its body's compound: rejoin the simulation in the new role.
+  if (IsActiveAndEnabled() && PhysicsWorld::Find()) {
+    auto& w = PhysicsWorld::Find()->Impl();
+    w.ColliderOff(*this);
+    w.ColliderOn(*this);
+  }
+}
+
+void Collider::SetSharedMaterial(std::shared_ptr<PhysicsMaterial> m) {
+  sharedMaterial_ = std::move(m);
+  ownMaterial_.reset();
+}
+
+PhysicsMaterial& Collider::Material() {
+  if (!ownMaterial_) ownMaterial_ = std::make_unique<PhysicsMaterial>(sharedMaterial_ ? *sharedMaterial_ : kDefaultMaterial);
+  return *ownMaterial_;
+}
+
+const PhysicsMaterial& Collider::EffectiveMaterial() const {
+  if (ownMaterial_) return *ownMaterial_;
+  if (sharedMaterial_) return *sharedMaterial_;
+  return kDefaultMaterial;
+}
+
+void Collider::MaterialChanged() {
+  // Contacts made from now on use the new values; existing contact points keep theirs.
+  if (physObject_ && physObject_->co) physObject_->co->setFriction(EffectiveMaterial().dynamicFriction);
+}
+
+Bounds Collider::WorldBounds() const {
+  if (!physObject_ || !physObject_->co || !shape_) return Bounds();
+  btTransform t = physObject_->co->getWorldTransform();
+  // In a compound the shape has its own place; otherwise it sits at the object's frame.
+  if (physObject_->compound && childIndex_ >= 0 && childIndex_ < physObject_->compound->getNumChildShapes())
+    t = t * physObject_->compound->getChildTransform(childIndex_);
+  btVector3 mn, mx;
+  shape_->getAabb(t, mn, mx);
+  return Bounds::MinMax(detail::FromBt(mn), detail::FromBt(mx));
+}
+
+RigidBody* Collider::AttachedRigidBody() const {
+  if (physObject_ && physObject_->kind == detail::PhysObject::Kind::Body) return physObject_->body;
+  if (physObject_ && physObject_->kind == detail::PhysObject::Kind::Trigger) return physObject_->body;
+  return detail::FindBody(*this);
+}
+
+bool Collider::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit) const {
+  PhysicsWorld* w = PhysicsWorld::Find();
+  if (!w || !IsActiveAndEnabled()) return false;
+  w->SyncTransforms();
+  if (!physObject_ || !physObject_->co || !shape_) return false;
+  Vector3 dir = direction.Normalized();
+  if (dir.SqrMagnitude() == 0.0f) return false;
+  float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  btTransform shapeT = physObject_->co->getWorldTransform();
+  if (physObject_->compound && childIndex_ >= 0) shapeT = shapeT * physObject_->compound->getChildTransform(childIndex_);
+  btVector3 from = detail::ToBt(origin), to = detail::ToBt(origin + dir * len);
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  btCollisionObject probe;
+  probe.setCollisionShape(shape_.get());
+  probe.setWorldTransform(shapeT);
+  btCollisionObjectWrapper wrap(nullptr, shape_.get(), &probe, shapeT, -1, -1);
+  btCollisionWorld::rayTestSingleInternal(btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to), &wrap, cb);
+  if (!cb.hasHit()) return false;
+  hit.point = detail::FromBt(cb.m_hitPointWorld);
+  hit.normal = detail::FromBt(cb.m_hitNormalWorld).Normalized();
+  hit.distance = cb.m_closestHitFraction * len;
+  hit.collider = const_cast<Collider*>(this);
+  hit.rigidBody = AttachedRigidBody();
+  return true;
+}
+
+void Collider::OnActivated() { PhysicsWorld::Get().Impl().ColliderOn(*this); }
+
+void Collider::OnDeactivated() {
+  if (PhysicsWorld* w = PhysicsWorld::Find()) w->Impl().ColliderOff(*this);
+}
+
+void Collider::SetCenter(const Vector3& c) {
+  center_ = c;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  if (!physObject_) return;
+  physObject_->dirty = true;
+  if (PhysicsWorld* w = PhysicsWorld::Find()) w->Impl().anyDirty = true;
+}
+
+// ---------------------------------------------------------------- shapes
+
+void BoxCollider::SetSize(const Vector3& s) {
+  size_ = s;
+  ShapeChanged();
+}
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale, bool) {
+  Vector3 half = Abs(Vector3::Scale(size_, scale)) * 0.5f;
+  auto s = std::make_unique<btBoxShape>(detail::ToBt(half));
+  // Bullet's box margin is inside the box; keep it small next to thin boxes.
+  float smallest = std::min(half.x, std::min(half.y, half.z));
+  s->setMargin(std::min(0.04f, std::max(0.001f, smallest * 0.2f)));
+  return s;
+}
+float BoxCollider::Volume(const Vector3& scale) const {
+  Vector3 s = Abs(Vector3::Scale(size_, scale));
+  return s.x * s.y * s.z;
+}
+
+void SphereCollider::SetRadius(float r) {
+  radius_ = r;
+  ShapeChanged();
+}
+std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale, bool) {
+  return std::make_unique<btSphereShape>(std::fabs(radius_) * MaxComponent(scale));
+}
+float SphereCollider::Volume(const Vector3& scale) const {
+  float r = std::fabs(radius_) * MaxComponent(scale);
+  return 4.0f / 3.0f * Mathf::PI * r * r * r;
+}
+
+void CapsuleCollider::SetRadius(float r) {
+  radius_ = r;
+  ShapeChanged();
+}
+void CapsuleCollider::SetHeight(float h) {
+  height_ = h;
+  ShapeChanged();
+}
+void CapsuleCollider::SetDirection(int axis) {
+  direction_ = std::clamp(axis, 0, 2);
+  ShapeChanged();
+}
+namespace {
+void CapsuleDims(int dir, float radius, float height, const Vector3& scale, float& r, float& cyl) {
+  Vector3 s = Abs(scale);
+  float along = dir == 0 ? s.x : (dir == 1 ? s.y : s.z);
+  float across = dir == 0 ? std::max(s.y, s.z) : (dir == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+  r = std::fabs(radius) * across;
+  cyl = std::max(0.0f, std::fabs(height) * along - 2.0f * r);
+}
+}  // namespace
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scale, bool) {
+  float r, cyl;
+  CapsuleDims(direction_, radius_, height_, scale, r, cyl);
+  if (direction_ == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+  if (direction_ == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+  return std::make_unique<btCapsuleShape>(r, cyl);
+}
+float CapsuleCollider::Volume(const Vector3& scale) const {
+  float r, cyl;
+  CapsuleDims(direction_, radius_, height_, scale, r, cyl);
+  return Mathf::PI * r * r * (cyl + 4.0f / 3.0f * r);
+}
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+
+void MeshCollider::SetMesh(std::shared_ptr<const PhysicsMesh> mesh) {
+  mesh_ = std::move(mesh);
+  ShapeChanged();
+}
+void MeshCollider::SetConvex(bool on) {
+  convex_ = on;
+  // Convexity decides whether the owning body may be dynamic: rebuild the owner.
+  ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale, bool forDynamic) {
+  if (!mesh_ || mesh_->vertices.empty()) return std::make_unique<btEmptyShape>();
+  if (!convex_ && forDynamic)
+    Log::Warning("[Physics] " + GetObject().Name() + ": a concave mesh on a moving body collides as its convex hull");
+  if (convex_ || forDynamic) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vector3& v : mesh_->vertices) hull->addPoint(detail::ToBt(Vector3::Scale(v, scale)), false);
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    return hull;
+  }
+  // Keep only whole triangles whose indices are in range.
+  indexCopy_.clear();
+  size_t nv = mesh_->vertices.size();
+  for (size_t i = 0; i + 2 < mesh_->triangles.size(); i += 3) {
+    uint32_t a = mesh_->triangles[i], b = mesh_->triangles[i + 1], c = mesh_->triangles[i + 2];
+    if (a >= nv || b >= nv || c >= nv) continue;
+    indexCopy_.insert(indexCopy_.end(), {int(a), int(b), int(c)});
+  }
+  if (indexCopy_.empty()) return std::make_unique<btEmptyShape>();
+  vertexCopy_.clear();
+  for (const Vector3& v : mesh_->vertices) {
+    Vector3 s = Vector3::Scale(v, scale);
+    vertexCopy_.insert(vertexCopy_.end(), {s.x, s.y, s.z});
+  }
+  triangles_ = std::make_unique<btTriangleIndexVertexArray>(int(indexCopy_.size() / 3), indexCopy_.data(),
+                                                            int(3 * sizeof(int)), int(nv), vertexCopy_.data(),
+                                                            int(3 * sizeof(float)));
+  return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+}
+
+float MeshCollider::Volume(const Vector3& scale) const {
+  if (!mesh_ || mesh_->vertices.empty()) return 0.0f;
+  Bounds b(Vector3::Scale(mesh_->vertices[0], scale), Vector3::zero());
+  for (const Vector3& v : mesh_->vertices) b.Encapsulate(Vector3::Scale(v, scale));
+  Vector3 s = b.size();
+  return s.x * s.y * s.z;
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#pragma once
+// Colliders: the shapes of an object for contacts, zones and queries. A collider belongs to the
+// nearest RigidBody on its object or above it (all colliders of one body form one compound);
+// without one it is static. A trigger collider reports zones (OnZoneEnter/Stay/Exit) and never
+// pushes. Shapes take the object's world scale when they are built; changing a setting rebuilds.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/Component.h"
+
+class btCollisionShape;
+class btTriangleIndexVertexArray;
+
+namespace engine {
+
+namespace detail {
+struct PhysObject;
+struct WorldImpl;
+}
+
+class Collider : public Component {
+ public:
+  Collider();
+  ~Collider() override;
+
+  bool IsTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool on);
+
+  /// The material shared with other colliders (nullptr: the default material).
+  const std::shared_ptr<PhysicsMaterial>& SharedMaterial() const { return sharedMaterial_; }
+  void SetSharedMaterial(std::shared_ptr<PhysicsMaterial> m);
+  /// This collider's own copy of its material, made from the shared one on first use; changes to
+  /// it touch no other collider.
+  PhysicsMaterial& Material();
+  /// The material in effect (own copy, shared, or the default).
+  const PhysicsMaterial& EffectiveMaterial() const;
+  /// Call after changing a material obtained through Material() or SharedMaterial().
+  void MaterialChanged();
+
+  /// World-space box around the shape (empty when not in the simulation).
+  Bounds WorldBounds() const;
+  /// The body this collider moves with, or nullptr when static.
+  RigidBody* AttachedRigidBody() const;
+  /// Ray against this collider alone.
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit) const;
+
+  uint64_t ColliderId() const { return id_; }
+
+  // Hooks.
+  void OnActivated() override;
+  void OnDeactivated() override;
+
+  /// Builds the Bullet shape for the given world scale (centre not applied).
+  virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) = 0;
+  /// Local centre of the shape in the object's frame.
+  Vector3 Center() const { return center_; }
+  void SetCenter(const Vector3& c);
+  /// Local rotation of the shape (the capsule's axis choice).
+  virtual Quaternion ShapeRotation() const { return Quaternion::identity(); }
+  /// Volume for the default mass distribution of a compound.
+  virtual float Volume(const Vector3& scale) const = 0;
+  /// Whether the shape may be used by a moving (dynamic) body.
+  virtual bool SupportsDynamic() const { return true; }
+
+ protected:
+  /// A setting changed: the shape is rebuilt before the next step.
+  void ShapeChanged();
+
+ private:
+  friend class PhysicsWorld;
+  friend void RegisterPhysicsTypes();
+  friend struct detail::WorldImpl;
+  uint64_t id_;
+  Vector3 center_;
+  bool isTrigger_ = false;
+  std::shared_ptr<PhysicsMaterial> sharedMaterial_;
+  std::unique_ptr<PhysicsMaterial> ownMaterial_;
+  // Kept by the world while the collider takes part in the simulation.
+  detail::PhysObject* physObject_ = nullptr;
+  int childIndex_ = -1;
+  std::unique_ptr<btCollisionShape> shape_;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vector3 Size() const { return size_; }
+  void SetSize(const Vector3& s);
+
+  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
+  float Volume(const Vector3& scale) const override;
+
+ private:
+  friend void RegisterPhysicsTypes();
+  Vector3 size_ = Vector3::one();
+};
+
+class SphereCollider : public Collider {
+ public:
+  float Radius() const { return radius_; }
+  void SetRadius(float r);
+
+  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
+  float Volume(const Vector3& scale) const override;
+
+ private:
+  friend void RegisterPhysicsTypes();
+  float radius_ = 0.5f;
+};
+
+class CapsuleCollider : public Collider {
+ public:
+  float Radius() const { return radius_; }
+  void SetRadius(float r);
+  /// Total length including both caps.
+  float Height() const { return height_; }
+  void SetHeight(float h);
+  /// Axis of the capsule: 0 = X, 1 = Y, 2 = Z.
+  int Direction() const { return direction_; }
+  void SetDirection(int axis);
+
+  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
+  float Volume(const Vector3& scale) const override;
+
+ private:
+  friend void RegisterPhysicsTypes();
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
+};
+
+/// Triangles for a mesh collider: vertex positions and three indices per triangle.
+struct PhysicsMesh {
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> triangles;
+};
+
+class MeshCollider : public Collider {
+ public:
+  MeshCollider();
+  ~MeshCollider() override;
+
+  const std::shared_ptr<const PhysicsMesh>& Mesh() const { return mesh_; }
+  /// Swaps the mesh; the shape is rebuilt before the next step.
+  void SetMesh(std::shared_ptr<const PhysicsMesh> mesh);
+  /// Convex: the hull of the vertices, usable by any body. Concave: the triangles themselves,
+  /// for static and kinematic bodies only (a dynamic body falls back to the hull, with a warning).
+  bool Convex() const { return convex_; }
+  void SetConvex(bool on);
+
+  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
+  float Volume(const Vector3& scale) const override;
+  bool SupportsDynamic() const override { return convex_; }
+
+ private:
+  friend void RegisterPhysicsTypes();
+  std::shared_ptr<const PhysicsMesh> mesh_;
+  bool convex_ = false;
+  std::unique_ptr<btTriangleIndexVertexArray> triangles_;
+  std::vector<int> indexCopy_;
+  std::vector<float> vertexCopy_;
+};
+
+}  // namespace engine

@@ -1,0 +1,360 @@
+// Joints: hinge motor, linear limits, drives and their sign conventions, breaking, springs.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace physics_test;
+
+namespace {
+
+// The level kit reads a one-axis joint's angle like this: the signed turn of the body about the
+// joint axis from its initial local rotation.
+float GetXAngle(const Quaternion& invInitial, const Quaternion& now, const Vector3& axis) {
+  Quaternion q = invInitial * now;
+  float deg;
+  Vector3 a;
+  q.ToAngleAxis(deg, a);
+  if (deg > 180) deg -= 360;
+  return Vector3::Dot(a, axis) < 0 ? -deg : deg;
+}
+
+struct BreakRecorder : Component {
+  std::vector<float> forces;
+  void OnJointBroken(float f) override { forces.push_back(f); }
+};
+
+constexpr JointMotion L = JointMotion::Limited, K = JointMotion::Locked, F = JointMotion::Free;
+
+// Linear X, Y, Z then angular X, Y, Z.
+void SetMotions(ConfigurableJoint& j, std::array<JointMotion, 6> m) {
+  j.SetXMotion(m[0]);
+  j.SetYMotion(m[1]);
+  j.SetZMotion(m[2]);
+  j.SetAngularXMotion(m[3]);
+  j.SetAngularYMotion(m[4]);
+  j.SetAngularZMotion(m[5]);
+}
+
+// A plate hinged at its left edge (x = 0) about the world Y axis, without gravity.
+HingeJoint& HingedPlate(const Vector3& size) {
+  PhysicsWorld::Get().SetGravity(Vector3::zero());
+  Object& o = Engine::Instance().CreateObject("plate");
+  o.GetTransform().SetPosition({0.5f, 0, 0});
+  o.AddComponent<BoxCollider>().SetSize(size);
+  o.AddComponent<RigidBody>();
+  HingeJoint& h = o.AddComponent<HingeJoint>();
+  h.SetAnchor({-0.5f, 0, 0});
+  h.SetAxis(Vector3::up());
+  return h;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, HingeMotorReachesTargetVelocityInTheSenseOfTheAxis) {
+  HingeJoint& h = HingedPlate({1, 1, 0.1f});
+  Object& door = h.GetObject();
+  h.SetUseMotor(true);
+  h.SetMotor({90.0f, 50.0f, false});
+  Steps(50);
+  EXPECT_NEAR(h.Velocity(), 90.0f, 0.5f);
+  EXPECT_NEAR(door.GetComponent<RigidBody>()->AngularVelocity().y, 90.0f * Mathf::Deg2Rad, 0.01f);
+  // Positive means a right-handed turn about the axis: +Y carries +X toward -Z.
+  EXPECT_GT(h.Angle(), 0.0f);
+  EXPECT_LT(door.GetTransform().Position().z, -0.1f);
+  // The pivot stays put.
+  Vector3 pivot = door.GetTransform().TransformPoint({-0.5f, 0, 0});
+  EXPECT_NEAR(pivot.Magnitude(), 0.0f, 0.01f);
+}
+
+TEST_F(PhysicsTest, HingeLimitsAndSpringCountInTheTurnSense) {
+  HingeJoint& h = HingedPlate({1, 0.1f, 1});
+  h.SetUseLimits(true);
+  h.SetLimits({-10.0f, 30.0f});
+  h.SetUseMotor(true);
+  h.SetMotor({120.0f, 100.0f, false});
+  Steps(60);
+  EXPECT_NEAR(h.Angle(), 30.0f, 1.0f);
+  h.SetMotor({-120.0f, 100.0f, false});
+  Steps(60);
+  EXPECT_NEAR(h.Angle(), -10.0f, 1.0f);
+  h.SetUseMotor(false);
+  h.SetUseSpring(true);
+  h.SetSpring({200.0f, 20.0f, 15.0f});
+  Steps(150);
+  EXPECT_NEAR(h.Angle(), 15.0f, 0.5f);
+}
+
+TEST_F(PhysicsTest, ConfigurableLinearLimitStopsAtItsLimit) {
+  world.SetGravity(Vector3::zero());
+  for (float push : {3.0f, -3.0f}) {
+    Object& slider = Box({0, 0, 0}, Vector3::one(), "slider");
+    ConfigurableJoint& j = slider.AddComponent<ConfigurableJoint>();
+    SetMotions(j, {L, K, K, K, K, K});
+    j.SetLinearLimit({0.5f});
+    engine.Step();
+    slider.GetComponent<RigidBody>()->SetVelocity({push, 0.5f, 0});
+    Steps(60);
+    Vector3 p = slider.GetTransform().Position();
+    EXPECT_NEAR(p.x, push > 0 ? 0.5f : -0.5f, 0.01f);
+    EXPECT_NEAR(p.y, 0.0f, 0.005f);
+    engine.DestroyImmediate(slider);
+  }
+}
+
+TEST_F(PhysicsTest, LinearDriveTargetCountsOppositeToTheSlide) {
+  // A slide set up the way the level kit does: minValue -1, maxValue 3, so the joint's zero
+  // (the connected anchor) sits 1 unit along the axis and the limit is 2. A target value of 3
+  // is the drive target (1 - 3, 0, 0) and brings the body 3 units along the axis.
+  world.SetGravity(Vector3::zero());
+  Object& door = Box({0, 0, 0}, Vector3::one(), "door");
+  ConfigurableJoint& j = door.AddComponent<ConfigurableJoint>();
+  j.SetAxis(Vector3::forward());
+  j.SetSecondaryAxis(Vector3::right());
+  j.SetAutoConfigureConnectedAnchor(false);
+  j.SetConnectedAnchor({0, 0, 1});
+  SetMotions(j, {L, K, K, K, K, K});
+  j.SetLinearLimit({2.0f});
+  const float centerValue = 1.0f, maxForce = 100.0f, tension = 0.1f, maxSpeed = 1.0f;
+  j.SetXDrive({maxForce / tension, maxForce / maxSpeed, maxForce});
+  for (float target : {3.0f, -1.0f, 0.5f}) {
+    j.SetTargetPosition({centerValue - target, 0, 0});
+    Steps(250);
+    EXPECT_NEAR(door.GetTransform().Position().z, target, 0.02f) << target;
+    EXPECT_NEAR(door.GetTransform().Position().x, 0.0f, 0.005f);
+  }
+  // Beyond the range the limit holds while the drive pushes.
+  j.SetTargetPosition({centerValue - 5.0f, 0, 0});
+  Steps(200);
+  EXPECT_NEAR(door.GetTransform().Position().z, 3.0f, 0.02f);
+}
+
+TEST_F(PhysicsTest, AngularDriveHoldsTargetAngleUnderGravity) {
+  // A bar hinged at one end about the world Z axis, driven to a value of +30 degrees the way the
+  // level kit does it: target rotation = rotation of -30 degrees about X.
+  Object& bar = Box({0.5f, 0, 0}, {1, 0.1f, 0.1f}, "bar");
+  Quaternion inv = Quaternion::Inverse(bar.GetTransform().Rotation());
+  ConfigurableJoint& j = bar.AddComponent<ConfigurableJoint>();
+  j.SetAnchor({-0.5f, 0, 0});
+  j.SetAxis(Vector3::forward());
+  j.SetSecondaryAxis(Vector3::up());
+  SetMotions(j, {K, K, K, F, K, K});
+  const float maxForce = 200.0f, tensionDeg = 1.0f, maxSpeedDeg = 90.0f;
+  j.SetAngularXDrive({maxForce / (tensionDeg * 0.017453292f), maxForce / (maxSpeedDeg * 0.017453292f), maxForce});
+  j.SetTargetRotation(Quaternion::AngleAxis(-30.0f, Vector3::right()));
+  Steps(200);
+  // The load is m g L / 2 = 4.9 N m against a spring of 11459 N m per radian: 0.02 degrees off.
+  float value = GetXAngle(inv, bar.GetTransform().Rotation(), Vector3::forward());
+  EXPECT_NEAR(value, 30.0f, 0.5f);
+  EXPECT_NEAR(j.CurrentAngleX(), -30.0f, 0.5f);
+  EXPECT_GT(bar.GetTransform().Position().y, 0.2f);  // turned up, against gravity
+  // A weak drive sags under the same load.
+  j.SetAngularXDrive({20.0f, 5.0f, kInfinity});
+  Steps(300);
+  float sagged = GetXAngle(inv, bar.GetTransform().Rotation(), Vector3::forward());
+  EXPECT_LT(sagged, 30.0f - 5.0f);
+}
+
+TEST_F(PhysicsTest, AngularLimitsAreSymmetricAboutTheCentredZero) {
+  // minValue 10, maxValue 90: the body is turned to the centre (50) before the joint is made;
+  // limits -40..40; a target past the top end stops at value 90.
+  world.SetGravity(Vector3::zero());
+  Object& lever = Box({0, 0, 0}, {0.2f, 1, 0.2f}, "lever");
+  Quaternion rest = lever.GetTransform().Rotation();
+  lever.GetTransform().SetRotation(Quaternion::AngleAxis(50.0f, Vector3::right()) * rest);
+  ConfigurableJoint& j = lever.AddComponent<ConfigurableJoint>();
+  j.SetAxis(Vector3::right());
+  j.SetSecondaryAxis(Vector3::forward());
+  SetMotions(j, {K, K, K, L, K, K});
+  j.SetLowAngularXLimit({10.0f - 50.0f});
+  j.SetHighAngularXLimit({90.0f - 50.0f});
+  j.SetAngularXDrive({5000.0f, 200.0f, 300.0f});
+  // Set up, the body goes back to its rest pose at once (as the level kit's SetValue(0) does):
+  // the joint keeps the zero it was configured with.
+  lever.GetTransform().SetRotation(rest);
+  Quaternion inv = Quaternion::Inverse(rest);
+  struct Case {
+    float target, expected;
+  } cases[] = {{90, 90}, {30, 30}, {150, 90}, {-40, 10}};
+  for (const Case& c : cases) {
+    j.SetTargetRotation(Quaternion::AngleAxis(50.0f - c.target, Vector3::right()));
+    Steps(150);
+    EXPECT_NEAR(GetXAngle(inv, lever.GetTransform().Rotation(), Vector3::right()), c.expected, 1.0f) << c.target;
+  }
+}
+
+TEST_F(PhysicsTest, BreakForceAndTorqueBreakAboveTheLoadOnly) {
+  // A unit mass hanging still: the joint carries m g = 9.81 N. Hanging 1 m to the side of its
+  // anchor it also carries 9.81 N m.
+  struct Case {
+    const char* name;
+    float breakForce, breakTorque;
+    Vector3 anchor;
+    bool breaks;
+  } cases[] = {
+      {"force above load", 8.0f, kInfinity, {0, 0, 0}, true},
+      {"force below load", 12.0f, kInfinity, {0, 0, 0}, false},
+      {"torque above load", kInfinity, 8.0f, {-1, 0, 0}, true},
+      {"torque below load", kInfinity, 12.0f, {-1, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    Object& o = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, "hung");
+    auto& rec = o.AddComponent<BreakRecorder>();
+    FixedJoint& j = o.AddComponent<FixedJoint>();
+    j.SetAnchor(c.anchor);
+    j.SetBreakForce(c.breakForce);
+    j.SetBreakTorque(c.breakTorque);
+    Ref<Joint> ref(&j);
+    Steps(100);
+    EXPECT_EQ(!rec.forces.empty(), c.breaks) << c.name;
+    EXPECT_EQ(!ref, c.breaks) << c.name;  // a broken joint is removed
+    if (c.breaks) {
+      ASSERT_EQ(rec.forces.size(), 1u) << c.name;
+      EXPECT_NEAR(rec.forces[0], 9.81f, 1.0f) << c.name;  // the force, or the torque about the anchor
+      EXPECT_LT(o.GetTransform().Position().y, -0.5f) << c.name;  // falls once free
+    } else {
+      // Bullet's iterative solver lets a light body on a long lever sag a little.
+      EXPECT_NEAR(o.GetTransform().Position().y, 0.0f, 0.05f) << c.name;
+      EXPECT_NEAR(j.CurrentForce().Magnitude(), 9.81f, 0.05f) << c.name;
+    }
+    engine.DestroyImmediate(o);
+  }
+}
+
+TEST_F(PhysicsTest, BreakForceChangedAtRunTime) {
+  Object& o = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, "hung");
+  auto& rec = o.AddComponent<BreakRecorder>();
+  FixedJoint& j = o.AddComponent<FixedJoint>();
+  j.SetBreakForce(20.0f);
+  Steps(20);
+  EXPECT_TRUE(rec.forces.empty());
+  j.SetBreakForce(5.0f);
+  Steps(2);
+  EXPECT_EQ(rec.forces.size(), 1u);
+}
+
+TEST_F(PhysicsTest, SpringJointHangsAtItsStretch) {
+  Object& o = Box({0, -1, 0}, {0.2f, 0.2f, 0.2f}, "weight");
+  SpringJoint& s = o.AddComponent<SpringJoint>();
+  s.SetAutoConfigureConnectedAnchor(false);
+  s.SetConnectedAnchor({0, 0, 0});
+  s.SetSpring(100.0f);
+  s.SetDamper(10.0f);
+  s.SetMinDistance(0.0f);
+  s.SetMaxDistance(1.0f);
+  Steps(400);
+  // Slack up to 1 m, then k x = m g.
+  EXPECT_NEAR(o.GetTransform().Position().y, -1.0f - 9.81f / 100.0f, 0.01f);
+}
+
+TEST_F(PhysicsTest, AllThreeLinearAxesLimitedIsASphere) {
+  // A tether: the body may come no farther than the limit from the anchor, in any direction.
+  Object& load = Box({0, -2, 0}, {0.3f, 0.3f, 0.3f}, "load");
+  ConfigurableJoint& j = load.AddComponent<ConfigurableJoint>();
+  j.SetAnchor({0, 0, 0});
+  j.SetAutoConfigureConnectedAnchor(false);
+  j.SetConnectedAnchor({0, 0, 0});
+  j.SetXMotion(JointMotion::Limited);
+  j.SetYMotion(JointMotion::Limited);
+  j.SetZMotion(JointMotion::Limited);
+  j.SetLinearLimit({2.0f});
+  engine.Step();
+  load.GetComponent<RigidBody>()->SetVelocity({3, 0, 1});
+  float maxDist = 0;
+  for (int i = 0; i < 100; ++i) {
+    engine.Step();
+    maxDist = std::max(maxDist, load.GetTransform().Position().Magnitude());
+  }
+  EXPECT_LT(maxDist, 2.02f);
+  EXPECT_GT(maxDist, 1.98f);
+  // Shortening the tether lifts the hanging load.
+  j.SetLinearLimit({1.5f});
+  Steps(200);
+  EXPECT_NEAR(load.GetTransform().Position().Magnitude(), 1.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, JointToAnotherBodyAndEnableCollision) {
+  Ground();
+  Object& a = Box({0, 2, 0}, Vector3::one(), "a");
+  Object& b = Box({0, 1.2f, 0}, Vector3::one(), "b");  // overlaps a
+  FixedJoint& j = a.AddComponent<FixedJoint>();
+  j.SetConnectedBody(b.GetComponent<RigidBody>());
+  Steps(100);
+  // Joined bodies do not collide by default: they keep their overlap and fall together.
+  EXPECT_NEAR(a.GetTransform().Position().y - b.GetTransform().Position().y, 0.8f, 0.01f);
+  EXPECT_TRUE(j.IsBuilt());
+}
+
+TEST_F(PhysicsTest, JointWhoseConnectedBodyIsDestroyedHoldsToTheWorld) {
+  Object& a = Box({0, 2, 0}, Vector3::one(), "a");
+  Object& b = Box({0, 3, 0}, Vector3::one(), "b");
+  b.GetComponent<RigidBody>()->SetUseGravity(false);
+  b.GetComponent<RigidBody>()->SetIsKinematic(true);
+  FixedJoint& j = a.AddComponent<FixedJoint>();
+  j.SetConnectedBody(b.GetComponent<RigidBody>());
+  Steps(10);
+  EXPECT_NEAR(a.GetTransform().Position().y, 2.0f, 0.01f);
+  engine.Destroy(b);
+  Steps(30);
+  EXPECT_EQ(j.ConnectedBody(), nullptr);
+  EXPECT_TRUE(j.IsBuilt());
+  EXPECT_NEAR(a.GetTransform().Position().y, 2.0f, 0.02f);
+}
+
+TEST_F(PhysicsTest, SeveralJointsPerObjectInOrder) {
+  world.SetGravity(Vector3::zero());
+  Object& o = Box({0, 0, 0});
+  auto& first = o.AddComponent<ConfigurableJoint>();
+  auto& second = o.AddComponent<ConfigurableJoint>();
+  second.SetXMotion(JointMotion::Locked);
+  std::vector<ConfigurableJoint*> all = o.GetComponents<ConfigurableJoint>();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], &first);
+  EXPECT_EQ(all[1], &second);
+  engine.Step();
+  EXPECT_TRUE(first.IsBuilt());
+  EXPECT_TRUE(second.IsBuilt());
+  // The second one alone holds X: a push along X does not move the body.
+  o.GetComponent<RigidBody>()->SetVelocity({1, 1, 0});
+  Steps(10);
+  EXPECT_NEAR(o.GetTransform().Position().x, 0.0f, 0.005f);
+  EXPECT_GT(o.GetTransform().Position().y, 0.15f);
+}
+
+TEST_F(PhysicsTest, ProjectionPullsADriftedBodyBack) {
+  // A heavy weight on a light link: the solver lets the joint stretch; projection caps the drift.
+  float drift[2];
+  for (int project = 0; project < 2; ++project) {
+    Object& link = Box({0, -0.5f, 0}, {0.1f, 1, 0.1f}, "link");
+    link.GetComponent<RigidBody>()->SetMass(0.05f);
+    auto& top = link.AddComponent<ConfigurableJoint>();
+    top.SetAnchor({0, 0.5f, 0});
+    SetMotions(top, {K, K, K, F, F, F});
+    Object& weight = Box({0, -1.5f, 0}, {1, 1, 1}, "weight");
+    weight.GetComponent<RigidBody>()->SetMass(200.0f);
+    auto& j = weight.AddComponent<ConfigurableJoint>();
+    j.SetAnchor({0, 0.5f, 0});
+    j.SetConnectedBody(link.GetComponent<RigidBody>());
+    SetMotions(j, {K, K, K, F, F, F});
+    if (project) {
+      j.SetProjectionMode(JointProjection::PositionAndRotation);
+      j.SetProjectionDistance(0.02f);
+    }
+    float worst = 0;
+    for (int i = 0; i < 60; ++i) {
+      weight.GetComponent<RigidBody>()->AddForce({300, 0, 0}, ForceMode::Acceleration);
+      engine.Step();
+      Vector3 a = weight.GetTransform().TransformPoint({0, 0.5f, 0});
+      Vector3 b = link.GetTransform().TransformPoint({0, -0.5f, 0});
+      worst = std::max(worst, (a - b).Magnitude());
+    }
+    drift[project] = worst;
+    engine.DestroyImmediate(weight);
+    engine.DestroyImmediate(link);
+  }
+  EXPECT_GT(drift[0], 0.05f);
+  EXPECT_LT(drift[1], 0.0201f);
+}
