@@ -12,6 +12,8 @@
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "core/save/SaveSystem.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -83,6 +85,11 @@ int main(int argc, char** argv) {
   }
   if (!renderer) renderer = engine::RenderSystem::CreateHeadless();
   engine.AddSystem(renderer.get());
+  // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
+  engine::AudioEngineOptions audioOptions;
+  if (renderer->IsHeadless()) audioOptions.driver = "dummy";
+  engine::AudioSystem audio(audioOptions, &engine);
+  audio.Audio().Mixer().BuildDefaultLayout();
   engine::Input input(!renderer->IsHeadless());
   engine::InputSystem inputSystem(engine, input);
   renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
