@@ -274,21 +274,7 @@ void WithField(const FieldInfo& f, Component& c, bool store, const std::function
 }
 
 void ReadField(const FieldInfo& f, Component& c, const json& j, const IdMaps& ids) {
-  WithField(f, c, true, [&](void* at) {
-    if (!f.isList) {
-      ReadValue(f, at, j, ids);
-      return;
-    }
-    if (!j.is_array()) throw BadValue{"expected a list"};
-    f.listResize(at, j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      try {
-        ReadValue(f, f.listAt(at, i), j[i], ids);
-      } catch (const BadValue& e) {
-        throw BadValue{"item " + std::to_string(i) + ": " + e.why};
-      }
-    }
-  });
+  WithField(f, c, true, [&](void* at) { ReadAt(f, at, j, ids); });
 }
 
 // ---------------------------------------------------------------- writing one value
@@ -373,14 +359,7 @@ json WriteAt(const FieldInfo& f, void* at, const IdMaps& ids) {
 
 json WriteField(const FieldInfo& f, Component& c, const IdMaps& ids) {
   json out;
-  WithField(f, c, false, [&](void* at) {
-    if (!f.isList) {
-      out = WriteValue(f, at, ids);
-      return;
-    }
-    out = json::array();
-    for (size_t i = 0, n = f.listSize(at); i < n; ++i) out.push_back(WriteValue(f, f.listAt(at, i), ids));
-  });
+  WithField(f, c, false, [&](void* at) { out = WriteAt(f, at, ids); });
   return out;
 }
 
