@@ -1,0 +1,659 @@
+// The OpenGL 3.3 core device (through libepoxy) on the window's context.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kShadowSize = 2048;
+
+GLuint Compile(GLenum kind, const char* src) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("GLSL compile error: ") + log);
+  }
+  return s;
+}
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> locations;
+  void Build(const char* vs, const char* fs) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048];
+      glGetProgramInfoLog(id, sizeof log, nullptr, log);
+      throw std::runtime_error(std::string("GLSL link error: ") + log);
+    }
+  }
+  GLint Loc(const std::string& name) {
+    auto it = locations.find(name);
+    if (it != locations.end()) return it->second;
+    GLint l = glGetUniformLocation(id, name.c_str());
+    locations.emplace(name, l);
+    return l;
+  }
+  void Int(const std::string& n, int v) { glUniform1i(Loc(n), v); }
+  void Float(const std::string& n, float v) { glUniform1f(Loc(n), v); }
+  void Vec2(const std::string& n, float x, float y) { glUniform2f(Loc(n), x, y); }
+  void Vec3(const std::string& n, const Vector3& v) { glUniform3f(Loc(n), v.x, v.y, v.z); }
+  void Rgb(const std::string& n, const Color& c) { glUniform3f(Loc(n), c.r, c.g, c.b); }
+  void Vec4(const std::string& n, float x, float y, float z, float w) { glUniform4f(Loc(n), x, y, z, w); }
+  void Mat4(const std::string& n, const Matrix4x4& m) { glUniformMatrix4fv(Loc(n), 1, GL_FALSE, m.m.data()); }
+};
+
+struct GlMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  std::vector<std::pair<size_t, size_t>> submeshes;  // (first index, count)
+  size_t indexCount = 0;
+};
+
+struct GlTexture {
+  GLuint tex = 0;
+  GLuint fbo = 0;    // render textures
+  GLuint depth = 0;  // render textures: depth texture
+  int w = 0, h = 0;
+};
+
+GLenum BlendFactor(int f) {
+  switch (f) {
+    case 0: return GL_ZERO;
+    case 1: return GL_ONE;
+    case 2: return GL_DST_COLOR;
+    case 3: return GL_SRC_COLOR;
+    case 4: return GL_ONE_MINUS_DST_COLOR;
+    case 5: return GL_SRC_ALPHA;
+    case 6: return GL_ONE_MINUS_SRC_COLOR;
+    case 7: return GL_DST_ALPHA;
+    case 8: return GL_ONE_MINUS_DST_ALPHA;
+    case 9: return GL_SRC_ALPHA_SATURATE;
+    case 10: return GL_ONE_MINUS_SRC_ALPHA;
+    default: return GL_ONE;
+  }
+}
+
+class GlDevice final : public RenderDevice {
+ public:
+  explicit GlDevice(SDL_Window* w) : window_(w) {
+    if (epoxy_gl_version() < 33) throw std::runtime_error("No display: OpenGL 3.3 is not available");
+    surface_.Build(glsl::kSurfaceVertex, glsl::kSurfaceFragment);
+    shadow_.Build(glsl::kShadowVertex, glsl::kShadowFragment);
+    blit_.Build(glsl::kFullscreenVertex, glsl::kBlitFragment);
+    post_.Build(glsl::kFullscreenVertex, glsl::kPostFragment);
+    glGenVertexArrays(1, &emptyVao_);
+    glFrontFace(GL_CW);  // our triangles wind clockwise seen from the front
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    Log::Info(std::string("[Render] OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  }
+
+  ~GlDevice() override {
+    for (auto& [h, m] : meshes_) FreeMesh(m);
+    for (auto& [h, t] : textures_) FreeTexture(t);
+    for (auto& [k, f] : pairFbos_) glDeleteFramebuffers(1, &f);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (white_) glDeleteTextures(1, &white_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    for (Program* p : {&surface_, &shadow_, &blit_, &post_}) glDeleteProgram(p->id);
+  }
+
+  bool IsNull() const override { return false; }
+  int ScreenWidth() const override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return std::max(1, w);
+  }
+  int ScreenHeight() const override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return std::max(1, h);
+  }
+
+  void SetTarget(RenderTexture* c0, RenderTexture* c1, int x, int y, int w, int h) override {
+    GLuint fbo = 0;
+    if (c0 && c1) {
+      GlTexture& a = Rt(*c0);
+      GlTexture& b = Rt(*c1);
+      auto key = std::make_pair(c0->Gpu().handle, c1->Gpu().handle);
+      auto it = pairFbos_.find(key);
+      if (it == pairFbos_.end()) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, a.tex, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, b.tex, 0);
+        if (a.depth) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, a.depth, 0);
+        pairFbos_[key] = fbo;
+      } else {
+        fbo = it->second;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      const GLenum bufs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+      glDrawBuffers(2, bufs);
+    } else if (c0) {
+      glBindFramebuffer(GL_FRAMEBUFFER, Rt(*c0).fbo);
+      const GLenum buf = GL_COLOR_ATTACHMENT0;
+      glDrawBuffers(1, &buf);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glDrawBuffer(GL_BACK);
+    }
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+  }
+
+  void Clear(bool color, bool depth, const Color& c) override {
+    GLbitfield bits = 0;
+    if (color) {
+      glClearColor(c.r, c.g, c.b, c.a);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+      glDepthMask(GL_TRUE);
+      glClearDepth(1.0);
+      bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+  }
+
+  void Draw(const DrawItem& item, const FrameUniforms& f) override {
+    GlMesh* m = Upload(*item.mesh);
+    if (!m || m->indexCount == 0) return;
+    const Material& mat = *item.material;
+    ShaderProgram kind = mat.GetShader() ? mat.GetShader()->Program() : ShaderProgram::Standard;
+    Program& p = surface_;
+    glUseProgram(p.id);
+    p.Mat4("uModel", item.model);
+    p.Mat4("uView", f.view);
+    p.Mat4("uProj", f.projection);
+    p.Vec3("uCameraPos", f.cameraPosition);
+    bool lit = kind == ShaderProgram::Standard;
+    p.Int("uLit", lit ? 1 : 0);
+    bool vcol = kind == ShaderProgram::VertexColor || kind == ShaderProgram::Line || kind == ShaderProgram::Particle ||
+                kind == ShaderProgram::Sprite;
+    p.Int("uUseVertexColor", vcol && !item.mesh->Colors().empty() ? 1 : 0);
+    Color col = mat.GetColor("_Color");
+    glUniform4f(p.Loc("uColor"), col.r, col.g, col.b, col.a);
+    p.Rgb("uEmission", mat.HasProperty("_EmissionColor") ? mat.GetColor("_EmissionColor") : Color::black());
+    p.Float("uGloss", mat.GetFloat("_Glossiness"));
+    p.Int("uAlphaTest", mat.IsKeywordEnabled("_ALPHATEST_ON") ? 1 : 0);
+    p.Float("uCutoff", mat.HasProperty("_Cutoff") ? mat.GetFloat("_Cutoff") : 0.5f);
+    Texture* tex = item.mainTexture ? item.mainTexture : mat.GetTexture("_MainTex").get();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? TextureId(*tex) : White());
+    p.Int("uMainTex", 0);
+    p.Int("uUseTexture", tex ? 1 : 0);
+    Vector2 sc = mat.GetTextureScale("_MainTex"), of = mat.GetTextureOffset("_MainTex");
+    p.Vec4("uMainTexST", sc.x, sc.y, of.x, of.y);
+    // Lights.
+    int n = lit ? static_cast<int>(f.lights.size()) : 0;
+    p.Int("uLightCount", n);
+    for (int i = 0; i < n; ++i) {
+      const LightData& l = f.lights[static_cast<size_t>(i)];
+      std::string k = "[" + std::to_string(i) + "]";
+      p.Int("uLightType" + k, l.type);
+      p.Vec3("uLightPos" + k, l.position);
+      p.Vec3("uLightDir" + k, l.direction);
+      p.Rgb("uLightColor" + k, l.color);
+      p.Float("uLightRange" + k, l.range);
+      p.Vec2("uLightSpot" + k, l.spotCos, l.spotInnerCos);
+    }
+    p.Rgb("uAmbient", f.ambient);
+    bool shadows = lit && f.shadows && item.receiveShadows;
+    p.Int("uShadowOn", shadows ? 1 : 0);
+    if (shadows) {
+      int idx = 0;
+      for (int i = 0; i < n; ++i)
+        if (f.lights[static_cast<size_t>(i)].type == 0) { idx = i; break; }
+      p.Int("uShadowLight", idx);
+      p.Mat4("uShadowMatrix", f.shadowMatrix);
+      p.Float("uShadowStrength", f.shadowStrength);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, shadowTex_);
+      p.Int("uShadowMap", 1);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    int fog = f.fog.fog ? static_cast<int>(f.fog.fogMode) : 0;
+    p.Int("uFogMode", fog);
+    p.Rgb("uFogColor", f.fog.fogColor);
+    glUniform3f(p.Loc("uFogParams"), f.fog.fogDensity, f.fog.fogStartDistance, f.fog.fogEndDistance);
+    // Fixed-function state from the material.
+    bool transparent = mat.IsTransparent();
+    if (mat.HasProperty("_SrcBlend") || mat.HasProperty("_DstBlend")) {
+      int src = mat.HasProperty("_SrcBlend") ? mat.GetInt("_SrcBlend") : 1;
+      int dst = mat.HasProperty("_DstBlend") ? mat.GetInt("_DstBlend") : 0;
+      if (src == 1 && dst == 0) {
+        glDisable(GL_BLEND);
+      } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFactor(src), BlendFactor(dst));
+      }
+    } else if (transparent) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    bool zwrite = mat.HasProperty("_ZWrite") ? mat.GetInt("_ZWrite") != 0 : !transparent;
+    glDepthMask(zwrite ? GL_TRUE : GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    int cull = mat.HasProperty("_Cull") ? mat.GetInt("_Cull")
+                                         : (kind == ShaderProgram::Standard || kind == ShaderProgram::Unlit ||
+                                            kind == ShaderProgram::VertexColor ? 2 : 0);
+    if (cull == 0) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
+    }
+    DrawIndices(*m, item.submesh);
+  }
+
+  bool BeginShadowPass(const Matrix4x4& vp) override {
+    if (!shadowFbo_) {
+      glGenTextures(1, &shadowTex_);
+      glBindTexture(GL_TEXTURE_2D, shadowTex_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glGenFramebuffers(1, &shadowFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+      glDrawBuffer(GL_NONE);
+      glReadBuffer(GL_NONE);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("[Render] shadow map unavailable");
+        return false;
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(shadow_.id);
+    shadowVp_ = vp;
+    return true;
+  }
+
+  void DrawShadowCaster(const DrawItem& item) override {
+    GlMesh* m = Upload(*item.mesh);
+    if (!m) return;
+    shadow_.Mat4("uMVP", shadowVp_ * item.model);
+    DrawIndices(*m, item.submesh);
+  }
+
+  void EndShadowPass() override { glDisable(GL_POLYGON_OFFSET_FILL); }
+
+  void PostProcess(RenderTexture& source, const ScreenEffects& fx) override {
+    Program& p = post_;
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, Rt(source).tex);
+    p.Int("uScene", 0);
+    p.Float("uBlur", fx.blur ? fx.blurSize : 0.0f);
+    p.Float("uBloom", fx.bloom ? fx.bloomIntensity : 0.0f);
+    p.Float("uBloomThreshold", fx.bloomThreshold);
+    p.Float("uExposure", fx.postExposure);
+    p.Float("uGamma", fx.gamma);
+    p.Float("uVignette", fx.vignette ? fx.vignetteIntensity : 0.0f);
+    p.Float("uVignetteOpacity", fx.vignette ? fx.vignetteOpacity : 0.0f);
+    p.Rgb("uVignetteColor", fx.vignetteColor);
+    p.Float("uFade", fx.fade);
+    p.Rgb("uFadeColor", fx.fadeColor);
+    FullscreenState(false);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
+  void DrawFullscreen(Texture* src, const Material* material) override {
+    Program& p = blit_;
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, src ? TextureId(*src) : White());
+    p.Int("uMainTex", 0);
+    p.Int("uUseTexture", src ? 1 : 0);
+    Color c = material ? material->GetColor("_Color") : Color::white();
+    glUniform4f(p.Loc("uColor"), c.r, c.g, c.b, c.a);
+    Vector2 sc = material ? material->GetTextureScale("_MainTex") : Vector2{1, 1};
+    Vector2 of = material ? material->GetTextureOffset("_MainTex") : Vector2{0, 0};
+    p.Vec4("uMainTexST", sc.x, sc.y, of.x, of.y);
+    FullscreenState(material && material->IsTransparent());
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
+  void ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override {
+    rgba.assign(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4, 0);
+    if (w <= 0 || h <= 0) return;
+    if (src) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, Rt(*src).fbo);
+      glReadBuffer(GL_COLOR_ATTACHMENT0);
+    } else {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glReadBuffer(GL_BACK);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  }
+
+  void CopyTexture(Texture& src, Texture& dst) override {
+    auto* srt = dynamic_cast<RenderTexture*>(&src);
+    auto* drt = dynamic_cast<RenderTexture*>(&dst);
+    if (srt && drt) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, Rt(*srt).fbo);
+      glReadBuffer(GL_COLOR_ATTACHMENT0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Rt(*drt).fbo);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, src.Width(), src.Height(), 0, 0, dst.Width(), dst.Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (drt) {
+      SetTarget(drt, nullptr, 0, 0, dst.Width(), dst.Height());
+      DrawFullscreen(&src, nullptr);
+    } else if (srt) {
+      GLuint id = TextureId(dst);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, Rt(*srt).fbo);
+      glReadBuffer(GL_COLOR_ATTACHMENT0);
+      glBindTexture(GL_TEXTURE_2D, id);
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, dst.Width(), dst.Height());
+    } else {
+      // Texture to texture without readable pixels: draw through a temporary target.
+      auto tmp = RenderTexture::Make(dst.Width(), dst.Height(), 0);
+      CreateRenderTexture(*tmp);
+      SetTarget(tmp.get(), nullptr, 0, 0, dst.Width(), dst.Height());
+      DrawFullscreen(&src, nullptr);
+      CopyTexture(*tmp, dst);
+    }
+  }
+
+  void CreateRenderTexture(RenderTexture& rt) override {
+    uint32_t handle = ++lastHandle_;
+    GlTexture t;
+    t.w = rt.Width();
+    t.h = rt.Height();
+    glGenTextures(1, &t.tex);
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    GLenum internal = rt.Format() == RenderTextureFormat::ARGBHalf ? GL_RGBA16F : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ApplySampler(rt, false);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
+    if (rt.DepthBits() > 0) {
+      // A depth texture, so cameras that ask for one can sample it.
+      glGenTextures(1, &t.depth);
+      glBindTexture(GL_TEXTURE_2D, t.depth);
+      GLenum df = rt.DepthBits() <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+      glTexImage2D(GL_TEXTURE_2D, 0, df, t.w, t.h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Warning("[Render] render texture incomplete: " + rt.Name());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    textures_[handle] = t;
+    rt.Gpu() = GpuResource{Serial(), handle, rt.Version()};
+  }
+
+  void UploadTexture(Texture2D& t) override { TextureId(t); }
+
+  void ReleaseTexture(uint32_t handle, bool) override {
+    auto it = textures_.find(handle);
+    if (it == textures_.end()) return;
+    FreeTexture(it->second);
+    textures_.erase(it);
+    for (auto p = pairFbos_.begin(); p != pairFbos_.end();) {
+      if (p->first.first == handle || p->first.second == handle) {
+        glDeleteFramebuffers(1, &p->second);
+        p = pairFbos_.erase(p);
+      } else {
+        ++p;
+      }
+    }
+  }
+
+  void ReleaseMesh(uint32_t handle) override {
+    auto it = meshes_.find(handle);
+    if (it == meshes_.end()) return;
+    FreeMesh(it->second);
+    meshes_.erase(it);
+  }
+
+  void Present() override { SDL_GL_SwapWindow(window_); }
+  void SetVSync(bool on) override {
+    if (on) {
+      if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+      SDL_GL_SetSwapInterval(0);
+    }
+  }
+
+ private:
+  void FullscreenState(bool blend) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (blend) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+  }
+
+  void DrawIndices(const GlMesh& m, int submesh) {
+    glBindVertexArray(m.vao);
+    size_t first = 0, count = m.indexCount;
+    if (submesh >= 0 && static_cast<size_t>(submesh) < m.submeshes.size()) {
+      first = m.submeshes[static_cast<size_t>(submesh)].first;
+      count = m.submeshes[static_cast<size_t>(submesh)].second;
+    }
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+  }
+
+  GlMesh* Upload(const Mesh& mesh) {
+    GpuResource& g = mesh.Gpu();
+    if (g.device != Serial() || g.handle == 0) {
+      g = GpuResource{Serial(), ++lastHandle_, 0};
+      GlMesh m;
+      glGenVertexArrays(1, &m.vao);
+      glGenBuffers(1, &m.vbo);
+      glGenBuffers(1, &m.ebo);
+      meshes_[g.handle] = m;
+    }
+    GlMesh& m = meshes_[g.handle];
+    if (g.uploaded == mesh.Version()) return &m;
+    // Interleaved: position 3, normal 3, uv 2, uv2 2, colour 4, tangent 4 floats.
+    const size_t stride = 18;
+    size_t n = mesh.VertexCount();
+    std::vector<float> data(n * stride, 0.0f);
+    const auto& v = mesh.Vertices();
+    const auto& nn = mesh.Normals();
+    const auto& uv = mesh.UV();
+    const auto& uv2 = mesh.UV2();
+    const auto& col = mesh.Colors();
+    const auto& tan = mesh.Tangents();
+    for (size_t i = 0; i < n; ++i) {
+      float* d = data.data() + i * stride;
+      d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
+      if (nn.size() == n) d[3] = nn[i].x, d[4] = nn[i].y, d[5] = nn[i].z;
+      if (uv.size() == n) d[6] = uv[i].x, d[7] = uv[i].y;
+      if (uv2.size() == n) d[8] = uv2[i].x, d[9] = uv2[i].y;
+      if (col.size() == n)
+        d[10] = col[i].r, d[11] = col[i].g, d[12] = col[i].b, d[13] = col[i].a;
+      else
+        d[10] = d[11] = d[12] = d[13] = 1.0f;
+      if (tan.size() == n) d[14] = tan[i].x, d[15] = tan[i].y, d[16] = tan[i].z, d[17] = tan[i].w;
+    }
+    std::vector<uint32_t> idx;
+    m.submeshes.clear();
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+      const auto& t = mesh.GetTriangles(s);
+      size_t first = idx.size();
+      for (int i : t)
+        if (i >= 0 && static_cast<size_t>(i) < n) idx.push_back(static_cast<uint32_t>(i));
+      idx.resize(first + (idx.size() - first) / 3 * 3);
+      m.submeshes.emplace_back(first, idx.size() - first);
+    }
+    m.indexCount = idx.size();
+    GLenum usage = mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), usage);
+    const int sizes[6] = {3, 3, 2, 2, 4, 4};
+    size_t offset = 0;
+    for (int a = 0; a < 6; ++a) {
+      glEnableVertexAttribArray(static_cast<GLuint>(a));
+      glVertexAttribPointer(static_cast<GLuint>(a), sizes[a], GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride * sizeof(float)),
+                            reinterpret_cast<const void*>(offset * sizeof(float)));
+      offset += static_cast<size_t>(sizes[a]);
+    }
+    g.uploaded = mesh.Version();
+    return &m;
+  }
+
+  void ApplySampler(const Texture& t, bool mips) {
+    GLint wrap = t.WrapMode() == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
+                 : t.WrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                           : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint mag = t.GetFilterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mag;
+    if (mips)
+      min = t.GetFilterMode() == FilterMode::Point      ? GL_NEAREST_MIPMAP_NEAREST
+            : t.GetFilterMode() == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
+                                                        : GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  }
+
+  GlTexture& Rt(RenderTexture& rt) {
+    if (rt.Gpu().device != Serial() || !textures_.count(rt.Gpu().handle)) CreateRenderTexture(rt);
+    GlTexture& t = textures_[rt.Gpu().handle];
+    if (rt.Gpu().uploaded != rt.Version()) {
+      glBindTexture(GL_TEXTURE_2D, t.tex);
+      ApplySampler(rt, false);
+      rt.Gpu().uploaded = rt.Version();
+    }
+    return t;
+  }
+
+  GLuint TextureId(Texture& tex) {
+    if (tex.IsDestroyed()) return White();
+    if (auto* rt = dynamic_cast<RenderTexture*>(&tex)) return Rt(*rt).tex;
+    auto& t = static_cast<Texture2D&>(tex);
+    GpuResource& g = t.Gpu();
+    if (g.device != Serial() || !textures_.count(g.handle)) {
+      g = GpuResource{Serial(), ++lastHandle_, 0};
+      GlTexture gt;
+      glGenTextures(1, &gt.tex);
+      textures_[g.handle] = gt;
+    }
+    GlTexture& gt = textures_[g.handle];
+    if (g.uploaded != t.Version() && t.IsReadable()) {
+      glBindTexture(GL_TEXTURE_2D, gt.tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      GLint internal = GL_RGBA8;
+      GLenum format = GL_RGBA;
+      if (t.Format() == TextureFormat::RGB24) internal = GL_RGB8, format = GL_RGB;
+      if (t.Format() == TextureFormat::Alpha8) internal = GL_R8, format = GL_RED;
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, t.Width(), t.Height(), 0, format, GL_UNSIGNED_BYTE, t.RawData().data());
+      if (t.Format() == TextureFormat::Alpha8) {
+        const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
+      }
+      bool mips = t.HasMipmaps() && t.MipmapsRequested();
+      if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+      ApplySampler(t, mips);
+      gt.w = t.Width();
+      gt.h = t.Height();
+      g.uploaded = t.Version();
+    }
+    return gt.tex;
+  }
+
+  GLuint White() {
+    if (!white_) {
+      const uint8_t px[4] = {255, 255, 255, 255};
+      glGenTextures(1, &white_);
+      glBindTexture(GL_TEXTURE_2D, white_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return white_;
+  }
+
+  void FreeMesh(GlMesh& m) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  void FreeTexture(GlTexture& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteTextures(1, &t.depth);
+    if (t.tex) glDeleteTextures(1, &t.tex);
+  }
+
+  SDL_Window* window_;
+  Program surface_, shadow_, blit_, post_;
+  GLuint emptyVao_ = 0;
+  GLuint white_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  Matrix4x4 shadowVp_;
+  std::unordered_map<uint32_t, GlMesh> meshes_;
+  std::unordered_map<uint32_t, GlTexture> textures_;
+  std::map<std::pair<uint32_t, uint32_t>, GLuint> pairFbos_;
+  uint32_t lastHandle_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> MakeGlDevice(void* sdlWindow) {
+  return std::make_unique<GlDevice>(static_cast<SDL_Window*>(sdlWindow));
+}
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/render/GlShaders.h"
+
+namespace engine::glsl {
+
+const char* const kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec2 aUV2;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aTangent;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec4 uMainTexST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+  vUV = aUV * uMainTexST.xy + uMainTexST.zw;
+  vColor = aColor;
+  gl_Position = uProj * uView * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oColor1;
+uniform int uLit;
+uniform int uUseVertexColor;
+uniform int uUseTexture;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform int uAlphaTest;
+uniform float uCutoff;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform int uLightType[8];
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
+uniform vec2 uLightSpot[8];
+uniform int uShadowOn;
+uniform int uShadowLight;
+uniform mat4 uShadowMatrix;
+uniform sampler2D uShadowMap;
+uniform float uShadowStrength;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+
+float ShadowFactor() {
+  vec4 c = uShadowMatrix * vec4(vWorldPos, 1.0);
+  vec3 p = c.xyz / c.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y) {
+      float d = texture(uShadowMap, p.xy + vec2(x, y) * texel).r;
+      lit += (p.z - 0.002 > d) ? 0.0 : 1.0;
+    }
+  lit /= 9.0;
+  return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+  vec4 base = uColor;
+  if (uUseTexture == 1) base *= texture(uMainTex, vUV);
+  if (uUseVertexColor == 1) base *= vColor;
+  if (uAlphaTest == 1 && base.a < uCutoff) discard;
+  vec3 color = base.rgb;
+  if (uLit == 1) {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 l;
+      float atten = 1.0;
+      if (uLightType[i] == 0) {
+        l = -normalize(uLightDir[i]);
+        if (uShadowOn == 1 && uShadowLight == i) atten *= ShadowFactor();
+      } else {
+        vec3 d = uLightPos[i] - vWorldPos;
+        float dist = length(d);
+        l = d / max(dist, 1e-5);
+        float r = clamp(dist / max(uLightRange[i], 1e-4), 0.0, 1.0);
+        atten = (1.0 - r * r) * (1.0 - r * r);
+        if (uLightType[i] == 2) {
+          float c = dot(-l, normalize(uLightDir[i]));
+          atten *= smoothstep(uLightSpot[i].x, uLightSpot[i].y, c);
+        }
+      }
+      float ndl = max(dot(n, l), 0.0);
+      vec3 h = normalize(l + v);
+      float spec = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + uGloss * 120.0) * uGloss : 0.0;
+      light += uLightColor[i] * atten * ndl;
+      light += uLightColor[i] * atten * spec * step(0.0, ndl);
+    }
+    color = base.rgb * light;
+  }
+  color += uEmission;
+  if (uFogMode != 0) {
+    float dist = length(vWorldPos - uCameraPos);
+    float f = 1.0;
+    if (uFogMode == 1) f = (uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-5);
+    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
+    else { float k = uFogParams.x * dist; f = exp(-k * k); }
+    color = mix(uFogColor, color, clamp(f, 0.0, 1.0));
+  }
+  oColor = vec4(color, base.a);
+  oColor1 = oColor;
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMVP;
+void main() { gl_Position = uMVP * vec4(aPosition, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kFullscreenVertex = R"(#version 330 core
+out vec2 vUV;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBlitFragment = R"(#version 330 core
+in vec2 vUV;
+layout(location = 0) out vec4 oColor;
+uniform sampler2D uMainTex;
+uniform int uUseTexture;
+uniform vec4 uColor;
+uniform vec4 uMainTexST;
+void main() {
+  vec4 c = uColor;
+  if (uUseTexture == 1) c *= texture(uMainTex, vUV * uMainTexST.xy + uMainTexST.zw);
+  oColor = c;
+}
+)";
+
+const char* const kPostFragment = R"(#version 330 core
+in vec2 vUV;
+layout(location = 0) out vec4 oColor;
+uniform sampler2D uScene;
+uniform float uBlur;        // pixels between taps, 0 off
+uniform float uBloom;       // intensity, 0 off
+uniform float uBloomThreshold;
+uniform float uExposure;    // stops
+uniform float uGamma;       // -0.5..0.5
+uniform float uVignette;    // edge darkening
+uniform float uVignetteOpacity;
+uniform vec3 uVignetteColor;
+uniform float uFade;
+uniform vec3 uFadeColor;
+void main() {
+  vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
+  vec3 c = texture(uScene, vUV).rgb;
+  if (uBlur > 0.0) {
+    vec3 sum = vec3(0.0);
+    float wsum = 0.0;
+    for (int x = -3; x <= 3; ++x)
+      for (int y = -3; y <= 3; ++y) {
+        float w = exp(-float(x * x + y * y) / 8.0);
+        sum += texture(uScene, vUV + vec2(x, y) * texel * uBlur / 3.0).rgb * w;
+        wsum += w;
+      }
+    c = sum / wsum;
+  }
+  if (uBloom > 0.0) {
+    vec3 glow = vec3(0.0);
+    float wsum = 0.0;
+    for (int x = -3; x <= 3; ++x)
+      for (int y = -3; y <= 3; ++y) {
+        float w = exp(-float(x * x + y * y) / 6.0);
+        vec3 s = texture(uScene, vUV + vec2(x, y) * texel * 3.0).rgb;
+        glow += max(s - vec3(uBloomThreshold), vec3(0.0)) * w;
+        wsum += w;
+      }
+    c += glow / wsum * uBloom;
+  }
+  c *= exp2(uExposure);
+  if (uGamma != 0.0) c = pow(max(c, vec3(0.0)), vec3(1.0 / (1.0 + uGamma)));
+  if (uVignette > 0.0) {
+    float d = length(vUV - 0.5) * 1.41421356;
+    c = mix(c, uVignetteColor, clamp(uVignette * smoothstep(0.3, 1.0, d) * 1.5, 0.0, 1.0));
+  }
+  c = mix(c, uVignetteColor, clamp(uVignetteOpacity, 0.0, 1.0));
+  c = mix(c, uFadeColor, clamp(uFade, 0.0, 1.0));
+  oColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace engine::glsl

@@ -1,0 +1,19 @@
+#pragma once
+// Our GLSL 3.30 programs, as source text. Internal to the GL device.
+namespace engine::glsl {
+
+/// The surface program: lit standard (directional, point and spot lights, one shadow map),
+/// unlit, vertex-colour, line, particle and sprite looks, chosen by uniforms; linear and
+/// exponential fog. Writes its colour to both colour outputs (two render targets).
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
+/// Depth-only draws from the shadow light.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+/// A fullscreen triangle from gl_VertexID, for blits and screen effects.
+extern const char* const kFullscreenVertex;
+extern const char* const kBlitFragment;
+/// Blur, bloom, exposure and gamma, vignette, dim and fade in one pass.
+extern const char* const kPostFragment;
+
+}  // namespace engine::glsl

@@ -1,0 +1,101 @@
+#pragma once
+// The graphics device behind the renderer: the OpenGL backend or the null backend of headless
+// runs. The pipeline (RenderSystem) decides what is drawn, where and in which order; a device only
+// executes those calls. Internal to engine/render.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenEffects.h"
+
+namespace engine {
+
+class Mesh;
+class Material;
+class Texture;
+class Texture2D;
+class RenderTexture;
+
+/// One light as the shaders see it (world space).
+struct LightData {
+  int type = 0;  // 0 directional, 1 point, 2 spot
+  Vector3 position;
+  Vector3 direction;  // where the light shines
+  Color color;        // colour times intensity
+  float range = 10.0f;
+  float spotCos = 0.0f;      // cosine of half the spot angle
+  float spotInnerCos = 0.0f;
+};
+
+/// Everything a draw needs besides the mesh and material.
+struct FrameUniforms {
+  Matrix4x4 view;
+  Matrix4x4 projection;
+  Vector3 cameraPosition;
+  std::vector<LightData> lights;
+  Color ambient;
+  RenderSettings fog;  // fog fields only
+  bool shadows = false;
+  Matrix4x4 shadowMatrix;  // world to shadow-map clip space
+  float shadowStrength = 1.0f;
+};
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  Matrix4x4 model;
+  int submesh = -1;  // -1: every triangle
+  Texture* mainTexture = nullptr;  // in place of the material's "_MainTex" when set
+  bool receiveShadows = true;
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  virtual bool IsNull() const = 0;
+  uint64_t Serial() const { return serial_; }
+
+  /// Size of the default target (the window's drawable, or the headless screen).
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+
+  /// Targets: colour 0 (nullptr: the screen), an optional second colour target, and the
+  /// viewport in pixels of the target.
+  virtual void SetTarget(RenderTexture* color0, RenderTexture* color1, int x, int y, int w, int h) = 0;
+  virtual void Clear(bool color, bool depth, const Color& c) = 0;
+  virtual void Draw(const DrawItem& item, const FrameUniforms& frame) = 0;
+  /// Depth-only draws from the shadow light; Begin returns false when shadows are unsupported.
+  virtual bool BeginShadowPass(const Matrix4x4& lightViewProj) = 0;
+  virtual void DrawShadowCaster(const DrawItem& item) = 0;
+  virtual void EndShadowPass() = 0;
+  /// Screen effects over the current target's viewport: `source` holds the scene picture.
+  virtual void PostProcess(RenderTexture& source, const ScreenEffects& fx) = 0;
+  /// Fullscreen draw of `material` (or a plain copy) with `src` as "_MainTex" into the current target.
+  virtual void DrawFullscreen(Texture* src, const Material* material) = 0;
+  /// RGBA8 pixels, rows bottom-up, of a rectangle of a render target (nullptr: the screen).
+  virtual void ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
+  virtual void CopyTexture(Texture& src, Texture& dst) = 0;
+  virtual void CreateRenderTexture(RenderTexture& rt) = 0;
+  virtual void UploadTexture(Texture2D& t) = 0;
+  virtual void ReleaseTexture(uint32_t handle, bool renderTexture) = 0;
+  virtual void ReleaseMesh(uint32_t handle) = 0;
+  virtual void Present() = 0;
+  virtual void SetVSync(bool on) = 0;
+
+ protected:
+  RenderDevice();
+
+ private:
+  uint64_t serial_;
+};
+
+std::unique_ptr<RenderDevice> MakeNullDevice(int width, int height);
+/// The OpenGL device on a window's context (an SDL_Window* passed opaquely).
+std::unique_ptr<RenderDevice> MakeGlDevice(void* sdlWindow);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Scene-wide look: global fog, ambient light and the sky colour cameras clear to. One per
+// RenderSystem (RenderSettings::Current()).
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+
+struct RenderSettings {
+  bool fog = false;
+  FogMode fogMode = FogMode::ExponentialSquared;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  float fogDensity = 0.01f;
+  float fogStartDistance = 0.0f;
+  float fogEndDistance = 300.0f;
+  Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+  float ambientIntensity = 1.0f;
+  /// What a camera with the Skybox clear flag clears to.
+  Color skyColor{0.45f, 0.6f, 0.8f, 1.0f};
+  /// Tint multiplied onto the sky colour (the credits look tints it).
+  Color skyTint{1, 1, 1, 1};
+
+  /// The live renderer's settings; throws when no renderer exists.
+  static RenderSettings& Current();
+  /// Fog factor (1: no fog, 0: all fog) at a distance, as the shaders compute it.
+  float FogFactor(float distance) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,410 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/PngCodec.h"
+#include "engine/scene/Engine.h"
+
+namespace engine {
+
+namespace {
+
+RenderSystem* g_instance = nullptr;  // the documented one-per-process renderer
+std::atomic<uint64_t> g_deviceSerial{0};
+
+template <typename F>
+void ForEachComponent(Object& o, F&& f) {
+  std::vector<Component*> comps;
+  for (auto& c : o.Components()) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (c->Enabled()) f(*c);
+}
+
+}  // namespace
+
+RenderDevice::RenderDevice() : serial_(++g_deviceSerial) {}
+
+void ReleaseGpuResource(GpuResource& r, GpuKind kind) {
+  if (r.device != 0 && g_instance && g_instance->Device().Serial() == r.device && r.handle != 0) {
+    if (kind == GpuKind::Mesh)
+      g_instance->Device().ReleaseMesh(r.handle);
+    else
+      g_instance->Device().ReleaseTexture(r.handle, kind == GpuKind::RenderTexture);
+  }
+  r = GpuResource{};
+}
+
+RenderSettings& RenderSettings::Current() { return RenderSystem::Instance().Settings(); }
+
+float RenderSettings::FogFactor(float d) const {
+  if (!fog) return 1.0f;
+  switch (fogMode) {
+    case FogMode::Linear:
+      return fogEndDistance > fogStartDistance
+                 ? Mathf::Clamp01((fogEndDistance - d) / (fogEndDistance - fogStartDistance))
+                 : (d < fogEndDistance ? 1.0f : 0.0f);
+    case FogMode::Exponential:
+      return Mathf::Clamp01(std::exp(-fogDensity * d));
+    case FogMode::ExponentialSquared:
+    default: {
+      float k = fogDensity * d;
+      return Mathf::Clamp01(std::exp(-k * k));
+    }
+  }
+}
+
+int FrameRecord::Draws(std::string_view name) const {
+  return static_cast<int>(std::count_if(draws.begin(), draws.end(), [&](const DrawRecord& d) { return d.object == name; }));
+}
+
+// --- creation ---
+
+RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<RenderDevice> device)
+    : window_(std::move(window)), device_(std::move(device)) {
+  if (g_instance) throw std::logic_error("A renderer already exists");
+  g_instance = this;
+  if (window_) windowToken_ = window_->sdlEvents.Subscribe([this](const void* e) { sdlEvents_.Invoke(e); });
+}
+
+RenderSystem::~RenderSystem() {
+  if (Engine::HasInstance()) Engine::Instance().RemoveSystem(this);
+  intermediate_.reset();
+  device_.reset();  // before the window, whose GL context it uses
+  window_.reset();
+  g_instance = nullptr;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
+  return std::unique_ptr<RenderSystem>(new RenderSystem(nullptr, MakeNullDevice(width, height)));
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(const WindowOptions& options) {
+  if (g_instance) throw std::logic_error("A renderer already exists");
+  auto window = Window::Open(options);
+  auto device = MakeGlDevice(window->NativeHandle());
+  device->SetVSync(options.vsync);
+  return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(window), std::move(device)));
+}
+
+RenderSystem& RenderSystem::Instance() {
+  if (!g_instance) throw std::logic_error("No renderer");
+  return *g_instance;
+}
+
+RenderSystem* RenderSystem::TryInstance() { return g_instance; }
+
+void RenderSystem::SetActiveTarget(RenderTexture* rt) { active_ = rt; }
+
+// --- frame ---
+
+void RenderSystem::BeforeFrame() {
+  if (window_) {
+    window_->PumpEvents();
+    if (window_->CloseRequested() && Engine::HasInstance()) Engine::Instance().RequestQuit();
+  } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) sdlEvents_.Invoke(&e);
+  }
+}
+
+void RenderSystem::RenderFrame() {
+  current_ = FrameRecord{};
+  current_.frame = ++frames_;
+  std::vector<Camera*> cams = Camera::AllCameras();
+  // Cameras that feed render textures draw before the ones that put them on screen.
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+    bool at = a->TargetTexture() != nullptr, bt = b->TargetTexture() != nullptr;
+    return at != bt ? at : false;
+  });
+  device_->SetTarget(nullptr, nullptr, 0, 0, ScreenWidth(), ScreenHeight());
+  device_->Clear(true, true, Color::black());
+  for (Camera* c : cams) RenderCamera(*c);
+  if (Engine::HasInstance())
+    for (Renderer* r : Engine::Instance().FindObjectsOfType<Renderer>(true)) {
+      bool seen = r->seenThisFrame_ && r->IsActiveAndEnabled();
+      r->seenThisFrame_ = false;
+      r->SetVisible(seen);
+    }
+  if (!pendingShots_.empty()) {
+    auto shot = ReadScreen();
+    std::vector<uint8_t> png = shot->EncodeToPNG();
+    for (auto& path : pendingShots_) {
+      std::ofstream f(path, std::ios::binary);
+      if (!f || !f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
+        Log::Error("[Render] could not write screenshot " + path);
+      else
+        Log::Info("[Render] screenshot written to " + path);
+    }
+    pendingShots_.clear();
+  }
+  if (pendingCapture_) *pendingCapture_ = ReadScreen();
+  last_ = std::move(current_);
+  device_->Present();
+}
+
+void RenderSystem::CollectLights(FrameUniforms& frame, const Light** shadowLight) {
+  *shadowLight = nullptr;
+  if (!Engine::HasInstance()) return;
+  std::vector<Light*> lights = Engine::Instance().FindObjectsOfType<Light>();
+  std::erase_if(lights, [](Light* l) { return !l->Enabled() || l->Intensity() <= 0.0f; });
+  // Directional lights first, then by intensity, so the strongest survive the per-draw limit.
+  std::stable_sort(lights.begin(), lights.end(), [](Light* a, Light* b) {
+    bool ad = a->Type() == LightType::Directional, bd = b->Type() == LightType::Directional;
+    if (ad != bd) return ad;
+    return a->Intensity() > b->Intensity();
+  });
+  for (Light* l : lights) {
+    if (frame.lights.size() >= static_cast<size_t>(Light::kMaxLights)) break;
+    LightData d;
+    d.type = static_cast<int>(l->Type());
+    d.position = l->GetTransform().Position();
+    d.direction = l->GetTransform().Forward();
+    Color c = l->GetColor();
+    d.color = Color(c.r * l->Intensity(), c.g * l->Intensity(), c.b * l->Intensity(), 1.0f);
+    d.range = l->Range();
+    float half = Mathf::Clamp(l->SpotAngle(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    d.spotCos = std::cos(half);
+    d.spotInnerCos = std::cos(half * 0.8f);
+    frame.lights.push_back(d);
+    if (!*shadowLight && l->Type() == LightType::Directional && l->Shadows() != LightShadows::None) *shadowLight = l;
+  }
+}
+
+void RenderSystem::RenderShadows(const Light& light, const std::vector<Item>& items, FrameUniforms& frame) {
+  bool any = false;
+  Bounds b;
+  for (const Item& it : items) {
+    if (!it.renderer->CastShadows() || it.material->IsTransparent()) continue;
+    Bounds rb = TransformBounds(it.mesh->GetBounds(), it.model);
+    if (!any) b = rb; else b.Encapsulate(rb);
+    any = true;
+  }
+  if (!any) return;
+  float radius = std::max(0.5f, b.extents.Magnitude());
+  Quaternion rot = light.GetTransform().Rotation();
+  Vector3 dir = rot * Vector3::forward();
+  Vector3 eye = b.center - dir * (radius * 2.0f);
+  Matrix4x4 view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(eye, rot, Vector3::one()).Inverse();
+  Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+  Matrix4x4 vp = proj * view;
+  if (!device_->BeginShadowPass(vp)) return;
+  for (const Item& it : items) {
+    if (!it.renderer->CastShadows() || it.material->IsTransparent()) continue;
+    DrawItem d{it.mesh, it.material, it.model, it.submesh};
+    device_->DrawShadowCaster(d);
+  }
+  device_->EndShadowPass();
+  frame.shadows = true;
+  frame.shadowMatrix = vp;
+  frame.shadowStrength = light.ShadowStrength();
+}
+
+RenderTexture& RenderSystem::Intermediate(int w, int h) {
+  if (!intermediate_ || intermediate_->Width() != w || intermediate_->Height() != h)
+    intermediate_ = RenderTexture::Make(std::max(1, w), std::max(1, h), 24);
+  intermediate_->Create();
+  return *intermediate_;
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+  Object& co = cam.GetObject();
+  if ((cam.TargetTexture() && cam.TargetTexture()->IsDestroyed()) ||
+      (cam.SecondTarget() && cam.SecondTarget()->IsDestroyed())) {
+    Log::Warning("[Render] camera's target texture was destroyed; nothing drawn", co.Name());
+    return;
+  }
+  ForEachComponent(co, [&](Component& c) { c.OnCameraPreCull(cam); });
+
+  CameraRecord rec;
+  rec.camera = co.Name();
+  rec.toTexture = cam.TargetTexture() != nullptr;
+  rec.twoTargets = cam.SecondTarget() != nullptr;
+  rec.clearFlags = cam.ClearFlags();
+  rec.effects = cam.Effects();
+
+  FrameUniforms frame;
+  frame.view = cam.WorldToCameraMatrix();
+  frame.projection = cam.ProjectionMatrix();
+  frame.cameraPosition = cam.GetTransform().Position();
+  frame.ambient = settings_.ambientLight * settings_.ambientIntensity;
+  frame.fog = settings_;
+  rec.projection = frame.projection;
+
+  // --- culling ---
+  std::vector<Item> items;
+  if (Engine::HasInstance()) {
+    Vector3 eye = frame.cameraPosition, fwd = cam.GetTransform().Forward();
+    auto planes = cam.FrustumPlanes();
+    for (Renderer* r : Engine::Instance().FindObjectsOfType<Renderer>()) {
+      if (!r->Enabled()) continue;
+      int layer = r->GetObject().Layer();
+      if (!(cam.CullingMask() & (1u << layer))) continue;
+      Bounds b = r->WorldBounds();
+      float limit = cam.LayerCullDistances()[static_cast<size_t>(layer)];
+      bool culled = false;
+      if (limit > 0.0f) {
+        float d = cam.LayerCullSpherical() ? Vector3::Distance(eye, b.center) : Vector3::Dot(b.center - eye, fwd);
+        culled = d > limit;
+      }
+      if (!culled)
+        for (const Vector4& p : planes) {
+          Vector3 n{p.x, p.y, p.z};
+          float rad = b.extents.x * std::fabs(n.x) + b.extents.y * std::fabs(n.y) + b.extents.z * std::fabs(n.z);
+          if (Vector3::Dot(n, b.center) + p.w + rad < 0.0f) {
+            culled = true;
+            break;
+          }
+        }
+      if (culled) {
+        ++rec.culled;
+        continue;
+      }
+      ++rec.visible;
+      r->seenThisFrame_ = true;
+    }
+  }
+
+  ForEachComponent(co, [&](Component& c) { c.OnCameraPreRender(cam); });
+
+  // --- draw list (after the pre-render hooks, which may swap materials) ---
+  if (Engine::HasInstance()) {
+    Vector3 eye = frame.cameraPosition;
+    for (Renderer* r : Engine::Instance().FindObjectsOfType<Renderer>()) {
+      if (!r->seenThisFrame_ || !r->Enabled() || !(cam.CullingMask() & (1u << r->GetObject().Layer()))) continue;
+      Matrix4x4 model;
+      const Mesh* mesh = r->PrepareDraw(cam, model);
+      if (!mesh || mesh->VertexCount() == 0) continue;
+      const auto& mats = r->SharedMaterials();
+      int subs = mesh->SubMeshCount();
+      float dist = Vector3::Distance(eye, model.MultiplyPoint3x4(mesh->GetBounds().center));
+      for (size_t i = 0; i < mats.size(); ++i) {
+        if (!mats[i]) continue;
+        int sub = subs <= 1 ? -1 : std::min(static_cast<int>(i), subs - 1);
+        items.push_back({r, mesh, model, mats[i].get(), sub, mats[i]->RenderQueue(), dist});
+      }
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    bool at = a.queue > Queue::GeometryLast, bt = b.queue > Queue::GeometryLast;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (at && bt && a.renderer->SortingOrder() != b.renderer->SortingOrder())
+      return a.renderer->SortingOrder() < b.renderer->SortingOrder();
+    return at ? a.distance > b.distance : a.distance < b.distance;
+  });
+
+  const Light* shadowLight = nullptr;
+  CollectLights(frame, &shadowLight);
+  if (shadowLight && !device_->IsNull()) RenderShadows(*shadowLight, items, frame);
+  rec.shadows = frame.shadows;
+
+  // --- target and clear ---
+  RenderTexture* rt = cam.TargetTexture().get();
+  RenderTexture* rt2 = cam.SecondTarget().get();
+  if (rt) rt->Create();
+  if (rt2) rt2->Create();
+  Rect px = cam.PixelRect();
+  rec.pixelRect = px;
+  int x = static_cast<int>(std::lround(px.x)), y = static_cast<int>(std::lround(px.y));
+  int w = static_cast<int>(std::lround(px.width)), h = static_cast<int>(std::lround(px.height));
+  bool post = cam.Effects().AnyDrawn() && !device_->IsNull() && !rt2 && w > 0 && h > 0;
+  rec.postProcessed = post;
+  RenderTexture* scene = post ? &Intermediate(w, h) : nullptr;
+  if (post)
+    device_->SetTarget(scene, nullptr, 0, 0, w, h);
+  else
+    device_->SetTarget(rt, rt2, x, y, w, h);
+  Color clear = cam.BackgroundColor();
+  switch (cam.ClearFlags()) {
+    case CameraClearFlags::Skybox:
+      clear = settings_.skyColor * settings_.skyTint;
+      clear.a = 1.0f;
+      device_->Clear(true, true, clear);
+      break;
+    case CameraClearFlags::SolidColor:
+      device_->Clear(true, true, clear);
+      break;
+    case CameraClearFlags::Depth:
+      device_->Clear(post, true, clear);
+      break;
+    case CameraClearFlags::Nothing:
+      if (post) device_->Clear(true, true, clear);
+      break;
+  }
+  rec.clearColor = clear;
+
+  for (const Item& it : items) {
+    DrawItem d{it.mesh, it.material, it.model, it.submesh, it.renderer->MainTextureOverride(), it.renderer->ReceiveShadows()};
+    device_->Draw(d, frame);
+    DrawRecord dr;
+    dr.camera = co.Name();
+    dr.object = it.renderer->GetObject().Name();
+    dr.material = it.material->Name();
+    dr.shader = it.material->GetShader() ? it.material->GetShader()->Name() : std::string();
+    dr.queue = it.queue;
+    dr.transparent = it.queue > Queue::GeometryLast;
+    dr.renderer = it.renderer;
+    current_.draws.push_back(std::move(dr));
+  }
+
+  if (post) {
+    device_->SetTarget(rt, nullptr, x, y, w, h);
+    device_->PostProcess(*scene, cam.Effects());
+  }
+  current_.cameras.push_back(rec);
+  ForEachComponent(co, [&](Component& c) { c.OnCameraPostRender(cam); });
+}
+
+// --- blits, copies, screenshots ---
+
+void RenderSystem::Blit(Texture* src, RenderTexture* dst, const Material* material) {
+  if (dst) dst->Create();
+  int w = dst ? dst->Width() : ScreenWidth(), h = dst ? dst->Height() : ScreenHeight();
+  device_->SetTarget(dst, nullptr, 0, 0, w, h);
+  device_->DrawFullscreen(src, material);
+}
+
+void RenderSystem::CopyTexture(Texture& src, Texture& dst) {
+  if (src.Width() != dst.Width() || src.Height() != dst.Height())
+    throw std::invalid_argument("CopyTexture needs textures of the same size");
+  auto* s2 = dynamic_cast<Texture2D*>(&src);
+  auto* d2 = dynamic_cast<Texture2D*>(&dst);
+  if (s2 && d2 && s2->IsReadable() && d2->IsReadable()) {
+    // Both have readable pixels: copy those, so the copy reads back the same on the CPU too.
+    d2->SetPixels(s2->GetPixels());
+    d2->Apply(d2->MipmapsRequested());
+    return;
+  }
+  if (auto* rt = dynamic_cast<RenderTexture*>(&dst)) rt->Create();
+  if (auto* rt = dynamic_cast<RenderTexture*>(&src)) rt->Create();
+  device_->CopyTexture(src, dst);
+}
+
+void RenderSystem::CaptureScreenshot(const std::string& path) { pendingShots_.push_back(path); }
+
+std::shared_ptr<Texture2D> RenderSystem::ReadScreen() {
+  int w = ScreenWidth(), h = ScreenHeight();
+  std::vector<uint8_t> rgba;
+  device_->ReadPixels(nullptr, 0, 0, w, h, rgba);
+  auto t = Texture2D::Create(w, h, TextureFormat::RGBA32, false);
+  t->LoadRawData(rgba);
+  return t;
+}
+
+std::shared_ptr<Texture2D> RenderSystem::RenderAndCapture() {
+  std::shared_ptr<Texture2D> shot;
+  // Read the back buffer between drawing and presenting, where its contents are defined.
+  pendingCapture_ = &shot;
+  RenderFrame();
+  pendingCapture_ = nullptr;
+  return shot;
+}
+
+}  // namespace engine
