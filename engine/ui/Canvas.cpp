@@ -151,6 +151,14 @@ void Canvas::Collect(Object& o, float alpha, std::vector<std::pair<Graphic*, flo
   for (Object* child : o.Children()) Collect(*child, alpha, out);
 }
 
+std::vector<Graphic*> Canvas::GraphicsInOrder() {
+  std::vector<std::pair<Graphic*, float>> gs;
+  Collect(GetObject(), 1.0f, gs);
+  std::vector<Graphic*> out;
+  for (auto& [g, a] : gs) out.push_back(g);
+  return out;
+}
+
 std::shared_ptr<Material> Canvas::MaterialFor(Graphic& g) {
   std::shared_ptr<Texture> tex = g.MainTextureShared();
   const Material* base = g.GetMaterial().get();

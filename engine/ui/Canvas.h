@@ -64,6 +64,8 @@ class Canvas : public Component {
   const std::vector<std::shared_ptr<Material>>& BatchMaterials() const { return materials_; }
   const std::vector<CanvasDrawn>& Drawn() const { return drawn_; }
   Camera* OverlayCamera() const { return overlayCamera_.Get(); }
+  /// Every enabled graphic of the tree in drawing order (active objects only).
+  std::vector<Graphic*> GraphicsInOrder();
 
   void OnBuilt() override;
   void AfterFrameTick() override { if (IsRootCanvas()) UpdateCanvas(); }
