@@ -27,6 +27,10 @@ EventSystem* EventSystem::Current() {
   return nullptr;
 }
 
+EventSystem::~EventSystem() {
+  if (g_current == this) g_current = nullptr;
+}
+
 void EventSystem::OnActivated() { g_current = this; }
 
 void EventSystem::OnDeactivated() {

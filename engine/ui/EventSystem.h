@@ -61,6 +61,7 @@ class EventSystem : public Component {
   /// Reads input and sends the events (runs in FrameTick).
   void Process();
 
+  ~EventSystem() override;
   void OnActivated() override;
   void OnDeactivated() override;
   void FrameTick() override { Process(); }

@@ -18,6 +18,8 @@ std::vector<Selectable*>& Registry() {
 
 const std::vector<Selectable*>& Selectable::AllSelectables() { return Registry(); }
 
+Selectable::~Selectable() { std::erase(Registry(), this); }
+
 void Selectable::OnBuilt() {
   RectOf(GetObject());
   if (!targetGraphic_) targetGraphic_ = GetObject().GetComponent<Graphic>();

@@ -80,6 +80,7 @@ class Selectable : public Component,
   void OnDeselect(BaseEventData& e) override;
   void OnMove(AxisEventData& e) override;
 
+  ~Selectable() override;
   void OnBuilt() override;
   void OnActivated() override;
   void OnDeactivated() override;
