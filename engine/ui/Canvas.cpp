@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 
@@ -196,6 +197,7 @@ void Canvas::RebuildBatch() {
   for (auto [g, alpha] : gs) {
     vh.Clear();
     g->PopulateMesh(vh);
+    for (RectMask2D* m : RectMask2D::MasksAbove(g->GetObject())) m->Clip(*g, vh);
     drawn_.push_back({g, depth++});
     if (vh.indices.empty()) continue;
     std::shared_ptr<Material> mat = MaterialFor(*g);

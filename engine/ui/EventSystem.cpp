@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 
@@ -79,6 +80,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
       if (!gr->RaycastTarget() || !gr->IsActiveAndEnabled()) continue;
       if (!CanvasGroup::BlocksRaycasts(gr->GetObject())) continue;
       if (!gr->Raycast(screen, cam)) continue;
+      auto masks = RectMask2D::MasksAbove(gr->GetObject());
+      if (std::any_of(masks.begin(), masks.end(), [&](RectMask2D* m) { return !m->Contains(screen, cam); })) continue;
       out.push_back({&gr->GetObject(), gr, c, cam});
     }
   }

@@ -5,6 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestKit.h"
 
@@ -138,6 +139,29 @@ TEST_F(Layout, GraphicsDrawInSiblingOrder) {
   b.GetObject().SetSiblingIndex(0);
   Canvas::ForceUpdateCanvases();
   EXPECT_EQ(canvas->Drawn()[0].graphic.Get(), &b);
+}
+
+TEST_F(Layout, RectMaskClipsDrawingAndRaycasts) {
+  RectTransform& mask = Box("Viewport", {-25, 0}, {50, 100});
+  mask.GetObject().AddComponent<RectMask2D>();
+  Image& img = ImageBox("Picture", {25, 0}, {100, 100}, &mask.GetObject());
+  Canvas::ForceUpdateCanvases();
+  const auto& verts = canvas->BatchMesh()->Vertices();
+  const auto& uvs = canvas->BatchMesh()->UV();
+  ASSERT_EQ(verts.size(), 4u);
+  float maxX = -1e9f, maxU = -1e9f;
+  for (size_t i = 0; i < 4; ++i) {
+    maxX = std::max(maxX, verts[i].x);
+    maxU = std::max(maxU, uvs[i].x);
+  }
+  EXPECT_NEAR(maxX, 0, 0.01f);   // cut at the mask's right edge
+  EXPECT_NEAR(maxU, 0.5f, 1e-4f);  // and the texture with it
+  EXPECT_EQ(events->RaycastAll(Screen({-10, 0})).size(), 1u);
+  EXPECT_TRUE(events->RaycastAll(Screen({30, 0})).empty());
+  // Wholly outside: nothing drawn.
+  img.GetRectTransform().SetAnchoredPosition({200, 0});
+  Canvas::ForceUpdateCanvases();
+  EXPECT_TRUE(canvas->BatchMesh()->Vertices().empty());
 }
 
 TEST_F(Layout, HorizontalGroupSizesChildrenFromTheirPreferences) {
