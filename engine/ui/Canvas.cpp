@@ -40,7 +40,7 @@ Canvas* Canvas::RootCanvas() {
 }
 
 const Camera* Canvas::EventCamera() const {
-  switch (mode_) {
+  switch (EffectiveRenderMode()) {
     case RenderMode::ScreenSpaceOverlay: return nullptr;
     case RenderMode::ScreenSpaceCamera: return worldCamera_.Get();
     case RenderMode::WorldSpace: return worldCamera_ ? worldCamera_.Get() : Camera::Main();
@@ -55,7 +55,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     if (c->Enabled() && c->IsRootCanvas()) out.push_back(c);
   // Overlays draw (and take the pointer) above camera and world canvases.
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-    bool ao = a->mode_ == RenderMode::ScreenSpaceOverlay, bo = b->mode_ == RenderMode::ScreenSpaceOverlay;
+    bool ao = a->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay;
+    bool bo = b->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay;
     if (ao != bo) return bo;
     return a->sortingOrder_ < b->sortingOrder_;
   });
@@ -90,13 +91,14 @@ void Canvas::PlaceRoot() {
   if (!IsRootCanvas()) return;
   RectTransform& rt = RectOf(GetObject());
   Transform& t = GetTransform();
-  if (mode_ == RenderMode::WorldSpace) {
+  RenderMode mode = EffectiveRenderMode();
+  if (mode != RenderMode::ScreenSpaceOverlay && overlayCamera_) overlayCamera_->GetObject().SetActive(false);
+  if (mode == RenderMode::WorldSpace) {
     rt.Refresh();
     return;
   }
   Vector2 screen = ScreenSize();
-  const Camera* cam = mode_ == RenderMode::ScreenSpaceCamera ? worldCamera_.Get() : nullptr;
-  if (mode_ == RenderMode::ScreenSpaceCamera && !cam) mode_ = RenderMode::ScreenSpaceOverlay;
+  const Camera* cam = mode == RenderMode::ScreenSpaceCamera ? worldCamera_.Get() : nullptr;
   if (cam) screen = {cam->PixelRect().width, cam->PixelRect().height};
   if (auto* scaler = GetObject().GetComponent<CanvasScaler>()) SetScaleFactor(scaler->ScaleFor(screen));
   Vector2 size = screen / scaleFactor_;
@@ -121,6 +123,7 @@ void Canvas::PlaceRoot() {
         overlayCamera_ = &co.AddComponent<Camera>();
       }
       Camera& oc = *overlayCamera_;
+      if (!oc.GetObject().ActiveSelf()) oc.GetObject().SetActive(true);
       oc.SetOrthographic(true);
       oc.SetOrthographicSize(screen.y * 0.5f);
       oc.SetNearClipPlane(0.1f);
@@ -242,7 +245,7 @@ const Mesh* CanvasRenderer::PrepareDraw(const Camera& camera, Matrix4x4& model) 
   auto* c = GetObject().GetComponent<Canvas>();
   if (!c || !c->IsRootCanvas() || !c->IsActiveAndEnabled()) return nullptr;
   bool overlayCam = camera.GetObject().GetComponent<OverlayCameraMark>() != nullptr;
-  switch (c->GetRenderMode()) {
+  switch (c->EffectiveRenderMode()) {
     case RenderMode::ScreenSpaceOverlay:
       if (&camera != c->OverlayCamera()) return nullptr;
       break;

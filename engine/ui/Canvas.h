@@ -32,6 +32,10 @@ class Canvas : public Component {
 
   RenderMode GetRenderMode() const { return mode_; }
   void SetRenderMode(RenderMode m) { mode_ = m; }
+  /// The mode it draws in now: a camera canvas without a live camera draws as an overlay.
+  RenderMode EffectiveRenderMode() const {
+    return mode_ == RenderMode::ScreenSpaceCamera && !worldCamera_ ? RenderMode::ScreenSpaceOverlay : mode_;
+  }
   /// The camera a ScreenSpaceCamera canvas stands in front of; for WorldSpace, the camera pointer
   /// events are seen through (null: the main camera).
   Camera* WorldCamera() const { return worldCamera_.Get(); }

@@ -72,7 +72,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* c = *it;
     const Camera* cam = c->EventCamera();
-    if (c->GetRenderMode() != RenderMode::ScreenSpaceOverlay && !cam) continue;
+    if (c->EffectiveRenderMode() != RenderMode::ScreenSpaceOverlay && !cam) continue;
     if (cam && !cam->PixelRect().Contains(screen)) continue;
     auto gs = c->GraphicsInOrder();
     for (auto g = gs.rbegin(); g != gs.rend(); ++g) {

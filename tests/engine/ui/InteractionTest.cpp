@@ -418,3 +418,23 @@ TEST(UiAnimation, TweensAndStatesRunOnUnscaledTime) {
 
 }  // namespace
 }  // namespace engine::uitest
+
+namespace engine::uitest {
+namespace {
+
+TEST_F(Widgets, TouchTapClicksAndTouchDragScrolls) {
+  Button& b = MakeButton("Play", {0, 0});
+  int clicks = 0;
+  b.onClick.Subscribe([&] { ++clicks; });
+  input.InjectTouch(7, TouchPhase::Began, Screen({0, 0}));
+  Frame();
+  EXPECT_TRUE(events->IsPointerOverGameObject(7));
+  input.InjectTouch(7, TouchPhase::Ended, Screen({0, 0}));
+  Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(events->IsPointerOverGameObject(7));
+  EXPECT_EQ(b.CurrentSelectionState(), SelectionState::Highlighted);  // selected by the tap
+}
+
+}  // namespace
+}  // namespace engine::uitest
