@@ -260,32 +260,32 @@ const Mesh* CanvasRenderer::PrepareDraw(const Camera& camera, Matrix4x4& model) 
   return c->BatchMesh().get();
 }
 
-float CanvasGroup::AlphaOf(const Object& o) {
-  float a = 1.0f;
+namespace {
+
+/// Folds `f` over the enabled groups from the object upward, stopping after one that ignores
+/// the groups above it.
+template <typename T, typename F>
+T FoldGroups(const Object& o, T init, F&& f) {
   for (const Object* p = &o; p; p = p->Parent())
     if (auto* g = p->GetComponent<CanvasGroup>(); g && g->Enabled()) {
-      a *= g->alpha;
+      init = f(init, *g);
       if (g->ignoreParentGroups) break;
     }
-  return a;
+  return init;
+}
+
+}  // namespace
+
+float CanvasGroup::AlphaOf(const Object& o) {
+  return FoldGroups(o, 1.0f, [](float a, const CanvasGroup& g) { return a * g.alpha; });
 }
 
 bool CanvasGroup::AllowsInteraction(const Object& o) {
-  for (const Object* p = &o; p; p = p->Parent())
-    if (auto* g = p->GetComponent<CanvasGroup>(); g && g->Enabled()) {
-      if (!g->interactable) return false;
-      if (g->ignoreParentGroups) break;
-    }
-  return true;
+  return FoldGroups(o, true, [](bool ok, const CanvasGroup& g) { return ok && g.interactable; });
 }
 
 bool CanvasGroup::BlocksRaycasts(const Object& o) {
-  for (const Object* p = &o; p; p = p->Parent())
-    if (auto* g = p->GetComponent<CanvasGroup>(); g && g->Enabled()) {
-      if (!g->blocksRaycasts) return false;
-      if (g->ignoreParentGroups) break;
-    }
-  return true;
+  return FoldGroups(o, true, [](bool ok, const CanvasGroup& g) { return ok && g.blocksRaycasts; });
 }
 
 }  // namespace engine

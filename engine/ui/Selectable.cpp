@@ -152,29 +152,24 @@ Selectable* Selectable::FindSelectable(Vector3 dir) const {
   return pick;
 }
 
-Selectable* Selectable::FindSelectableOnLeft() const {
-  if (navigation.mode == NavigationMode::Explicit) return navigation.selectOnLeft.Get();
-  if (navigation.mode == NavigationMode::Horizontal || navigation.mode == NavigationMode::Automatic)
-    return FindSelectable(GetTransform().Rotation() * Vector3::left());
+Selectable* Selectable::FindAlong(const Ref<Selectable>& explicitTarget, NavigationMode axisMode, Vector3 localDir) const {
+  if (navigation.mode == NavigationMode::Explicit) return explicitTarget.Get();
+  if (navigation.mode == axisMode || navigation.mode == NavigationMode::Automatic)
+    return FindSelectable(GetTransform().Rotation() * localDir);
   return nullptr;
+}
+
+Selectable* Selectable::FindSelectableOnLeft() const {
+  return FindAlong(navigation.selectOnLeft, NavigationMode::Horizontal, Vector3::left());
 }
 Selectable* Selectable::FindSelectableOnRight() const {
-  if (navigation.mode == NavigationMode::Explicit) return navigation.selectOnRight.Get();
-  if (navigation.mode == NavigationMode::Horizontal || navigation.mode == NavigationMode::Automatic)
-    return FindSelectable(GetTransform().Rotation() * Vector3::right());
-  return nullptr;
+  return FindAlong(navigation.selectOnRight, NavigationMode::Horizontal, Vector3::right());
 }
 Selectable* Selectable::FindSelectableOnUp() const {
-  if (navigation.mode == NavigationMode::Explicit) return navigation.selectOnUp.Get();
-  if (navigation.mode == NavigationMode::Vertical || navigation.mode == NavigationMode::Automatic)
-    return FindSelectable(GetTransform().Rotation() * Vector3::up());
-  return nullptr;
+  return FindAlong(navigation.selectOnUp, NavigationMode::Vertical, Vector3::up());
 }
 Selectable* Selectable::FindSelectableOnDown() const {
-  if (navigation.mode == NavigationMode::Explicit) return navigation.selectOnDown.Get();
-  if (navigation.mode == NavigationMode::Vertical || navigation.mode == NavigationMode::Automatic)
-    return FindSelectable(GetTransform().Rotation() * Vector3::down());
-  return nullptr;
+  return FindAlong(navigation.selectOnDown, NavigationMode::Vertical, Vector3::down());
 }
 
 void Button::OnPointerClick(PointerEventData& e) {

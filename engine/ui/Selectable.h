@@ -93,6 +93,8 @@ class Selectable : public Component,
   void UpdateState(bool instant);
   /// Moves the selection to `s` when there is one.
   void Navigate(Selectable* s);
+  /// The explicit target, or the automatic pick when the mode allows moves along that axis.
+  Selectable* FindAlong(const Ref<Selectable>& explicitTarget, NavigationMode axisMode, Vector3 localDir) const;
 
  private:
   bool interactable_ = true;

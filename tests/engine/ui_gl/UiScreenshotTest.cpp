@@ -1,5 +1,5 @@
 // The toolkit on a real (virtual) display: a menu panel swung 30 degrees about the vertical axis
-// in front of a perspective camera, with a button, a slider, a scrolling list and a label in each
+// in front of a camera, with a button, a slider, a scrolling list and a label in each
 // script family of the language page. Checks what lands on the screen.
 #include <gtest/gtest.h>
 
