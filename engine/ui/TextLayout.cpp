@@ -225,15 +225,25 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& s, const 
     std::vector<Shaped> g = Shape(st.text, st.styles, l.start, l.end, l.rtl, size, l.ellipsis);
     bool tooWide = rect.width > 0 && Width(g) > rect.width + 0.01f;
     if (s.ellipsis && (l.ellipsis || tooWide)) {
-      // Drop characters from the end until the line and its ellipsis fit.
-      int end = l.end;
-      while (end > l.start && Width(g) > rect.width + 0.01f) {
-        --end;
+      // The longest start of the line that fits with its ellipsis (at least nothing).
+      int lo = l.start, hi = l.end;
+      std::vector<Shaped> best = Shape(st.text, st.styles, l.start, l.start, l.rtl, size, true);
+      if (Width(g) > rect.width + 0.01f || !l.ellipsis) {
+        while (lo < hi) {
+          int mid = (lo + hi + 1) / 2;
+          std::vector<Shaped> t = Shape(st.text, st.styles, l.start, mid, l.rtl, size, true);
+          if (Width(t) <= rect.width + 0.01f) {
+            lo = mid;
+            best = std::move(t);
+          } else {
+            hi = mid - 1;
+          }
+        }
+        int end = lo;
         while (end > l.start && IsSpace(st.text[static_cast<size_t>(end) - 1])) --end;
-        g = Shape(st.text, st.styles, l.start, end, l.rtl, size, true);
+        g = end == lo ? std::move(best) : Shape(st.text, st.styles, l.start, end, l.rtl, size, true);
+        l.end = end;
       }
-      if (!l.ellipsis) g = Shape(st.text, st.styles, l.start, end, l.rtl, size, true);
-      l.end = end;
       r.truncated = true;
     }
     float w = Width(g);
