@@ -164,6 +164,57 @@ TEST_F(Layout, RectMaskClipsDrawingAndRaycasts) {
   EXPECT_TRUE(canvas->BatchMesh()->Vertices().empty());
 }
 
+TEST_F(Layout, ImageFillsAndRawImageTextures) {
+  Image& img = ImageBox("Bar", {0, 0}, {200, 20});
+  img.SetType(ImageType::Filled);
+  struct Case { FillMethod method; bool fromEnd; float amount; Rect expect; } cases[] = {
+      {FillMethod::Horizontal, false, 0.25f, Rect(-100, -10, 50, 20)},
+      {FillMethod::Horizontal, true, 0.25f, Rect(50, -10, 50, 20)},
+      {FillMethod::Vertical, false, 0.5f, Rect(-100, -10, 200, 10)},
+  };
+  for (const Case& c : cases) {
+    img.SetFillMethod(c.method);
+    img.SetFillOrigin(c.fromEnd);
+    img.SetFillAmount(c.amount);
+    VertexHelper vh;
+    img.PopulateMesh(vh);
+    ASSERT_EQ(vh.vertices.size(), 4u);
+    EXPECT_EQ(vh.vertices[0].position, (Vector3{c.expect.xMin(), c.expect.yMin(), 0}));
+    EXPECT_EQ(vh.vertices[2].position, (Vector3{c.expect.xMax(), c.expect.yMax(), 0}));
+    EXPECT_NEAR(vh.vertices[2].uv.x - vh.vertices[0].uv.x, c.expect.width / 200, 1e-5f);
+  }
+  img.SetFillAmount(0);
+  VertexHelper none;
+  img.PopulateMesh(none);
+  EXPECT_TRUE(none.vertices.empty());
+  img.SetFillMethod(FillMethod::Radial360);
+  img.SetFillAmount(0.5f);
+  VertexHelper half;
+  img.PopulateMesh(half);
+  for (const UiVertex& v : half.vertices) EXPECT_GE(v.position.x, -1e-3f);  // clockwise from the top: the right half
+
+  // A raw image draws whatever texture it holds, render textures included, with its UV rectangle.
+  RawImage& raw = Box("Preview", {0, 0}, {64, 64}).GetObject().AddComponent<RawImage>();
+  auto rt = RenderTexture::Make(64, 64);
+  raw.SetTexture(rt);
+  raw.SetUvRect(Rect(0.5f, 0, 0.5f, 1));
+  img.SetEnabled(false);
+  Canvas::ForceUpdateCanvases();
+  ASSERT_EQ(canvas->BatchMaterials().size(), 1u);
+  EXPECT_EQ(canvas->BatchMaterials()[0]->MainTexture(), rt);
+  EXPECT_NEAR(canvas->BatchMesh()->UV()[0].x, 0.5f, 1e-6f);
+  // A material of the graphic's own, with its named properties, is what the batch draws with.
+  auto custom = Material::Make("Unlit/Transparent", "Glow");
+  custom->SetFloat("_Glow", 2.5f);
+  raw.SetMaterial(custom);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(canvas->BatchMaterials()[0]->GetFloat("_Glow"), 2.5f);
+  EXPECT_EQ(canvas->BatchMaterials()[0]->MainTexture(), rt);
+  rt->Destroy();
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(canvas->BatchMaterials()[0]->MainTexture(), nullptr);
+}
+
 TEST_F(Layout, HorizontalGroupSizesChildrenFromTheirPreferences) {
   RectTransform& row = Box("Row", {0, 0}, {400, 100});
   auto& g = row.GetObject().AddComponent<HorizontalLayoutGroup>();
