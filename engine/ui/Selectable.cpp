@@ -20,9 +20,10 @@ const std::vector<Selectable*>& Selectable::AllSelectables() { return Registry()
 
 Selectable::~Selectable() { std::erase(Registry(), this); }
 
-void Selectable::OnBuilt() {
-  RectOf(GetObject());
-  if (!targetGraphic_) targetGraphic_ = GetObject().GetComponent<Graphic>();
+void Selectable::OnBuilt() { RectOf(GetObject()); }
+
+Graphic* Selectable::TargetGraphic() const {
+  return targetChosen_ ? targetGraphic_.Get() : GetObject().GetComponent<Graphic>();
 }
 
 void Selectable::OnActivated() {
@@ -61,7 +62,7 @@ void Selectable::FrameTick() { UpdateState(false); }
 
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
   if (transition != SelectableTransition::ColorTint) return;
-  Graphic* g = targetGraphic_.Get();
+  Graphic* g = TargetGraphic();
   if (!g) return;
   Color c = state == SelectionState::Normal        ? colors.normalColor
             : state == SelectionState::Highlighted ? colors.highlightedColor

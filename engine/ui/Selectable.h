@@ -52,8 +52,9 @@ class Selectable : public Component,
   /// Interactable, active and enabled, and no canvas group above forbids it.
   bool IsInteractable() const;
 
-  Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
-  void SetTargetGraphic(Graphic* g) { targetGraphic_ = g; }
+  /// The graphic the states tint: the one set, else the object's own graphic.
+  Graphic* TargetGraphic() const;
+  void SetTargetGraphic(Graphic* g) { targetGraphic_ = g; targetChosen_ = true; }
   ColorBlock colors;
   SelectableTransition transition = SelectableTransition::ColorTint;
   Navigation navigation;
@@ -99,6 +100,7 @@ class Selectable : public Component,
  private:
   bool interactable_ = true;
   Ref<Graphic> targetGraphic_;
+  bool targetChosen_ = false;
   bool pointerInside_ = false, pointerDown_ = false, hasSelection_ = false;
   SelectionState shown_ = SelectionState::Normal;
   bool shownOnce_ = false;
