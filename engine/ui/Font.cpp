@@ -52,6 +52,8 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
   for (auto& f : faces_) FT_Done_Face(static_cast<FT_Face>(f.face));
   FT_Done_FreeType(static_cast<FT_Library>(library_));
+  // Fontconfig's configuration was loaded for our look-ups; nobody else in the game uses it.
+  FcFini();
   if (g_fonts == this) g_fonts = nullptr;
 }
 
@@ -164,7 +166,6 @@ const GlyphImage& FontLibrary::Glyph(int face, uint32_t glyphIndex, int pixelSiz
         if (!Place(w, h, x, y)) {
           Log::Warning("[UI] glyph atlas full; starting it again");
           ClearAtlas();
-          f = static_cast<FT_Face>(Face(face, pixelSize));
           if (!Place(w, h, x, y)) return glyphs_[key] = GlyphImage{};
         }
         for (int r = 0; r < h; ++r) {
