@@ -26,10 +26,19 @@ const TextLayoutResult& Text::Layout() {
   return layout_;
 }
 
-float Text::PreferredWidth() const { return PreferredTextWidth(text_, Effective()); }
+float Text::PreferredWidth() const {
+  TextSettings s = Effective();
+  Preferred& p = preferredWidth_;
+  if (!p.valid || p.text != text_ || !(p.settings == s)) p = {text_, s, -1, PreferredTextWidth(text_, s), true};
+  return p.value;
+}
 
 float Text::PreferredHeight() const {
-  return PreferredTextHeight(text_, Effective(), GetRectTransform().GetRect().width);
+  TextSettings s = Effective();
+  float w = GetRectTransform().GetRect().width;
+  Preferred& p = preferredHeight_;
+  if (!p.valid || p.text != text_ || !(p.settings == s) || p.width != w) p = {text_, s, w, PreferredTextHeight(text_, s, w), true};
+  return p.value;
 }
 
 std::shared_ptr<Texture> Text::MainTextureShared() const { return FontLibrary::Instance().Atlas(); }

@@ -72,6 +72,15 @@ class Text : public Graphic, public ILayoutElement {
   TextSettings layoutSettings_;
   engine::Rect layoutRect_{-1, -1, -1, -1};
   bool hasLayout_ = false;
+  // Preferred sizes, asked for by every layout pass: kept until the text or settings change.
+  struct Preferred {
+    std::string text;
+    TextSettings settings;
+    float width = -1;  // the width the height was measured at
+    float value = 0;
+    bool valid = false;
+  };
+  mutable Preferred preferredWidth_, preferredHeight_;
 };
 
 }  // namespace engine
