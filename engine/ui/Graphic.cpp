@@ -25,7 +25,14 @@ Canvas* Graphic::GetCanvas() const { return GetObject().GetComponentInParent<Can
 
 bool Graphic::Raycast(Vector2 screen, const Camera* camera) const {
   if (!RectTransform::RectangleContainsScreenPoint(GetRectTransform(), screen, camera)) return false;
-  return !raycastFilter || raycastFilter(screen, camera);
+  if (raycastFilter && !raycastFilter(screen, camera)) return false;
+  for (const Object* o = &GetObject(); o; o = o->Parent()) {
+    for (auto& c : o->Components())
+      if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c.get()); f && c->Enabled())
+        if (!f->IsRaycastLocationValid(screen, camera)) return false;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return true;
 }
 
 void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha) {

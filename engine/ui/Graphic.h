@@ -21,6 +21,13 @@ namespace engine {
 class Camera;
 class Canvas;
 
+/// A component that decides whether a pointer at a screen point may hit the graphics of its
+/// object and the objects below it (a round button, a graphic that lets clicks through).
+struct ICanvasRaycastFilter {
+  virtual ~ICanvasRaycastFilter() = default;
+  virtual bool IsRaycastLocationValid(Vector2 screen, const Camera* camera) const = 0;
+};
+
 struct UiVertex {
   Vector3 position;
   Color color;
@@ -55,7 +62,8 @@ class Graphic : public Component {
   /// Extra test for a raycast that hit the rectangle (a round button, a colour wheel): given the
   /// screen point and the event camera (null for an overlay), answers whether the hit counts.
   std::function<bool(Vector2 screen, const Camera* camera)> raycastFilter;
-  /// The hit test the event system uses: rectangle, then the filter.
+  /// The hit test the event system uses: rectangle, the filter, then the raycast filter
+  /// components on the object and its parents up to the canvas.
   virtual bool Raycast(Vector2 screen, const Camera* camera) const;
 
   /// Fades the drawn tint from its present value to `target` over `duration` seconds of unscaled

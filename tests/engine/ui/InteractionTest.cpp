@@ -15,6 +15,7 @@ namespace {
 
 class Widgets : public UiScene {
  protected:
+  static Object* Top(const std::vector<RaycastResult>& hits) { return hits.empty() ? nullptr : hits.front().object.Get(); }
   Button& MakeButton(const char* name, Vector2 pos, Vector2 size = {100, 40}, Object* parent = nullptr) {
     Image& img = ImageBox(name, pos, size, parent);
     return img.GetObject().AddComponent<Button>();
@@ -89,6 +90,26 @@ TEST_F(Widgets, RaycastFilterAndTargetFlag) {
   EXPECT_TRUE(events->RaycastAll(Screen({45, 45})).empty());
   img.SetRaycastTarget(false);
   EXPECT_TRUE(events->RaycastAll(Screen({0, 0})).empty());
+}
+
+// Lets every click through to what lies behind.
+struct ClickThrough : Component, ICanvasRaycastFilter {
+  bool IsRaycastLocationValid(Vector2, const Camera*) const override { return false; }
+};
+
+TEST_F(Widgets, RaycastFilterComponentsLetClicksThrough) {
+  Button& back = MakeButton("Back", {0, 0}, {200, 200});
+  RectTransform& panel = Box("Panel", {0, 0}, {100, 100});
+  Image& front = ImageBox("Front", {0, 0}, {100, 100}, &panel.GetObject());
+  int clicks = 0;
+  back.onClick.Subscribe([&] { ++clicks; });
+  ASSERT_EQ(Top(events->RaycastAll(Screen({0, 0}))), &front.GetObject());
+  auto& through = panel.GetObject().AddComponent<ClickThrough>();
+  Click(Screen({0, 0}));
+  EXPECT_EQ(clicks, 1);
+  through.SetEnabled(false);
+  Click(Screen({0, 0}));
+  EXPECT_EQ(clicks, 1);  // the front image takes it again
 }
 
 TEST_F(Widgets, SliderFollowsTheDragAndKeys) {
