@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -24,6 +27,20 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
+// The GL driver keeps what it allocates when first loaded and when it first compiles and draws
+// (for the life of the process); the leak checker looks away meanwhile.
+#if defined(__SANITIZE_ADDRESS__)
+struct LeakCheckPause {
+  LeakCheckPause() { __lsan_disable(); }
+  ~LeakCheckPause() { __lsan_enable(); }
+};
+#else
+struct LeakCheckPause {
+  LeakCheckPause() {}  // user-provided, so a scoped pause is not an unused variable
+  ~LeakCheckPause() {}
+};
+#endif
+
 struct Label {
   const char* script;
   const char* text;
@@ -38,18 +55,37 @@ class UiScreenshot : public testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     try {
+      LeakCheckPause pause;
       renderer = RenderSystem::CreateWindowed({.title = "ui", .width = kW, .height = kH, .resizable = false, .vsync = false});
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no display: " << e.what();
     }
     engine.AddSystem(renderer.get());
+    WarmUpDriver();
     Object& co = engine.CreateObject("Main Camera");
     co.GetTransform().SetPosition({0, 0, -10});
     camera = &co.AddComponent<Camera>();
     camera->SetClearFlags(CameraClearFlags::SolidColor);
     camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
   }
-  void TearDown() override { renderer.reset(); }
+  void TearDown() override {
+    LeakCheckPause pause;  // closing the display connection also goes through the driver
+    renderer.reset();
+  }
+
+  /// One frame with a textured and an untextured graphic, so the driver has loaded what it needs.
+  void WarmUpDriver() {
+    LeakCheckPause pause;
+    Object& co = engine.CreateObject("Warm-up");
+    co.SetLayer(Canvas::kUiLayer);
+    co.AddComponent<Canvas>();
+    Fill(Box("Box", co, {0, 0}, {10, 10}), Color::white());
+    Write(Box("Text", co, {0, 0}, {50, 20}), "a", 12, Color::black());
+    Canvas::ForceUpdateCanvases();
+    renderer->RenderFrame();
+    engine.DestroyImmediate(co);
+    engine.Frame();
+  }
 
   RectTransform& Box(const char* name, Object& parent, Vector2 pos, Vector2 size) {
     RectTransform& r = RectOf(engine.CreateObject(name, &parent));
