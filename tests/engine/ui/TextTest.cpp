@@ -68,7 +68,7 @@ TEST(RichText, Utf8RoundTripsAndBadBytesBecomeReplacement) {
   EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");  // overlong
 }
 
-// One label of every script family the language page shows.
+// The language page's own names, and words of every script family its languages use.
 struct Script {
   const char* name;
   const char* text;
@@ -82,6 +82,9 @@ const Script kScripts[] = {
     {"Chinese", "设置", false},
     {"Japanese", "設定とオプション", false},
     {"Korean", "설정", false},
+    {"Traditional Chinese", "繁體中文", false},
+    {"Latin with marks", "Français Español Deutsch Italiano Português Türkçe Polski Lietuvių Bahasa", false},
+    {"Ukrainian", "Українська", false},
 };
 
 TEST(TextScripts, EveryScriptHasRealGlyphs) {
