@@ -96,11 +96,15 @@ StyledText ParseRichText(std::string_view utf8, bool rich) {
   std::vector<CharStyle> stack{CharStyle{}};
   enum Kind { Bold, Italic, ColorTag, Size };
   std::vector<Kind> kinds;
+  // Deeper nesting than any label needs is shown as typed (and keeps closing tags cheap).
+  constexpr size_t kMaxDepth = 32;
   auto push = [&](Kind k, auto&& change) {
+    if (kinds.size() >= kMaxDepth) return false;
     CharStyle s = stack.back();
     change(s);
     stack.push_back(s);
     kinds.push_back(k);
+    return true;
   };
   auto pop = [&](Kind k) {
     // Close the innermost open tag of that kind; what was opened after it stays open.
@@ -108,9 +112,7 @@ StyledText ParseRichText(std::string_view utf8, bool rich) {
       if (kinds[i] == k) {
         kinds.erase(kinds.begin() + static_cast<long>(i));
         stack.erase(stack.begin() + static_cast<long>(i) + 1);
-        // Rebuild the styles above from the remaining tags' effects is not possible without
-        // their values, so recompute by replaying: each entry stores its full style already;
-        // entries above i keep theirs but must drop the closed kind's effect.
+        // The tags opened after it keep their own effects but no longer inherit the closed one.
         for (size_t j = i + 1; j < stack.size(); ++j) {
           CharStyle& s = stack[j];
           const CharStyle& below = stack[j - 1];
@@ -131,30 +133,23 @@ StyledText ParseRichText(std::string_view utf8, bool rich) {
         std::string tag = ToAscii(std::u32string_view(src).substr(i + 1, close - i - 1));
         bool ok = false;
         Color col;
-        if (tag == "b") { push(Bold, [](CharStyle& s) { s.bold = true; }); ok = true; }
-        else if (tag == "i") { push(Italic, [](CharStyle& s) { s.italic = true; }); ok = true; }
+        if (tag == "b") ok = push(Bold, [](CharStyle& s) { s.bold = true; });
+        else if (tag == "i") ok = push(Italic, [](CharStyle& s) { s.italic = true; });
         else if (tag == "/b") ok = pop(Bold);
         else if (tag == "/i") ok = pop(Italic);
         else if (tag == "/color" || tag == "/#") ok = pop(ColorTag);
         else if (tag == "/size") ok = pop(Size);
         else if (!tag.empty() && tag[0] == '#' && ParseHtmlColor(tag, col)) {
-          push(ColorTag, [&](CharStyle& s) { s.hasColor = true; s.color = col; });
-          ok = true;
+          ok = push(ColorTag, [&](CharStyle& s) { s.hasColor = true; s.color = col; });
         } else if (tag.rfind("color=", 0) == 0) {
           std::string v = tag.substr(6);
           if (v.size() > 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-          if (ParseHtmlColor(v, col)) {
-            push(ColorTag, [&](CharStyle& s) { s.hasColor = true; s.color = col; });
-            ok = true;
-          }
+          if (ParseHtmlColor(v, col)) ok = push(ColorTag, [&](CharStyle& s) { s.hasColor = true; s.color = col; });
         } else if (tag.rfind("size=", 0) == 0) {
           char* end = nullptr;
           std::string v = tag.substr(5);
           float px = std::strtof(v.c_str(), &end);
-          if (end && *end == '\0' && !v.empty() && px > 0 && px <= 1000) {
-            push(Size, [&](CharStyle& s) { s.size = px; });
-            ok = true;
-          }
+          if (end && *end == '\0' && !v.empty() && px > 0 && px <= 1000) ok = push(Size, [&](CharStyle& s) { s.size = px; });
         }
         if (ok) {
           i = close + 1;

@@ -35,6 +35,10 @@ TEST(RichText, WhatIsNotAKnownTagIsShownAsTyped) {
       {"<b>open", U"open"},
   };
   for (auto& c : cases) EXPECT_EQ(ParseRichText(c.in, true).text, c.out) << c.in;
+  // Nesting beyond any label's needs stays visible instead of growing without end.
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "<b>";
+  EXPECT_EQ(ParseRichText(deep + "x", true).text.size(), 8 * 3 + 1u);
 }
 
 TEST(RichText, ClosingAnOuterTagKeepsTheInnerOne) {
