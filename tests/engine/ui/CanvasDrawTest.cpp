@@ -4,7 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -64,6 +67,39 @@ TEST_F(CanvasDraw, EachModeIsDrawnByItsCameras) {
   engine.Frame();
   engine.Frame();
   EXPECT_EQ(engine.FindObject("Canvas Overlay Camera"), nullptr);
+}
+
+TEST_F(CanvasDraw, WorldCanvasTakesClicksThroughTheMainCamera) {
+  Input input(false);
+  input.SetScreenSize(640, 480);
+  engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+  Canvas& world = MakeCanvas("World", RenderMode::WorldSpace);
+  RectOf(world.GetObject()).SetSizeDelta({8, 4});
+  world.GetTransform().SetPosition({3, 0, 5});
+  world.GetTransform().SetLocalEulerAngles({0, 40, 0});  // a tag seen at an angle
+  Object& bo = engine.CreateObject("Button", &world.GetObject());
+  RectOf(bo).SetSizeDelta({2, 2});
+  bo.AddComponent<Image>();
+  Button& b = bo.AddComponent<Button>();
+  int clicks = 0;
+  b.onClick.Subscribe([&] { ++clicks; });
+  Vector3 s = camera->WorldToScreenPoint(bo.GetTransform().TransformPoint({0.6f, -0.6f, 0}));
+  Vector2 at{s.x, s.y};
+  for (bool down : {true, false}) {
+    input.InjectMouseMove(at, {0, 0});
+    input.InjectMouseButton(MouseButton::Left, down, at);
+    input.Update();
+    engine.Frame();
+  }
+  EXPECT_EQ(clicks, 1);
+  // Just beside the button's edge is the canvas's label, not the button.
+  Vector3 off = camera->WorldToScreenPoint(bo.GetTransform().TransformPoint({1.2f, 0, 0}));
+  for (bool down : {true, false}) {
+    input.InjectMouseButton(MouseButton::Left, down, {off.x, off.y});
+    input.Update();
+    engine.Frame();
+  }
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
