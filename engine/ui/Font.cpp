@@ -91,6 +91,12 @@ void* FontLibrary::Face(int index, int pixelSize) {
   return e.face;
 }
 
+int FontLibrary::IndexOf(const void* ftFace) const {
+  for (size_t i = 0; i < faces_.size(); ++i)
+    if (faces_[i].face == ftFace) return static_cast<int>(i);
+  return 0;
+}
+
 bool FontLibrary::HasGlyph(int face, char32_t c) {
   if (face < 0 || face >= FaceCount()) return false;
   return FT_Get_Char_Index(static_cast<FT_Face>(faces_[static_cast<size_t>(face)].face), c) != 0;

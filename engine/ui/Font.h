@@ -39,6 +39,8 @@ class FontLibrary {
   int FaceCount() const { return static_cast<int>(faces_.size()); }
   /// The FreeType face (an FT_Face) of a chain entry, at that pixel size.
   void* Face(int index, int pixelSize);
+  /// The chain index of a FreeType face (0 when it is none of ours).
+  int IndexOf(const void* ftFace) const;
   const std::string& FaceFile(int index) const { return faces_.at(static_cast<size_t>(index)).file; }
   /// The first face of the chain that has the character, preferring `preferred` when it does;
   /// 0 when none has it.

@@ -72,7 +72,9 @@ std::vector<Shaped> Shape(const std::u32string& t, const std::vector<CharStyle>&
   if (!rq) return out;
   raqm_set_text(rq, reinterpret_cast<const uint32_t*>(sub.data()), sub.size());
   raqm_set_par_direction(rq, rtl ? RAQM_DIRECTION_RTL : RAQM_DIRECTION_LTR);
-  for (int f = 0; f < fonts.FaceCount(); ++f) fonts.Face(f, size);
+  // Every face this line uses at the size it is shaped at.
+  for (size_t i = 0; i < sub.size(); ++i)
+    if (i == 0 || faceOf[i] != faceOf[i - 1]) fonts.Face(faceOf[i], size);
   raqm_set_freetype_face(rq, static_cast<FT_Face>(fonts.Face(faceOf[0], size)));
   size_t runStart = 0;
   for (size_t i = 1; i <= sub.size(); ++i)
@@ -85,9 +87,7 @@ std::vector<Shaped> Shape(const std::u32string& t, const std::vector<CharStyle>&
     raqm_glyph_t* gs = raqm_get_glyphs(rq, &n);
     for (size_t k = 0; k < n; ++k) {
       int cl = static_cast<int>(gs[k].cluster);
-      int face = 0;
-      for (int f = 0; f < fonts.FaceCount(); ++f)
-        if (fonts.Face(f, size) == gs[k].ftface) face = f;
+      int face = fonts.IndexOf(gs[k].ftface);
       float scale = StyleSize(st[static_cast<size_t>(cl)], size) / static_cast<float>(size);
       bool added = withEllipsis && cl == static_cast<int>(sub.size()) - 1;
       out.push_back({face, gs[k].index, gs[k].x_advance / 64.0f * scale, gs[k].x_offset / 64.0f * scale,
