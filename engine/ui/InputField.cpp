@@ -1,6 +1,10 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
+
 #include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Font.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RichText.h"
@@ -41,6 +45,7 @@ void InputField::ActivateInputField() {
   original_ = text_;
   caret_ = static_cast<int>(DecodeUtf8(text_).size());
   activatedFrame_ = Time::FrameCount();
+  caretSince_ = Time::UnscaledTime();
   if (Input::HasInstance()) Input::Instance().StartTextInput();
   if (EventSystem* es = EventSystem::Current()) {
     es->SetKeyboardOwner(this);
@@ -54,6 +59,8 @@ void InputField::DeactivateInputField() {
   focused_ = false;
   if (Input::HasInstance()) Input::Instance().StopTextInput();
   if (EventSystem* es = EventSystem::Current(); es && es->KeyboardOwner() == this) es->SetKeyboardOwner(nullptr);
+  if (caretImage_ && Engine::HasInstance()) Engine::Instance().Destroy(caretImage_->GetObject());
+  caretImage_ = nullptr;
   UpdateLabel();
   onEndEdit.Invoke(text_);
 }
@@ -129,6 +136,52 @@ void InputField::FrameTick() {
     Set(original_, true);
     DeactivateInputField();
   }
+  if (in.AnyKeyDown() || !in.InputString().empty()) caretSince_ = Time::UnscaledTime();  // steady while typing
+  UpdateCaret();
+}
+
+void InputField::UpdateCaret() {
+  Text* t = textComponent_.Get();
+  if (!focused_ || !t || !Engine::HasInstance()) return;
+  if (!caretImage_) {
+    Object& o = Engine::Instance().CreateObject("Caret", &t->GetObject());
+    Image& img = o.AddComponent<Image>();
+    img.SetRaycastTarget(false);
+    caretImage_ = &img;
+  }
+  Image& img = *caretImage_;
+  img.SetColor(caretColor);
+  double since = Time::UnscaledTime() - caretSince_;
+  img.SetEnabled(caretBlinkRate <= 0 || std::fmod(since, caretBlinkRate) < caretBlinkRate * 0.5);
+  // Where the caret stands: before the first glyph at or after it, or after the line's last.
+  const TextLayoutResult& l = t->Layout();
+  if (l.lines.empty()) return;
+  const TextLine* line = &l.lines.back();
+  for (const TextLine& ln : l.lines)
+    if (caret_ >= ln.start && caret_ <= ln.end) {
+      line = &ln;
+      break;
+    }
+  float x = line->rightToLeft ? line->left : line->left + line->width;
+  int best = -1;
+  for (const PlacedGlyph& g : l.glyphs) {
+    if (g.cluster < line->start || g.cluster >= line->end) continue;
+    if (!line->rightToLeft && g.cluster >= caret_ && (best < 0 || g.cluster < best)) {
+      best = g.cluster;
+      x = g.x;
+    }
+    // Right to left: just left of the character before the caret.
+    if (line->rightToLeft && g.cluster < caret_ && g.cluster > best) {
+      best = g.cluster;
+      x = g.x;
+    }
+  }
+  if (line->rightToLeft && caret_ == line->start) x = line->left + line->width;
+  FontMetrics m = FontLibrary::Instance().Metrics(l.fontSize);
+  engine::Rect r = t->GetRectTransform().GetRect();
+  RectTransform& cr = img.GetRectTransform();
+  cr.SetSizeDelta({caretWidth, m.ascender + m.descender});
+  cr.SetAnchoredPosition({x - r.center().x, line->baseline + (m.ascender - m.descender) * 0.5f - r.center().y});
 }
 
 }  // namespace engine

@@ -30,6 +30,12 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
   void SetPlaceholder(Graphic* g) { placeholder_ = g; }
 
   bool IsFocused() const { return focused_; }
+  /// The caret shown while editing (a thin image over the text), null otherwise.
+  Image* Caret() const { return caretImage_.Get(); }
+  Color caretColor{0.2f, 0.2f, 0.2f, 1.0f};
+  float caretWidth = 2.0f;
+  /// Seconds per blink (on and off); 0 keeps it on.
+  float caretBlinkRate = 0.85f;
   /// Characters before the caret.
   int CaretPosition() const { return caret_; }
   void ActivateInputField();
@@ -50,6 +56,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
   void Set(std::string_view t, bool notify);
   void Insert(std::u32string_view chars);
   void UpdateLabel();
+  void UpdateCaret();
   bool MultiLine() const { return lineType != LineType::SingleLine; }
 
   std::string text_;
@@ -59,6 +66,8 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
   bool focused_ = false;
   int caret_ = 0;
   long long activatedFrame_ = -1;
+  Ref<Image> caretImage_;
+  double caretSince_ = 0;
 };
 
 }  // namespace engine

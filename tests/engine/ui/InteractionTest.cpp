@@ -357,10 +357,15 @@ TEST_F(TextEntry, TypingEditingAndSubmit) {
   EXPECT_EQ(field->GetText(), "Bob<b>");
   // The label shows the markup as typed.
   EXPECT_EQ(label->Layout().text, U"Bob<b>");
+  // The caret stands after the last character.
+  ASSERT_NE(field->Caret(), nullptr);
+  float endX = field->Caret()->GetRectTransform().AnchoredPosition().x;
+  EXPECT_NEAR(endX, label->Layout().lines[0].left + label->Layout().lines[0].width, 0.01f);
   // Arrow keys move the caret, not the selection, while editing.
   Tap(KeyCode::LeftArrow);
   Tap(KeyCode::LeftArrow);
   Tap(KeyCode::LeftArrow);
+  EXPECT_LT(field->Caret()->GetRectTransform().AnchoredPosition().x, endX - 10);
   input.InjectText("!");
   Frame();
   EXPECT_EQ(field->GetText(), "Bob!<b>");
@@ -371,6 +376,8 @@ TEST_F(TextEntry, TypingEditingAndSubmit) {
   EXPECT_EQ(ended.size(), 1u);
   EXPECT_FALSE(field->IsFocused());
   EXPECT_EQ(events->KeyboardOwner(), nullptr);
+  Frame();
+  EXPECT_EQ(label->GetObject().ChildCount(), 0u);  // the caret went with the edit
 }
 
 TEST_F(TextEntry, LimitsLinesAndEscape) {
