@@ -76,24 +76,24 @@ struct IMoveHandler { virtual ~IMoveHandler() = default; virtual void OnMove(Axi
 
 namespace ExecuteEvents {
 
-/// Calls `f` on every enabled component of `o` implementing `I`; true when there was one.
+/// Calls `f` on every active and enabled component of `o` implementing `I`; true when there was one.
 template <typename I, typename F>
 bool Execute(Object* o, F&& f) {
   if (!o || o->IsDestroyed()) return false;
   std::vector<Ref<Component>> targets;
   for (auto& c : o->Components())
-    if (dynamic_cast<I*>(c.get()) && c->Enabled()) targets.emplace_back(c.get());
+    if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) targets.emplace_back(c.get());
   for (auto& t : targets)
     if (Component* c = t.Get()) f(*dynamic_cast<I*>(c));
   return !targets.empty();
 }
 
-/// The first object from `o` upward with an enabled component implementing `I`.
+/// The first object from `o` upward with an active and enabled component implementing `I`.
 template <typename I>
 Object* GetEventHandler(Object* o) {
   for (; o; o = o->Parent())
     for (auto& c : o->Components())
-      if (dynamic_cast<I*>(c.get()) && c->Enabled()) return o;
+      if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) return o;
   return nullptr;
 }
 

@@ -245,6 +245,14 @@ TEST_F(Layout, HorizontalGroupSizesChildrenFromTheirPreferences) {
   kids[1]->GetObject().GetComponent<LayoutElement>()->flexibleWidth = 1;
   Canvas::ForceUpdateCanvases();
   EXPECT_NEAR(kids[1]->Size().x, 100 + (380 - 320), 0.01f);
+  // Too narrow for the preferred widths: each child gives up the same share of the way from
+  // its preferred width down to its minimum.
+  for (RectTransform* k : kids) k->GetObject().GetComponent<LayoutElement>()->minWidth = 20;
+  row.SetSizeDelta({220, 100});  // 200 inside the padding, 180 for the children: halfway
+  Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(kids[0]->Size().x, 35, 0.01f);
+  EXPECT_NEAR(kids[1]->Size().x, 60, 0.01f);
+  EXPECT_NEAR(kids[2]->Size().x, 85, 0.01f);
 }
 
 TEST_F(Layout, VerticalGroupAlignsChildrenItDoesNotSize) {
