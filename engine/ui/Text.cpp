@@ -1,5 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -43,27 +47,37 @@ float Text::PreferredHeight() const {
 
 std::shared_ptr<Texture> Text::MainTextureShared() const { return FontLibrary::Instance().Atlas(); }
 
+float Text::PixelsPerUnit() const {
+  Canvas* c = GetCanvas();
+  if (!c) return 1.0f;
+  Canvas* root = c->RootCanvas();
+  if (root->EffectiveRenderMode() == RenderMode::WorldSpace) return 1.0f;
+  return std::clamp(root->ScaleFactor(), 0.25f, 4.0f);
+}
+
+void Text::ForEachGlyphQuad(const std::function<void(const engine::Rect&, const GlyphImage&, const PlacedGlyph&)>& f) {
+  FontLibrary& fonts = FontLibrary::Instance();
+  // Glyphs are drawn at the screen's pixel size, so a scaled canvas keeps its text sharp.
+  float ppu = PixelsPerUnit();
+  for (const PlacedGlyph& g : Layout().glyphs) {
+    int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(g.pixelSize) * ppu)));
+    const GlyphImage& img = fonts.Glyph(g.face, g.glyph, px, g.bold, g.italic);
+    if (img.width == 0) continue;
+    engine::Rect q(g.x + static_cast<float>(img.left) / ppu, g.y + static_cast<float>(img.top - img.height) / ppu,
+                   static_cast<float>(img.width) / ppu, static_cast<float>(img.height) / ppu);
+    f(q, img, g);
+  }
+}
+
 std::vector<engine::Rect> Text::GlyphRects() {
   std::vector<engine::Rect> out;
-  FontLibrary& fonts = FontLibrary::Instance();
-  for (const PlacedGlyph& g : Layout().glyphs) {
-    const GlyphImage& img = fonts.Glyph(g.face, g.glyph, g.pixelSize, g.bold, g.italic);
-    if (img.width == 0) continue;
-    out.emplace_back(g.x + img.left, g.y + img.top - img.height, img.width, img.height);
-  }
+  ForEachGlyphQuad([&](const engine::Rect& q, const GlyphImage&, const PlacedGlyph&) { out.push_back(q); });
   return out;
 }
 
 void Text::PopulateMesh(VertexHelper& vh) {
-  FontLibrary& fonts = FontLibrary::Instance();
-  const TextLayoutResult& l = Layout();
   Color base = GetColor();
-  for (const PlacedGlyph& g : l.glyphs) {
-    const GlyphImage& img = fonts.Glyph(g.face, g.glyph, g.pixelSize, g.bold, g.italic);
-    if (img.width == 0) continue;
-    engine::Rect q(g.x + img.left, g.y + img.top - img.height, img.width, img.height);
-    vh.AddRect(q, img.uv, base * g.color);
-  }
+  ForEachGlyphQuad([&](const engine::Rect& q, const GlyphImage& img, const PlacedGlyph& g) { vh.AddRect(q, img.uv, base * g.color); });
 }
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 // With rich text off, markup is shown as typed: turn it off for untrusted text (player names,
 // error codes, item titles). Its preferred width is the unwrapped text's, its preferred height
 // the text's wrapped at the present width, so groups and size fitters can size labels to fit.
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextLayout.h"
@@ -52,6 +54,8 @@ class Text : public Graphic, public ILayoutElement {
   int CachedFontSize() { return Layout().fontSize; }
   /// Rectangles (in the label's space) of the drawn glyph images, in the order laid out.
   std::vector<engine::Rect> GlyphRects();
+  /// Screen pixels per unit of the label's space: a screen canvas's scale factor, 1 in the world.
+  float PixelsPerUnit() const;
 
   float PreferredWidth() const override;
   float PreferredHeight() const override;
@@ -64,6 +68,7 @@ class Text : public Graphic, public ILayoutElement {
 
  private:
   TextSettings Effective() const;
+  void ForEachGlyphQuad(const std::function<void(const engine::Rect&, const GlyphImage&, const PlacedGlyph&)>& f);
   std::string text_;
   TextSettings settings_;
   // The last layout and what it was made from.

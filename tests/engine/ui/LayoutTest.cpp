@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -314,6 +315,24 @@ TEST_F(Layout, SizeFitterGrowsALabelWithItsText) {
   // The text laid out in the fitted box is neither cut nor wrapped.
   EXPECT_FALSE(t.Layout().truncated);
   EXPECT_EQ(t.Layout().lines.size(), 1u);
+}
+
+TEST_F(Layout, ScaledCanvasDrawsGlyphsAtScreenResolution) {
+  Text& t = Box("Label", {0, 0}, {200, 40}).GetObject().AddComponent<Text>();
+  t.SetText("H");
+  t.SetFontSize(20);
+  auto glyphHeightInAtlas = [&] {
+    Canvas::ForceUpdateCanvases();
+    const auto& uv = canvas->BatchMesh()->UV();
+    const auto& v = canvas->BatchMesh()->Vertices();
+    EXPECT_EQ(uv.size(), 4u);
+    // Atlas texels per canvas unit of the quad.
+    return (uv[1].y - uv[0].y) * FontLibrary::Instance().Atlas()->Height() / (v[1].y - v[0].y);
+  };
+  EXPECT_NEAR(glyphHeightInAtlas(), 1.0f, 1e-3f);
+  canvas->SetScaleFactor(2);
+  EXPECT_NEAR(glyphHeightInAtlas(), 2.0f, 1e-3f);
+  EXPECT_EQ(t.PixelsPerUnit(), 2.0f);
 }
 
 TEST_F(Layout, BestFitPicksTheLargestSizeThatFits) {
