@@ -41,9 +41,12 @@ Canvas* Canvas::RootCanvas() {
 
 const Camera* Canvas::EventCamera() const {
   switch (EffectiveRenderMode()) {
-    case RenderMode::ScreenSpaceOverlay: return nullptr;
-    case RenderMode::ScreenSpaceCamera: return worldCamera_.Get();
-    case RenderMode::WorldSpace: return worldCamera_ ? worldCamera_.Get() : Camera::Main();
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return worldCamera_.Get();
+    case RenderMode::WorldSpace:
+      return worldCamera_ ? worldCamera_.Get() : Camera::Main();
   }
   return nullptr;
 }
@@ -78,9 +81,12 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
   float rw = std::max(1.0f, referenceResolution.x), rh = std::max(1.0f, referenceResolution.y);
   float sw = screen.x / rw, sh = screen.y / rh;
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sw, sh);
-    case ScreenMatchMode::Shrink: return std::max(sw, sh);
-    case ScreenMatchMode::MatchWidthOrHeight: break;
+    case ScreenMatchMode::Expand:
+      return std::min(sw, sh);
+    case ScreenMatchMode::Shrink:
+      return std::max(sw, sh);
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
   }
   // Blend on a log scale so that doubling one side and halving the other cancel out.
   float lw = std::log2(std::max(sw, 1e-6f)), lh = std::log2(std::max(sh, 1e-6f));
@@ -148,7 +154,8 @@ void Canvas::OnDestroyed() {
 void Canvas::Collect(Object& o, float alpha, std::vector<std::pair<Graphic*, float>>& out) {
   if (!o.ActiveSelf()) return;
   for (auto& c : o.Components()) {
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled()) alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled())
+      alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
   }
   for (auto& c : o.Components())
     if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) out.push_back({g, alpha});
@@ -177,7 +184,8 @@ std::shared_ptr<Material> Canvas::MaterialFor(Graphic& g) {
       if (!base || !base->GetTexture("_MainTex")) e.material->SetTexture("_MainTex", tex);
       return e.material;
     }
-  std::shared_ptr<Material> m = base ? std::make_shared<Material>(*base) : Material::Make("Sprites/Default", "UI/Default");
+  std::shared_ptr<Material> m =
+      base ? std::make_shared<Material>(*base) : Material::Make("Sprites/Default", "UI/Default");
   if (!m->HasProperty("_Cull")) m->SetInt("_Cull", 0);
   if (!m->HasProperty("_ZWrite")) m->SetInt("_ZWrite", 0);
   if (!base || !base->GetTexture("_MainTex")) m->SetTexture("_MainTex", tex);
@@ -228,9 +236,8 @@ void Canvas::RebuildBatch() {
   for (size_t i = 0; i < subs.size(); ++i) mesh_->SetTriangles(subs[i], static_cast<int>(i));
   mesh_->RecalculateBounds();
   // Forget materials no graphic used this time (textures come and go).
-  std::erase_if(materialCache_, [&](const CachedMaterial& e) {
-    return std::find(mats.begin(), mats.end(), e.material) == mats.end();
-  });
+  std::erase_if(materialCache_,
+                [&](const CachedMaterial& e) { return std::find(mats.begin(), mats.end(), e.material) == mats.end(); });
   materials_ = mats;
   if (auto* r = GetObject().GetComponent<CanvasRenderer>()) r->SetSharedMaterials(materials_);
 }

@@ -72,7 +72,9 @@ class Canvas : public Component {
   std::vector<Graphic*> GraphicsInOrder();
 
   void OnBuilt() override;
-  void AfterFrameTick() override { if (IsRootCanvas()) UpdateCanvas(); }
+  void AfterFrameTick() override {
+    if (IsRootCanvas()) UpdateCanvas();
+  }
   void OnDeactivated() override;
   void OnDestroyed() override;
 

@@ -126,7 +126,8 @@ void EventSystem::PressPointer(PointerEventData& d, Object* over) {
   d.pressEventCamera = d.enterEventCamera;
   // Pressing outside the selection clears it; a selectable selects itself on its down event.
   if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != selected_.Get()) SetSelectedGameObject(nullptr);
-  Object* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+  Object* pressed =
+      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
   double now = Now();
   if (pressed && pressed == d.lastPress.Get() && now - d.clickTime < multiClickTime)
@@ -139,9 +140,8 @@ void EventSystem::PressPointer(PointerEventData& d, Object* over) {
   d.rawPointerPress = over;
   d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
   if (d.pointerDrag)
-    ExecuteEvents::Execute<IInitializePotentialDragHandler>(d.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) {
-      h.OnInitializePotentialDrag(d);
-    });
+    ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+        d.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::ReleasePointer(PointerEventData& d, Object* over) {
@@ -240,7 +240,8 @@ void EventSystem::ProcessNavigation() {
   bool cancel = in.GetKeyDown(KeyCode::Escape);
   std::vector<InputDevice*> devices;
   for (auto& dv : in.Devices()) devices.push_back(dv.get());
-  if (std::find(devices.begin(), devices.end(), &in.ActiveDevice()) == devices.end()) devices.push_back(&in.ActiveDevice());
+  if (std::find(devices.begin(), devices.end(), &in.ActiveDevice()) == devices.end())
+    devices.push_back(&in.ActiveDevice());
   for (InputDevice* dv : devices) {
     if (dv->GetControl(InputControlType::DPadLeft).IsPressed()) v.x -= 1;
     if (dv->GetControl(InputControlType::DPadRight).IsPressed()) v.x += 1;

@@ -71,7 +71,8 @@ void FontLibrary::AddFace(const std::string& pattern) {
   if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     std::string path(reinterpret_cast<const char*>(file));
-    bool known = std::any_of(faces_.begin(), faces_.end(), [&](const FaceEntry& e) { return e.file == path && e.index == index; });
+    bool known = std::any_of(faces_.begin(), faces_.end(),
+                             [&](const FaceEntry& e) { return e.file == path && e.index == index; });
     FT_Face face = nullptr;
     if (!known && FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), index, &face) == 0) {
       faces_.push_back({path, index, face, 0});

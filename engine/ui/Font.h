@@ -16,9 +16,9 @@
 namespace engine {
 
 struct GlyphImage {
-  Rect uv;           ///< in the atlas, (0, 0) lower left
-  int left = 0;      ///< bitmap's left edge from the pen position, pixels
-  int top = 0;       ///< bitmap's top edge above the baseline, pixels
+  Rect uv;       ///< in the atlas, (0, 0) lower left
+  int left = 0;  ///< bitmap's left edge from the pen position, pixels
+  int top = 0;   ///< bitmap's top edge above the baseline, pixels
   int width = 0, height = 0;
 };
 

@@ -39,7 +39,10 @@ class VertexHelper {
  public:
   std::vector<UiVertex> vertices;
   std::vector<int> indices;
-  void Clear() { vertices.clear(); indices.clear(); }
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
   /// A quad from its four corners lower-left, upper-left, upper-right, lower-right.
   void AddQuad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr, const UiVertex& br);
   void AddRect(const Rect& r, const Rect& uv, const Color& c);
@@ -72,7 +75,10 @@ class Graphic : public Component {
   void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale = true);
   /// The tint the fades drive, multiplied with the colour when drawn.
   Color CanvasRendererColor() const { return tint_; }
-  void SetCanvasRendererColor(const Color& c) { tint_ = c; fadeTime_ = fadeDuration_ = 0; }
+  void SetCanvasRendererColor(const Color& c) {
+    tint_ = c;
+    fadeTime_ = fadeDuration_ = 0;
+  }
 
   RectTransform& GetRectTransform() const { return RectOf(GetObject()); }
   /// The canvas it draws on.

@@ -4,9 +4,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
-#include "engine/ui/Font.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
 
 namespace engine {
@@ -21,7 +21,8 @@ void InputField::SetTextComponent(Text* t) {
 void InputField::Set(std::string_view t, bool notify) {
   std::u32string s = DecodeUtf8(t);
   if (!MultiLine()) std::erase_if(s, [](char32_t c) { return c == U'\n' || c == U'\r'; });
-  if (characterLimit > 0 && s.size() > static_cast<size_t>(characterLimit)) s.resize(static_cast<size_t>(characterLimit));
+  if (characterLimit > 0 && s.size() > static_cast<size_t>(characterLimit))
+    s.resize(static_cast<size_t>(characterLimit));
   std::string nt = EncodeUtf8(s);
   caret_ = std::min(caret_, static_cast<int>(s.size()));
   if (!focused_) caret_ = static_cast<int>(s.size());

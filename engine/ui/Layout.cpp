@@ -165,8 +165,9 @@ void GridLayoutGroup::CellCounts(int& columns, int& rows) const {
 float GridLayoutGroup::PreferredWidth() const {
   int n = static_cast<int>(LayoutChildren().size());
   int cols = constraint == Constraint::FixedColumnCount ? std::max(1, constraintCount)
-             : constraint == Constraint::FixedRowCount  ? (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount)
-                                                        : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+             : constraint == Constraint::FixedRowCount
+                 ? (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount)
+                 : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
   return static_cast<float>(padding.Horizontal()) + cols * cellSize.x + std::max(0, cols - 1) * spacing.x;
 }
 
@@ -190,7 +191,8 @@ void GridLayoutGroup::SetLayout() {
                actualRows * cellSize.y + std::max(0, actualRows - 1) * spacing.y};
   Vector2 size = RectOf(GetObject()).Size();
   Vector2 inner{size.x - static_cast<float>(padding.Horizontal()), size.y - static_cast<float>(padding.Vertical())};
-  Vector2 start{padding.left + (inner.x - used.x) * AlignmentOnAxis(0), padding.top + (inner.y - used.y) * AlignmentOnAxis(1)};
+  Vector2 start{padding.left + (inner.x - used.x) * AlignmentOnAxis(0),
+                padding.top + (inner.y - used.y) * AlignmentOnAxis(1)};
   bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
   bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
   for (size_t i = 0; i < kids.size(); ++i) {

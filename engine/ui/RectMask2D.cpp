@@ -28,7 +28,8 @@ void RectMask2D::Clip(const Graphic& g, VertexHelper& vh) const {
     // Triangles: kept when any corner is inside.
     for (size_t t = 0; t + 2 < vh.indices.size(); t += 3) {
       bool any = false;
-      for (size_t k = 0; k < 3; ++k) any = any || inside(toMask.MultiplyPoint3x4(vh.vertices[static_cast<size_t>(vh.indices[t + k])].position));
+      for (size_t k = 0; k < 3; ++k)
+        any = any || inside(toMask.MultiplyPoint3x4(vh.vertices[static_cast<size_t>(vh.indices[t + k])].position));
       if (!any) continue;
       for (size_t k = 0; k < 3; ++k) {
         idx.push_back(static_cast<int>(verts.size()));

@@ -22,20 +22,39 @@ enum class RectEdge { Left, Right, Top, Bottom };
 class RectTransform : public Component {
  public:
   Vector2 AnchorMin() const { return anchorMin_; }
-  void SetAnchorMin(Vector2 v) { anchorMin_ = v; Refresh(); }
+  void SetAnchorMin(Vector2 v) {
+    anchorMin_ = v;
+    Refresh();
+  }
   Vector2 AnchorMax() const { return anchorMax_; }
-  void SetAnchorMax(Vector2 v) { anchorMax_ = v; Refresh(); }
+  void SetAnchorMax(Vector2 v) {
+    anchorMax_ = v;
+    Refresh();
+  }
   /// Both anchors at once.
-  void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; Refresh(); }
+  void SetAnchors(Vector2 min, Vector2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Refresh();
+  }
   /// The pivot's offset from the anchors' reference point.
   Vector2 AnchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; Refresh(); }
+  void SetAnchoredPosition(Vector2 v) {
+    anchoredPosition_ = v;
+    Refresh();
+  }
   /// The size minus the distance between the anchors.
   Vector2 SizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(Vector2 v) { sizeDelta_ = v; Refresh(); }
+  void SetSizeDelta(Vector2 v) {
+    sizeDelta_ = v;
+    Refresh();
+  }
   /// Normalised point of the rectangle that sits at the anchored position (and rotates about).
   Vector2 Pivot() const { return pivot_; }
-  void SetPivot(Vector2 v) { pivot_ = v; Refresh(); }
+  void SetPivot(Vector2 v) {
+    pivot_ = v;
+    Refresh();
+  }
   /// Edge offsets: lower-left corner from anchorMin, upper-right corner from anchorMax.
   Vector2 OffsetMin() const;
   Vector2 OffsetMax() const;
@@ -73,10 +92,8 @@ class RectTransform : public Component {
   /// Where a screen point (pixels, lower-left origin) meets the rectangle's plane, in its local
   /// space. `camera` null: the screen-overlay space, where world units are screen pixels. False
   /// when the ray runs parallel to the plane or hits it from behind the camera.
-  static bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screen, const Camera* camera,
-                                      Vector2& local);
-  static bool ScreenPointToWorldPoint(const RectTransform& rect, Vector2 screen, const Camera* camera,
-                                      Vector3& world);
+  static bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screen, const Camera* camera, Vector2& local);
+  static bool ScreenPointToWorldPoint(const RectTransform& rect, Vector2 screen, const Camera* camera, Vector3& world);
   static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const Camera* camera);
 
  private:

@@ -61,7 +61,10 @@ bool ParseHtmlColor(std::string_view s, Color& out) {
     int byte = 0;
     for (size_t j = 1 + k * 2; j < 3 + k * 2; ++j) {
       char c = s[j];
-      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      int d = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
       if (d < 0) return false;
       byte = byte * 16 + d;
     }
@@ -119,7 +122,10 @@ StyledText ParseRichText(std::string_view utf8, bool rich) {
           if (k == Bold) s.bold = below.bold;
           if (k == Italic) s.italic = below.italic;
           if (k == Size) s.size = below.size;
-          if (k == ColorTag) { s.hasColor = below.hasColor; s.color = below.color; }
+          if (k == ColorTag) {
+            s.hasColor = below.hasColor;
+            s.color = below.color;
+          }
         }
         return true;
       }
@@ -133,23 +139,38 @@ StyledText ParseRichText(std::string_view utf8, bool rich) {
         std::string tag = ToAscii(std::u32string_view(src).substr(i + 1, close - i - 1));
         bool ok = false;
         Color col;
-        if (tag == "b") ok = push(Bold, [](CharStyle& s) { s.bold = true; });
-        else if (tag == "i") ok = push(Italic, [](CharStyle& s) { s.italic = true; });
-        else if (tag == "/b") ok = pop(Bold);
-        else if (tag == "/i") ok = pop(Italic);
-        else if (tag == "/color" || tag == "/#") ok = pop(ColorTag);
-        else if (tag == "/size") ok = pop(Size);
+        if (tag == "b")
+          ok = push(Bold, [](CharStyle& s) { s.bold = true; });
+        else if (tag == "i")
+          ok = push(Italic, [](CharStyle& s) { s.italic = true; });
+        else if (tag == "/b")
+          ok = pop(Bold);
+        else if (tag == "/i")
+          ok = pop(Italic);
+        else if (tag == "/color" || tag == "/#")
+          ok = pop(ColorTag);
+        else if (tag == "/size")
+          ok = pop(Size);
         else if (!tag.empty() && tag[0] == '#' && ParseHtmlColor(tag, col)) {
-          ok = push(ColorTag, [&](CharStyle& s) { s.hasColor = true; s.color = col; });
+          ok = push(ColorTag, [&](CharStyle& s) {
+            s.hasColor = true;
+            s.color = col;
+          });
         } else if (tag.rfind("color=", 0) == 0) {
           std::string v = tag.substr(6);
-          if (v.size() > 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-          if (ParseHtmlColor(v, col)) ok = push(ColorTag, [&](CharStyle& s) { s.hasColor = true; s.color = col; });
+          if (v.size() > 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
+          if (ParseHtmlColor(v, col))
+            ok = push(ColorTag, [&](CharStyle& s) {
+              s.hasColor = true;
+              s.color = col;
+            });
         } else if (tag.rfind("size=", 0) == 0) {
           char* end = nullptr;
           std::string v = tag.substr(5);
           float px = std::strtof(v.c_str(), &end);
-          if (end && *end == '\0' && !v.empty() && px > 0 && px <= 1000) ok = push(Size, [&](CharStyle& s) { s.size = px; });
+          if (end && *end == '\0' && !v.empty() && px > 0 && px <= 1000)
+            ok = push(Size, [&](CharStyle& s) { s.size = px; });
         }
         if (ok) {
           i = close + 1;

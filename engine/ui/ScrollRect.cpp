@@ -73,13 +73,17 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   Box view = ViewBounds(), c = ContentBounds();
   if (horizontal) {
     float mn = c.min.x + delta.x, mx = c.max.x + delta.x;
-    if (mn > view.min.x) off.x = view.min.x - mn;
-    else if (mx < view.max.x) off.x = view.max.x - mx;
+    if (mn > view.min.x)
+      off.x = view.min.x - mn;
+    else if (mx < view.max.x)
+      off.x = view.max.x - mx;
   }
   if (vertical) {
     float mn = c.min.y + delta.y, mx = c.max.y + delta.y;
-    if (mx < view.max.y) off.y = view.max.y - mx;
-    else if (mn > view.min.y) off.y = view.min.y - mn;
+    if (mx < view.max.y)
+      off.y = view.max.y - mx;
+    else if (mn > view.min.y)
+      off.y = view.min.y - mn;
   }
   return off;
 }

@@ -58,7 +58,10 @@ class ScrollRect : public Component,
   /// Springs, inertia and the change event (after the frame's input).
   void AfterFrameTick() override;
   void OnBuilt() override { RectOf(GetObject()); }
-  void OnDeactivated() override { dragging_ = false; StopMovement(); }
+  void OnDeactivated() override {
+    dragging_ = false;
+    StopMovement();
+  }
 
  private:
   struct Box {

@@ -109,11 +109,20 @@ void Selectable::Navigate(Selectable* s) {
 
 void Selectable::OnMove(AxisEventData& e) {
   switch (e.moveDir) {
-    case MoveDirection::Left: Navigate(FindSelectableOnLeft()); break;
-    case MoveDirection::Right: Navigate(FindSelectableOnRight()); break;
-    case MoveDirection::Up: Navigate(FindSelectableOnUp()); break;
-    case MoveDirection::Down: Navigate(FindSelectableOnDown()); break;
-    case MoveDirection::None: break;
+    case MoveDirection::Left:
+      Navigate(FindSelectableOnLeft());
+      break;
+    case MoveDirection::Right:
+      Navigate(FindSelectableOnRight());
+      break;
+    case MoveDirection::Up:
+      Navigate(FindSelectableOnUp());
+      break;
+    case MoveDirection::Down:
+      Navigate(FindSelectableOnDown());
+      break;
+    case MoveDirection::None:
+      break;
   }
 }
 
@@ -153,7 +162,8 @@ Selectable* Selectable::FindSelectable(Vector3 dir) const {
   return pick;
 }
 
-Selectable* Selectable::FindAlong(const Ref<Selectable>& explicitTarget, NavigationMode axisMode, Vector3 localDir) const {
+Selectable* Selectable::FindAlong(const Ref<Selectable>& explicitTarget, NavigationMode axisMode,
+                                  Vector3 localDir) const {
   if (navigation.mode == NavigationMode::Explicit) return explicitTarget.Get();
   if (navigation.mode == axisMode || navigation.mode == NavigationMode::Automatic)
     return FindSelectable(GetTransform().Rotation() * localDir);

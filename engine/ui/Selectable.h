@@ -54,7 +54,10 @@ class Selectable : public Component,
 
   /// The graphic the states tint: the one set, else the object's own graphic.
   Graphic* TargetGraphic() const;
-  void SetTargetGraphic(Graphic* g) { targetGraphic_ = g; targetChosen_ = true; }
+  void SetTargetGraphic(Graphic* g) {
+    targetGraphic_ = g;
+    targetChosen_ = true;
+  }
   ColorBlock colors;
   SelectableTransition transition = SelectableTransition::ColorTint;
   Navigation navigation;

@@ -64,9 +64,11 @@ void Slider::OnPointerDown(PointerEventData& e) {
   Selectable::OnPointerDown(e);
   offset_ = {0, 0};
   // Grabbing the handle keeps it where it was taken; anywhere else jumps to the pointer.
-  if (RectTransform* h = handle_.Get(); h && RectTransform::RectangleContainsScreenPoint(*h, e.position, e.pressEventCamera)) {
+  if (RectTransform* h = handle_.Get();
+      h && RectTransform::RectangleContainsScreenPoint(*h, e.position, e.pressEventCamera)) {
     Vector2 local;
-    if (RectTransform::ScreenPointToLocalPoint(*h, e.position, e.pressEventCamera, local)) offset_ = local - h->GetRect().center();
+    if (RectTransform::ScreenPointToLocalPoint(*h, e.position, e.pressEventCamera, local))
+      offset_ = local - h->GetRect().center();
   } else {
     UpdateDrag(e);
   }
@@ -86,22 +88,31 @@ void Slider::OnMove(AxisEventData& e) {
   float sign = Reversed() ? -1.0f : 1.0f;
   switch (e.moveDir) {
     case MoveDirection::Left:
-      if (horizontal && navigation.mode != NavigationMode::Explicit) SetValue(value_ - sign * Step());
-      else Selectable::OnMove(e);
+      if (horizontal && navigation.mode != NavigationMode::Explicit)
+        SetValue(value_ - sign * Step());
+      else
+        Selectable::OnMove(e);
       break;
     case MoveDirection::Right:
-      if (horizontal && navigation.mode != NavigationMode::Explicit) SetValue(value_ + sign * Step());
-      else Selectable::OnMove(e);
+      if (horizontal && navigation.mode != NavigationMode::Explicit)
+        SetValue(value_ + sign * Step());
+      else
+        Selectable::OnMove(e);
       break;
     case MoveDirection::Up:
-      if (!horizontal && navigation.mode != NavigationMode::Explicit) SetValue(value_ + sign * Step());
-      else Selectable::OnMove(e);
+      if (!horizontal && navigation.mode != NavigationMode::Explicit)
+        SetValue(value_ + sign * Step());
+      else
+        Selectable::OnMove(e);
       break;
     case MoveDirection::Down:
-      if (!horizontal && navigation.mode != NavigationMode::Explicit) SetValue(value_ - sign * Step());
-      else Selectable::OnMove(e);
+      if (!horizontal && navigation.mode != NavigationMode::Explicit)
+        SetValue(value_ - sign * Step());
+      else
+        Selectable::OnMove(e);
       break;
-    case MoveDirection::None: break;
+    case MoveDirection::None:
+      break;
   }
 }
 

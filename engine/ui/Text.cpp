@@ -8,7 +8,10 @@
 
 namespace engine {
 
-Text::Text() { settings_.richText = true; SetColor(Color(0.196f, 0.196f, 0.196f, 1.0f)); }
+Text::Text() {
+  settings_.richText = true;
+  SetColor(Color(0.196f, 0.196f, 0.196f, 1.0f));
+}
 
 TextSettings Text::Effective() const {
   TextSettings s = settings_;
@@ -41,7 +44,8 @@ float Text::PreferredHeight() const {
   TextSettings s = Effective();
   float w = GetRectTransform().GetRect().width;
   Preferred& p = preferredHeight_;
-  if (!p.valid || p.text != text_ || !(p.settings == s) || p.width != w) p = {text_, s, w, PreferredTextHeight(text_, s, w), true};
+  if (!p.valid || p.text != text_ || !(p.settings == s) || p.width != w)
+    p = {text_, s, w, PreferredTextHeight(text_, s, w), true};
   return p.value;
 }
 
@@ -77,7 +81,9 @@ std::vector<engine::Rect> Text::GlyphRects() {
 
 void Text::PopulateMesh(VertexHelper& vh) {
   Color base = GetColor();
-  ForEachGlyphQuad([&](const engine::Rect& q, const GlyphImage& img, const PlacedGlyph& g) { vh.AddRect(q, img.uv, base * g.color); });
+  ForEachGlyphQuad([&](const engine::Rect& q, const GlyphImage& img, const PlacedGlyph& g) {
+    vh.AddRect(q, img.uv, base * g.color);
+  });
 }
 
 }  // namespace engine

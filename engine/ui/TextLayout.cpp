@@ -52,8 +52,8 @@ bool ParagraphIsRtl(const std::u32string& t, int start, int end) {
 float StyleSize(const CharStyle& st, int base) { return st.size > 0 ? st.size : static_cast<float>(base); }
 
 /// Shapes characters [start, end) of `t` (plus an ellipsis when asked) in visual order.
-std::vector<Shaped> Shape(const std::u32string& t, const std::vector<CharStyle>& styles, int start, int end,
-                          bool rtl, int size, bool withEllipsis) {
+std::vector<Shaped> Shape(const std::u32string& t, const std::vector<CharStyle>& styles, int start, int end, bool rtl,
+                          int size, bool withEllipsis) {
   std::vector<Shaped> out;
   std::u32string sub = t.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   std::vector<CharStyle> st(styles.begin() + start, styles.begin() + end);
@@ -79,7 +79,8 @@ std::vector<Shaped> Shape(const std::u32string& t, const std::vector<CharStyle>&
   size_t runStart = 0;
   for (size_t i = 1; i <= sub.size(); ++i)
     if (i == sub.size() || faceOf[i] != faceOf[runStart]) {
-      raqm_set_freetype_face_range(rq, static_cast<FT_Face>(fonts.Face(faceOf[runStart], size)), runStart, i - runStart);
+      raqm_set_freetype_face_range(rq, static_cast<FT_Face>(fonts.Face(faceOf[runStart], size)), runStart,
+                                   i - runStart);
       runStart = i;
     }
   if (raqm_layout(rq)) {
@@ -156,7 +157,9 @@ std::vector<RawLine> BreakLines(const StyledText& st, const TextSettings& s, int
   return lines;
 }
 
-float LineStep(const TextSettings& s, int size) { return FontLibrary::Instance().Metrics(size).lineHeight * s.lineSpacing; }
+float LineStep(const TextSettings& s, int size) {
+  return FontLibrary::Instance().Metrics(size).lineHeight * s.lineSpacing;
+}
 
 float TotalHeight(const TextSettings& s, int size, size_t lines) {
   FontMetrics m = FontLibrary::Instance().Metrics(size);

@@ -11,10 +11,14 @@ namespace engine {
 float Evaluate(Ease e, float t) {
   t = Mathf::Clamp01(t);
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Ease::OutBack: {
       const float c1 = 1.70158f, c3 = c1 + 1;
       float u = t - 1;
@@ -38,12 +42,14 @@ Tweener::Id Tweener::Start(float duration, Ease ease, std::function<void(float)>
 
 Tweener::Id Tweener::TweenValue(float from, float to, float duration, std::function<void(float)> set, Ease ease,
                                 std::function<void()> done) {
-  return Start(duration, ease, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }, std::move(done));
+  return Start(
+      duration, ease, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }, std::move(done));
 }
 
-Tweener::Id Tweener::TweenColor(const Color& from, const Color& to, float duration, std::function<void(const Color&)> set,
-                                Ease ease, std::function<void()> done) {
-  return Start(duration, ease, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }, std::move(done));
+Tweener::Id Tweener::TweenColor(const Color& from, const Color& to, float duration,
+                                std::function<void(const Color&)> set, Ease ease, std::function<void()> done) {
+  return Start(
+      duration, ease, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }, std::move(done));
 }
 
 void Tweener::Stop(Id id, bool complete) {

@@ -15,7 +15,9 @@ namespace {
 
 class Widgets : public UiScene {
  protected:
-  static Object* Top(const std::vector<RaycastResult>& hits) { return hits.empty() ? nullptr : hits.front().object.Get(); }
+  static Object* Top(const std::vector<RaycastResult>& hits) {
+    return hits.empty() ? nullptr : hits.front().object.Get();
+  }
   Button& MakeButton(const char* name, Vector2 pos, Vector2 size = {100, 40}, Object* parent = nullptr) {
     Image& img = ImageBox(name, pos, size, parent);
     return img.GetObject().AddComponent<Button>();
@@ -410,7 +412,8 @@ TEST(UiAnimation, TweensAndStatesRunOnUnscaledTime) {
   auto& tw = o.AddComponent<Tweener>();
   float v = -1;
   bool done = false;
-  auto id = tw.TweenValue(0, 10, 0.1f, [&](float x) { v = x; }, Ease::Linear, [&] { done = true; });
+  auto id = tw.TweenValue(
+      0, 10, 0.1f, [&](float x) { v = x; }, Ease::Linear, [&] { done = true; });
   EXPECT_EQ(v, 0);
   engine.Frame(0.05f);
   EXPECT_NEAR(v, 5, 1e-4f);

@@ -109,7 +109,10 @@ TEST_F(Layout, ScalerMapsTheReferenceResolution) {
   auto& scaler = canvas->GetObject().AddComponent<CanvasScaler>();
   scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = {640, 480};
-  struct Case { float match; float expect; } cases[] = {{0, 2.0f}, {1, 1.5f}, {0.5f, std::sqrt(3.0f)}};
+  struct Case {
+    float match;
+    float expect;
+  } cases[] = {{0, 2.0f}, {1, 1.5f}, {0.5f, std::sqrt(3.0f)}};
   for (auto c : cases) {
     scaler.matchWidthOrHeight = c.match;
     Canvas::ForceUpdateCanvases();
@@ -155,7 +158,7 @@ TEST_F(Layout, RectMaskClipsDrawingAndRaycasts) {
     maxX = std::max(maxX, verts[i].x);
     maxU = std::max(maxU, uvs[i].x);
   }
-  EXPECT_NEAR(maxX, 0, 0.01f);   // cut at the mask's right edge
+  EXPECT_NEAR(maxX, 0, 0.01f);     // cut at the mask's right edge
   EXPECT_NEAR(maxU, 0.5f, 1e-4f);  // and the texture with it
   EXPECT_EQ(events->RaycastAll(Screen({-10, 0})).size(), 1u);
   EXPECT_TRUE(events->RaycastAll(Screen({30, 0})).empty());
@@ -168,7 +171,12 @@ TEST_F(Layout, RectMaskClipsDrawingAndRaycasts) {
 TEST_F(Layout, ImageFillsAndRawImageTextures) {
   Image& img = ImageBox("Bar", {0, 0}, {200, 20});
   img.SetType(ImageType::Filled);
-  struct Case { FillMethod method; bool fromEnd; float amount; Rect expect; } cases[] = {
+  struct Case {
+    FillMethod method;
+    bool fromEnd;
+    float amount;
+    Rect expect;
+  } cases[] = {
       {FillMethod::Horizontal, false, 0.25f, Rect(-100, -10, 50, 20)},
       {FillMethod::Horizontal, true, 0.25f, Rect(50, -10, 50, 20)},
       {FillMethod::Vertical, false, 0.5f, Rect(-100, -10, 200, 10)},

@@ -26,13 +26,13 @@ TEST(RichText, TagsStyleTheirTextAndAreNotShown) {
 }
 
 TEST(RichText, WhatIsNotAKnownTagIsShownAsTyped) {
-  struct Case { const char* in; const char32_t* out; } cases[] = {
-      {"a < b", U"a < b"},
-      {"<u>x</u>", U"<u>x</u>"},
-      {"</b>x", U"</b>x"},           // a close with nothing open
-      {"<#GG0000>x", U"<#GG0000>x"},  // not a colour
-      {"<size=-3>x", U"<size=-3>x"},
-      {"<b>open", U"open"},
+  struct Case {
+    const char* in;
+    const char32_t* out;
+  } cases[] = {
+      {"a < b", U"a < b"},           {"<u>x</u>", U"<u>x</u>"}, {"</b>x", U"</b>x"},  // a close with nothing open
+      {"<#GG0000>x", U"<#GG0000>x"},                                                  // not a colour
+      {"<size=-3>x", U"<size=-3>x"}, {"<b>open", U"open"},
   };
   for (auto& c : cases) EXPECT_EQ(ParseRichText(c.in, true).text, c.out) << c.in;
   // Nesting beyond any label's needs stays visible instead of growing without end.
@@ -181,8 +181,11 @@ TEST(TextLayout, AlignmentPlacesLinesInTheBox) {
   TextSettings s;
   s.fontSize = 20;
   Rect box(-100, -50, 200, 100);
-  struct Case { TextAnchor a; float fx; float fy; } cases[] = {
-      {TextAnchor::UpperLeft, 0, 0}, {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerRight, 1, 1}};
+  struct Case {
+    TextAnchor a;
+    float fx;
+    float fy;
+  } cases[] = {{TextAnchor::UpperLeft, 0, 0}, {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerRight, 1, 1}};
   for (auto c : cases) {
     s.alignment = c.a;
     TextLayoutResult r = LayoutText("Hi", s, box);

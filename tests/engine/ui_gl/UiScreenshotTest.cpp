@@ -46,8 +46,8 @@ struct Label {
   const char* text;
 };
 const Label kLabels[] = {
-    {"Latin", "English"},   {"Cyrillic", "Русский"}, {"Arabic", "العربية"}, {"Thai", "ภาษาไทย"},
-    {"Chinese", "简体中文"}, {"Japanese", "日本語"},   {"Korean", "한국어"},
+    {"Latin", "English"},    {"Cyrillic", "Русский"}, {"Arabic", "العربية"}, {"Thai", "ภาษาไทย"},
+    {"Chinese", "简体中文"}, {"Japanese", "日本語"},  {"Korean", "한국어"},
 };
 
 class UiScreenshot : public testing::Test {
@@ -56,7 +56,8 @@ class UiScreenshot : public testing::Test {
     Log::SetEcho(false);
     try {
       LeakCheckPause pause;
-      renderer = RenderSystem::CreateWindowed({.title = "ui", .width = kW, .height = kH, .resizable = false, .vsync = false});
+      renderer =
+          RenderSystem::CreateWindowed({.title = "ui", .width = kW, .height = kH, .resizable = false, .vsync = false});
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no display: " << e.what();
     }
@@ -109,7 +110,8 @@ class UiScreenshot : public testing::Test {
   /// Screen-space bounding box of a rectangle given in a UI object's own space.
   Rect OnScreen(const RectTransform& r, Rect local) const {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (Vector2 p : {local.min(), local.max(), Vector2{local.xMin(), local.yMax()}, Vector2{local.xMax(), local.yMin()}}) {
+    for (Vector2 p :
+         {local.min(), local.max(), Vector2{local.xMin(), local.yMax()}, Vector2{local.xMax(), local.yMin()}}) {
       Vector3 s = camera->WorldToScreenPoint(r.GetTransform().TransformPoint({p.x, p.y, 0}));
       x0 = std::min(x0, s.x);
       y0 = std::min(y0, s.y);
@@ -197,7 +199,8 @@ TEST_F(UiScreenshot, RotatedPanelShowsWidgetsAndEveryScript) {
   std::shared_ptr<Texture2D> shot = renderer->RenderAndCapture();
   ASSERT_TRUE(shot);
   std::vector<uint8_t> png = shot->EncodeToPNG();
-  std::ofstream("ui_panel.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream("ui_panel.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
   // The panel stands swung: its left edge (turned away) is taller on screen than its right.
   Rect leftEdge = OnScreen(panel, Rect(-280, -210, 1, 420)), rightEdge = OnScreen(panel, Rect(279, -210, 1, 420));
@@ -230,7 +233,8 @@ TEST_F(UiScreenshot, RotatedPanelShowsWidgetsAndEveryScript) {
   const TextLayoutResult& lay = arabic.Layout();
   auto first = std::find_if(lay.glyphs.begin(), lay.glyphs.end(), [](const PlacedGlyph& g) { return g.cluster == 0; });
   ASSERT_NE(first, lay.glyphs.end());
-  const GlyphImage& img = FontLibrary::Instance().Glyph(first->face, first->glyph, first->pixelSize, first->bold, first->italic);
+  const GlyphImage& img =
+      FontLibrary::Instance().Glyph(first->face, first->glyph, first->pixelSize, first->bold, first->italic);
   Rect glyph(first->x + img.left, first->y + img.top - img.height, img.width, img.height);
   EXPECT_NEAR(glyph.xMax(), ar.GetRect().xMax(), 3.0f);
   for (const PlacedGlyph& g : lay.glyphs) EXPECT_LE(g.x, first->x);
