@@ -52,6 +52,8 @@ void EventSystem::ReleaseAll() {
     HoverChange(d, nullptr);
   }
   pointers_.clear();
+  for (PointerEventData& bd : otherButtons_)
+    if (bd.pointerPress || bd.pointerDrag) ReleasePointer(bd, nullptr);
   lastMove_ = MoveDirection::None;
 }
 
@@ -201,6 +203,23 @@ void EventSystem::Process() {
     bool first = d.hovered.empty() && !d.pointerEnter && d.position == Vector2{0, 0};
     if (first) d.position = m.Position();
     ProcessPointer(d, m.GetButtonDown(MouseButton::Left), m.GetButtonUp(MouseButton::Left), m.Position());
+    // The right and middle buttons press, drag and click what the pointer is over.
+    for (int b = 0; b < 2; ++b) {
+      PointerEventData& bd = otherButtons_[b];
+      MouseButton mb = b == 0 ? MouseButton::Right : MouseButton::Middle;
+      bd.pointerId = -1;
+      bd.button = b == 0 ? PointerButton::Right : PointerButton::Middle;
+      bool down = m.GetButtonDown(mb), up = m.GetButtonUp(mb);
+      bd.delta = m.Position() - bd.position;
+      bd.position = m.Position();
+      bd.pointerEnter = d.pointerEnter;
+      bd.enterEventCamera = d.enterEventCamera;
+      if (down)
+        PressPointer(bd, d.pointerEnter.Get());
+      else
+        ProcessDrag(bd);
+      if (up) ReleasePointer(bd, d.pointerEnter.Get());
+    }
     Vector2 wheel = m.ScrollDelta();
     if (wheel.x != 0 || wheel.y != 0) {
       d.scrollDelta = wheel;

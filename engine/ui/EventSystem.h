@@ -80,6 +80,7 @@ class EventSystem : public Component {
   bool moduleEnabled_ = true;
   Ref<Component> keyboardOwner_;
   std::map<long long, PointerEventData> pointers_;
+  PointerEventData otherButtons_[2];  // the mouse's right and middle buttons
   MoveDirection lastMove_ = MoveDirection::None;
   double nextMoveTime_ = 0;
 };

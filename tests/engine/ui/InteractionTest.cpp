@@ -99,6 +99,36 @@ struct ClickThrough : Component, ICanvasRaycastFilter {
   bool IsRaycastLocationValid(Vector2, const Camera*) const override { return false; }
 };
 
+// Remembers which buttons clicked it.
+struct ClickLog : Component, IPointerClickHandler {
+  std::vector<PointerButton> buttons;
+  void OnPointerClick(PointerEventData& e) override { buttons.push_back(e.button); }
+};
+
+TEST_F(Widgets, RightAndMiddleButtonsClickToo) {
+  Image& img = ImageBox("Item", {0, 0}, {100, 100});
+  auto& log = img.GetObject().AddComponent<ClickLog>();
+  Button& b = MakeButton("Play", {300, 0});
+  int clicks = 0;
+  b.onClick.Subscribe([&] { ++clicks; });
+  for (MouseButton mb : {MouseButton::Right, MouseButton::Middle, MouseButton::Left}) {
+    MoveMouse(Screen({0, 0}));
+    for (bool down : {true, false}) {
+      input.InjectMouseButton(mb, down, Screen({0, 0}));
+      Frame();
+    }
+  }
+  EXPECT_EQ(log.buttons,
+            (std::vector<PointerButton>{PointerButton::Right, PointerButton::Middle, PointerButton::Left}));
+  // A button takes only the left one.
+  MoveMouse(Screen({300, 0}));
+  for (bool down : {true, false}) {
+    input.InjectMouseButton(MouseButton::Right, down, Screen({300, 0}));
+    Frame();
+  }
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(Widgets, RaycastFilterComponentsLetClicksThrough) {
   Button& back = MakeButton("Back", {0, 0}, {200, 200});
   RectTransform& panel = Box("Panel", {0, 0}, {100, 100});
