@@ -109,16 +109,27 @@ TEST_F(Layout, ScalerMapsTheReferenceResolution) {
   auto& scaler = canvas->GetObject().AddComponent<CanvasScaler>();
   scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = {640, 480};
+  // 1280 x 720 against 640 x 480: twice the width, one and a half times the height.
   struct Case {
+    ScreenMatchMode mode;
     float match;
     float expect;
-  } cases[] = {{0, 2.0f}, {1, 1.5f}, {0.5f, std::sqrt(3.0f)}};
+  } cases[] = {{ScreenMatchMode::MatchWidthOrHeight, 0, 2.0f},
+               {ScreenMatchMode::MatchWidthOrHeight, 1, 1.5f},
+               {ScreenMatchMode::MatchWidthOrHeight, 0.5f, std::sqrt(3.0f)},
+               {ScreenMatchMode::Expand, 0, 1.5f},
+               {ScreenMatchMode::Shrink, 0, 2.0f}};
   for (auto c : cases) {
+    scaler.screenMatchMode = c.mode;
     scaler.matchWidthOrHeight = c.match;
     Canvas::ForceUpdateCanvases();
     EXPECT_NEAR(canvas->ScaleFactor(), c.expect, 1e-4f);
     EXPECT_NEAR(RectOf(canvas->GetObject()).Size().y, 720 / c.expect, 1e-2f);
   }
+  scaler.uiScaleMode = ScaleMode::ConstantPixelSize;
+  scaler.scaleFactor = 1.25f;
+  Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.25f);
 }
 
 TEST_F(Layout, CanvasGroupAlphaMultipliesChildren) {
