@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
@@ -125,6 +126,19 @@ void InputField::FrameTick() {
   if (in.GetKeyDown(KeyCode::RightArrow) && caret_ < n) ++caret_;
   if (in.GetKeyDown(KeyCode::Home)) caret_ = 0;
   if (in.GetKeyDown(KeyCode::End)) caret_ = n;
+  bool up = in.GetKeyDown(KeyCode::UpArrow), down = in.GetKeyDown(KeyCode::DownArrow);
+  if (MultiLine() && (up || down) && textComponent_) {
+    // To the same place in the line above or below (or that line's end when it is shorter).
+    const auto& lines = textComponent_->Layout().lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      bool last = i + 1 == lines.size();
+      if (caret_ < lines[i].start || (caret_ > lines[i].end && !last)) continue;
+      size_t to = up ? (i == 0 ? i : i - 1) : (last ? i : i + 1);
+      int column = caret_ - lines[i].start;
+      caret_ = std::min(lines[to].start + column, lines[to].end);
+      break;
+    }
+  }
   bool enter = in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter);
   if (enter) {
     if (lineType == LineType::MultiLineNewline) {

@@ -433,6 +433,12 @@ TEST_F(TextEntry, LimitsLinesAndEscape) {
   Frame();
   EXPECT_EQ(field->GetText(), "abc\nx");
   EXPECT_TRUE(field->IsFocused());
+  // Up goes to the same place in the line above; typing lands there.
+  Tap(KeyCode::UpArrow);
+  EXPECT_EQ(field->CaretPosition(), 1);
+  input.InjectText("-");
+  Frame();
+  EXPECT_EQ(field->GetText(), "a-bc\nx");
 }
 
 TEST(UiAnimation, TweensAndStatesRunOnUnscaledTime) {
