@@ -22,7 +22,9 @@ if(FLOPPET_SANITIZE)
   add_link_options(-fsanitize=${FLOPPET_SANITIZE})
 endif()
 if(FLOPPET_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # clang 14's function-type check cannot emit its data for coroutine bodies ("cannot represent a
+  # difference across sections"), so that one check is left out of the fuzz build.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -59,6 +59,16 @@ void Camera::SetTargetBuffers(std::shared_ptr<RenderTexture> c0, std::shared_ptr
   target2_ = std::move(c1);
 }
 
+void Camera::SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag) {
+  replacement_ = std::move(shader);
+  replacementTag_ = std::move(tag);
+}
+
+void Camera::ResetReplacementShader() {
+  replacement_.reset();
+  replacementTag_.clear();
+}
+
 Matrix4x4 Camera::StandardProjectionMatrix() const {
   float a = Aspect();
   if (ortho_) return Matrix4x4::Ortho(-orthoSize_ * a, orthoSize_ * a, -orthoSize_, orthoSize_, near_, far_);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -21,6 +22,7 @@
 #include "engine/math/Vector4.h"
 #include "engine/render/Ray.h"
 #include "engine/render/ScreenEffects.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
@@ -87,6 +89,12 @@ class Camera : public Component {
   void SetAllowHDR(bool on) { hdr_ = on; }
   bool AllowMSAA() const { return msaa_; }
   void SetAllowMSAA(bool on) { msaa_ = on; }
+  /// Draws every material with `shader` instead of its own (properties kept); with a tag, only
+  /// materials that carry that tag are drawn, and the others are skipped.
+  void SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag = {});
+  void ResetReplacementShader();
+  const std::shared_ptr<Shader>& ReplacementShader() const { return replacement_; }
+  const std::string& ReplacementTag() const { return replacementTag_; }
   ScreenEffects& Effects() { return effects_; }
   const ScreenEffects& Effects() const { return effects_; }
 
@@ -147,6 +155,8 @@ class Camera : public Component {
   bool hdr_ = false;
   bool msaa_ = false;
   ScreenEffects effects_;
+  std::shared_ptr<Shader> replacement_;
+  std::string replacementTag_;
   std::optional<Matrix4x4> customProjection_;
   std::optional<Matrix4x4> nonJittered_;
 };

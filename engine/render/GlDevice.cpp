@@ -191,7 +191,8 @@ class GlDevice final : public RenderDevice {
     GlMesh* m = Upload(*item.mesh);
     if (!m || m->indexCount == 0) return;
     const Material& mat = *item.material;
-    ShaderProgram kind = mat.GetShader() ? mat.GetShader()->Program() : ShaderProgram::Standard;
+    const Shader* shader = item.shader ? item.shader : mat.GetShader().get();
+    ShaderProgram kind = shader ? shader->Program() : ShaderProgram::Standard;
     Program& p = surface_;
     glUseProgram(p.id);
     p.Mat4("uModel", item.model);

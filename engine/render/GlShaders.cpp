@@ -105,9 +105,9 @@ void main() {
       }
       float ndl = max(dot(n, l), 0.0);
       vec3 h = normalize(l + v);
-      float spec = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + uGloss * 120.0) * uGloss : 0.0;
+      float highlight = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + uGloss * 120.0) * uGloss : 0.0;
       light += uLightColor[i] * atten * ndl;
-      light += uLightColor[i] * atten * spec * step(0.0, ndl);
+      light += uLightColor[i] * atten * highlight * step(0.0, ndl);
     }
     color = base.rgb * light;
   }

@@ -77,7 +77,10 @@ bool Material::IsKeywordEnabled(std::string_view k) const { return keywords_.fin
 
 std::string Material::GetTag(std::string_view tag, std::string_view fallback) const {
   auto it = tags_.find(tag);
-  return it == tags_.end() ? std::string(fallback) : it->second;
+  if (it != tags_.end()) return it->second;
+  // Our shaders declare their render type by their queue.
+  if (tag == "RenderType") return IsTransparent() ? "Transparent" : "Opaque";
+  return std::string(fallback);
 }
 
 int Material::RenderQueue() const { return queue_ >= 0 ? queue_ : (shader_ ? shader_->RenderQueue() : Queue::Geometry); }

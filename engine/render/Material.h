@@ -64,6 +64,7 @@ class Material {
   const std::set<std::string, std::less<>>& Keywords() const { return keywords_; }
 
   void SetOverrideTag(std::string_view tag, std::string_view value) { tags_[std::string(tag)] = std::string(value); }
+  /// An override tag, else the shader's: "RenderType" is "Opaque" or "Transparent" by the queue.
   std::string GetTag(std::string_view tag, std::string_view fallback = {}) const;
 
   /// The queue set on the material, or the shader's when none is set (-1).

@@ -96,6 +96,20 @@ void Mesh::SetColors(std::span<const Color> c) {
   colors_.assign(c.begin(), c.end());
   Touch();
 }
+void Mesh::SetColors32(std::span<const Color32> c) {
+  CheckSize(c.size(), "colors");
+  colors_.resize(c.size());
+  for (size_t i = 0; i < c.size(); ++i) colors_[i] = c[i].ToColor();
+  Touch();
+}
+
+std::vector<Color32> Mesh::Colors32() const {
+  std::vector<Color32> out;
+  out.reserve(colors_.size());
+  for (auto& c : colors_) out.push_back(Color32::FromColor(c));
+  return out;
+}
+
 void Mesh::SetBoneWeights(std::span<const BoneWeight> w) {
   CheckSize(w.size(), "boneWeights");
   boneWeights_.assign(w.begin(), w.end());

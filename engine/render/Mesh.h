@@ -69,6 +69,9 @@ class Mesh {
   void SetUV2(std::span<const Vector2> uv);
   const std::vector<Color>& Colors() const { return colors_; }
   void SetColors(std::span<const Color> c);
+  /// Colours as bytes (kept as floats inside).
+  void SetColors32(std::span<const Color32> c);
+  std::vector<Color32> Colors32() const;
   const std::vector<BoneWeight>& BoneWeights() const { return boneWeights_; }
   void SetBoneWeights(std::span<const BoneWeight> w);
   const std::vector<Matrix4x4>& Bindposes() const { return bindposes_; }

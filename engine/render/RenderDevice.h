@@ -17,6 +17,7 @@ namespace engine {
 
 class Mesh;
 class Material;
+class Shader;
 class Texture;
 class Texture2D;
 class RenderTexture;
@@ -52,6 +53,7 @@ struct DrawItem {
   int submesh = -1;  // -1: every triangle
   Texture* mainTexture = nullptr;  // in place of the material's "_MainTex" when set
   bool receiveShadows = true;
+  const Shader* shader = nullptr;  // in place of the material's shader when set (replacement)
 };
 
 class RenderDevice {

@@ -1,9 +1,13 @@
 #pragma once
 // Scene-wide look: global fog, ambient light and the sky colour cameras clear to. One per
 // RenderSystem (RenderSettings::Current()).
+#include <memory>
+
 #include "engine/math/Color.h"
 
 namespace engine {
+
+class Material;
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
@@ -18,8 +22,14 @@ struct RenderSettings {
   float ambientIntensity = 1.0f;
   /// What a camera with the Skybox clear flag clears to.
   Color skyColor{0.45f, 0.6f, 0.8f, 1.0f};
-  /// Tint multiplied onto the sky colour (the credits look tints it).
+  /// Tint multiplied onto the sky colour.
   Color skyTint{1, 1, 1, 1};
+  /// The scene's sky material, if any: its "_Tint" colour tints the sky as well, so effects can
+  /// work on a copy of it (the credits look).
+  std::shared_ptr<Material> skybox;
+
+  /// What Skybox-clearing cameras clear to: sky colour times both tints, opaque.
+  Color SkyClearColor() const;
 
   /// The live renderer's settings; throws when no renderer exists.
   static RenderSettings& Current();

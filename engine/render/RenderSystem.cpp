@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/PngCodec.h"
 #include "engine/scene/Engine.h"
 
@@ -61,6 +62,13 @@ float RenderSettings::FogFactor(float d) const {
   }
 }
 
+Color RenderSettings::SkyClearColor() const {
+  Color c = skyColor * skyTint;
+  if (skybox && skybox->HasProperty("_Tint")) c = c * skybox->GetColor("_Tint");
+  c.a = 1.0f;
+  return c;
+}
+
 int FrameRecord::Draws(std::string_view name) const {
   return static_cast<int>(std::count_if(draws.begin(), draws.end(), [&](const DrawRecord& d) { return d.object == name; }));
 }
@@ -77,9 +85,10 @@ RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<Rende
 RenderSystem::~RenderSystem() {
   if (Engine::HasInstance()) Engine::Instance().RemoveSystem(this);
   intermediate_.reset();
+  // From here on, meshes and textures that die find no renderer and only forget their copies.
+  g_instance = nullptr;
   device_.reset();  // before the window, whose GL context it uses
   window_.reset();
-  g_instance = nullptr;
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
@@ -109,7 +118,7 @@ void RenderSystem::BeforeFrame() {
   if (window_) {
     window_->PumpEvents();
     if (window_->CloseRequested() && Engine::HasInstance()) Engine::Instance().RequestQuit();
-  } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
+  } else if (pumpHeadless_ && SDL_WasInit(SDL_INIT_EVENTS)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) sdlEvents_.Invoke(&e);
   }
@@ -287,6 +296,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
       float dist = Vector3::Distance(eye, model.MultiplyPoint3x4(mesh->GetBounds().center));
       for (size_t i = 0; i < mats.size(); ++i) {
         if (!mats[i]) continue;
+        if (cam.ReplacementShader() && !cam.ReplacementTag().empty() && mats[i]->GetTag(cam.ReplacementTag()).empty())
+          continue;  // replacement by tag draws only the materials that carry the tag
         int sub = subs <= 1 ? -1 : std::min(static_cast<int>(i), subs - 1);
         items.push_back({r, mesh, model, mats[i].get(), sub, mats[i]->RenderQueue(), dist});
       }
@@ -324,8 +335,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   Color clear = cam.BackgroundColor();
   switch (cam.ClearFlags()) {
     case CameraClearFlags::Skybox:
-      clear = settings_.skyColor * settings_.skyTint;
-      clear.a = 1.0f;
+      clear = settings_.SkyClearColor();
       device_->Clear(true, true, clear);
       break;
     case CameraClearFlags::SolidColor:
@@ -341,13 +351,15 @@ void RenderSystem::RenderCamera(Camera& cam) {
   rec.clearColor = clear;
 
   for (const Item& it : items) {
-    DrawItem d{it.mesh, it.material, it.model, it.submesh, it.renderer->MainTextureOverride(), it.renderer->ReceiveShadows()};
+    DrawItem d{it.mesh, it.material, it.model, it.submesh, it.renderer->MainTextureOverride(), it.renderer->ReceiveShadows(),
+               cam.ReplacementShader().get()};
     device_->Draw(d, frame);
     DrawRecord dr;
     dr.camera = co.Name();
     dr.object = it.renderer->GetObject().Name();
     dr.material = it.material->Name();
-    dr.shader = it.material->GetShader() ? it.material->GetShader()->Name() : std::string();
+    const Shader* drawn = d.shader ? d.shader : it.material->GetShader().get();
+    dr.shader = drawn ? drawn->Name() : std::string();
     dr.queue = it.queue;
     dr.transparent = it.queue > Queue::GeometryLast;
     dr.renderer = it.renderer;

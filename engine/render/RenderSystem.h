@@ -78,10 +78,16 @@ class RenderSystem : public EngineSystem {
   RenderSettings& Settings() { return settings_; }
   int ScreenWidth() const { return device_->ScreenWidth(); }
   int ScreenHeight() const { return device_->ScreenHeight(); }
+  /// The display's DPI; headless, a desktop's 96.
+  float ScreenDpi() const { return window_ ? window_->DisplayDpi() : 96.0f; }
 
-  /// Every SDL event of the window's pump (an opaque SDL_Event*), for the input layer. Headless,
-  /// BeforeFrame still drains SDL's queue when SDL's event subsystem is running (injected events).
+  /// Every SDL event of the window's pump (an opaque SDL_Event*), for the input layer:
+  ///   renderer->SdlEvents().Subscribe([&](const void* e) { input.ProcessEvent(e); });
+  /// Add the renderer to the engine before the input system, so a frame's events arrive before
+  /// input samples them. Headless there is no window and nothing is pumped unless
+  /// SetPumpEventsWhenHeadless(true) (then SDL's queue is drained here, if SDL's events run).
   Event<const void*>& SdlEvents() { return sdlEvents_; }
+  void SetPumpEventsWhenHeadless(bool on) { pumpHeadless_ = on; }
 
   // --- EngineSystem ---
   void BeforeFrame() override;
@@ -136,6 +142,7 @@ class RenderSystem : public EngineSystem {
   RenderTexture* active_ = nullptr;  // cleared by the texture when it is released
   std::shared_ptr<Texture2D>* pendingCapture_ = nullptr;
   long long frames_ = 0;
+  bool pumpHeadless_ = false;
 };
 
 }  // namespace engine

@@ -89,6 +89,10 @@ class Texture2D : public Texture {
   /// Copies pixel changes to the device; mipmaps are rebuilt there when asked and present.
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
   bool MipmapsRequested() const { return applyMips_; }
+  /// Marks the texture for compressed storage on the device. Our devices keep it uncompressed, so
+  /// the pixels stay exactly as they are; the flag is kept for callers that test it.
+  void Compress(bool highQuality) { compressed_ = true; highQuality_ = highQuality; }
+  bool IsCompressed() const { return compressed_; }
   /// New size and format; the pixels become black.
   void Reinitialize(int width, int height, TextureFormat format, bool mipmaps);
   /// Reads a rectangle of the active render target (or the screen) into this texture at (x, y).
@@ -110,6 +114,8 @@ class Texture2D : public Texture {
   bool mipmaps_ = true;
   bool readable_ = true;
   bool applyMips_ = true;
+  bool compressed_ = false;
+  bool highQuality_ = false;
   std::vector<uint8_t> pixels_;
 };
 

@@ -54,6 +54,8 @@ Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(Win(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // With nothing else of SDL running, shut it down fully: that also closes its D-Bus connection.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 int Window::Width() const {
@@ -75,6 +77,13 @@ int Window::DrawableHeight() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(Win(window_), &w, &h);
   return h;
+}
+
+float Window::DisplayDpi() const {
+  float ddpi = 0.0f;
+  int display = SDL_GetWindowDisplayIndex(Win(window_));
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0.0f)) return 96.0f;
+  return ddpi;
 }
 
 bool Window::SetFullscreen(bool on) {

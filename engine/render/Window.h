@@ -35,6 +35,9 @@ class Window {
   int DrawableWidth() const;
   int DrawableHeight() const;
 
+  /// Diagonal DPI the display reports (96 when it reports none).
+  float DisplayDpi() const;
+
   bool Fullscreen() const { return fullscreen_; }
   /// Desktop-sized borderless fullscreen on or off; returns success.
   bool SetFullscreen(bool on);

@@ -1,5 +1,6 @@
 // The whole pipeline on the null renderer: the sample scene's draws, camera hooks, culling,
 // visibility notifications, several cameras, render textures and screenshots, all headless.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -246,6 +247,71 @@ TEST_F(Headless, DestroyedTexturesAreSkippedNotUsed) {
   auto back = Texture2D::Create(4, 4);
   renderer->CopyTexture(*target, *back);
   EXPECT_EQ(back->GetPixel(1, 1), Color::red());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Headless, SkyMaterialTintsTheSkyClear) {
+  Object& co = engine.CreateObject("Cam");
+  co.AddComponent<Camera>();  // clears to the sky by default
+  RenderSettings& rs = renderer->Settings();
+  rs.skyColor = Color(0.8f, 0.6f, 0.4f);
+  engine.Frame();
+  EXPECT_EQ(renderer->LastFrame().cameras[0].clearColor, Color(0.8f, 0.6f, 0.4f));
+  auto sky = Material::Make("Unlit/Color", "Sky");
+  rs.skybox = sky;
+  engine.Frame();  // no "_Tint" yet: unchanged
+  EXPECT_EQ(renderer->LastFrame().cameras[0].clearColor, Color(0.8f, 0.6f, 0.4f));
+  sky->SetColor("_Tint", Color(0.5f, 0.5f, 0.5f, 0.3f));
+  engine.Frame();
+  EXPECT_EQ(renderer->LastFrame().cameras[0].clearColor, Color(0.4f, 0.3f, 0.2f, 1.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Headless, ReplacementShaderDrawsEveryTaggedMaterial) {
+  Object& co = engine.CreateObject("Picker");
+  Camera& cam = co.AddComponent<Camera>();
+  sample::AddBox(engine, "Lit", {0, 0, 10}, "Standard", Color::white());
+  Object& marked = sample::AddBox(engine, "Marked", {1, 0, 10}, "Standard", Color::white());
+  marked.GetComponent<MeshRenderer>()->SharedMaterial()->SetOverrideTag("Paint", "Yes");
+  cam.SetReplacementShader(Shader::Find("Unlit/Color"), "RenderType");
+  engine.Frame();
+  const FrameRecord& f = renderer->LastFrame();
+  ASSERT_EQ(f.draws.size(), 2u);
+  for (auto& d : f.draws) EXPECT_EQ(d.shader, "Unlit/Color");
+  EXPECT_EQ(f.draws[0].material, "Lit");  // the material itself is kept
+  cam.SetReplacementShader(Shader::Find("Unlit/Color"), "Paint");
+  engine.Frame();
+  ASSERT_EQ(renderer->LastFrame().draws.size(), 1u);
+  EXPECT_EQ(renderer->LastFrame().draws[0].object, "Marked");
+  cam.ResetReplacementShader();
+  engine.Frame();
+  EXPECT_EQ(renderer->LastFrame().draws[0].shader, "Standard");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Headless, PumpsSdlEventsOnlyWhenAsked) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  int seen = 0;
+  renderer->SdlEvents().Subscribe([&](const void* e) { seen += static_cast<const SDL_Event*>(e)->type == SDL_USEREVENT; });
+  SDL_Event user{};
+  user.type = SDL_USEREVENT;
+  SDL_PushEvent(&user);
+  engine.Frame();
+  EXPECT_EQ(seen, 0);  // left in the queue for whoever polls headless (the input system)
+  renderer->SetPumpEventsWhenHeadless(true);
+  engine.Frame();
+  EXPECT_EQ(seen, 1);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  SDL_Quit();
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ TEST(Materials, NamedPropertiesKeywordsTagsAndQueues) {
   m->SetOverrideTag("RenderType", "Transparent");
   EXPECT_EQ(m->GetTag("RenderType"), "Transparent");
   EXPECT_EQ(m->GetTag("Missing", "x"), "x");
+  EXPECT_EQ(Material::Make("Standard")->GetTag("RenderType"), "Opaque");
+  EXPECT_EQ(Material::Make("Particles/Unlit")->GetTag("RenderType"), "Transparent");
 
   EXPECT_EQ(m->RenderQueue(), Queue::Geometry);
   EXPECT_FALSE(m->IsTransparent());

@@ -54,8 +54,9 @@ TEST(MeshBuild, ArraysAreCheckedAgainstTheVertices) {
   EXPECT_EQ(m->GetBounds().min(), Vector3(0, 0, 0));
   EXPECT_EQ(m->GetBounds().max(), Vector3(1, 1, 0));
   uint64_t before = m->Version();
-  m->SetColors(std::vector<Color>(3, Color::red()));
+  m->SetColors32(std::vector<Color32>(3, Color32(255, 0, 0, 128)));
   EXPECT_GT(m->Version(), before);
+  EXPECT_EQ(m->Colors32()[2], Color32(255, 0, 0, 128));
 }
 
 class Skinning : public testing::Test {

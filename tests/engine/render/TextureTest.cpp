@@ -62,6 +62,9 @@ TEST(Texture2DPixels, BulkAccessWrapModesAndReadability) {
   Color mid = t->GetPixelBilinear(0.5f, 0.25f);  // halfway between the two bottom texels
   EXPECT_NEAR(mid.r, 0.5f, 0.01f);
   EXPECT_NEAR(mid.g, 0.5f, 0.01f);
+  t->Compress(true);
+  EXPECT_TRUE(t->IsCompressed());
+  EXPECT_EQ(t->GetPixel(0, 1), Color(0, 0, 1, 1));  // compression keeps the pixels here
   t->Apply(true, true);
   EXPECT_FALSE(t->IsReadable());
   EXPECT_THROW(t->GetPixel(0, 0), std::logic_error);
