@@ -80,40 +80,19 @@ void Slider::OnDrag(PointerEventData& e) {
 }
 
 void Slider::OnMove(AxisEventData& e) {
-  if (!IsInteractable()) {
+  bool horizontal = Axis() == 0;
+  bool sideways = e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right;
+  bool vertical = e.moveDir == MoveDirection::Up || e.moveDir == MoveDirection::Down;
+  // Moves along the slider's own axis step the value (unless its neighbours are set by hand);
+  // the others navigate.
+  bool along = horizontal ? sideways : vertical;
+  if (!IsInteractable() || !along || navigation.mode == NavigationMode::Explicit) {
     Selectable::OnMove(e);
     return;
   }
-  bool horizontal = Axis() == 0;
-  float sign = Reversed() ? -1.0f : 1.0f;
-  switch (e.moveDir) {
-    case MoveDirection::Left:
-      if (horizontal && navigation.mode != NavigationMode::Explicit)
-        SetValue(value_ - sign * Step());
-      else
-        Selectable::OnMove(e);
-      break;
-    case MoveDirection::Right:
-      if (horizontal && navigation.mode != NavigationMode::Explicit)
-        SetValue(value_ + sign * Step());
-      else
-        Selectable::OnMove(e);
-      break;
-    case MoveDirection::Up:
-      if (!horizontal && navigation.mode != NavigationMode::Explicit)
-        SetValue(value_ + sign * Step());
-      else
-        Selectable::OnMove(e);
-      break;
-    case MoveDirection::Down:
-      if (!horizontal && navigation.mode != NavigationMode::Explicit)
-        SetValue(value_ - sign * Step());
-      else
-        Selectable::OnMove(e);
-      break;
-    case MoveDirection::None:
-      break;
-  }
+  bool increase = e.moveDir == MoveDirection::Right || e.moveDir == MoveDirection::Up;
+  float sign = (increase ? 1.0f : -1.0f) * (Reversed() ? -1.0f : 1.0f);
+  SetValue(value_ + sign * Step());
 }
 
 }  // namespace engine
