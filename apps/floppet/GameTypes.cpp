@@ -1,8 +1,12 @@
 #include "GameTypes.h"
 
+#include "core/Localize.h"
+#include "core/LocalizationManager.h"
 #include "core/save/SaveSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderTypes.h"
 #include "levelkit/LevelKitTypes.h"
 
@@ -12,4 +16,13 @@ void RegisterGameTypes() {
   engine::RegisterRenderTypes();
   FloppetAPI::RegisterLevelKitTypes();
   SaveSystem::RegisterType();
+  Localize::Install();
+  // The chosen language lives in the engine preference store; the device reports its own.
+  LocalizationManager::SetLanguageStore(
+      {[] { return engine::PreferenceStore::Instance().GetString(LocalizationManager::kPreferenceKey); },
+       [](const std::string& language) {
+         engine::PreferenceStore::Instance().SetString(LocalizationManager::kPreferenceKey, language);
+         engine::PreferenceStore::Instance().Save();
+       },
+       [] { return std::string(engine::DeviceInfo::LanguageName(engine::DeviceInfo::Language())); }});
 }

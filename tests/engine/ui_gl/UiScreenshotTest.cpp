@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -20,26 +17,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/support/LeakCheckPause.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kW = 640, kH = 480;
-
-// The GL driver keeps what it allocates when first loaded and when it first compiles and draws
-// (for the life of the process); the leak checker looks away meanwhile.
-#if defined(__SANITIZE_ADDRESS__)
-struct LeakCheckPause {
-  LeakCheckPause() { __lsan_disable(); }
-  ~LeakCheckPause() { __lsan_enable(); }
-};
-#else
-struct LeakCheckPause {
-  LeakCheckPause() {}  // user-provided, so a scoped pause is not an unused variable
-  ~LeakCheckPause() {}
-};
-#endif
 
 struct Label {
   const char* script;
