@@ -1,5 +1,10 @@
 #include "core/VersionDisplay.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
 #include "engine/xml/XmlRecord.h"
 
 std::string VersionDisplay::fullVersion() { return std::string(gameVersion) + " " + std::string(gameBuild); }
@@ -23,4 +28,20 @@ void VersionDisplay::LoadBuildRecord(std::string_view xml, Phone phone) {
                       std::to_string(v.build) + "." + std::to_string(v.revision);
   if (phone == Phone::PhoneA) gameVersionString = "PhoneA " + gameVersionString;
   if (phone == Phone::PhoneB) gameVersionString = "PhoneB " + gameVersionString;
+}
+
+void VersionDisplay::OnFirstFrame() {
+  std::string resource = std::string(kBuildResource) + ".xml";
+  std::optional<std::string> xml = engine::Resources::LoadText(resource);
+  if (!xml) engine::Log::Warning("build record missing: " + resource, GetObject().Name());
+  // This build runs on no phone system, so the numbers go without a prefix.
+  LoadBuildRecord(xml.value_or(std::string()), Phone::None);
+  if (auto* rect = GetObject().GetComponent<engine::RectTransform>()) rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, 300);
+  Show(gameBuildString);
+}
+
+void VersionDisplay::FrameTick() { Show(DisplayText()); }
+
+void VersionDisplay::Show(const std::string& text) {
+  if (auto* label = GetObject().GetComponent<engine::Text>(); label && label->GetText() != text) label->SetText(text);
 }

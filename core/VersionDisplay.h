@@ -1,14 +1,15 @@
 #pragma once
 // The version the game exchanges with peers and shows: the game version, its build, the
-// network protocol number, and the packaged build record that the version label shows.
-// The label component itself (first-frame load, per-frame text) sits on the UI layer and uses
-// LoadBuildRecord and DisplayText.
+// network protocol number, and, as a component on a text label, the packaged build record
+// (loaded in its first frame, shown every frame).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class VersionDisplay {
+#include "engine/scene/Component.h"
+
+class VersionDisplay : public engine::Component {
  public:
   static constexpr std::string_view gameVersion = "v1.4a0";
   static constexpr std::string_view gameBuild = "2617";
@@ -41,6 +42,14 @@ class VersionDisplay {
   /// The label's text: the build date, a line break and the version numbers.
   std::string DisplayText() const { return gameBuildString + "\n" + gameVersionString; }
 
+  /// Loads the packaged record, widens its own label rectangle to 300 and shows the date.
+  void OnFirstFrame() override;
+  /// Shows DisplayText() on the label.
+  void FrameTick() override;
+
   std::string gameVersionString;
   std::string gameBuildString;
+
+ private:
+  void Show(const std::string& text);
 };

@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "core/Localize.h"
+#include "core/VersionDisplay.h"
 #include "core/LocalizationManager.h"
 #include "core/save/SaveSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/Reflection.h"
 #include "levelkit/LevelKitTypes.h"
 
 void RegisterGameTypes() {
@@ -17,6 +19,7 @@ void RegisterGameTypes() {
   FloppetAPI::RegisterLevelKitTypes();
   SaveSystem::RegisterType();
   Localize::Install();
+  engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
   // The chosen language lives in the engine preference store; the device reports its own.
   LocalizationManager::SetLanguageStore(
       {[] { return engine::PreferenceStore::Instance().GetString(LocalizationManager::kPreferenceKey); },

@@ -11,6 +11,10 @@
 #include "core/HandheldBrightness.h"
 #include "core/QovResources.h"
 #include "core/VersionDisplay.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 
 using engine::Color32;
@@ -198,4 +202,18 @@ TEST(FloppetAnalytics, HooksDoNothingAndTheInstanceFollowsActivation) {
     a.LogVersion(VersionDisplay::fullVersion());
   }
   EXPECT_EQ(FloppetAnalytics::instance, nullptr);  // no dangling instance
+}
+
+TEST(VersionDisplay, TheLabelShowsThePackagedRecord) {
+  engine::Engine engine;
+  engine::Object& o = engine.CreateObject("Version");
+  auto& rect = o.AddComponent<engine::RectTransform>();
+  auto& text = o.AddComponent<engine::Text>();
+  auto& label = o.AddComponent<VersionDisplay>();
+  engine.Frame();
+  auto record = VersionDisplay::ReadVersionNumber(*engine::Resources::LoadText("Tressel/build_version_number.xml"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(label.gameBuildString, record->buildDate);
+  EXPECT_EQ(text.GetText(), label.DisplayText()) << "the first frame's tick already shows both lines";
+  EXPECT_FLOAT_EQ(rect.SizeDelta().x, 300);
 }
