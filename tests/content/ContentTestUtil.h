@@ -11,7 +11,7 @@
 #include "content/FileTools.h"
 #include "engine/core/Log.h"
 #include "engine/platform/StorageFolders.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace floppet_test {
 

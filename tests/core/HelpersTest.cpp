@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
+
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -18,10 +20,8 @@ using engine::Vector3;
 
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
+void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tol = 1e-5f) {
+  floppet_test::ExpectNear(a, b, tol);
 }
 
 }  // namespace

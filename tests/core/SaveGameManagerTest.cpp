@@ -15,7 +15,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/SavedGameService.h"
 #include "engine/scene/Engine.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::MainThreadQueue;
 using engine::ScriptedAnswer;

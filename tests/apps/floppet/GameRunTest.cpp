@@ -9,7 +9,7 @@
 #include "apps/floppet/GameOptions.h"
 #include "core/save/SaveFile.h"
 #include "engine/platform/FileStorage.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

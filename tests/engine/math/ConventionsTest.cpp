@@ -1,6 +1,8 @@
 // The axis and angle conventions every subsystem relies on.
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
+
 #include <cmath>
 
 #include "engine/math/Bounds.h"
@@ -14,10 +16,8 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
+void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tol = 1e-5f) {
+  floppet_test::ExpectNear(a, b, tol);
 }
 
 float Rad(float d) { return d * Mathf::Deg2Rad; }

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::DeepLinks;
 using engine::MainThreadQueue;

@@ -12,7 +12,7 @@
 #include "engine/platform/MediaGallery.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/Webcam.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 

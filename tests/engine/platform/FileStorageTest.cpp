@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/StorageFolders.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::FileStorage;
 using engine::StorageFolders;

@@ -8,7 +8,7 @@
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/SavedGameService.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using std::chrono::milliseconds;

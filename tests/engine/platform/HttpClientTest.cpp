@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/engine/platform/TestServers.h"
 
 using engine::HttpClient;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileStorage.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Image;
 using engine::ImageCodec;

@@ -2,6 +2,8 @@
 // volume. Needs no renderer.
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
+
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 
@@ -9,10 +11,8 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
+void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tol = 1e-3f) {
+  floppet_test::ExpectNear(a, b, tol);
 }
 
 class CameraMath : public testing::Test {

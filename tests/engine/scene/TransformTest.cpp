@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
+
 #include "engine/scene/Engine.h"
 
 using namespace engine;
 
 namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
+void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tol = 1e-4f) {
+  floppet_test::ExpectNear(a, b, tol);
 }
+
 }  // namespace
 
 TEST(Transform, WorldPoseThroughParents) {

@@ -1,6 +1,8 @@
 // Rectangles, canvases and layout groups, headless.
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
+
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -13,10 +15,8 @@
 namespace engine::uitest {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 0.01f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
+void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tol = 0.01f) {
+  floppet_test::ExpectNear(a, b, tol);
 }
 
 class Layout : public UiScene {};

@@ -13,7 +13,7 @@ class TempFolder {
   TempFolder() {
     static std::atomic<int> n{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("floppet-platform-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+            ("floppet-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
