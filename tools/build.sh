@@ -4,6 +4,7 @@
 #   FLOPPET_SANITIZE   sanitizers, e.g. address,undefined
 #   FLOPPET_WERROR     ON to make warnings errors
 #   FLOPPET_TARGETS    targets to build (default: all)
+#   FLOPPET_JOBS       parallel compile jobs (default: every core)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/tools/setup.sh"
@@ -16,4 +17,4 @@ fi
 cmake "$build" -DFLOPPET_SANITIZE="${FLOPPET_SANITIZE:-}" -DFLOPPET_WERROR="${FLOPPET_WERROR:-OFF}" >/dev/null
 targets=()
 for t in ${FLOPPET_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build" -j"$(nproc)" "${targets[@]}"
+cmake --build "$build" -j"${FLOPPET_JOBS:-$(nproc)}" "${targets[@]}"
