@@ -1,6 +1,5 @@
 #include "engine/audio/AudioEngine.h"
 
-#include <FAudio.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMath.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/FAudioBridge.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -274,8 +274,8 @@ void AudioVoice::SetCallback(std::shared_ptr<SampleCallback> callback) {
 void AudioVoice::SetOutput(AudioMixerGroup* group, std::span<const float> matrix, float reverbSend) {
   if (!engine_ || !stream_ || !stream_->voice) return;
   AudioMixer& mixer = engine_->Mixer();
-  FAudioVoice* dest = group ? group->Voice() : mixer.Master().Voice();
-  FAudioVoice* reverb = mixer.ReverbVoice();
+  FAudioVoice* dest = group ? group->Impl().voice : mixer.Master().Impl().voice;
+  FAudioVoice* reverb = mixer.Impl().reverbVoice;
   if (!routed_ || group != group_) {
     FAudioSendDescriptor sends[2] = {{0, dest}, {0, reverb}};
     FAudioVoiceSends list{reverb ? 2u : 1u, sends};
@@ -311,40 +311,77 @@ AudioEngine& AudioEngine::Instance() {
 
 bool AudioEngine::HasInstance() { return g_instance != nullptr; }
 
-AudioEngine::AudioEngine(AudioEngineOptions options) : options_(std::move(options)) {
+// FAudio calls this on the mixing thread for every block; it hands us the mixer function, which
+// offline mode then runs itself from Render().
+struct EngineProcedure {
+  static void Run(void (*defaultProc)(FAudio*, float*), FAudio* audio, float* output, void* user) {
+    auto* self = static_cast<AudioEngine*>(user);
+    self->impl_->defaultProc.store(defaultProc, std::memory_order_release);
+    const int frames = self->procFrames_.load(std::memory_order_acquire);
+    if (frames == 0) {
+      // Still starting: nothing but the master voice exists, so this mixes silence.
+      std::lock_guard lock(self->renderMutex_);
+      defaultProc(audio, output);
+      return;
+    }
+    if (self->procOffline_.load(std::memory_order_relaxed)) {
+      std::memset(output, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
+      return;
+    }
+    self->PrepareBlock();
+    defaultProc(audio, output);
+    self->framesMixed_.fetch_add(frames, std::memory_order_acq_rel);
+  }
+};
+
+namespace {
+
+bool CreateFAudio(detail::EngineImpl& impl, AudioEngine* self) {
+  if (FAudioCreate(&impl.audio, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) {
+    impl.audio = nullptr;
+    return false;
+  }
+  FAudio_SetEngineProcedureEXT(impl.audio, reinterpret_cast<FAudioEngineProcedureEXT>(&EngineProcedure::Run), self);
+  return true;
+}
+
+}  // namespace
+
+AudioEngine::AudioEngine(AudioEngineOptions options)
+    : options_(std::move(options)), impl_(std::make_unique<detail::EngineImpl>()) {
   if (g_instance) throw std::logic_error("audio engine exists");
   std::string driver = options_.offline && options_.driver.empty() ? "dummy" : options_.driver;
   // Our own hold on SDL audio for the engine's life, so the driver can be picked without
   // global hints; FAudio's own SDL_InitSubSystem then finds it running.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error("audio device failed");
   if (!driver.empty()) UseDriver(driver.c_str());
-  if (FAudioCreate(&audio_, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) {
+  detail::EngineImpl& impl = *impl_;
+  if (!CreateFAudio(impl, this)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw std::runtime_error("audio engine failed");
   }
-  FAudio_SetEngineProcedureEXT(audio_, reinterpret_cast<FAudioEngineProcedureEXT>(&AudioEngine::EngineProcedure), this);
   FAudioMasteringVoice* master = nullptr;
-  uint32_t rc = FAudio_CreateMasteringVoice(audio_, &master, 2, static_cast<uint32_t>(options_.sampleRate), 0, 0, nullptr);
+  const auto rate = static_cast<uint32_t>(options_.sampleRate);
+  uint32_t rc = FAudio_CreateMasteringVoice(impl.audio, &master, 2, rate, 0, 0, nullptr);
   if (rc != 0 && !options_.offline && driver != "dummy") {
     // No usable device: keep the game running on the dummy driver.
     Log::Warning("[Audio] no sound device, running silent");
-    FAudio_Release(audio_);
+    FAudio_Release(impl.audio);
     UseDriver("dummy");
-    if (FAudioCreate(&audio_, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) {
+    if (!CreateFAudio(impl, this)) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       throw std::runtime_error("audio engine failed");
     }
-    FAudio_SetEngineProcedureEXT(audio_, reinterpret_cast<FAudioEngineProcedureEXT>(&AudioEngine::EngineProcedure), this);
-    rc = FAudio_CreateMasteringVoice(audio_, &master, 2, static_cast<uint32_t>(options_.sampleRate), 0, 0, nullptr);
+    rc = FAudio_CreateMasteringVoice(impl.audio, &master, 2, rate, 0, 0, nullptr);
   }
   if (rc != 0) {
-    FAudio_Release(audio_);
+    FAudio_Release(impl.audio);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw std::runtime_error("audio device failed");
   }
-  master_ = master;
+  impl.master = master;
   uint32_t num = 0, den = 0;
-  FAudio_GetProcessingQuantum(audio_, &num, &den);
+  FAudio_GetProcessingQuantum(impl.audio, &num, &den);
   blockFrames_ = num > 0 ? static_cast<int>(num) : 480;
   FAudioVoiceDetails details{};
   FAudioVoice_GetVoiceDetails(master, &details);
@@ -359,13 +396,13 @@ AudioEngine::AudioEngine(AudioEngineOptions options) : options_(std::move(option
   if (options_.offline) {
     // The mixer function is handed to us on the device thread's first call; wait for it.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!defaultProc_.load() && std::chrono::steady_clock::now() < until)
+    while (!impl.defaultProc.load() && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!defaultProc_.load()) {
+    if (!impl.defaultProc.load()) {
       mixer_.reset();
       g_instance = nullptr;
       FAudioVoice_DestroyVoice(master);
-      FAudio_Release(audio_);
+      FAudio_Release(impl.audio);
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       throw std::runtime_error("audio engine did not start");
     }
@@ -373,47 +410,28 @@ AudioEngine::AudioEngine(AudioEngineOptions options) : options_(std::move(option
 }
 
 AudioEngine::~AudioEngine() {
-  FAudio_StopEngine(audio_);
+  FAudio_StopEngine(impl_->audio);
   {
     std::lock_guard lock(voicesMutex_);
     for (AudioVoice* v : voices_) v->Detach();
     voices_.clear();
   }
   mixer_.reset();
-  FAudioVoice_DestroyVoice(static_cast<FAudioMasteringVoice*>(master_));
-  FAudio_Release(audio_);  // closes the SDL device and joins its thread
+  FAudioVoice_DestroyVoice(impl_->master);
+  FAudio_Release(impl_->audio);  // closes the SDL device and joins its thread
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_instance = nullptr;
-}
-
-void AudioEngine::EngineProcedure(void (*defaultProc)(FAudio*, float*), FAudio* audio, float* output, void* user) {
-  auto* self = static_cast<AudioEngine*>(user);
-  self->defaultProc_.store(defaultProc, std::memory_order_release);
-  const int frames = self->procFrames_.load(std::memory_order_acquire);
-  if (frames == 0) {
-    // Still starting: nothing but the master voice exists, so this mixes silence.
-    std::lock_guard lock(self->renderMutex_);
-    defaultProc(audio, output);
-    return;
-  }
-  if (self->procOffline_.load(std::memory_order_relaxed)) {
-    std::memset(output, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
-    return;
-  }
-  self->PrepareBlock();
-  defaultProc(audio, output);
-  self->framesMixed_.fetch_add(frames, std::memory_order_acq_rel);
 }
 
 std::vector<float> AudioEngine::Render(int frames) {
   if (!options_.offline) throw std::logic_error("not offline");
   std::lock_guard lock(renderMutex_);
-  auto proc = defaultProc_.load();
+  auto proc = impl_->defaultProc.load();
   std::vector<float> block(static_cast<size_t>(blockFrames_) * 2);
   while (leftover_.size() < static_cast<size_t>(std::max(frames, 0)) * 2) {
     std::fill(block.begin(), block.end(), 0.0f);
     PrepareBlock();
-    proc(audio_, block.data());
+    proc(impl_->audio, block.data());
     framesMixed_.fetch_add(blockFrames_, std::memory_order_acq_rel);
     leftover_.insert(leftover_.end(), block.begin(), block.end());
   }
@@ -444,7 +462,7 @@ std::unique_ptr<AudioVoice> AudioEngine::CreateVoice(std::shared_ptr<const Audio
   fmt.nBlockAlign = static_cast<uint16_t>(4 * s.channels);
   fmt.nAvgBytesPerSec = fmt.nSamplesPerSec * fmt.nBlockAlign;
   FAudioVoiceSends sends{0, nullptr};  // routed by SetOutput; silent until then
-  if (FAudio_CreateSourceVoice(audio_, &s.voice, &fmt, 0, 8.0f, nullptr, &sends, nullptr) != 0) {
+  if (FAudio_CreateSourceVoice(impl_->audio, &s.voice, &fmt, 0, 8.0f, nullptr, &sends, nullptr) != 0) {
     Log::Error("[Audio] cannot create a voice");
     s.voice = nullptr;
     v->engine_ = nullptr;

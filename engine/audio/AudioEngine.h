@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-struct FAudio;
-
 namespace engine {
+
+namespace detail {
+struct EngineImpl;
+}
 
 class AudioClip;
 class AudioEngine;
@@ -114,23 +116,21 @@ class AudioEngine {
   /// A voice for a clip, or for a source without a clip (stereo at the engine rate) when null.
   std::unique_ptr<AudioVoice> CreateVoice(std::shared_ptr<const AudioClip> clip);
 
-  FAudio* Handle() const { return audio_; }
-  void* MasterVoice() const { return master_; }
+  /// FAudio-side state, for the audio layer's own classes only.
+  detail::EngineImpl& Impl() const { return *impl_; }
 
  private:
   friend class AudioVoice;
-  static void EngineProcedure(void (*defaultProc)(FAudio*, float*), FAudio* audio, float* output, void* user);
+  friend struct EngineProcedure;
   void Forget(AudioVoice* v);
-  void PrepareBlock();
-  static void UseDriver(const char* name);  // tops up every voice's queue before the mixer runs a block
+  void PrepareBlock();  // tops up every voice's queue before the mixer runs a block
+  static void UseDriver(const char* name);
 
   AudioEngineOptions options_;
-  FAudio* audio_ = nullptr;
-  void* master_ = nullptr;
+  std::unique_ptr<detail::EngineImpl> impl_;
   int sampleRate_ = 48000;
   int blockFrames_ = 480;
   std::atomic<int64_t> framesMixed_{0};
-  std::atomic<void (*)(FAudio*, float*)> defaultProc_{nullptr};
   // What the device thread may read: set once the engine is ready (0 frames = starting).
   std::atomic<int> procFrames_{0};
   std::atomic<bool> procOffline_{false};

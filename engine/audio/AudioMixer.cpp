@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMath.h"
+#include "engine/audio/FAudioBridge.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -150,43 +151,46 @@ constexpr uint32_t kTopStage = 1000;
 
 }  // namespace
 
+AudioMixerGroup::AudioMixerGroup() : impl_(std::make_unique<detail::MixerGroupImpl>()) {}
+AudioMixerGroup::~AudioMixerGroup() = default;
+
 void AudioMixerGroup::SetVolumeDb(float db) {
   volumeDb_ = db;
-  if (voice_) FAudioVoice_SetVolume(voice_, DbToGain(db), FAUDIO_COMMIT_NOW);
+  if (impl_->voice) FAudioVoice_SetVolume(impl_->voice, DbToGain(db), FAUDIO_COMMIT_NOW);
 }
 
 void AudioMixerGroup::SetLowPassHz(float hz) {
   lowPassHz_ = hz;
-  if (filter_) static_cast<GroupFilter*>(filter_)->cutoff.store(hz, std::memory_order_relaxed);
+  if (impl_->filter) static_cast<GroupFilter*>(impl_->filter)->cutoff.store(hz, std::memory_order_relaxed);
 }
 
-AudioMixer::AudioMixer(AudioEngine& engine) : engine_(engine) {
+AudioMixer::AudioMixer(AudioEngine& engine) : engine_(engine), impl_(std::make_unique<detail::MixerImpl>()) {
   AddGroup("Master");
   // The reverb send: processed before every group, so any group may take its return.
   if (ReverbEffect* reverb = ReverbEffect::Create()) {
     FAudioEffectDescriptor effect{&reverb->vtable, 1, 2};
     FAudioEffectChain chain{1, &effect};
-    FAudioSendDescriptor send{0, Master().Voice()};
+    FAudioSendDescriptor send{0, Master().Impl().voice};
     FAudioVoiceSends sends{1, &send};
-    if (FAudio_CreateSubmixVoice(engine_.Handle(), &reverbVoice_, 2, static_cast<uint32_t>(engine_.SampleRate()), 0,
-                                 0, &sends, &chain) != 0)
-      reverbVoice_ = nullptr;
+    if (FAudio_CreateSubmixVoice(engine_.Impl().audio, &impl_->reverbVoice, 2,
+                                 static_cast<uint32_t>(engine_.SampleRate()), 0, 0, &sends, &chain) != 0)
+      impl_->reverbVoice = nullptr;
     else
-      reverbEffect_ = reverb;
+      impl_->reverbEffect = reverb;
     reverb->vtable.Release(reverb);  // the voice holds its own reference
   }
-  if (!reverbVoice_) Log::Warning("[Audio] no reverb");
+  if (!impl_->reverbVoice) Log::Warning("[Audio] no reverb");
   SetReverbZones({});
 }
 
 AudioMixer::~AudioMixer() { Destroy(); }
 
 void AudioMixer::Destroy() {
-  if (reverbVoice_) FAudioVoice_DestroyVoice(reverbVoice_);
-  reverbVoice_ = nullptr;
-  reverbEffect_ = nullptr;
+  if (impl_->reverbVoice) FAudioVoice_DestroyVoice(impl_->reverbVoice);
+  impl_->reverbVoice = nullptr;
+  impl_->reverbEffect = nullptr;
   for (auto it = groups_.rbegin(); it != groups_.rend(); ++it)
-    if ((*it)->voice_) FAudioVoice_DestroyVoice((*it)->voice_);
+    if ((*it)->impl_->voice) FAudioVoice_DestroyVoice((*it)->impl_->voice);
   groups_.clear();
 }
 
@@ -201,16 +205,17 @@ AudioMixerGroup& AudioMixer::AddGroup(std::string_view name, AudioMixerGroup* pa
   auto* filter = NewFilter();
   FAudioEffectDescriptor effect{&filter->base.base, 1, 2};
   FAudioEffectChain chain{1, &effect};
-  FAudioSendDescriptor send{0, parent ? parent->voice_ : static_cast<FAudioVoice*>(engine_.MasterVoice())};
+  FAudioSendDescriptor send{0, parent ? static_cast<FAudioVoice*>(parent->impl_->voice)
+                                      : static_cast<FAudioVoice*>(engine_.Impl().master)};
   FAudioVoiceSends sends{1, &send};
   FAudioSubmixVoice* voice = nullptr;
-  if (FAudio_CreateSubmixVoice(engine_.Handle(), &voice, 2, static_cast<uint32_t>(engine_.SampleRate()), 0,
+  if (FAudio_CreateSubmixVoice(engine_.Impl().audio, &voice, 2, static_cast<uint32_t>(engine_.SampleRate()), 0,
                                kTopStage - static_cast<uint32_t>(g->depth_), &sends, &chain) != 0) {
     filter->base.base.Release(filter);
     throw std::runtime_error("mixer group failed");
   }
-  g->voice_ = voice;
-  g->filter_ = filter;
+  g->impl_->voice = voice;
+  g->impl_->filter = filter;
   filter->base.base.Release(filter);  // the voice holds its own reference
   if (parent) parent->children_.push_back(g.get());
   groups_.push_back(std::move(g));
@@ -325,10 +330,10 @@ void AudioMixer::Update(float dt) {
 }
 
 void AudioMixer::SetReverbReturn(AudioMixerGroup& group) {
-  if (!reverbVoice_) return;
-  FAudioSendDescriptor send{0, group.Voice()};
+  if (!impl_->reverbVoice) return;
+  FAudioSendDescriptor send{0, group.Impl().voice};
   FAudioVoiceSends sends{1, &send};
-  FAudioVoice_SetOutputVoices(reverbVoice_, &sends);
+  FAudioVoice_SetOutputVoices(impl_->reverbVoice, &sends);
 }
 
 void AudioMixer::SetReverbZones(std::span<const WeightedReverb> zones) {
@@ -352,7 +357,7 @@ void AudioMixer::SetReverbZones(std::span<const WeightedReverb> zones) {
   }
   reverb_ = blend;
   reverbWeight_ = static_cast<float>(std::min(total, 1.0));
-  if (!reverbVoice_) return;
+  if (!impl_->reverbVoice) return;
   FAudioFXReverbParameters p{};
   p.WetDryMix = 100;
   p.ReflectionsDelay = 5;
@@ -374,8 +379,8 @@ void AudioMixer::SetReverbZones(std::span<const WeightedReverb> zones) {
   p.DecayTime = std::clamp(blend.delay, 0.1f, 20.0f);
   p.Density = 100;
   p.RoomSize = 100;
-  static_cast<ReverbEffect*>(reverbEffect_)->Set(p);
-  FAudioVoice_SetVolume(reverbVoice_, static_cast<float>(gain), FAUDIO_COMMIT_NOW);
+  static_cast<ReverbEffect*>(impl_->reverbEffect)->Set(p);
+  FAudioVoice_SetVolume(impl_->reverbVoice, static_cast<float>(gain), FAUDIO_COMMIT_NOW);
 }
 
 void AudioMixer::BuildDefaultLayout() {

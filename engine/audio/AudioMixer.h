@@ -11,15 +11,23 @@
 #include <string_view>
 #include <vector>
 
-struct FAudioVoice;
-
 namespace engine {
 
 class AudioEngine;
 class AudioMixer;
 
+namespace detail {
+struct MixerGroupImpl;
+struct MixerImpl;
+}  // namespace detail
+
 class AudioMixerGroup {
  public:
+  AudioMixerGroup();
+  ~AudioMixerGroup();
+  AudioMixerGroup(const AudioMixerGroup&) = delete;
+  AudioMixerGroup& operator=(const AudioMixerGroup&) = delete;
+
   const std::string& Name() const { return name_; }
   AudioMixerGroup* Parent() const { return parent_; }
   const std::vector<AudioMixerGroup*>& Children() const { return children_; }
@@ -27,7 +35,8 @@ class AudioMixerGroup {
   void SetVolumeDb(float db);
   float LowPassHz() const { return lowPassHz_; }
   void SetLowPassHz(float hz);
-  FAudioVoice* Voice() const { return voice_; }
+  /// FAudio-side state, for the audio layer's own classes only.
+  detail::MixerGroupImpl& Impl() const { return *impl_; }
 
  private:
   friend class AudioMixer;
@@ -38,8 +47,7 @@ class AudioMixerGroup {
   int depth_ = 0;
   float volumeDb_ = 0;
   float lowPassHz_ = 22000;
-  FAudioVoice* voice_ = nullptr;
-  void* filter_ = nullptr;  // the group's low-pass effect
+  std::unique_ptr<detail::MixerGroupImpl> impl_;  // its submix voice and low-pass effect
 };
 
 /// Values of exposed parameters; a parameter the snapshot does not name keeps its default.
@@ -108,7 +116,8 @@ class AudioMixer {
   /// The blended settings last applied and their combined weight.
   const ReverbSettings& Reverb() const { return reverb_; }
   float ReverbWeight() const { return reverbWeight_; }
-  FAudioVoice* ReverbVoice() const { return reverbVoice_; }
+  /// FAudio-side state, for the audio layer's own classes only.
+  detail::MixerImpl& Impl() const { return *impl_; }
 
   /// The mixer of the game: "Master" with "Music", "Voice", "Reverb" and "FX", which holds
   /// "Effects", "Physics", "Ambience", "AmbienceFx" and "Character" with "Grab", "Body" and
@@ -134,8 +143,7 @@ class AudioMixer {
   std::vector<std::unique_ptr<AudioMixerSnapshot>> snapshots_;
   float transitionTime_ = 0, transitionLength_ = 0;
   bool transitioning_ = false;
-  FAudioVoice* reverbVoice_ = nullptr;
-  void* reverbEffect_ = nullptr;  // owned by the reverb voice
+  std::unique_ptr<detail::MixerImpl> impl_;  // the reverb send
   ReverbSettings reverb_;
   float reverbWeight_ = 0;
 };
