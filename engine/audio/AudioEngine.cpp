@@ -132,6 +132,10 @@ struct AudioVoice::Stream {
           i += static_cast<int>(n);
           pos += n;
         }
+      } else {
+        // A source fed only by its callback: the position counts the frames it has played, so
+        // its time follows what the callback streams (a video's sound).
+        pos += frames - first;
       }
     }
     if (sounding && callback && *callback) (*callback)(std::span<float>(buf), channels);

@@ -151,8 +151,9 @@ void AudioSource::SetLoop(bool loop) {
 }
 
 float AudioSource::Time() const {
-  if (!clip_) return 0;
-  return static_cast<float>(static_cast<double>(TimeSamples()) / clip_->Frequency());
+  if (clip_) return static_cast<float>(static_cast<double>(TimeSamples()) / clip_->Frequency());
+  if (voice_) return static_cast<float>(static_cast<double>(TimeSamples()) / voice_->Frequency());
+  return 0;
 }
 
 void AudioSource::SetTime(float seconds) {

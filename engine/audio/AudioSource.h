@@ -63,7 +63,8 @@ class AudioSource : public Component {
 
   bool Loop() const { return loop_; }
   void SetLoop(bool loop);
-  /// Position in seconds / in sample frames of the clip.
+  /// Position in seconds / in sample frames of the clip; for a source without a clip, the
+  /// time / frames its sample callback has played since Play (at the mixer's rate).
   float Time() const;
   void SetTime(float seconds);
   int64_t TimeSamples() const;

@@ -88,7 +88,7 @@ struct VideoPlayer::Decoder {
     return ctx;
   }
 
-  std::string Open(const std::filesystem::path& file) {
+  std::string Open(const std::filesystem::path& file, int audioRate) {
     // libav's own chatter goes to standard error; our errors are reported through the log.
     static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
     (void)quiet;
@@ -116,7 +116,7 @@ struct VideoPlayer::Decoder {
         audioIndex = static_cast<int>(i);
         AVChannelLayout out;
         av_channel_layout_default(&out, kAudioChannels);
-        rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, kAudioSampleRate, &audio->ch_layout,
+        rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, audioRate, &audio->ch_layout,
                                  audio->sample_fmt, audio->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&out);
         if (rc < 0 || swr_init(swr) < 0) return "cannot convert the audio track";
@@ -142,8 +142,6 @@ struct VideoPlayer::Decoder {
     videoPending = false;
     for (AVPacket* p : videoPackets) av_packet_free(&p);
     videoPackets.clear();
-    pcm.clear();
-    pcmRead = 0;
   }
 
   bool Rewind() {
@@ -151,6 +149,7 @@ struct VideoPlayer::Decoder {
     if (video) avcodec_flush_buffers(video);
     if (audio) avcodec_flush_buffers(audio);
     if (swr) swr_init(swr);
+    // Sound decoded before the loop point but not yet read stays: it is the end of the track.
     ResetStreams();
     return rc >= 0;
   }
@@ -242,6 +241,8 @@ void VideoPlayer::SetUrl(std::filesystem::path file) {
   url_ = std::move(file);
 }
 
+void VideoPlayer::SetAudioSampleRate(int hz) { audioRate_ = std::clamp(hz, 8000, 192000); }
+
 void VideoPlayer::Prepare() {
   if (preparing_ || decoder_) return;
   JoinWorker();
@@ -250,9 +251,11 @@ void VideoPlayer::Prepare() {
   // which drops a completion that is still on its way.
   std::weak_ptr<VideoPlayer*> self = self_;
   auto file = url_;
-  worker_ = std::thread([self, file] {
+  const int rate = audioRate_;
+  preparedRate_ = rate;
+  worker_ = std::thread([self, file, rate] {
     auto decoder = std::make_shared<std::unique_ptr<Decoder>>(std::make_unique<Decoder>());
-    std::string error = (*decoder)->Open(file);
+    std::string error = (*decoder)->Open(file, rate);
     if (!error.empty()) decoder->reset();
     MainThreadQueue::Instance().Post([self, decoder, error] {
       auto player = self.lock();
@@ -392,7 +395,7 @@ bool VideoPlayer::DecodeUntil(double t) {
     }
     if (d.videoEof && !d.videoPending && d.audioEof) return false;
     bool videoNeed = !d.videoEof && !d.videoPending;
-    bool audioNeed = !d.audioEof && static_cast<double>(audioFramesDecoded_) / kAudioSampleRate < audioTarget;
+    bool audioNeed = !d.audioEof && static_cast<double>(audioFramesDecoded_) / preparedRate_ < audioTarget;
     if (!videoNeed && !audioNeed) return true;
     if (videoNeed) {
       int rc = avcodec_receive_frame(d.video, d.videoFrame);

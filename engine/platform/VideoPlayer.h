@@ -4,7 +4,8 @@
 // the frame loop then calls `Update(deltaSeconds)`, which advances the playback clock while
 // playing and decodes up to it: the newest picture is in `CurrentFrame()` (RGBA32, for the
 // renderer to upload) and the first audio track is decoded to interleaved float PCM at
-// kAudioSampleRate / kAudioChannels, which an audio source pulls with `ReadAudio`.
+// AudioSampleRate() (kAudioSampleRate unless set) / kAudioChannels, which an audio source pulls
+// with `ReadAudio`.
 // Everything but the worker's open runs on the main thread.
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,10 @@ class VideoPlayer {
 
   void SetUrl(std::filesystem::path file);
   const std::filesystem::path& Url() const { return url_; }
+  /// The rate the sound is decoded to (the mixer's, so it plays at its pitch); 8000..192000 Hz,
+  /// values outside are clamped. Takes effect at the next Prepare().
+  void SetAudioSampleRate(int hz);
+  int AudioSampleRate() const { return audioRate_; }
   void SetLooping(bool loop) { looping_ = loop; }
   bool IsLooping() const { return looping_; }
 
@@ -85,6 +90,8 @@ class VideoPlayer {
 
   std::filesystem::path url_;
   bool looping_ = false;
+  int audioRate_ = kAudioSampleRate;
+  int preparedRate_ = kAudioSampleRate;  // the rate of the decoder in use
   bool playing_ = false;
   bool preparing_ = false;
   bool playWhenPrepared_ = false;
