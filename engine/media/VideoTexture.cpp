@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/media/ImageUpload.h"
 #include "engine/media/VideoAudioBuffer.h"
+#include "engine/platform/VideoPlayer.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -25,6 +26,28 @@ VideoTexture::VideoTexture()
 }
 
 VideoTexture::~VideoTexture() { Release(); }
+
+void VideoTexture::SetUrl(std::filesystem::path file) { player_->SetUrl(std::move(file)); }
+const std::filesystem::path& VideoTexture::Url() const { return player_->Url(); }
+void VideoTexture::SetLooping(bool loop) { player_->SetLooping(loop); }
+bool VideoTexture::IsLooping() const { return player_->IsLooping(); }
+void VideoTexture::Prepare() { player_->Prepare(); }
+bool VideoTexture::IsPrepared() const { return player_->IsPrepared(); }
+void VideoTexture::Play() { player_->Play(); }
+void VideoTexture::Pause() { player_->Pause(); }
+void VideoTexture::Stop() {
+  player_->Stop();
+  StopSound();
+}
+bool VideoTexture::IsPlaying() const { return player_->IsPlaying(); }
+double VideoTexture::Time() const { return player_->Time(); }
+double VideoTexture::Length() const { return player_->Length(); }
+int VideoTexture::Width() const { return player_->Width(); }
+int VideoTexture::Height() const { return player_->Height(); }
+bool VideoTexture::HasAudio() const { return player_->HasAudio(); }
+Event<>& VideoTexture::PrepareCompleted() { return player_->PrepareCompleted; }
+Event<>& VideoTexture::LoopPointReached() { return player_->LoopPointReached; }
+Event<const std::string&>& VideoTexture::ErrorReceived() { return player_->ErrorReceived; }
 
 void VideoTexture::SetAudioOutput(AudioSource* source) {
   if (source == output_.Get()) return;

@@ -10,11 +10,16 @@
 // runs on the frame's unscaled time. The component starts, pauses and stops its audio output
 // with the player; the output should be a source without a clip of its own. Main thread only,
 // except the sample callback.
+//
+// The player's everyday controls are mirrored here, so code that also shows UI widgets need not
+// include VideoPlayer.h (its picture type shares the name of the UI's Image widget).
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/platform/VideoPlayer.h"
+#include "engine/core/Event.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -23,15 +28,41 @@ namespace engine {
 
 class AudioSource;
 class VideoAudioBuffer;
+class VideoPlayer;
 
 class VideoTexture : public Component {
  public:
   VideoTexture();
   ~VideoTexture() override;
 
-  /// The player: set its file, looping, and Play / Pause / Stop it through here.
+  /// The player itself (include engine/platform/VideoPlayer.h to use it).
   VideoPlayer& Player() { return *player_; }
   const VideoPlayer& Player() const { return *player_; }
+
+  // The player's controls (see VideoPlayer for each).
+  void SetUrl(std::filesystem::path file);
+  const std::filesystem::path& Url() const;
+  void SetLooping(bool loop);
+  bool IsLooping() const;
+  /// Opens the file in the background; PrepareCompleted() follows on a later MainThreadQueue poll.
+  void Prepare();
+  bool IsPrepared() const;
+  /// Starts or resumes (preparing first when needed); the sound follows.
+  void Play();
+  void Pause();
+  /// Stops, rewinds and releases the decoder; the sound stops with it.
+  void Stop();
+  bool IsPlaying() const;
+  /// The video's clock and length in seconds.
+  double Time() const;
+  double Length() const;
+  /// The picture's size in pixels once prepared (0 before).
+  int Width() const;
+  int Height() const;
+  bool HasAudio() const;
+  Event<>& PrepareCompleted();
+  Event<>& LoopPointReached();
+  Event<const std::string&>& ErrorReceived();
 
   /// Where the pictures land: black 1x1 until the first picture, then the video's size (RGBA32,
   /// no mipmaps, clamped). The same object for the component's life.

@@ -4,16 +4,18 @@
 // Texture() (one Texture2D for the component's life, resized to the camera's pictures). With no
 // camera, Play() answers false, the failure is logged once by the webcam layer, and the texture
 // stays as it was. Main thread only; the capture runs on the webcam's own thread.
+// Webcam.h stays out of this header: its picture type shares the name of the UI's Image widget.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/platform/Webcam.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+class Webcam;
 
 class WebcamTexture : public Component {
  public:
@@ -34,9 +36,9 @@ class WebcamTexture : public Component {
   bool Play();
   /// Stops capturing and closes the camera; the texture keeps the last picture.
   void Stop();
-  bool IsPlaying() const { return webcam_.IsOpen(); }
-  /// The camera in use while playing.
-  const WebcamDevice& Device() const { return webcam_.Device(); }
+  bool IsPlaying() const;
+  /// The name of the camera in use while playing (empty before).
+  std::string OpenDeviceName() const;
 
   /// Black 1x1 until the first picture, then the camera's pictures (RGB24, no mipmaps, clamped).
   const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
@@ -48,7 +50,7 @@ class WebcamTexture : public Component {
   void OnDestroyed() override;
 
  private:
-  Webcam webcam_;
+  std::unique_ptr<Webcam> webcam_;
   std::shared_ptr<Texture2D> texture_;
   std::string deviceName_;
   int deviceIndex_ = 0;

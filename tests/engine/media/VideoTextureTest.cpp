@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/media/VideoAudioBuffer.h"
+#include "engine/platform/VideoPlayer.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "tests/engine/audio/AudioTestKit.h"
 #include "tests/engine/media/TestVideo.h"
@@ -54,12 +55,12 @@ class VideoTextureTest : public OfflineAudio {
     source = &o.AddComponent<AudioSource>();
     VideoTexture& v = o.AddComponent<VideoTexture>();
     if (withSound) v.SetAudioOutput(source);
-    v.Player().SetUrl(file);
+    v.SetUrl(file);
     return v;
   }
   static bool Prepare(VideoTexture& v) {
-    v.Player().Prepare();
-    return MainThreadQueue::Instance().PollUntil([&] { return v.Player().IsPrepared(); }, 10.0);
+    v.Prepare();
+    return MainThreadQueue::Instance().PollUntil([&] { return v.IsPrepared(); }, 10.0);
   }
   /// One frame of the loop and `audioFrames` of mixing, appended to `mix`.
   void Step(int audioFrames = 960, float frameSeconds = 0.02f) {
@@ -81,7 +82,7 @@ TEST_F(VideoTextureTest, PicturesReachTheTextureAndTheToneReachesTheMix) {
   std::shared_ptr<Texture2D> texture = v.Texture();
   EXPECT_EQ(texture->Width(), 1);
   ASSERT_TRUE(Prepare(v));
-  v.Player().Play();
+  v.Play();
   for (int i = 0; i < 40; ++i) Step();
   EXPECT_EQ(v.Texture(), texture) << "the texture handed out stays the one that shows the video";
   ASSERT_EQ(texture->Width(), 64);
@@ -103,7 +104,7 @@ TEST_F(VideoTextureTest, PicturesReachTheTextureAndTheToneReachesTheMix) {
 TEST_F(VideoTextureTest, SourceTimeAdvancesWithTheFramesPausesAndStopsAtTheEnd) {
   VideoTexture& v = MakeScreen(true);
   ASSERT_TRUE(Prepare(v));
-  v.Player().Play();
+  v.Play();
   Step();
   ASSERT_TRUE(source->IsPlaying()) << "the component starts its audio output";
   for (int i = 1; i <= 25; ++i) {
@@ -111,34 +112,34 @@ TEST_F(VideoTextureTest, SourceTimeAdvancesWithTheFramesPausesAndStopsAtTheEnd) 
     SCOPED_TRACE(i);
     ASSERT_TRUE(v.FollowsAudio());
     // The source's time is the video's time, within a mixing block; pictures keep up with it.
-    EXPECT_NEAR(v.Player().Time(), 0.02 * i, 0.021);
-    EXPECT_NEAR(source->Time(), v.Player().Time(), 0.021);
-    EXPECT_NEAR(double(v.Player().FramesDecoded()), std::floor(v.Player().Time() * 25) + 1, 1.0);
+    EXPECT_NEAR(v.Time(), 0.02 * i, 0.021);
+    EXPECT_NEAR(source->Time(), v.Time(), 0.021);
+    EXPECT_NEAR(double(v.Player().FramesDecoded()), std::floor(v.Time() * 25) + 1, 1.0);
   }
 
   // Paused: picture, sound and both clocks hold.
-  v.Player().Pause();
+  v.Pause();
   Step();
   const float heldAt = source->Time();
-  const double videoAt = v.Player().Time();
+  const double videoAt = v.Time();
   mix.clear();
   for (int i = 0; i < 10; ++i) Step();
   EXPECT_TRUE(source->IsPaused());
   EXPECT_EQ(source->Time(), heldAt);
-  EXPECT_EQ(v.Player().Time(), videoAt);
+  EXPECT_EQ(v.Time(), videoAt);
   EXPECT_LT(Rms(mix, 0, 960), 1e-6);
   // Resumed: they go on from there together.
-  v.Player().Play();
+  v.Play();
   mix.clear();
   for (int i = 0; i < 10; ++i) Step();
-  EXPECT_NEAR(v.Player().Time(), videoAt + 0.18, 0.03);
-  EXPECT_NEAR(source->Time(), v.Player().Time(), 0.021);
+  EXPECT_NEAR(v.Time(), videoAt + 0.18, 0.03);
+  EXPECT_NEAR(source->Time(), v.Time(), 0.021);
   EXPECT_GT(ToneAmplitude(mix, 0, 440, 960), 0.05);
 
   // The end of a video that does not loop stops its sound.
   int ends = 0;
-  v.Player().LoopPointReached.Subscribe([&] { ++ends; });
-  for (int i = 0; i < 60 && v.Player().IsPlaying(); ++i) Step();
+  v.LoopPointReached().Subscribe([&] { ++ends; });
+  for (int i = 0; i < 60 && v.IsPlaying(); ++i) Step();
   Step();
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(source->IsPlaying());
@@ -147,21 +148,21 @@ TEST_F(VideoTextureTest, SourceTimeAdvancesWithTheFramesPausesAndStopsAtTheEnd) 
 TEST_F(VideoTextureTest, TheVideoFollowsItsSoundWhenTheClocksDiffer) {
   VideoTexture& v = MakeScreen(true);
   ASSERT_TRUE(Prepare(v));
-  v.Player().Play();
+  v.Play();
   Step();
   // The mixer runs at half the frame loop's pace: the picture waits for the sound.
   for (int i = 0; i < 30; ++i) Step(480);
-  EXPECT_NEAR(v.Player().Time(), 30 * 0.01, 0.021);
-  EXPECT_NEAR(source->Time(), v.Player().Time(), 0.021);
+  EXPECT_NEAR(v.Time(), 30 * 0.01, 0.021);
+  EXPECT_NEAR(source->Time(), v.Time(), 0.021);
 }
 
 TEST_F(VideoTextureTest, WithoutASoundOutputTheVideoRunsOnTheFrameClock) {
   VideoTexture& v = MakeScreen(false);
   ASSERT_TRUE(Prepare(v));
-  v.Player().Play();
+  v.Play();
   for (int i = 0; i < 10; ++i) Step(480);
   EXPECT_FALSE(v.FollowsAudio());
-  EXPECT_NEAR(v.Player().Time(), 0.2, 1e-3);
+  EXPECT_NEAR(v.Time(), 0.2, 1e-3);
   EXPECT_FALSE(source->IsPlaying());
   EXPECT_LT(Rms(mix, 0), 1e-6);
   EXPECT_TRUE(IsRed(v.Texture()->GetPixel(10, 10)));
@@ -170,7 +171,7 @@ TEST_F(VideoTextureTest, WithoutASoundOutputTheVideoRunsOnTheFrameClock) {
 TEST_F(VideoTextureTest, GivingUpTheOutputStopsItAndFreesItsCallback) {
   VideoTexture& v = MakeScreen(true);
   ASSERT_TRUE(Prepare(v));
-  v.Player().Play();
+  v.Play();
   for (int i = 0; i < 5; ++i) Step();
   ASSERT_TRUE(source->IsPlaying());
   v.SetAudioOutput(nullptr);
@@ -180,7 +181,7 @@ TEST_F(VideoTextureTest, GivingUpTheOutputStopsItAndFreesItsCallback) {
   EXPECT_LT(Rms(mix, 0, 960), 1e-6) << "silent once the block already queued has played";
   EXPECT_FALSE(v.FollowsAudio());
   // The video goes on, silent, on the frame clock.
-  EXPECT_TRUE(v.Player().IsPlaying());
+  EXPECT_TRUE(v.IsPlaying());
 }
 
 // SDL's audio thread (dummy driver) pulls the sound while the frame loop decodes; run under
@@ -199,19 +200,19 @@ TEST(VideoTextureThreaded, SoundPlaysOnTheAudioThreadAndTheVideoFollowsIt) {
   AudioSource& source = o.AddComponent<AudioSource>();
   VideoTexture& v = o.AddComponent<VideoTexture>();
   v.SetAudioOutput(&source);
-  v.Player().SetUrl(file);
-  v.Player().Prepare();
-  ASSERT_TRUE(MainThreadQueue::Instance().PollUntil([&] { return v.Player().IsPrepared(); }, 10.0));
-  v.Player().Play();
+  v.SetUrl(file);
+  v.Prepare();
+  ASSERT_TRUE(MainThreadQueue::Instance().PollUntil([&] { return v.IsPrepared(); }, 10.0));
+  v.Play();
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (v.Player().Time() < 0.4 && std::chrono::steady_clock::now() < until) {
+  while (v.Time() < 0.4 && std::chrono::steady_clock::now() < until) {
     scene.Frame(0.005f);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  EXPECT_GE(v.Player().Time(), 0.4);
+  EXPECT_GE(v.Time(), 0.4);
   EXPECT_TRUE(v.FollowsAudio());
   // The device mixes ahead in its own chunks: the clocks agree within a few of them.
-  EXPECT_NEAR(source.Time(), v.Player().Time(), 0.1);
+  EXPECT_NEAR(source.Time(), v.Time(), 0.1);
   EXPECT_GT(v.FramesUploaded(), 5);
   scene.DestroyImmediate(o);
   auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
