@@ -2,6 +2,7 @@
 // Shared by the audio tests: an offline engine with the scene engine, tone makers and measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -40,6 +41,22 @@ inline double Peak(const std::vector<float>& stereo, int channel, size_t from = 
   double p = 0;
   for (size_t i = from; i < stereo.size() / 2; ++i) p = std::max(p, double(std::fabs(stereo[i * 2 + channel])));
   return p;
+}
+
+/// Amplitude of the sine at `hz` in one channel of interleaved stereo frames [from, end), by the
+/// Goertzel filter: 0.5 for a 0.5 sine at exactly that frequency, near 0 for other tones.
+inline double ToneAmplitude(const std::vector<float>& stereo, int channel, double hz, size_t from = 0,
+                            int rate = kRate) {
+  const double k = 2 * std::cos(2 * M_PI * hz / rate);
+  double s1 = 0, s2 = 0;
+  size_t n = 0;
+  for (size_t i = from; i < stereo.size() / 2; ++i, ++n) {
+    const double s = stereo[i * 2 + channel] + k * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  if (n == 0) return 0;
+  return 2 * std::sqrt(std::max(s1 * s1 + s2 * s2 - k * s1 * s2, 0.0)) / double(n);
 }
 
 /// First frame whose sample on either channel exceeds `threshold`, or -1.

@@ -83,9 +83,14 @@ TEST_F(MixerOutput, SnapshotBlendMovesParametersToTheWeightedMean) {
   float weights[] = {1, 3};
   Mixer().TransitionToSnapshots(list, weights, 1.0f);
   float v = 0;
-  // Half way through the second: half way from 0 to the blend, -15 dB.
-  Mixer().Update(0.5f);
+  // A quarter of the way from 0 to the blend, -15 dB (a transition run backwards would be at
+  // -11.25 here, and meets the right one only half way), then half way.
+  Mixer().Update(0.25f);
   ASSERT_TRUE(Mixer().GetFloat("MusicVolume", v));
+  EXPECT_NEAR(v, -3.75f, 1e-4);
+  EXPECT_NEAR(music.VolumeDb(), -3.75f, 1e-4);
+  Mixer().Update(0.25f);
+  Mixer().GetFloat("MusicVolume", v);
   EXPECT_NEAR(v, -7.5f, 1e-4);
   Mixer().Update(0.6f);
   Mixer().GetFloat("MusicVolume", v);

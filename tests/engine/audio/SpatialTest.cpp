@@ -5,6 +5,8 @@
 #include "AudioTestKit.h"
 #include "engine/audio/AudioListener.h"
 
+#include <array>
+
 using namespace engine;
 using namespace audiotest;
 
@@ -53,6 +55,66 @@ TEST_F(Spatial, SourceOnTheLeftIsLouderOnTheLeft) {
   ear->GetTransform().SetEulerAngles({0, 180, 0});
   auto [l3, r3] = Measure({-5, 0, 0});
   EXPECT_GT(r3, 2 * l3);
+}
+
+TEST_F(Spatial, LogarithmicRolloffHalvesTheLevelWithEachDoublingOfDistance) {
+  // Minimum distance 2 of 32: F3DAudio's curve grid (1/64 of the maximum) lands on every
+  // distance measured, so the heard gain is min / d exactly.
+  source->SetRolloffMode(AudioRolloffMode::Logarithmic);
+  source->SetMinDistance(2);
+  source->SetMaxDistance(32);
+  auto level = [&](float d) {
+    auto [l, r] = Measure({-d, 0, 0});
+    return std::hypot(l, r);
+  };
+  const double atMin = level(2);
+  ASSERT_GT(atMin, 0.1);
+  EXPECT_NEAR(level(1) / atMin, 1.0, 0.01) << "inside the minimum distance: full level";
+  struct Case {
+    float distance;
+    double gain;
+  };
+  for (Case c : {Case{4, 0.5}, Case{8, 0.25}, Case{16, 0.125}}) {
+    SCOPED_TRACE(c.distance);
+    EXPECT_NEAR(level(c.distance) / atMin, c.gain, 0.01 * c.gain);
+    EXPECT_NEAR(source->RolloffGainAt(c.distance), c.gain, 1e-6);
+  }
+}
+
+TEST_F(Spatial, StereoClipKeepsItsChannelsAndPansHardLeft) {
+  // Left channel 500 Hz, right channel 1500 Hz: each is followed through the mix by its pitch.
+  std::vector<float> data(static_cast<size_t>(kRate) * 2);
+  for (int i = 0; i < kRate; ++i) {
+    data[static_cast<size_t>(2 * i)] = 0.4f * static_cast<float>(std::sin(2 * M_PI * 500 * i / kRate));
+    data[static_cast<size_t>(2 * i + 1)] = 0.4f * static_cast<float>(std::sin(2 * M_PI * 1500 * i / kRate));
+  }
+  source->Stop();
+  AudioSource& stereo = MakeSource(AudioClip::Create("stereo", 2, kRate, std::move(data)), "stereo");
+  stereo.SetLoop(true);
+  stereo.Play();
+  auto hear = [&](Vector3 pos, float blend) {
+    stereo.SetSpatialBlend(blend);
+    stereo.GetTransform().SetPosition(pos);
+    auto out = FrameAndRender(9600);
+    return std::array<double, 4>{ToneAmplitude(out, 0, 500, 960), ToneAmplitude(out, 1, 500, 960),
+                                 ToneAmplitude(out, 0, 1500, 960), ToneAmplitude(out, 1, 1500, 960)};
+  };
+  // 2D: the clip's left channel on the left speaker only, its right on the right.
+  auto flat = hear({0, 0, 5}, 0);
+  EXPECT_NEAR(flat[0], 0.4, 0.01);
+  EXPECT_LT(flat[1], 0.004);
+  EXPECT_LT(flat[2], 0.004);
+  EXPECT_NEAR(flat[3], 0.4, 0.01);
+  // 3D, hard left of the listener: both of the clip's channels come from the left speaker.
+  auto left = hear({-5, 0, 0}, 1);
+  EXPECT_GT(left[0], 0.02);
+  EXPECT_GT(left[2], 0.02);
+  EXPECT_GT(left[0], 4 * left[1]);
+  EXPECT_GT(left[2], 4 * left[3]);
+  // Hard right mirrors it.
+  auto right = hear({5, 0, 0}, 1);
+  EXPECT_GT(right[1], 4 * right[0]);
+  EXPECT_GT(right[3], 4 * right[2]);
 }
 
 TEST_F(Spatial, GainFollowsTheCustomRolloffCurve) {

@@ -22,21 +22,6 @@ using namespace audiotest;
 
 namespace {
 
-// Power of one frequency in one channel of interleaved stereo (Goertzel), per frame.
-double ToneAmplitude(const std::vector<float>& stereo, int channel, double hz, size_t from) {
-  const double w = 2 * M_PI * hz / kRate, k = 2 * std::cos(w);
-  double s1 = 0, s2 = 0;
-  size_t n = 0;
-  for (size_t i = from; i < stereo.size() / 2; ++i, ++n) {
-    double s = stereo[i * 2 + channel] + k * s1 - s2;
-    s2 = s1;
-    s1 = s;
-  }
-  if (n == 0) return 0;
-  double power = s1 * s1 + s2 * s2 - k * s1 * s2;
-  return 2 * std::sqrt(power) / double(n);  // the amplitude of a sine at exactly `hz`
-}
-
 bool IsRed(const Color& c) { return c.r > 0.85f && c.g < 0.15f && c.b < 0.15f; }
 
 class VideoTextureTest : public OfflineAudio {
