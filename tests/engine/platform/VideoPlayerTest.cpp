@@ -132,6 +132,39 @@ TEST_F(VideoPlayerTest, LoopingWrapsAroundAndReportsEachEnd) {
   EXPECT_GT(player.FramesDecoded(), 0);
 }
 
+TEST_F(VideoPlayerTest, LoopingKeepsTheWholeSoundTrackAndTheAudioRateIsSettable) {
+  struct Case {
+    int rate;
+    double step;  // half-second steps decode the end of the sound in the update that loops
+  };
+  for (Case c : {Case{48000, 0.5}, Case{44100, 0.01}}) {
+    SCOPED_TRACE(c.rate);
+    VideoPlayer player;
+    player.SetUrl(file);
+    player.SetLooping(true);
+    player.SetAudioSampleRate(c.rate);
+    EXPECT_EQ(player.AudioSampleRate(), c.rate);
+    ASSERT_TRUE(PrepareAndWait(player));
+    player.Play();
+    std::vector<float> buffer(1024 * VideoPlayer::kAudioChannels);
+    size_t audioFrames = 0;
+    int ends = 0;
+    player.LoopPointReached.Subscribe([&] { ++ends; });
+    for (double t = 0; ends < 3; t += c.step) {
+      ASSERT_LT(t, 10.0);
+      player.Update(c.step);
+      while (size_t n = player.ReadAudio(buffer)) audioFrames += n;
+    }
+    // Three whole passes of one second each, give or take the encoder's padding and the quarter
+    // of a second decoded ahead into the fourth.
+    EXPECT_GT(double(audioFrames), 2.95 * c.rate);
+    EXPECT_LT(double(audioFrames), 3.4 * c.rate);
+  }
+  VideoPlayer player;
+  player.SetAudioSampleRate(1);
+  EXPECT_EQ(player.AudioSampleRate(), 8000);
+}
+
 TEST_F(VideoPlayerTest, StopReleasesAndPlayPreparesAgain) {
   VideoPlayer player;
   player.SetUrl(file);
