@@ -92,6 +92,11 @@ double VideoTexture::SyncSound(double frameSeconds) {
     lastSourceFrames_ = source->TimeSamples();
   } else if (source->IsPaused()) {
     source->UnPause();
+  } else if (!source->IsPlaying()) {
+    // Stopped under us (its object was switched off): play on from the sound already queued,
+    // which is where the picture is.
+    source->Play();
+    lastSourceFrames_ = source->TimeSamples();
   }
   followsAudio_ = source->IsPlaying();
   if (!followsAudio_) return frameSeconds;  // the source cannot play here: keep the frame clock

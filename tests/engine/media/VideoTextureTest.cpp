@@ -130,6 +130,25 @@ TEST_F(VideoTextureTest, SourceTimeAdvancesWithTheFramesPausesAndStopsAtTheEnd) 
   EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST_F(VideoTextureTest, SwitchedOffAndOnTheScreenPlaysOnWithItsSound) {
+  VideoTexture& v = MakeScreen(true);
+  ASSERT_TRUE(Prepare(v));
+  v.Play();
+  for (int i = 0; i < 10; ++i) Step();
+  const double before = v.Time();
+  v.GetObject().SetActive(false);  // the source on it stops, the video waits
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(v.Time(), before);
+  v.GetObject().SetActive(true);
+  mix.clear();
+  for (int i = 0; i < 10; ++i) Step();
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_TRUE(v.FollowsAudio());
+  EXPECT_NEAR(v.Time(), before + 0.18, 0.03);
+  EXPECT_GT(ToneAmplitude(mix, 0, 440, 960), 0.05);
+}
+
 TEST_F(VideoTextureTest, TheVideoFollowsItsSoundWhenTheClocksDiffer) {
   VideoTexture& v = MakeScreen(true);
   ASSERT_TRUE(Prepare(v));
