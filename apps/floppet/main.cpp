@@ -115,5 +115,15 @@ int main(int argc, char** argv) {
   engine.Quit();
   FlushSaves();
   engine::Log::Info("ran " + std::to_string(engine.FrameCount()) + " frames");
+  // A headless run (the dedicated host, scripted runs) has nobody to show a failed save to: its
+  // exit says so instead.
+  if (renderer->IsHeadless()) {
+    auto& saves = SaveSystem::Manager();
+    if (saves.LastSaveFailed() || saves.HasDataChangedSinceLastSave()) {
+      std::string why = saves.LastSaveFailed() ? saves.LastSaveError() : "it was still being written at quit";
+      std::fprintf(stderr, "floppet: this run's changes were not saved: %s\n", why.c_str());
+      return 3;
+    }
+  }
   return 0;
 }
