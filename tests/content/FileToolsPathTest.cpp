@@ -195,6 +195,42 @@ TEST_F(StorageTest, CopyAndJson) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot read JSON"));
 }
 
+// Only a source that is not there deletes the target; one that is refused or cannot be read is
+// a failure that leaves the target alone.
+TEST_F(StorageTest, CopyDeletesTheTargetOnlyForAMissingSource) {
+  fs::create_directories(Root() / "folder");
+  fs::create_symlink("loop", Root() / "loop");
+  fs::create_symlink(temp.Path(), Root() / "outside");
+  struct Case {
+    const char* source;
+    bool ok;
+    bool targetDeleted;
+  };
+  const Case cases[] = {
+      {"pr:missing.bin", true, true},
+      {"pr:no/such/folder/x", true, true},
+      {"ws:12345", true, true},
+      {"builtin:3/thumbnail.png", true, true},
+      {"pr:folder", false, false},          // there, but no file
+      {"pr:loop", false, false},            // a link that cannot be followed
+      {"pr:../escape.bin", false, false},   // refused paths
+      {"pr:outside/x.bin", false, false},
+      {"pr:a:b", false, false},
+      {"noprefix.bin", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    WriteFile(Root() / "target.bin", "keep");
+    log.Clear();
+    EXPECT_EQ(FileTools::Copy(c.source, "pr:target.bin", true), c.ok);
+    EXPECT_EQ(!fs::exists(Root() / "target.bin"), c.targetDeleted);
+    if (!c.ok) {
+      EXPECT_EQ(ReadFile(Root() / "target.bin"), "keep");
+      EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
+    }
+  }
+}
+
 TEST_F(StorageTest, BundlesOfLevelsAndModels) {
   EXPECT_FALSE(FileTools::LoadBundle("lvl:Castle/data").has_value());
   WriteFile(Root() / "Workshop" / "Levels" / "Castle" / "data", "bundle");
