@@ -5,6 +5,11 @@
 #include <stdexcept>
 
 #include "content/FileTools.h"
+#include "core/QovResources.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "tests/content/ContentTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -236,4 +241,27 @@ TEST_F(StorageTest, BundlesOfLevelsAndModels) {
   WriteFile(Root() / "Workshop" / "Levels" / "Castle" / "data", "bundle");
   EXPECT_EQ(FileTools::LoadBundle("lvl:Castle/data"), Root() / "Workshop" / "Levels" / "Castle" / "data");
   EXPECT_FALSE(FileTools::LoadBundle("lvl:../../outside").has_value());
+}
+
+// "res:" textures come from the run's catalogue, filled from the packaged pictures.
+TEST_F(StorageTest, ResourceTexturesResolveThroughTheGamesCatalogue) {
+  fs::path saved = engine::Resources::AssetsRoot();
+  engine::Resources::SetAssetsRoot(temp.Path() / "assets");
+  engine::Image image(1, 2, engine::PixelFormat::RGBA32);
+  image.pixels = {5, 6, 7, 8, 9, 10, 11, 12};
+  ASSERT_TRUE(engine::FileStorage::WriteAllBytes(temp.Path() / "assets" / "textures" / "LevelImages" / "Intro.png",
+                                                 engine::ImageCodec::EncodePng(image)));
+  {
+    engine::Engine engine;
+    QovResources::EnsureInstance();
+    bool isAsset = false;
+    auto t = FileTools::ReadTexture("res:LevelImages/intro", isAsset);
+    EXPECT_TRUE(isAsset);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Height(), 2);
+    EXPECT_EQ(std::vector<uint8_t>(t->RawData().begin(), t->RawData().end()), image.pixels);
+    EXPECT_EQ(FileTools::ReadTexture("res:LevelImages/Outro", isAsset), nullptr);
+  }
+  EXPECT_EQ(QovResources::instance, nullptr);
+  engine::Resources::SetAssetsRoot(saved);
 }
