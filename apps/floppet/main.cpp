@@ -9,6 +9,9 @@
 #include "GameOptions.h"
 #include "GameTypes.h"
 #include "ServicePump.h"
+#include "SettingsHooks.h"
+#include "core/LocalizationManager.h"
+#include "core/QovResources.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "core/save/SaveSystem.h"
@@ -95,6 +98,13 @@ int main(int argc, char** argv) {
   renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
   engine::Log::Info("scene " + options.scene + " loaded");
+  // The resource catalogue lasts the run (unless the scene brought one); the translations start
+  // from its master table until the level runner does that itself.
+  QovResources& resources = QovResources::EnsureInstance();
+  if (!LocalizationManager::IsInitialized() && resources.QovMasterLocalisationFile)
+    LocalizationManager::StartupLanguage(resources.QovMasterLocalisationFile->Text());
+  HookSettings(audio.Audio().Mixer());
+  Options::Load();
   StartSaves(engine, options.settings);
 
   using Clock = std::chrono::steady_clock;
@@ -114,6 +124,7 @@ int main(int argc, char** argv) {
   }
   engine.Quit();
   FlushSaves();
+  UnhookSettings();
   engine::Log::Info("ran " + std::to_string(engine.FrameCount()) + " frames");
   // A headless run (the dedicated host, scripted runs) has nobody to show a failed save to: its
   // exit says so instead.
