@@ -10,7 +10,6 @@
 #include "GameTypes.h"
 #include "ServicePump.h"
 #include "SettingsHooks.h"
-#include "core/LocalizationManager.h"
 #include "core/QovResources.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
@@ -87,6 +86,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!renderer) renderer = engine::RenderSystem::CreateHeadless();
+  VideoSettingsSystem videoSettings;  // before the renderer: the cameras get the settings first
+  engine.AddSystem(&videoSettings);
   engine.AddSystem(renderer.get());
   // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
   engine::AudioEngineOptions audioOptions;
@@ -100,10 +101,8 @@ int main(int argc, char** argv) {
   engine::Log::Info("scene " + options.scene + " loaded");
   // The resource catalogue lasts the run (unless the scene brought one); the translations start
   // from its master table until the level runner does that itself.
-  QovResources& resources = QovResources::EnsureInstance();
-  if (!LocalizationManager::IsInitialized() && resources.QovMasterLocalisationFile)
-    LocalizationManager::StartupLanguage(resources.QovMasterLocalisationFile->Text());
-  HookSettings(audio.Audio().Mixer());
+  StartLanguage(QovResources::EnsureInstance());
+  HookSettings(audio.Audio().Mixer(), videoSettings);
   Options::Load();
   StartSaves(engine, options.settings);
 
