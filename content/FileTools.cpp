@@ -166,6 +166,14 @@ Target Locate(std::string_view path) {
   return {Target::Device, *device, {}};
 }
 
+// True only when nothing at all (no file, folder or link) is at the path; an error that hides
+// the answer (a folder on the way that may not be searched) is not "nothing".
+bool NothingAt(const fs::path& path) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(path, ec);
+  return st.type() == fs::file_type::not_found;
+}
+
 std::optional<fs::path> DeviceFor(Prefix prefix, std::string_view rest) {
   std::string why;
   auto device = Confine(FolderOf(prefix), rest, &why);
@@ -298,8 +306,30 @@ bool FileTools::DeleteFile(std::string_view path) {
 }
 
 bool FileTools::Copy(std::string_view sourcePath, std::string_view targetPath, bool deleteIfMissing) {
-  auto bytes = ReadAllBytes(sourcePath);
+  // Only a source that is really not there may cost the target its file: a refused path or a
+  // file that exists but cannot be read is a failure, and the target keeps what it has.
+  Target source = Locate(sourcePath);
+  bool missing = false;
+  std::optional<std::vector<uint8_t>> bytes;
+  switch (source.kind) {
+    case Target::Refused: return false;
+    case Target::NoFiles:
+    case Target::Workshop: missing = true; break;
+    case Target::Resource:
+      bytes = engine::Resources::LoadBytes(source.rest);
+      missing = !bytes && !engine::Resources::Exists(source.rest);
+      break;
+    case Target::Device:
+      missing = NothingAt(source.device);
+      if (!missing) bytes = FileStorage::ReadAllBytes(source.device);
+      break;
+  }
   if (bytes) return WriteAllBytes(targetPath, *bytes);
+  if (!missing) {
+    Log::Error("[FileTools] cannot copy " + Quote(sourcePath) + " to " + Quote(targetPath) +
+               ": the source cannot be read; the target is left as it is");
+    return false;
+  }
   if (deleteIfMissing) return DeleteFile(targetPath);
   return true;
 }

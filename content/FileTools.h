@@ -103,7 +103,9 @@ class FileTools {
   static bool WriteAllText(std::string_view path, std::string_view text);
   /// A missing file is no error (true).
   static bool DeleteFile(std::string_view path);
-  /// The source's bytes to the target; a missing source deletes the target when asked to.
+  /// The source's bytes to the target. A missing source deletes the target when asked to (true
+  /// unless the delete fails); a refused or unreadable source is a failure (false, logged) and
+  /// never touches the target.
   static bool Copy(std::string_view sourcePath, std::string_view targetPath, bool deleteIfMissing);
   /// Sub-folders / files directly inside, as virtual paths (the entry's name combined with the
   /// path given), in file-system order. Empty when the folder cannot be listed; the error is

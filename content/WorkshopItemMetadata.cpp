@@ -152,8 +152,13 @@ std::shared_ptr<WorkshopItemMetadata> WorkshopItemMetadata::Load(std::string_vie
   std::string path = FileTools::Combine(folder, kMetaDataFilename);
   auto text = FileTools::ReadAllText(path);
   if (!text) return nullptr;
+  return Parse(folder, *text);
+}
+
+std::shared_ptr<WorkshopItemMetadata> WorkshopItemMetadata::Parse(std::string_view folder, std::string_view text) {
+  std::string path = FileTools::Combine(folder, kMetaDataFilename);
   std::string error;
-  auto json = JsonValue::Parse(*text, &error);
+  auto json = JsonValue::Parse(text, &error);
   if (!json) {
     Log::Error("[Workshop] cannot read " + path + ": " + error);
     return nullptr;

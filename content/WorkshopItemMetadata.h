@@ -67,6 +67,9 @@ class WorkshopItemMetadata {
   static std::shared_ptr<T> Load(std::string_view folder) {
     return std::dynamic_pointer_cast<T>(Load(folder));
   }
+  /// The record a "metadata.json" text describes, for an item in `folder`; null when the text is
+  /// invalid (logged with the file's path).
+  static std::shared_ptr<WorkshopItemMetadata> Parse(std::string_view folder, std::string_view text);
   /// Writes "metadata.json" into `folder` (not necessarily the record's own). False on failure.
   bool Save(std::string_view folder) const;
   /// Forgets the thumbnail and re-reads the record's own "metadata.json" into it, when there is one.

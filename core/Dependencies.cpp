@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 
@@ -29,7 +30,11 @@ std::unordered_map<std::type_index, std::any>& Dependencies::Initialized() { ret
 
 std::vector<IDependency*> Dependencies::ActiveServices() {
   auto& s = State();
-  return s.source ? s.source() : std::vector<IDependency*>{};
+  if (s.source) return s.source();
+  if (!engine::Engine::HasInstance()) return {};
+  // The running game: service components on active objects of the loaded scenes, the active
+  // scene first, then the objects that survive scene loads.
+  return engine::Engine::Instance().FindObjectsOfType<IDependency>();
 }
 
 void Dependencies::BeginInitializing(std::type_index type) {

@@ -7,8 +7,9 @@
 // that name their own DependencyBases are walked too. Every service is also registered under
 // itself and under IDependency.
 //
-// Finding "the first active component of type T in the loaded scenes" is the scene layer's
-// work; it plugs in a source of the active services (SetServiceSource). Main thread only.
+// Services are found among the components on active objects of the loaded scenes (the active
+// scene first, then the objects that survive scene loads, each in hierarchy order); a test may
+// plug in its own list instead (SetServiceSource). Main thread only.
 #include <any>
 #include <functional>
 #include <stdexcept>
@@ -23,8 +24,10 @@
 
 class Dependencies {
  public:
-  /// Lists the active service components of the loaded scenes, in scene order.
+  /// Lists the active service components, in scene order.
   using ServiceSource = std::function<std::vector<IDependency*>()>;
+  /// Replaces the running game's scenes as the place services are found; an empty source goes
+  /// back to them.
   static void SetServiceSource(ServiceSource source);
 
   /// Initialises service T unless it has registered already. Throws std::logic_error

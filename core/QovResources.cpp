@@ -1,6 +1,13 @@
 #include "core/QovResources.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Resources.h"
 
 QovResources* QovResources::instance = nullptr;
 
@@ -32,14 +39,135 @@ std::shared_ptr<T> Lookup(const std::vector<std::shared_ptr<T>>& list, const std
   return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
 }
 
+// A packaged picture decoded into main memory; the content layer copies its pixels.
+class AssetTexture : public IPackagedTexture {
+ public:
+  AssetTexture(std::string name, engine::Image image) : name_(std::move(name)), image_(std::move(image)) {}
+  std::string Name() const override { return name_; }
+  bool IsArgb4444() const override { return false; }
+  int Width() const override { return image_.width; }
+  int Height() const override { return image_.height; }
+  std::vector<engine::Color32> GetPixels32() const override {
+    std::vector<engine::Color32> out;
+    out.reserve(static_cast<size_t>(image_.width) * static_cast<size_t>(image_.height));
+    const int bpp = engine::BytesPerPixel(image_.format);
+    for (size_t i = 0; i + static_cast<size_t>(bpp) <= image_.pixels.size(); i += static_cast<size_t>(bpp)) {
+      const uint8_t* p = image_.pixels.data() + i;
+      switch (image_.format) {
+        case engine::PixelFormat::Alpha8: out.push_back({255, 255, 255, p[0]}); break;
+        case engine::PixelFormat::RGB24: out.push_back({p[0], p[1], p[2], 255}); break;
+        case engine::PixelFormat::RGBA32: out.push_back({p[0], p[1], p[2], p[3]}); break;
+      }
+    }
+    return out;
+  }
+  void SetPixels32(std::span<const engine::Color32> pixels) override {
+    image_ = engine::Image(image_.width, image_.height, engine::PixelFormat::RGBA32);
+    size_t n = std::min(pixels.size(), image_.pixels.size() / 4);
+    for (size_t i = 0; i < n; ++i) {
+      image_.pixels[4 * i] = pixels[i].r;
+      image_.pixels[4 * i + 1] = pixels[i].g;
+      image_.pixels[4 * i + 2] = pixels[i].b;
+      image_.pixels[4 * i + 3] = pixels[i].a;
+    }
+  }
+  void Apply(bool) override {}
+
+ private:
+  std::string name_;
+  engine::Image image_;
+};
+
+class AssetPicture : public IPackagedPicture {
+ public:
+  explicit AssetPicture(std::shared_ptr<IPackagedTexture> texture) : texture_(std::move(texture)) {}
+  std::string Name() const override { return texture_->Name(); }
+  std::shared_ptr<IPackagedTexture> Texture() const override { return texture_; }
+
+ private:
+  std::shared_ptr<IPackagedTexture> texture_;
+};
+
+class AssetText : public IPackagedText {
+ public:
+  AssetText(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+  std::string Name() const override { return name_; }
+  std::string Text() const override { return text_; }
+
+ private:
+  std::string name_, text_;
+};
+
+std::string Stem(const std::string& assetName) { return std::filesystem::path(assetName).stem().string(); }
+
+std::vector<std::shared_ptr<IPackagedTexture>> LoadTextures(const std::string& folder) {
+  std::vector<std::shared_ptr<IPackagedTexture>> out;
+  if (folder.empty()) return out;
+  for (const std::string& name : engine::Resources::List(folder, ".png")) {
+    auto bytes = engine::Resources::LoadBytes(name);
+    std::string error;
+    auto image = bytes ? engine::ImageCodec::Decode(*bytes, {}, &error) : std::nullopt;
+    if (!image) {
+      engine::Log::Error("[QovResources] cannot read packaged picture " + name + ": " + error);
+      continue;
+    }
+    out.push_back(std::make_shared<AssetTexture>(Stem(name), std::move(*image)));
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<IPackagedPicture>> LoadPictures(const std::string& folder) {
+  std::vector<std::shared_ptr<IPackagedPicture>> out;
+  for (auto& t : LoadTextures(folder)) out.push_back(std::make_shared<AssetPicture>(std::move(t)));
+  return out;
+}
+
 }  // namespace
 
 QovResources::~QovResources() {
   if (instance == this) instance = nullptr;
 }
 
+void QovResources::RegisterType() {
+  engine::TypeRegistry::Instance()
+      .Register<QovResources>("QovResources")
+      .Property("skinTexturesFolder", &QovResources::SkinTexturesFolder, &QovResources::SetSkinTexturesFolder)
+      .Property("levelImagesFolder", &QovResources::LevelImagesFolder, &QovResources::SetLevelImagesFolder)
+      .Property("lobbyImagesFolder", &QovResources::LobbyImagesFolder, &QovResources::SetLobbyImagesFolder)
+      .Property("videoThumbsFolder", &QovResources::VideoThumbsFolder, &QovResources::SetVideoThumbsFolder)
+      .Property("videoSrtsFolder", &QovResources::VideoSrtsFolder, &QovResources::SetVideoSrtsFolder)
+      .Property("localisationTable", &QovResources::LocalisationTable, &QovResources::SetLocalisationTable);
+}
+
+QovResources& QovResources::EnsureInstance() {
+  if (instance == nullptr) engine::Engine::Instance().CreateObject("QovResources").AddComponent<QovResources>();
+  return *instance;
+}
+
+void QovResources::OnDestroyed() {
+  if (instance == this) instance = nullptr;
+}
+
+void QovResources::FillFromAssets() {
+  if (SkinTextures.empty()) SkinTextures = LoadTextures(skinTexturesFolder_);
+  if (LevelImages.empty()) LevelImages = LoadPictures(levelImagesFolder_);
+  if (LobbyImages.empty()) LobbyImages = LoadPictures(lobbyImagesFolder_);
+  if (VideoThumbs.empty()) VideoThumbs = LoadTextures(videoThumbsFolder_);
+  if (VideoSrts.empty() && !videoSrtsFolder_.empty()) {
+    for (const std::string& name : engine::Resources::List(videoSrtsFolder_, ".srt"))
+      if (auto text = engine::Resources::LoadText(name)) VideoSrts.push_back(std::make_shared<AssetText>(Stem(name), *text));
+  }
+  if (!QovMasterLocalisationFile && !localisationTable_.empty()) {
+    if (auto text = engine::Resources::LoadText(localisationTable_))
+      QovMasterLocalisationFile = std::make_shared<AssetText>(Stem(localisationTable_), *text);
+  }
+}
+
 void QovResources::OnBuilt() {
   instance = this;
+  // On an object of a scene (not a bare catalogue made by code) it is the run's catalogue.
+  if (IsActiveAndEnabled()) engine::Engine::Instance().DontDestroyOnLoad(GetObject());
+  FillFromAssets();
   skinTextureNames_ = NamesOf(SkinTextures);
   levelImageNames_ = NamesOf(LevelImages);
   lobbyImageNames_ = NamesOf(LobbyImages);

@@ -3,8 +3,11 @@
 // pictures, skin textures, tutorial-video subtitles and thumbnails, music tracks and the master
 // localisation table. Names compare ignoring case. Skin mask textures of the packed 16-bit
 // format are repaired once, the first time they are asked for.
-// The scene fills the lists; OnBuilt indexes them (the scene layer also keeps the object alive
-// across scene loads).
+// A component that lives for the whole run: the game makes one at start-up (EnsureInstance)
+// unless a scene brings its own, and it keeps its object across scene loads. Lists left empty
+// are filled, when the object is built, from folders of the packaged assets named in its fields
+// (PNG pictures and textures, ".srt" subtitles, the localisation table); code may also fill
+// them before. Main thread only.
 #include <memory>
 #include <set>
 #include <span>
@@ -13,8 +16,9 @@
 #include <vector>
 
 #include "core/PackagedResource.h"
+#include "engine/scene/Component.h"
 
-class QovResources {
+class QovResources : public engine::Component {
  public:
   static constexpr std::string_view kLevelImages = "LevelImages";
   static constexpr std::string_view kLobbyImages = "LobbyImages";
@@ -24,7 +28,7 @@ class QovResources {
   static QovResources* instance;
 
   QovResources() = default;
-  ~QovResources();
+  ~QovResources() override;
   QovResources(const QovResources&) = delete;
   QovResources& operator=(const QovResources&) = delete;
 
@@ -36,8 +40,32 @@ class QovResources {
   std::vector<std::shared_ptr<IPackagedResource>> Music;
   std::shared_ptr<IPackagedText> QovMasterLocalisationFile;
 
-  /// Sets `instance` and indexes the lists' names (a missing entry gets no name).
-  void OnBuilt();
+  /// Lets scene files name the component ("QovResources") and set its folders.
+  static void RegisterType();
+  /// The catalogue of the run: when there is none, an object "QovResources" with the component
+  /// (default folders) is made and kept across scene loads. Needs a live engine.
+  static QovResources& EnsureInstance();
+
+  /// Sets `instance`, fills the empty lists from the asset folders, indexes the lists' names (a
+  /// missing entry gets no name) and, on an object, keeps it across scene loads.
+  void OnBuilt() override;
+  void OnDestroyed() override;
+
+  // Asset folders (relative to the assets root) the empty lists are filled from; "" leaves that
+  // list as it is. A resource's name is its file name without the extension.
+  const std::string& SkinTexturesFolder() const { return skinTexturesFolder_; }
+  void SetSkinTexturesFolder(const std::string& folder) { skinTexturesFolder_ = folder; }
+  const std::string& LevelImagesFolder() const { return levelImagesFolder_; }
+  void SetLevelImagesFolder(const std::string& folder) { levelImagesFolder_ = folder; }
+  const std::string& LobbyImagesFolder() const { return lobbyImagesFolder_; }
+  void SetLobbyImagesFolder(const std::string& folder) { lobbyImagesFolder_ = folder; }
+  const std::string& VideoThumbsFolder() const { return videoThumbsFolder_; }
+  void SetVideoThumbsFolder(const std::string& folder) { videoThumbsFolder_ = folder; }
+  const std::string& VideoSrtsFolder() const { return videoSrtsFolder_; }
+  void SetVideoSrtsFolder(const std::string& folder) { videoSrtsFolder_ = folder; }
+  /// The asset name of the master localisation table.
+  const std::string& LocalisationTable() const { return localisationTable_; }
+  void SetLocalisationTable(const std::string& name) { localisationTable_ = name; }
 
   /// The part of `path` after the last '/', or `path` itself.
   static std::string GetName(std::string_view path);
@@ -60,6 +88,14 @@ class QovResources {
   const std::set<std::string>& SkinMasksProcessed() const { return skinMasksProcessed; }
 
  private:
+  void FillFromAssets();
+
+  std::string skinTexturesFolder_ = "textures/SkinTextures";
+  std::string levelImagesFolder_ = "textures/LevelImages";
+  std::string lobbyImagesFolder_ = "textures/LobbyImages";
+  std::string videoThumbsFolder_ = "textures/VideoThumbs";
+  std::string videoSrtsFolder_ = "subtitles";
+  std::string localisationTable_ = "localization/Localization.csv";
   std::set<std::string> skinMasksProcessed;
   std::vector<std::string> skinTextureNames_, levelImageNames_, lobbyImageNames_, videoSrtNames_, videoThumbNames_,
       musicNames_;

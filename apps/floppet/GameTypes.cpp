@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "core/Localize.h"
+#include "core/QovResources.h"
 #include "core/VersionDisplay.h"
 #include "core/LocalizationManager.h"
 #include "core/save/SaveSystem.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
   engine::RegisterRenderTypes();
   FloppetAPI::RegisterLevelKitTypes();
   SaveSystem::RegisterType();
+  QovResources::RegisterType();
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
   // The chosen language lives in the engine preference store; the device reports its own.

@@ -9,6 +9,8 @@
 #include "GameOptions.h"
 #include "GameTypes.h"
 #include "ServicePump.h"
+#include "SettingsHooks.h"
+#include "core/QovResources.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "core/save/SaveSystem.h"
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!renderer) renderer = engine::RenderSystem::CreateHeadless();
+  VideoSettingsSystem videoSettings;  // before the renderer: the cameras get the settings first
+  engine.AddSystem(&videoSettings);
   engine.AddSystem(renderer.get());
   // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
   engine::AudioEngineOptions audioOptions;
@@ -95,6 +99,11 @@ int main(int argc, char** argv) {
   renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
   engine::Log::Info("scene " + options.scene + " loaded");
+  // The resource catalogue lasts the run (unless the scene brought one); the translations start
+  // from its master table until the level runner does that itself.
+  StartLanguage(QovResources::EnsureInstance());
+  HookSettings(audio.Audio().Mixer(), videoSettings);
+  Options::Load();
   StartSaves(engine, options.settings);
 
   using Clock = std::chrono::steady_clock;
@@ -114,6 +123,17 @@ int main(int argc, char** argv) {
   }
   engine.Quit();
   FlushSaves();
+  UnhookSettings();
   engine::Log::Info("ran " + std::to_string(engine.FrameCount()) + " frames");
+  // A headless run (the dedicated host, scripted runs) has nobody to show a failed save to: its
+  // exit says so instead.
+  if (renderer->IsHeadless()) {
+    auto& saves = SaveSystem::Manager();
+    if (saves.LastSaveFailed() || saves.HasDataChangedSinceLastSave()) {
+      std::string why = saves.LastSaveFailed() ? saves.LastSaveError() : "it was still being written at quit";
+      std::fprintf(stderr, "floppet: this run's changes were not saved: %s\n", why.c_str());
+      return 3;
+    }
+  }
   return 0;
 }

@@ -1,8 +1,16 @@
 #include "core/save/Options.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/save/SavePrefs.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputAction.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Mouse.h"
+#include "engine/json/JsonValue.h"
 #include "engine/math/Mathf.h"
 
 namespace {
@@ -29,6 +37,7 @@ float OnOffLevel(int setting) { return setting < 1 ? 0.0f : 0.8f; }
 
 int Options::CheatsEnabled = 0;
 ControllerBindingSettings Options::controllerBindings;
+engine::InputActionSet* Options::keyboardBindings = nullptr;
 
 OptionsTargets& Options::Targets() {
   static OptionsTargets targets;
@@ -174,6 +183,7 @@ void Options::Load() {
   ApplyAudioShuffle();
   ApplyControllerSettings();
   ApplyCameraSettings();
+  LoadKeyboardBindings();
 }
 
 void Options::ApplyVideoBrightness() { Call(Targets().setGamma, static_cast<float>(videoBrightness()) / 20.0f); }
@@ -215,6 +225,89 @@ void Options::ApplyControllerSettings() {
 }
 
 void Options::ApplyControlScheme() { Call(Targets().setControlScheme, 1, FloatingJoystick()); }
+
+// --- keyboard and mouse bindings
+
+namespace {
+
+constexpr std::string_view kKeyPrefix = "Key:";
+constexpr std::string_view kMousePrefix = "Mouse:";
+
+std::optional<engine::Binding> BindingFromName(std::string_view text) {
+  if (text.starts_with(kKeyPrefix)) {
+    engine::KeyCode key = engine::KeyFromName(text.substr(kKeyPrefix.size()));
+    if (key != engine::KeyCode::None) return engine::Binding::Key(key);
+  } else if (text.starts_with(kMousePrefix)) {
+    for (auto b : {engine::MouseButton::Left, engine::MouseButton::Right, engine::MouseButton::Middle,
+                   engine::MouseButton::X1, engine::MouseButton::X2})
+      if (engine::MouseButtonName(b) == text.substr(kMousePrefix.size())) return engine::Binding::Mouse(b);
+  }
+  return std::nullopt;
+}
+
+bool IsKeyboardOrMouse(const engine::Binding& b) {
+  return b.Kind() == engine::BindingKind::Key || b.Kind() == engine::BindingKind::MouseButton;
+}
+
+}  // namespace
+
+void Options::SetKeyboardBindings(engine::InputActionSet* set) {
+  keyboardBindings = set;
+  if (!set) return;
+  LoadKeyboardBindings();
+  auto& added = set->listenOptions.onBindingAdded;
+  added = [before = std::move(added)](engine::InputAction& action, const engine::Binding& binding) {
+    if (before) before(action, binding);
+    if (&action.Owner() == keyboardBindings) SaveKeyboardBindings();
+  };
+}
+
+void Options::SaveKeyboardBindings() {
+  if (!keyboardBindings) return;
+  engine::JsonValue all = engine::JsonValue::MakeObject();
+  for (const auto& action : keyboardBindings->Actions()) {
+    engine::JsonValue names = engine::JsonValue::MakeArray();
+    for (const engine::Binding& b : action->Bindings()) {
+      if (b.Kind() == engine::BindingKind::Key)
+        names.Append(std::string(kKeyPrefix) + std::string(engine::KeyName(b.KeyCodeValue())));
+      else if (b.Kind() == engine::BindingKind::MouseButton)
+        names.Append(std::string(kMousePrefix) + std::string(engine::MouseButtonName(b.MouseButtonValue())));
+    }
+    all.Set(action->Name(), std::move(names));
+  }
+  SavePrefs::SetString(kKeyboardBindingsKey, all.Dump());
+}
+
+void Options::LoadKeyboardBindings() {
+  if (!keyboardBindings) return;
+  std::string text = SavePrefs::GetString(kKeyboardBindingsKey, "");
+  if (text.empty()) return;
+  std::string error;
+  auto stored = engine::JsonValue::Parse(text, &error);
+  if (!stored || !stored->IsObject()) {
+    engine::Log::Warning("[Options] the stored key bindings cannot be read (" +
+                         (error.empty() ? std::string("not an object") : error) + "); keeping the present ones");
+    return;
+  }
+  for (const auto& member : stored->Members()) {
+    engine::InputAction* action = keyboardBindings->GetAction(member.key);
+    if (!action || !member.value.IsArray()) {
+      engine::Log::Warning("[Options] skipping stored key bindings of \"" + member.key + "\"");
+      continue;
+    }
+    std::vector<engine::Binding> keep;
+    for (const engine::Binding& b : action->Bindings())
+      if (!IsKeyboardOrMouse(b)) keep.push_back(b);
+    action->ClearBindings();
+    for (const engine::Binding& b : keep) action->AddBinding(b);
+    for (const engine::JsonValue& item : member.value.Items()) {
+      const std::string* name = item.AsString();
+      auto binding = name ? BindingFromName(*name) : std::nullopt;
+      if (binding) action->AddBinding(*binding);
+      else engine::Log::Warning("[Options] unknown stored key binding for \"" + member.key + "\": " + item.Dump());
+    }
+  }
+}
 
 // --- mappings
 

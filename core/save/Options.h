@@ -8,6 +8,10 @@
 
 #include "core/save/OptionsTargets.h"
 
+namespace engine {
+class InputActionSet;
+}
+
 /// The advanced-video choices of one quality preset.
 struct OptionsVideoPreset {
   int preset = 0, clouds = 0, shadows = 0, texture = 0, ao = 0, aa = 0, vsync = 0, hdr = 0, bloom = 0, dof = 0,
@@ -27,6 +31,12 @@ class Options {
   static int CheatsEnabled;
   /// What the controller bindings were last built from (default settings at start).
   static ControllerBindingSettings controllerBindings;
+  /// The player's keyboard and mouse bindings: the action set their owner handed over
+  /// (SetKeyboardBindings); null until then.
+  static engine::InputActionSet* keyboardBindings;
+  /// The save key the keyboard and mouse bindings are stored under, as a JSON object of action
+  /// names, each with its bindings' names: {"Jump":["Key:Space","Mouse:Left Mouse Button"]}.
+  static constexpr const char* kKeyboardBindingsKey = "keyboardBindings";
 
   // --- video
   static int videoBrightness();
@@ -132,7 +142,7 @@ class Options {
   static void SetLobbyLockLevel(int v);
 
   // --- appliers
-  /// Applies every stored setting (the touch control scheme excepted).
+  /// Applies every stored setting (the touch control scheme excepted), the keyboard bindings last.
   static void Load();
   static void ApplyVideoBrightness();
   static void ApplyAdvancedVideo();
@@ -146,6 +156,19 @@ class Options {
   static void ApplyCameraSettings();
   static void ApplyControllerSettings();
   static void ApplyControlScheme();
+
+  // --- keyboard and mouse bindings
+  /// Hands over the action set (null takes it back): the stored bindings are applied to it, and
+  /// from then on every binding the player adds by listening (rebinding) is stored at once.
+  static void SetKeyboardBindings(engine::InputActionSet* set);
+  /// Applies the stored bindings to `keyboardBindings`: each stored action gets exactly its
+  /// stored key and mouse bindings (its controller bindings stay); actions not stored keep
+  /// theirs. A stored text that is not readable, unknown actions and unknown names are skipped
+  /// (logged). Nothing without a set.
+  static void LoadKeyboardBindings();
+  /// Stores the key and mouse bindings of every action of `keyboardBindings` (changes only the
+  /// store; the menu asks for the save). Nothing without a set.
+  static void SaveKeyboardBindings();
 
   // --- mappings (factors clamped to 0..1)
   /// A power curve from [sourceLow, sourceHigh] onto [targetFrom, targetTo] whose middle maps

@@ -87,7 +87,7 @@ void PlatformSaveManager::EOnSaveGame() {
   Log::Info("OnSave");
   auto blob = TakeSaveBlob();
   if (!blob) {
-    SaveComplete(false);
+    SaveComplete(false, "the saved game could not be encoded");
     return;
   }
   StartSavingData(std::move(*blob), playTime);
@@ -104,7 +104,8 @@ void PlatformSaveManager::StartSavingData(std::vector<uint8_t> data, double play
         if (!alive.lock()) return;
         if (status != SavedGameStatus::Success) {
           Log::Warning(std::string("Cannot open savegame for saving: ") + engine::ToString(status));
-          SaveComplete(false);
+          SaveComplete(false, std::string("the saved game could not be opened for saving (") +
+                                  engine::ToString(status) + ")");
           return;
         }
         Log::Info(OpenLine("saving", meta));
@@ -117,7 +118,9 @@ void PlatformSaveManager::StartSavingData(std::vector<uint8_t> data, double play
                                        [this, alive](SavedGameStatus written, const SavedGameMetadata&) {
                                          if (!alive.lock()) return;
                                          Log::Info(std::string("Save game written:") + engine::ToString(written));
-                                         SaveComplete(written == SavedGameStatus::Success);
+                                         SaveComplete(written == SavedGameStatus::Success,
+                                                      std::string("the saved game could not be written (") +
+                                                          engine::ToString(written) + ")");
                                        });
       });
 }

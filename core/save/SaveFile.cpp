@@ -251,6 +251,7 @@ void SaveFile::DeleteValue(std::string_view key) {
 }
 
 void SaveFile::Reset() {
+  if (m_GameData.empty()) return;
   m_GameData.clear();
   MarkChanged();
 }

@@ -11,8 +11,10 @@
 //
 // Values are typed only by the getter that reads them: ints as decimal text, floats in the
 // invariant form ("0.3", "1E+10"), byte arrays as upper-case hex. Every writer marks the store
-// changed only when the stored text really changes. Only the save manager and SavePrefs touch a
-// SaveFile. Main thread only.
+// changed only when the stored text really changes; a new store, and emptying one that is
+// already empty, is no change, so a run in which nothing was set never writes its empty store
+// over a cloud copy it could not read. Only the save manager and SavePrefs touch a SaveFile.
+// Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +50,7 @@ class SaveFile {
   void SetBytes(std::string_view key, std::span<const uint8_t> bytes);
   void SetHexBytes(std::string_view key, std::span<const uint8_t> bytes) { SetBytes(key, bytes); }
   void DeleteValue(std::string_view key);
-  /// Empties the store and marks it changed.
+  /// Empties the store; marked changed when it held something.
   virtual void Reset();
   /// "timeStampYear", "timeStampMonth", "timeStampDay", "timeStampHour", "timeStampMinute"
   /// from the local clock (read once, so the five keys agree).
@@ -90,7 +92,9 @@ class SaveFile {
   std::optional<std::vector<uint8_t>> ToBinary();
   /// Reads a blob. The store is replaced only by a blob that reads completely: a wrong format
   /// number, a negative pair count, a length running past the end of the data, a truncated
-  /// blob or an over-long length number give false (logged) and leave the store as it was.
+  /// blob or an over-long length number give false (logged) and leave the store as it was,
+  /// changed flag included: a refused blob neither brings the store in line with the cloud
+  /// (clearing it would drop changes still to be saved) nor changes it.
   /// Later duplicates of a key replace earlier ones; bytes after the last pair are not read.
   /// Invalid UTF-8 in a text reads as U+FFFD.
   bool FromBinary(std::span<const uint8_t> bytes);
@@ -123,7 +127,7 @@ class SaveFile {
   }
 
   std::map<std::string, std::string, std::less<>> m_GameData;
-  bool m_bHasChanged = true;
+  bool m_bHasChanged = false;
   int32_t m_PreferedSaveBufferSize = 65536;
   uint64_t changeCount_ = 0;
 };

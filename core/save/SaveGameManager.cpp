@@ -1,9 +1,15 @@
 #include "core/save/SaveGameManager.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "core/save/Options.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/StorageFolders.h"
 
 using engine::Log;
+namespace fs = std::filesystem;
 
 void SaveGameManager::Initialise() {
   saveGame = std::make_unique<SaveFile>();
@@ -31,7 +37,7 @@ void SaveGameManager::Save() {
   if (cloudCopyUnread_) {
     // Writing now would replace a cloud copy we never saw (a passing read failure) with this
     // run's store; the changes stay marked and go out after a load has read the cloud copy.
-    Log::Warning("[SaveGameManager] The cloud save could not be read; not saving over it");
+    ReportSaveFailure("the cloud save could not be read, so it is not saved over");
     return;
   }
   saveGame->SetTimeStamp();
@@ -79,9 +85,9 @@ void SaveGameManager::LoadComplete(LoadOutcome outcome, std::span<const uint8_t>
       Log::Warning("[SaveGameManager] Giving up loading after " + std::to_string(loadAttempts_) +
                    (unread ? " failed reads of the cloud save" : " unreadable cloud saves") + "; the store is unchanged");
       loadAttempts_ = 0;
-      // A copy that reads but never parses is lost either way: the next save may replace it.
-      // A copy that could not be read at all may be fine: keep it until a load reads it.
-      if (!unread) cloudCopyUnread_ = false;
+      // A copy that could not be read at all may be fine: keep it until a load reads it. A copy
+      // that reads but never parses may be replaced by the next save, once it is kept aside.
+      if (!unread) cloudCopyUnread_ = !MoveDamagedCopyAside(bytes);
     }
   };
   switch (outcome) {
@@ -123,17 +129,19 @@ void SaveGameManager::LoadComplete(LoadOutcome outcome, std::span<const uint8_t>
   if (loadFinished_) loadFinished_(result);
 }
 
-void SaveGameManager::SaveComplete(bool success) {
+void SaveGameManager::SaveComplete(bool success, const std::string& reason) {
   if (currentState == SaveState::Saving) currentState = SaveState::Idle;
   newSaveData.clear();
   if (success) {
     // Values set while the blob was on its way are not in it: they stay marked changed.
     saveGame->ClearHasChangedFlagIfUnchangedSince(savingChangeCount_);
     initialSaveAttempts_ = 0;
+    lastSaveFailed_ = false;
+    lastSaveError_.clear();
     Log::Info("[SaveGameManager] Save Success");
     return;
   }
-  Log::Warning("[SaveGameManager] Save Failed");
+  ReportSaveFailure(reason.empty() ? "the saved game could not be written" : reason);
   if (isInitialSave && ++initialSaveAttempts_ < kMaxInitialSaveAttempts && desiredState == SaveState::Idle)
     desiredState = SaveState::Saving;
 }
@@ -148,4 +156,49 @@ void SaveGameManager::SetSaveFromCloudSave() {
   if (!cloudSaveGame) return;
   saveGame->SetGameDataFromSave(*cloudSaveGame);
   Save();
+}
+
+void SaveGameManager::ReportSaveFailure(const std::string& reason) {
+  lastSaveFailed_ = true;
+  lastSaveError_ = reason;
+  Log::Error("[SaveGameManager] Save Failed: " + reason + "; the changes are kept for the next save");
+  SaveFailed.Invoke(reason);
+}
+
+fs::path SaveGameManager::DamagedCopyFolder() const {
+  return damagedCopyFolder_.empty() ? engine::StorageFolders::PersistentDataPath() : damagedCopyFolder_;
+}
+
+fs::path SaveGameManager::DamagedCopyPath(int n) const {
+  std::string name = std::string(saveGameFileName) + ".damaged";
+  if (n > 0) name += "." + std::to_string(n);
+  return DamagedCopyFolder() / name;
+}
+
+bool SaveGameManager::MoveDamagedCopyAside(std::span<const uint8_t> bytes) {
+  fs::path newest = DamagedCopyPath(0);
+  // The same damaged copy met again on a later run is kept once, so it cannot push older,
+  // different copies out.
+  if (auto kept = engine::FileStorage::ReadAllBytes(newest, bytes.size() + 1);
+      kept && std::equal(kept->begin(), kept->end(), bytes.begin(), bytes.end())) {
+    Log::Warning("[SaveGameManager] The unreadable cloud save is kept at " + newest.string());
+    return true;
+  }
+  std::error_code ec;
+  for (int n = kDamagedCopiesKept - 1; n > 0; --n) {
+    fs::path older = DamagedCopyPath(n - 1);
+    if (!fs::exists(older, ec)) continue;
+    fs::rename(older, DamagedCopyPath(n), ec);
+    if (ec) {
+      Log::Error("[SaveGameManager] Cannot move " + older.string() + " aside: " + ec.message());
+      return false;
+    }
+  }
+  if (!engine::FileStorage::WriteAllBytes(newest, bytes)) {
+    Log::Error("[SaveGameManager] Cannot move the unreadable cloud save aside to " + newest.string() +
+               "; it is not saved over");
+    return false;
+  }
+  Log::Warning("[SaveGameManager] Moved the unreadable cloud save aside to " + newest.string());
+  return true;
 }

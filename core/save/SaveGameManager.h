@@ -10,9 +10,15 @@
 //    few times, then ends with the store unchanged, and no save is written over the cloud copy
 //    until a later load has read it.
 //  - A blob that does not parse is re-read a bounded number of times, then the load ends idle
-//    with the store unchanged (the next save replaces the unreadable copy).
+//    with the store unchanged. The unreadable copy is first moved aside, byte for byte, to
+//    "FloppetKeeloSave.dat.damaged" in the damaged-copy folder (the newest three are kept, as
+//    ".damaged", ".damaged.1" and ".damaged.2"); only then may a save replace it. When it cannot
+//    be moved aside, saves stay held back as for a copy that could not be read.
 //  - Values changed while a save is in flight stay marked changed, so the next Save writes them.
+//  - A save that fails (or is held back) is logged as an error and raised through SaveFailed,
+//    and LastSaveFailed() stays true until a save succeeds, so menus and the exit can tell.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +28,7 @@
 #include <vector>
 
 #include "core/save/SaveFile.h"
+#include "engine/core/Event.h"
 
 class SaveGameManager {
  public:
@@ -33,6 +40,8 @@ class SaveGameManager {
   static constexpr int kMaxLoadAttempts = 3;
   /// Tries of the first save of a new saved game before giving up.
   static constexpr int kMaxInitialSaveAttempts = 3;
+  /// Unreadable cloud copies kept in the damaged-copy folder (newest first).
+  static constexpr int kDamagedCopiesKept = 3;
 
   SaveGameManager() = default;
   virtual ~SaveGameManager() = default;
@@ -59,6 +68,22 @@ class SaveGameManager {
   void SetProgressApplier(std::function<void()> apply) { applyProgress_ = std::move(apply); }
   /// Told at the end of every load (true for a blob that parsed), after the values are applied.
   void SetLoadFinishedListener(std::function<void(bool)> listener) { loadFinished_ = std::move(listener); }
+
+  /// Where unreadable cloud copies are moved aside; empty (the default) means the persistent
+  /// data folder (engine::StorageFolders::PersistentDataPath()).
+  void SetDamagedCopyFolder(std::filesystem::path folder) { damagedCopyFolder_ = std::move(folder); }
+  std::filesystem::path DamagedCopyFolder() const;
+  /// The file the n-th newest moved-aside copy lives in (0: "FloppetKeeloSave.dat.damaged",
+  /// 1: "...damaged.1", ...).
+  std::filesystem::path DamagedCopyPath(int n) const;
+
+  /// Raised with a reason the player can read whenever a save fails or is held back; the
+  /// changes stay in the store (marked changed). Main thread.
+  engine::Event<const std::string&> SaveFailed;
+  /// True from a failed or held-back save until the next successful one.
+  bool LastSaveFailed() const { return lastSaveFailed_; }
+  /// The reason of the last failure ("" when the last save succeeded).
+  const std::string& LastSaveError() const { return lastSaveError_; }
 
   // --- the store
   void SetInt(std::string_view key, int32_t value) { saveGame->SetInt(key, value); }
@@ -121,9 +146,12 @@ class SaveGameManager {
   /// The load reached its end: `bytes` are the cloud copy (NoData: there is none; Failed: it
   /// could not be opened or read). `queued` is false for a recovery load beside the queue.
   void LoadComplete(LoadOutcome outcome, std::span<const uint8_t> bytes, bool queued);
-  void SaveComplete(bool success);
+  /// The save reached its end; `reason` says why it failed (shown to the player).
+  void SaveComplete(bool success, const std::string& reason = {});
   /// The blob of the store as the save starts; remembers which changes it holds.
   std::optional<std::vector<uint8_t>> TakeSaveBlob();
+  /// Logs a failed or held-back save as an error and tells SaveFailed.
+  void ReportSaveFailure(const std::string& reason);
 
   onLoadResult onLoadResultCallback;
   double previousPlayTime = 0.0;  ///< milliseconds recorded in the cloud copy when it was opened for loading
@@ -139,7 +167,12 @@ class SaveGameManager {
   uint64_t savingChangeCount_ = 0;
   int loadAttempts_ = 0;
   int initialSaveAttempts_ = 0;
+  bool MoveDamagedCopyAside(std::span<const uint8_t> bytes);
+
   bool cloudCopyUnread_ = false;
+  bool lastSaveFailed_ = false;
+  std::string lastSaveError_;
+  std::filesystem::path damagedCopyFolder_;
   std::function<void()> applyProgress_;
   std::function<void(bool)> loadFinished_;
 };

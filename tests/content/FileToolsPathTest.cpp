@@ -5,6 +5,11 @@
 #include <stdexcept>
 
 #include "content/FileTools.h"
+#include "core/QovResources.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "tests/content/ContentTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -195,9 +200,68 @@ TEST_F(StorageTest, CopyAndJson) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot read JSON"));
 }
 
+// Only a source that is not there deletes the target; one that is refused or cannot be read is
+// a failure that leaves the target alone.
+TEST_F(StorageTest, CopyDeletesTheTargetOnlyForAMissingSource) {
+  fs::create_directories(Root() / "folder");
+  fs::create_symlink("loop", Root() / "loop");
+  fs::create_symlink(temp.Path(), Root() / "outside");
+  struct Case {
+    const char* source;
+    bool ok;
+    bool targetDeleted;
+  };
+  const Case cases[] = {
+      {"pr:missing.bin", true, true},
+      {"pr:no/such/folder/x", true, true},
+      {"ws:12345", true, true},
+      {"builtin:3/thumbnail.png", true, true},
+      {"pr:folder", false, false},          // there, but no file
+      {"pr:loop", false, false},            // a link that cannot be followed
+      {"pr:../escape.bin", false, false},   // refused paths
+      {"pr:outside/x.bin", false, false},
+      {"pr:a:b", false, false},
+      {"noprefix.bin", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    WriteFile(Root() / "target.bin", "keep");
+    log.Clear();
+    EXPECT_EQ(FileTools::Copy(c.source, "pr:target.bin", true), c.ok);
+    EXPECT_EQ(!fs::exists(Root() / "target.bin"), c.targetDeleted);
+    if (!c.ok) {
+      EXPECT_EQ(ReadFile(Root() / "target.bin"), "keep");
+      EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
+    }
+  }
+}
+
 TEST_F(StorageTest, BundlesOfLevelsAndModels) {
   EXPECT_FALSE(FileTools::LoadBundle("lvl:Castle/data").has_value());
   WriteFile(Root() / "Workshop" / "Levels" / "Castle" / "data", "bundle");
   EXPECT_EQ(FileTools::LoadBundle("lvl:Castle/data"), Root() / "Workshop" / "Levels" / "Castle" / "data");
   EXPECT_FALSE(FileTools::LoadBundle("lvl:../../outside").has_value());
+}
+
+// "res:" textures come from the run's catalogue, filled from the packaged pictures.
+TEST_F(StorageTest, ResourceTexturesResolveThroughTheGamesCatalogue) {
+  fs::path saved = engine::Resources::AssetsRoot();
+  engine::Resources::SetAssetsRoot(temp.Path() / "assets");
+  engine::Image image(1, 2, engine::PixelFormat::RGBA32);
+  image.pixels = {5, 6, 7, 8, 9, 10, 11, 12};
+  ASSERT_TRUE(engine::FileStorage::WriteAllBytes(temp.Path() / "assets" / "textures" / "LevelImages" / "Intro.png",
+                                                 engine::ImageCodec::EncodePng(image)));
+  {
+    engine::Engine engine;
+    QovResources::EnsureInstance();
+    bool isAsset = false;
+    auto t = FileTools::ReadTexture("res:LevelImages/intro", isAsset);
+    EXPECT_TRUE(isAsset);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Height(), 2);
+    EXPECT_EQ(std::vector<uint8_t>(t->RawData().begin(), t->RawData().end()), image.pixels);
+    EXPECT_EQ(FileTools::ReadTexture("res:LevelImages/Outro", isAsset), nullptr);
+  }
+  EXPECT_EQ(QovResources::instance, nullptr);
+  engine::Resources::SetAssetsRoot(saved);
 }

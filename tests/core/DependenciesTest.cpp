@@ -7,6 +7,7 @@
 
 #include "core/Dependencies.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 
 // A small world of services shaped like the game's start-up: App needs Ui, Net and Game (in
 // that order), Game needs Effects, and Game is also fetched as IGameLike. The registry lives for
@@ -188,4 +189,40 @@ TEST(Dependencies, BaseTypesAreWalkedToTheRoot) {
   EXPECT_EQ(Dependencies::Get<IThing>(), static_cast<IThing*>(&d));
   EXPECT_EQ(Dependencies::TypeName<Derived>(), "inherited::Derived");
   Dependencies::SetServiceSource({});
+}
+
+namespace scene {
+struct Service : engine::Component, IDependency {
+  int calls = 0;
+  void Initialize() override {
+    ++calls;
+    Dependencies::OnInitialized(this);
+  }
+};
+struct Lasting : engine::Component, IDependency {
+  void Initialize() override { Dependencies::OnInitialized(this); }
+};
+}  // namespace scene
+
+// Without a source of its own the registry looks in the running game: the first service on an
+// active object of the loaded scenes wins, including objects kept across scene loads.
+TEST(Dependencies, FindsServicesOnActiveObjectsOfTheLoadedScenes) {
+  using namespace scene;
+  engine::Engine e;
+  engine::Object& off = e.CreateObject("Inactive");
+  auto& inactive = off.AddComponent<Service>();
+  off.SetActive(false);
+  auto& first = e.CreateObject("First").AddComponent<Service>();
+  auto& second = e.CreateObject("Second").AddComponent<Service>();
+  Dependencies::Initialize<Service>();
+  EXPECT_EQ(Dependencies::Get<Service>(), &first);
+  EXPECT_EQ(first.calls, 1);
+  EXPECT_EQ(inactive.calls + second.calls, 0);
+
+  engine::Object& kept = e.CreateObject("Kept");
+  auto& lasting = kept.AddComponent<Lasting>();
+  e.DontDestroyOnLoad(kept);
+  e.ReplaceScene("Next");
+  Dependencies::Initialize<Lasting>();
+  EXPECT_EQ(Dependencies::Get<Lasting>(), &lasting);
 }

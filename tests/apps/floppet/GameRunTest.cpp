@@ -1,39 +1,14 @@
 // The game executable: its command line and a headless run.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "apps/floppet/GameOptions.h"
-#include "core/save/SaveFile.h"
-#include "engine/platform/FileStorage.h"
-#include "tests/support/TempFolder.h"
+#include "tests/apps/floppet/GameRun.h"
 
-namespace {
-
-struct RunResult {
-  int status;
-  std::string output;
-};
-
-/// Runs the game; its data folder is `env`'s, or a fresh temp folder (never the user's).
-RunResult RunGame(const std::string& args, const std::string& env = {}) {
-  floppet_test::TempFolder data;
-  std::string cmd = (env.empty() ? "FLOPPET_DATA_DIR='" + data.Path().string() + "' " : env) + std::string(FLOPPET_EXE) +
-                    " " + args + " 2>&1";
-  RunResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf;
-  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-}  // namespace
+using floppet_test::RunGame;
+using floppet_test::RunResult;
 
 TEST(GameOptions, ParsesTheCommandLine) {
   GameOptions o = ParseGameOptions({"--headless", "--scene", "Lobby", "--frames", "30", "floppetkeelo://connect?s=ab&p="});
@@ -67,34 +42,8 @@ TEST(GameRun, MissingSceneFailsWithAMessage) {
   EXPECT_NE(r.output.find("scene 'NoSuchScene' not found"), std::string::npos) << r.output;
 }
 
-namespace {
-
-/// The cloud saved game the stand-in keeps for the game: its one stored copy.
-std::filesystem::path CloudCopy(const std::filesystem::path& dataDir) {
-  auto files = engine::FileStorage::ListFiles(dataDir / "GameServices" / "SavedGames" / "FloppetKeeloSave.dat", true);
-  std::filesystem::path found;
-  int count = 0;
-  for (const auto& f : files)
-    if (f.extension() == ".dat") {
-      found = f;
-      ++count;
-    }
-  EXPECT_EQ(count, 1);
-  return found;
-}
-
-SaveFile ReadCloud(const std::filesystem::path& file) {
-  SaveFile save;
-  auto bytes = engine::FileStorage::ReadAllBytes(file);
-  EXPECT_TRUE(bytes);
-  if (bytes) {
-    EXPECT_EQ(bytes->size(), 65536u);
-    EXPECT_TRUE(save.FromBinary(*bytes));
-  }
-  return save;
-}
-
-}  // namespace
+using floppet_test::CloudCopy;
+using floppet_test::ReadCloud;
 
 TEST(GameRun, SettingsSurviveInTheCloudSavedGameAcrossRuns) {
   floppet_test::TempFolder data;

@@ -48,8 +48,14 @@ class SaveGameManagerTest : public ::testing::Test {
     Settle();
     ASSERT_TRUE(services->IsAuthenticated());
     SaveSystem::ResetManager(services.get());
+    Manager().SetDamagedCopyFolder(AsideFolder());
     Options::Targets() = {};
     log.Clear();
+  }
+  std::filesystem::path AsideFolder() const { return dir.Path() / "aside"; }
+  Bytes FileBytes(const std::filesystem::path& file) {
+    auto data = engine::FileStorage::ReadAllBytes(file);
+    return data ? *data : Bytes{};
   }
   void TearDown() override {
     SaveSystem::ResetManager();
@@ -223,12 +229,14 @@ TEST_F(SaveGameManagerTest, FailedCloudReadLeavesTheCloudCopyByteIdentical) {
     EXPECT_FALSE(Manager().IsNewSave());
     EXPECT_EQ(Commits(), 0);
 
-    // A setting changed now must not go out over the unread cloud copy.
+    // A setting changed now must not go out over the unread cloud copy, and the player is told.
     Options::SetAudioMaster(20);
     Manager().Save();
     RunUntilIdle();
     EXPECT_EQ(Commits(), 0);
     EXPECT_TRUE(Manager().HasDataChangedSinceLastSave());
+    EXPECT_TRUE(Manager().LastSaveFailed());
+    EXPECT_EQ(Manager().LastSaveError(), "the cloud save could not be read, so it is not saved over");
     EXPECT_EQ(CloudBytes(), original);
 
     // The platform recovers: the next load reads the copy and saving works again.
@@ -256,23 +264,79 @@ TEST_F(SaveGameManagerTest, OneFailedReadIsRetriedAndThenLoads) {
   EXPECT_EQ(Commits(), 0);
 }
 
-TEST_F(SaveGameManagerTest, UnparsableCloudBlobIsReReadABoundedNumberOfTimes) {
+// A cloud copy that reads but never parses: re-read a bounded number of times, then kept aside
+// byte for byte. A run that changes nothing writes nothing over it; a real change may replace it.
+TEST_F(SaveGameManagerTest, UnparsableCloudBlobIsKeptAsideAndOnlyARealChangeReplacesIt) {
   Bytes damaged = BlobOf({{"progressLevel", "9"}});
   damaged[0] = 100;  // another format
-  SavePrefs::SetInt("kept", 1);
   ASSERT_TRUE(services->SavedGames().AddCopy(kName, damaged, milliseconds(5), "earlier"));
   Manager().Load();
   RunUntilIdle();
   EXPECT_EQ(Reads(), SaveGameManager::kMaxLoadAttempts);
   EXPECT_TRUE(Manager().IsIdle());
+  EXPECT_FALSE(Manager().CloudCopyUnread());
   EXPECT_EQ(Commits(), 0);  // no empty save written over it
   EXPECT_EQ(CloudBytes(), damaged);
-  EXPECT_EQ(Manager().GetInt("kept", 0), 1);
-  // The copy can never be read: the next real save replaces it.
+  std::filesystem::path aside = AsideFolder() / "FloppetKeeloSave.dat.damaged";
+  EXPECT_EQ(Manager().DamagedCopyPath(0), aside);
+  EXPECT_EQ(FileBytes(aside), damaged);
+  EXPECT_TRUE(log.Contains("Moved the unreadable cloud save aside to " + aside.string()));
+
+  // The quit of a run in which nothing was set: nothing to write.
+  Manager().Save();
+  RunUntilIdle();
+  EXPECT_TRUE(log.Contains("[SaveGameManager] Nothing changed!"));
+  EXPECT_EQ(Commits(), 0);
+  EXPECT_EQ(CloudBytes(), damaged);
+
   SavePrefs::SetInt("progressLevel", 2);
   Manager().Save();
   RunUntilIdle();
   EXPECT_EQ(CloudSave().GetInt("progressLevel", 0), 2);
+  EXPECT_EQ(FileBytes(aside), damaged);
+  EXPECT_FALSE(Manager().LastSaveFailed());
+}
+
+// The newest three different damaged copies are kept; meeting the same one again keeps it once.
+TEST_F(SaveGameManagerTest, DamagedCopiesRotateKeepingTheNewestThree) {
+  std::vector<Bytes> copies;
+  for (int i = 0; i < 4; ++i) {
+    Bytes b = BlobOf({{"run", std::to_string(i).c_str()}});
+    b[0] = static_cast<uint8_t>(90 + i);
+    copies.push_back(b);
+  }
+  auto loadDamaged = [&](const Bytes& b, int played) {
+    ASSERT_TRUE(services->SavedGames().AddCopy(kName, b, milliseconds(played), "earlier"));
+    Manager().Load();
+    RunUntilIdle();
+    ASSERT_EQ(CloudBytes(), b);
+  };
+  int played = 100;
+  for (const Bytes& b : copies) loadDamaged(b, played += 100);
+  loadDamaged(copies[3], played += 100);  // the same damage again
+  EXPECT_EQ(FileBytes(Manager().DamagedCopyPath(0)), copies[3]);
+  EXPECT_EQ(FileBytes(Manager().DamagedCopyPath(1)), copies[2]);
+  EXPECT_EQ(FileBytes(Manager().DamagedCopyPath(2)), copies[1]);
+  EXPECT_FALSE(std::filesystem::exists(Manager().DamagedCopyPath(3)));
+  EXPECT_EQ(engine::FileStorage::ListFiles(AsideFolder()).size(), 3u);
+}
+
+// When the damaged copy cannot be kept aside, nothing may replace it.
+TEST_F(SaveGameManagerTest, DamagedCopyThatCannotBeKeptAsideHoldsSavesBack) {
+  ASSERT_TRUE(engine::FileStorage::WriteAllText(AsideFolder(), "a file where the folder should be"));
+  Bytes damaged = BlobOf({{"a", "1"}});
+  damaged[0] = 7;
+  ASSERT_TRUE(services->SavedGames().AddCopy(kName, damaged, milliseconds(5), "earlier"));
+  Manager().Load();
+  RunUntilIdle();
+  EXPECT_TRUE(Manager().CloudCopyUnread());
+  EXPECT_TRUE(log.Contains("Cannot move the unreadable cloud save aside to"));
+  SavePrefs::SetInt("a", 2);
+  Manager().Save();
+  RunUntilIdle();
+  EXPECT_EQ(Commits(), 0);
+  EXPECT_EQ(CloudBytes(), damaged);
+  EXPECT_TRUE(Manager().LastSaveFailed());
 }
 
 TEST_F(SaveGameManagerTest, ValuesChangedWhileASaveIsInFlightAreSavedNextTime) {
@@ -292,14 +356,19 @@ TEST_F(SaveGameManagerTest, ValuesChangedWhileASaveIsInFlightAreSavedNextTime) {
   EXPECT_FALSE(Manager().HasDataChangedSinceLastSave());
 }
 
-TEST_F(SaveGameManagerTest, FailedSavesKeepTheStoreChanged) {
+TEST_F(SaveGameManagerTest, FailedSavesKeepTheStoreChangedAndAreShown) {
+  std::vector<std::string> shown;
+  Manager().SaveFailed.Subscribe([&](const std::string& why) { shown.push_back(why); });
   LoadFrom(BlobOf({{"a", "1"}}));
   services->Script().QueueOnce(ServiceCall::CommitSavedGame, ScriptedAnswer::Failure());
   SavePrefs::SetInt("a", 2);
   Manager().Save();
   RunUntilIdle();
   EXPECT_TRUE(log.Contains("Save game written:InternalError"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[SaveGameManager] Save Failed: the saved game could not be written (InternalError)"));
   EXPECT_TRUE(Manager().HasDataChangedSinceLastSave());
+  EXPECT_TRUE(Manager().LastSaveFailed());
+  EXPECT_EQ(shown, std::vector<std::string>{"the saved game could not be written (InternalError)"});
   EXPECT_EQ(Commits(), 1);  // an ordinary failed save is not repeated
   EXPECT_EQ(CloudSave().GetInt("a", 0), 1);
 
@@ -308,10 +377,29 @@ TEST_F(SaveGameManagerTest, FailedSavesKeepTheStoreChanged) {
   RunUntilIdle();
   EXPECT_TRUE(log.Contains("Cannot open savegame for saving: InternalError"));
   EXPECT_TRUE(Manager().HasDataChangedSinceLastSave());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], "the saved game could not be opened for saving (InternalError)");
 
   Manager().Save();
   RunUntilIdle();
   EXPECT_EQ(CloudSave().GetInt("a", 0), 2);
+  EXPECT_FALSE(Manager().LastSaveFailed());
+  EXPECT_EQ(Manager().LastSaveError(), "");
+  EXPECT_EQ(shown.size(), 2u);
+}
+
+// The stand-in really cannot write: its saved game's folder is blocked by a file.
+TEST_F(SaveGameManagerTest, SaveIntoAFolderThatCannotBeWrittenIsShown) {
+  ASSERT_TRUE(engine::FileStorage::WriteAllText(services->Folder() / "SavedGames" / kName, "in the way"));
+  std::vector<std::string> shown;
+  Manager().SaveFailed.Subscribe([&](const std::string& why) { shown.push_back(why); });
+  SavePrefs::SetInt("a", 2);
+  Manager().Save();
+  RunUntilIdle();
+  EXPECT_TRUE(Manager().LastSaveFailed());
+  EXPECT_EQ(shown, std::vector<std::string>{"the saved game could not be written (InternalError)"});
+  EXPECT_TRUE(Manager().HasDataChangedSinceLastSave());
+  EXPECT_TRUE(log.Contains("[Storage]"));
 }
 
 TEST_F(SaveGameManagerTest, FailedInitialSaveIsRepeatedABoundedNumberOfTimes) {

@@ -124,8 +124,8 @@ TEST_F(SaveFileTest, RoundTripKeepsEveryValueAndClearsTheChangedFlag) {
   EXPECT_EQ(back.PreferedSaveBufferSize(), save.PreferedSaveBufferSize());
 }
 
-// A damaged blob never leaves part of itself in the store: what was there stays, and the
-// changed flag is as it was.
+// A damaged blob never leaves part of itself in the store: what was there stays, and so does
+// the changed flag.
 TEST_F(SaveFileTest, DamagedBlobsAreRefusedWholeAndDuplicatesTakeTheLastValue) {
   Bytes twoPairs = Header(101, 3);
   PutText(twoPairs, "a");
@@ -180,20 +180,26 @@ TEST_F(SaveFileTest, DamagedBlobsAreRefusedWholeAndDuplicatesTakeTheLastValue) {
       {"wrong version", wrongVersion, false},
       {"duplicate key", duplicate, true},
   };
+  // A refused blob leaves the changed flag as it found it: still set when the store holds
+  // changes not yet saved (clearing it would let them be lost at the next Save), still clear
+  // when it held none (setting it would write the store over the unreadable cloud copy).
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    SaveFile save;
-    save.SetString("keep", "me");
-    save.ClearHasChangedFlag();
-    EXPECT_EQ(save.FromBinary(c.blob), c.reads);
-    if (c.reads) {
-      EXPECT_EQ(save.GameData().size(), 1u);
-      EXPECT_EQ(save.GetString("key", ""), "second");
-      EXPECT_FALSE(save.HasValue("keep"));
-    } else {
-      ASSERT_EQ(save.GameData().size(), 1u);
-      EXPECT_EQ(save.GetString("keep", ""), "me");
-      EXPECT_FALSE(save.HasChangedSinceLastSave());
+    for (bool changedBefore : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (changedBefore ? ", store changed before" : ", store saved before"));
+      SaveFile save;
+      save.SetString("keep", "me");
+      if (!changedBefore) save.ClearHasChangedFlag();
+      EXPECT_EQ(save.FromBinary(c.blob), c.reads);
+      if (c.reads) {
+        EXPECT_EQ(save.GameData().size(), 1u);
+        EXPECT_EQ(save.GetString("key", ""), "second");
+        EXPECT_FALSE(save.HasValue("keep"));
+        EXPECT_FALSE(save.HasChangedSinceLastSave());
+      } else {
+        ASSERT_EQ(save.GameData().size(), 1u);
+        EXPECT_EQ(save.GetString("keep", ""), "me");
+        EXPECT_EQ(save.HasChangedSinceLastSave(), changedBefore);
+      }
     }
   }
 }
@@ -209,7 +215,11 @@ TEST_F(SaveFileTest, InvalidUtf8ReadsAsReplacementCharacters) {
 
 TEST_F(SaveFileTest, WritersMarkChangedOnlyOnARealChange) {
   SaveFile save;
-  EXPECT_TRUE(save.HasChangedSinceLastSave());  // a new store
+  // Neither a new store nor emptying an empty one is a change: a run that sets nothing has
+  // nothing to save over the cloud copy.
+  EXPECT_FALSE(save.HasChangedSinceLastSave());
+  save.Reset();
+  EXPECT_FALSE(save.HasChangedSinceLastSave());
   save.SetInt("i", 5);
   save.SetFloat("f", 0.3f);
   save.SetString("s", "text");

@@ -1,0 +1,64 @@
+#include "SettingsHooks.h"
+
+#include <algorithm>
+
+#include "core/LocalizationManager.h"
+#include "core/QovResources.h"
+#include "core/save/Options.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+
+void VideoSettingsSystem::ApplyTo(engine::Camera& camera) const {
+  engine::ScreenEffects& fx = camera.Effects();
+  fx.postExposure = engine::Mathf::Lerp(-1.0f, 1.0f, brightness);
+  fx.gamma = engine::Mathf::Lerp(-0.5f, 0.5f, brightness);
+  bool multisampling = effects.antiAliasing == kMultisampling;
+  camera.SetAllowMSAA(multisampling);
+  camera.SetAllowHDR(effects.hdr);
+  int mode = multisampling ? 0 : std::clamp(effects.antiAliasing, 0, 3);
+  fx.antialiasing = static_cast<engine::AntialiasingMode>(mode);
+  fx.ambientOcclusion = effects.ambientOcclusion != 0;
+  fx.autoExposure = effects.exposure;
+  fx.bloom = effects.bloom;
+  fx.depthOfField = effects.depthOfField;
+  fx.chromaticAberration = effects.chromaticAberration;
+}
+
+void VideoSettingsSystem::AfterFrame() {
+  if (!engine::Engine::HasInstance()) return;
+  for (engine::Camera* camera : engine::Engine::Instance().FindObjectsOfType<engine::Camera>())
+    if (camera->Enabled()) ApplyTo(*camera);
+}
+
+void HookSettings(engine::AudioMixer& mixer, VideoSettingsSystem& video) {
+  OptionsTargets& t = Options::Targets();
+  // The levels are 0..1; the mixer takes decibels: the master on a curve through -24 dB at half
+  // way, the others through 0 dB at 0.8 (their "on" level) up to +6 dB.
+  t.setMasterLevel = [&mixer](float level) { mixer.SetFloat("MasterVolume", Options::LogMap(level, 0, 1, -80, -24, 0)); };
+  auto group = [&mixer](const char* parameter) {
+    return [&mixer, parameter](float level) { mixer.SetFloat(parameter, Options::LogMap(level, 0, 0.8f, 1, -80, 0, 6)); };
+  };
+  t.setFXLevel = group("FXVolume");
+  t.setMusicLevel = group("MusicVolume");
+  t.setVoiceLevel = group("VoiceVolume");
+  t.setGamma = [&video](float gamma) { video.brightness = std::clamp(gamma, 0.0f, 1.0f); };
+  t.enableEffects = [&video](const CameraEffectsSettings& s) { video.effects = s; };
+}
+
+void UnhookSettings() {
+  OptionsTargets& t = Options::Targets();
+  t.setMasterLevel = nullptr;
+  t.setFXLevel = nullptr;
+  t.setMusicLevel = nullptr;
+  t.setVoiceLevel = nullptr;
+  t.setGamma = nullptr;
+  t.enableEffects = nullptr;
+}
+
+bool StartLanguage(const QovResources& resources) {
+  if (!resources.QovMasterLocalisationFile) return false;
+  if (!LocalizationManager::IsInitialized()) LocalizationManager::StartupLanguage(resources.QovMasterLocalisationFile->Text());
+  return true;
+}
