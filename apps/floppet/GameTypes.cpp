@@ -1,6 +1,8 @@
 #include "GameTypes.h"
 
+#include "core/Dependencies.h"
 #include "core/Localize.h"
+#include "core/app/AppTypes.h"
 #include "core/VersionDisplay.h"
 #include "core/LocalizationManager.h"
 #include "core/save/SaveSystem.h"
@@ -9,18 +11,29 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Reflection.h"
+#include "engine/ui/UiTypes.h"
 #include "levelkit/LevelKitTypes.h"
 
 void RegisterGameTypes() {
   engine::RegisterPhysicsTypes();
   engine::RegisterAudioTypes();
   engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
+  RegisterAppTypes();
   FloppetAPI::RegisterLevelKitTypes();
   SaveSystem::RegisterType();
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
   // The chosen language lives in the engine preference store; the device reports its own.
+  // Services are the active IDependency components of the loaded scenes, in scene order.
+  Dependencies::SetServiceSource([] {
+    std::vector<IDependency*> out;
+    for (engine::Component* c : engine::Engine::Instance().FindObjectsOfType<engine::Component>())
+      if (auto* d = dynamic_cast<IDependency*>(c); d && c->IsActiveAndEnabled()) out.push_back(d);
+    return out;
+  });
   LocalizationManager::SetLanguageStore(
       {[] { return engine::PreferenceStore::Instance().GetString(LocalizationManager::kPreferenceKey); },
        [](const std::string& language) {
