@@ -14,6 +14,11 @@ void MenuSystem::ShowMainMenu(bool hideLogo, bool hideOldMenu) {
   Record(std::string("ShowMainMenu(") + (hideLogo ? "true" : "false") + ", " + (hideOldMenu ? "true" : "false") + ")");
 }
 
+void MenuSystem::ShowPauseMenu() {
+  state = MenuSystemState::PauseMenu;
+  Record("ShowPauseMenu");
+}
+
 void MenuSystem::HideMenus() {
   MenuCameraEffects::FadeOut(0);
   ExitMenus();

@@ -16,6 +16,8 @@ class MenuSystem {
 
   /// Shows the main menu and sets the application state to Menu.
   static void ShowMainMenu(bool hideLogo = false, bool hideOldMenu = false);
+  /// The pause menu: menu state PauseMenu.
+  static void ShowPauseMenu();
   /// Fades the screen effects back to play and leaves the menus.
   static void HideMenus();
   /// Snaps the active screen out; menu state inactive.

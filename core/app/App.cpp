@@ -230,7 +230,7 @@ void App::StartNextLevel(uint64_t level, int checkpoint) {
 
 void App::PauseLeave(bool instantLeave) {
   std::lock_guard lock(StateLock());
-  const bool userLevel = Game::instance && !Game::instance->workshopLevel.empty();
+  const bool userLevel = Game::instance && Game::instance->workshopLevel != nullptr;
   ExitGame();
   switch (State()) {
     case AppSate::PlayLevel:

@@ -8,14 +8,12 @@
 #include <thread>
 
 #include "character/MenuCameraEffects.h"
-#include "content/WorkshopRepository.h"
 #include "core/Dependencies.h"
 #include "core/app/App.h"
 #include "core/app/AppTypes.h"
 #include "core/app/Game.h"
 #include "core/app/Shell.h"
 #include "core/app/StartupExperience.h"
-#include "customization/RagdollTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
@@ -35,6 +33,10 @@ inline void UseEngineServices() {
   });
 }
 
+/// The level repository and figure template services on the root (their own file: the
+/// repositories' records see the platform's Image, which clashes with the widgets').
+void AddRepositoryServices(engine::Object& root);
+
 inline void ResetAppStatics() {
   App::ResetStatics();
   Multiplayer::NetGame::ResetStatics();
@@ -47,7 +49,7 @@ inline void ResetAppStatics() {
 class AppFixture : public testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::SetEcho(false);
+    engine::Log::SetEcho(std::getenv("FLOPPET_ECHO") == nullptr ? false : true);
     ResetAppStatics();
     engine::RegisterUiTypes();
     RegisterAppTypes();
@@ -56,14 +58,15 @@ class AppFixture : public testing::Test {
     engine.DontDestroyOnLoad(root);
     app = &root.AddComponent<App>();
     game = &root.AddComponent<Game>();
-    game->levels = {"Empty", "Empty", "Empty", "Empty"};
+    game->levels = Levels();
     net = &root.AddComponent<Multiplayer::NetGame>();
     root.AddComponent<MenuCameraEffects>();
-    root.AddComponent<WorkshopRepository>();
-    root.AddComponent<RagdollTemplate>();
+    AddRepositoryServices(root);
     engine.CreateObject("StartupExperienceUI").AddComponent<StartupExperienceUI>();
     if (StartServices()) app->Initialize();
   }
+  /// The game root's level list.
+  virtual std::vector<std::string> Levels() const { return {"Empty", "Empty", "Empty", "Empty"}; }
   /// Whether SetUp starts App (and with it every service) as the title controller would.
   virtual bool StartServices() const { return true; }
 

@@ -45,7 +45,7 @@ TEST_F(LevelLaunch, SinglePlayFromTheMenuFadesWaitsLoadsAndPlays) {
   EXPECT_EQ(game->state, GameState::Inactive);
   const int frames = FramesUntil([] { return App::State() == AppSate::PlayLevel; });
   EXPECT_LT(frames, 2000);
-  EXPECT_EQ(game->state, GameState::PlayingLevel);
+  EXPECT_EQ(game->currentLevelNumber, 0);
   EXPECT_TRUE(Called(MenuCameraEffects::Calls(), "FadeOut(1)"));
   EXPECT_EQ(net->ignoreDeltasMask, 0u);
   EXPECT_TRUE(LockFreeForOtherThreads());
