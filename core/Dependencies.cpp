@@ -15,6 +15,7 @@ struct RegistryState {
   std::vector<std::type_index> initializing;  // only grows
   std::unordered_map<std::type_index, std::any> initialized;
   Dependencies::ServiceSource source;
+  std::vector<std::string> order;
 };
 
 RegistryState& State() {
@@ -42,6 +43,10 @@ void Dependencies::BeginInitializing(std::type_index type) {
   if (std::find(list.begin(), list.end(), type) != list.end()) throw std::logic_error("Loop of initialization");
   list.push_back(type);
 }
+
+void Dependencies::RecordRegistration(std::string typeName) { State().order.push_back(std::move(typeName)); }
+
+const std::vector<std::string>& Dependencies::RegistrationOrder() { return State().order; }
 
 std::string Dependencies::NotFoundMessage(const std::string& typeName) {
   return "Dependency " + typeName + " not found";

@@ -54,6 +54,7 @@ class Dependencies {
   /// IDependency. A key registered before is overwritten: the last service wins.
   template <typename T>
   static void OnInitialized(T* dependency) {
+    RecordRegistration(TypeName<T>());
     Register<T>(dependency);
     Register<IDependency>(static_cast<IDependency*>(dependency));
     RegisterBases<T>(dependency);
@@ -80,6 +81,8 @@ class Dependencies {
     return Demangle(typeid(T).name());
   }
   static std::string NotFoundMessage(const std::string& typeName);
+  /// The services' type names in the order they registered (each under its own type only).
+  static const std::vector<std::string>& RegistrationOrder();
 
  private:
   template <typename T, typename = void>
@@ -115,6 +118,7 @@ class Dependencies {
   static std::unordered_map<std::type_index, std::any>& Initialized();
   static std::vector<IDependency*> ActiveServices();
   static void BeginInitializing(std::type_index type);
+  static void RecordRegistration(std::string typeName);
   [[noreturn]] static void ReportNotFound(const std::string& typeName);
   static std::string Demangle(const char* name);
 };

@@ -7,7 +7,7 @@
 
 struct GameOptions {
   bool headless = false;
-  std::string scene = "Playground";
+  std::string scene = "Boot";  ///< the first scene: the permission check, then the start-up
   std::optional<long long> frames;  ///< stop after this many frames (tests, the dedicated host)
   std::vector<std::string> links;   ///< positional arguments: launch invitations / deep links
   /// --set KEY=VALUE: saved-game values stored once the saved game has loaded (scripted runs)

@@ -2,6 +2,7 @@
 
 #include "core/Localize.h"
 #include "core/QovResources.h"
+#include "core/app/AppTypes.h"
 #include "core/VersionDisplay.h"
 #include "core/LocalizationManager.h"
 #include "core/save/SaveSystem.h"
@@ -11,12 +12,15 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Reflection.h"
+#include "engine/ui/UiTypes.h"
 #include "levelkit/LevelKitTypes.h"
 
 void RegisterGameTypes() {
   engine::RegisterPhysicsTypes();
   engine::RegisterAudioTypes();
   engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
+  RegisterAppTypes();
   FloppetAPI::RegisterLevelKitTypes();
   SaveSystem::RegisterType();
   QovResources::RegisterType();

@@ -22,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
   VideoSettingsSystem videoSettings;  // before the renderer: the cameras get the settings first
   engine.AddSystem(&videoSettings);
   engine.AddSystem(renderer.get());
+  // After the window: SDL's video start sets handlers of its own.
+  engine::QuitSignals::Install();
   // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
   engine::AudioEngineOptions audioOptions;
   if (renderer->IsHeadless()) audioOptions.driver = "dummy";
@@ -110,6 +113,10 @@ int main(int argc, char** argv) {
   auto last = Clock::now();
   for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     if (engine.QuitRequested()) break;
+    if (engine::QuitSignals::Received()) {
+      engine::Log::Info("quit on signal " + std::to_string(engine::QuitSignals::LastSignal()));
+      break;
+    }
     if (options.frames) {
       // Scripted runs (tests) advance by exactly one physics step per frame.
       engine.Frame(engine.fixedDeltaTime);

@@ -24,7 +24,7 @@ TERMS = [
     ("START/AllowAccess", "Permission button", "Allow access"),
     # Notices
     ("TUTORIAL/COOP", "Notice", "Press any button on another controller to join the game"),
-    ("TUTORIAL/CHEAT", "Notice", "Cheats on: achievements are off until the next level starts"),
+    ("TUTORIAL/CHEAT", "Notice", "Cheat {0} on: achievements are off until the next level starts"),
     ("TUTORIAL/CAMERADISABLED", "Notice", "Camera disabled"),
     ("TUTORIAL/RECORDERDISABLED", "Notice", "Recorder disabled"),
     ("TUTORIAL/SAVING", "Progress notice", "Saving..."),

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/StackTrace.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -14,6 +16,7 @@ struct LogState {
   Log::Token last = 0;
   std::atomic<bool> echo{true};
   std::atomic<int> minEcho{0};
+  std::atomic<bool> captureStacks{false};
 };
 
 LogState& State() {
@@ -36,8 +39,9 @@ void Log::Warning(std::string_view t, std::string_view c) { Write(LogLevel::Warn
 void Log::Error(std::string_view t, std::string_view c) { Write(LogLevel::Error, t, c); }
 
 void Log::Write(LogLevel level, std::string_view text, std::string_view context) {
-  LogEntry e{level, std::string(text), std::string(context)};
+  LogEntry e{level, std::string(text), std::string(context), {}};
   LogState& s = State();
+  if (level == LogLevel::Error && s.captureStacks) e.stackTrace = StackTrace::Current(1);
   if (s.echo && static_cast<int>(level) >= s.minEcho) {
     bool nl = !e.text.empty() && e.text.back() == '\n';
     std::fprintf(stderr, "%s%s%s", LevelName(level), e.text.c_str(), nl ? "" : "\n");
@@ -66,6 +70,7 @@ void Log::Unsubscribe(Token t) {
 
 void Log::SetEcho(bool on) { State().echo = on; }
 void Log::SetMinEchoLevel(LogLevel level) { State().minEcho = static_cast<int>(level); }
+void Log::SetCaptureStackTraces(bool on) { State().captureStacks = on; }
 
 LogCapture::LogCapture() {
   token_ = Log::Subscribe([this](const LogEntry& e) {

@@ -16,6 +16,7 @@ struct LogEntry {
   LogLevel level = LogLevel::Info;
   std::string text;
   std::string context;  ///< Name of the object or area the message is about; may be empty.
+  std::string stackTrace;  ///< The writer's stack for errors while capture is on; else empty.
 };
 
 class Log {
@@ -33,6 +34,9 @@ class Log {
   /// Echo to standard error (on by default; tests and the dedicated host may turn it off).
   static void SetEcho(bool on);
   static void SetMinEchoLevel(LogLevel level);
+  /// While on, every error entry carries the writer's stack trace (the console shows it). Off by
+  /// default: walking and naming the stack costs milliseconds.
+  static void SetCaptureStackTraces(bool on);
 };
 
 /// Records every log entry written while it lives (tests).

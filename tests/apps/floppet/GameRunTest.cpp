@@ -1,8 +1,16 @@
 // The game executable: its command line and a headless run.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "apps/floppet/GameOptions.h"
 #include "tests/apps/floppet/GameRun.h"
@@ -70,4 +78,68 @@ TEST(GameRun, SettingsSurviveInTheCloudSavedGameAcrossRuns) {
   ASSERT_EQ(third.status, 0) << third.output;
   EXPECT_NE(third.output.find("[SaveGameManager] Nothing changed!"), std::string::npos) << third.output;
   EXPECT_EQ(CloudCopy(data.Path()), copy);
+}
+
+TEST(GameRun, StartsFromTheFirstSceneIntoTheMenu) {
+  RunResult r = RunGame("--headless --frames 30");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("scene Boot loaded"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("OnSceneLoaded: Startup"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("not found"), std::string::npos) << "every start-up service and type was found:\n" << r.output;
+}
+
+namespace {
+
+/// Starts the game with its output in `log`; the child's pid.
+pid_t SpawnGame(const std::filesystem::path& dataDir, const std::filesystem::path& log, std::vector<std::string> args) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("FLOPPET_DATA_DIR", dataDir.c_str(), 1);
+    FILE* out = std::freopen(log.c_str(), "w", stdout);
+    if (out) dup2(fileno(stdout), 2);
+    std::vector<char*> argv;
+    std::string exe = FLOPPET_EXE;
+    argv.push_back(exe.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+std::string ReadText(const std::filesystem::path& p) {
+  auto bytes = engine::FileStorage::ReadAllBytes(p);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+}  // namespace
+
+TEST(GameRun, QuitsCleanlyOnSigintAndSigtermAndKeepsTheSaveWhole) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    floppet_test::TempFolder data;
+    const auto log = data.Path() / "game.log";
+    pid_t pid = SpawnGame(data.Path(), log, {"--headless", "--set", "audioMaster=3"});
+    ASSERT_GT(pid, 0);
+    // Running until the saved game has been read (and the setting applied).
+    for (int i = 0; i < 1000 && ReadText(log).find("Load data complete") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(ReadText(log).find("Load data complete"), std::string::npos) << ReadText(log);
+    const auto sent = std::chrono::steady_clock::now();
+    kill(pid, sig);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - sent < std::chrono::seconds(2))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "signal " << sig << " did not end the game within 2 s\n" << ReadText(log);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of quitting\n" << ReadText(log);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadText(log);
+    EXPECT_NE(ReadText(log).find("quit on signal " + std::to_string(sig)), std::string::npos) << ReadText(log);
+    SaveFile save = ReadCloud(CloudCopy(data.Path()));
+    EXPECT_EQ(save.GetInt("audioMaster", 0), 3) << "the quit stored what changed";
+  }
 }

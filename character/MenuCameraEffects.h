@@ -1,0 +1,30 @@
+#pragma once
+// The screen-effects director: fades, blur and the camera presets of the menus. Started by the
+// game through the registry. The eased channels come with the player camera; today the director
+// keeps the fade the flows asked for (its target and duration), which the title and the menus read.
+#include <string>
+#include <vector>
+
+#include "core/IDependency.h"
+#include "engine/scene/Component.h"
+
+class MenuCameraEffects : public engine::Component, public IDependency {
+ public:
+  static MenuCameraEffects* instance;
+
+  void Initialize() override;
+  void OnDestroyed() override;
+
+  /// Fades the picture in (from black) over `seconds`.
+  static void FadeOut(float seconds);
+  /// Fades the picture to black over `seconds`.
+  static void FadeToBlack(float seconds);
+  /// 1 while the picture is (fading to) black, 0 while it is shown.
+  static float FadeTarget() { return fadeTarget; }
+  static const std::vector<std::string>& Calls() { return calls; }
+  static void ResetStatics();
+
+ private:
+  static float fadeTarget;
+  static std::vector<std::string> calls;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The one component that knows what the whole application is doing: starting up, in the menus,
+// customising, loading or playing a level alone, hosting or joining. It owns the application
+// state, guards every change with one re-entrant lock, does the scene work that belongs to a
+// change and drives the menus the player sees at each step. Lives on the game root with Game
+// and NetGame and survives scene loads with it.
+//
+// Every operation tests the state it expects and does nothing, silently, in any other state.
+// Main thread only; the lock exists so that a caller on another thread would wait while a
+// launch routine holds it across its waits.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "core/IDependency.h"
+#include "core/app/AppSate.h"
+#include "engine/scene/Component.h"
+
+class App : public engine::Component, public IDependency {
+ public:
+  static constexpr const char* kStartupScene = "Startup";
+  static constexpr const char* kCustomisationScene = "Customization";
+  /// No level, and as a level hash: a level not ready for network play.
+  static constexpr uint64_t kNoLevel = 0xDEAD;
+
+  static App* instance;
+
+  // --- state (static) ---
+  /// The state lock: re-entrant, taken by every operation that changes the state.
+  static std::recursive_mutex& StateLock();
+  static AppSate State();
+  /// Stores a state under the lock ("[NETLOG] AppState set: <name>" first while netlog is on).
+  static void SetState(AppSate s);
+  /// The state is 5..9 (hosting) / 10..15 (joined).
+  static bool IsServer();
+  static bool IsClient();
+  /// Diagnostics: log "Wrong state {state} (site={where})\n" and the stack trace, as an error /
+  /// a warning. Nothing calls them in ordinary operation.
+  static void AssertState(int where);
+  static void WarnState(int where);
+  /// Back to Startup with no instance (tests and a restart within one process).
+  static void ResetStatics();
+
+  // --- the client side's level bookkeeping ---
+  uint64_t loadingLevel = kNoLevel;
+  uint64_t loadedLevel = kNoLevel;
+  uint32_t loadedHash = static_cast<uint32_t>(kNoLevel);
+  uint64_t serverLoadedLevel = kNoLevel;
+  uint32_t serverLoadedHash = static_cast<uint32_t>(kNoLevel);
+  /// One deferred transport callback, run after the current load completes (the last one wins).
+  std::function<void()> queueAfterLevelLoad;
+
+  // --- life cycle and start-up ---
+  void OnBuilt() override;
+  void OnDestroyed() override;
+  /// Registry start, only in Startup: GameSave, then the services StartupExperienceUI, NetGame,
+  /// WorkshopRepository, RagdollTemplate and Game, then App registers, starts the local game,
+  /// loads the settings and reports the version.
+  void Initialize() override;
+  /// Only in Startup: skips to the menu with a launch invitation, else plays the title sequence.
+  void BeginStartup();
+  /// Only in Startup: the title sequence ended; enter the menu and show the main menu.
+  void StartupFinished();
+  /// Only in Startup: the developer shortcut past the title sequence.
+  void BeginMenuDev();
+  /// Only in Startup: a built-in level scene started on its own; launch it from checkpoint 0.
+  void BeginLevel();
+  /// Leaves a hosted or joined session.
+  void OnAppQuit() override;
+
+  // --- menu and single play ---
+  void EnterMenu();
+  void LaunchSinglePlayer(uint64_t level, int checkpoint);
+  void LaunchCustomLevel(const std::string& path);
+  void LaunchGame(uint64_t level, int checkpoint, std::function<void()> onComplete);
+  void StartNextLevel(uint64_t level, int checkpoint);
+  void PauseLeave(bool instantLeave);
+  void ExitGame();
+  void KillGame();
+  /// The level could not be loaded: leave, unload, menu, failed-to-load dialog. No lock.
+  void ServerFailedToLoad();
+
+  // --- customisation ---
+  void EnterCustomization(std::function<void()> controllerLoaded);
+  void LeaveCustomization();
+
+  // --- network hooks ---
+  void SuspendDeltasForLoad();
+  void ResumeDeltasAfterLoad();
+  /// Stores `op` as the one deferred operation (a transport callback arriving during a load).
+  void QueueAfterLevelLoad(std::function<void()> op) { queueAfterLevelLoad = std::move(op); }
+  /// A scene load is under way (LoadLevel, ServerLoadLevel, ClientLoadLevel or a lobby load).
+  static bool IsLoadingState(AppSate s);
+
+ private:
+  engine::Routine LevelLaunch(std::string levelPath, uint64_t level, int checkpoint, std::function<void()> onComplete);
+  void LaunchCompleted(const std::function<void()>& onComplete);
+  void SetPlayLevelAfterFade();
+};

@@ -1,0 +1,4 @@
+#include "core/app/ReplayRecorder.h"
+
+bool ReplayRecorder::isRecording = false;
+bool ReplayRecorder::isPlaying = false;

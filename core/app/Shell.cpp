@@ -1,0 +1,201 @@
+#include "core/app/Shell.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Reflection.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "menus/MenuSystem.h"
+
+bool Shell::visible = false;
+Shell* Shell::instance = nullptr;
+std::string Shell::contents;
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto b = std::find_if_not(s.begin(), s.end(), blank);
+  auto e = std::find_if_not(s.rbegin(), s.rend(), blank).base();
+  return b < e ? std::string(b, e) : std::string();
+}
+
+}  // namespace
+
+CommandRegistry& Shell::Commands() {
+  static CommandRegistry commands([](const std::string& s) { Shell::Print(s); }, false);
+  return commands;
+}
+
+void Shell::Print(const std::string& str) {
+  contents += "\r\n" + str;
+  const auto k = std::count(contents.begin(), contents.end(), '\n');
+  if (k >= kMaxLines) {
+    // Cut after the (k - 39)th line feed, so exactly 40 lines (39 line feeds) remain.
+    auto cut = k - (kMaxLines - 1);
+    size_t at = 0;
+    for (size_t i = 0; i < contents.size(); ++i)
+      if (contents[i] == '\n' && --cut == 0) {
+        at = i + 1;
+        break;
+      }
+    contents.erase(0, at);
+  }
+  if (instance)
+    if (engine::Text* label = instance->text.Get()) label->SetText(contents);
+}
+
+void Shell::RegisterCommand(const std::string& command, CommandRegistry::ActionStr onCommand, std::optional<std::string> help) {
+  Commands().RegisterCommand(command, std::move(onCommand), std::move(help));
+}
+
+void Shell::RegisterCommand(const std::string& command, CommandRegistry::Action onCommand, std::optional<std::string> help) {
+  Commands().RegisterCommand(command, std::move(onCommand), std::move(help));
+}
+
+void Shell::RawInvoke(const std::string& cmd) { Commands().Execute(Lower(cmd)); }
+
+void Shell::ResetStatics() {
+  contents.clear();
+  visible = false;
+}
+
+void Shell::OnBuilt() {
+  instance = this;
+  engine::Log::SetCaptureStackTraces(true);
+  logToken_ = engine::Log::Subscribe([this](const engine::LogEntry& e) { OnLog(e); });
+  auto help = [](const std::optional<std::string>& p) { Commands().OnHelp(p); };
+  RegisterCommand("?", CommandRegistry::ActionStr(help), std::nullopt);
+  RegisterCommand("help", CommandRegistry::ActionStr(help), std::string("help <command>\r\nExplains command."));
+}
+
+void Shell::OnDestroyed() {
+  engine::Log::Unsubscribe(logToken_);
+  if (instance == this) {
+    instance = nullptr;
+    engine::Log::SetCaptureStackTraces(false);
+  }
+}
+
+void Shell::OnLog(const engine::LogEntry& e) {
+  if (e.text.find("device lost") != std::string::npos) {
+    lostDevice = true;
+    return;
+  }
+  switch (e.level) {
+    case engine::LogLevel::Error:
+      Print("<#FF0000>" + e.text + "</color>");
+      Print("<#FF7F7F>" + e.stackTrace + "</color>");
+      break;
+    case engine::LogLevel::Warning:
+      Print("<#FFFF00>" + e.text + "</color>");
+      break;
+    default:
+      Print(e.text);
+      break;
+  }
+}
+
+void Shell::FrameTick() {
+  // Re-applying skins after a lost device comes with the figures' skins.
+  if (lostDevice) {
+    lostDevice = false;
+    reloadSkins = true;
+  } else if (reloadSkins) {
+    reloadSkins = false;
+  }
+  if (!engine::Input::HasInstance()) return;
+  const auto& in = engine::Input::Instance();
+  HandleKeys(in.GetKeyDown(engine::KeyCode::BackQuote), in.GetKeyDown(engine::KeyCode::Escape),
+             in.GetKeyDown(engine::KeyCode::Return) || in.GetKeyDown(engine::KeyCode::KeypadEnter));
+}
+
+void Shell::HandleKeys(bool backQuoteDown, bool escapeDown, bool returnDown) {
+  if (MenuSystem::keyboardState != KeyboardState::None && MenuSystem::keyboardState != KeyboardState::Shell) return;
+  if (backQuoteDown) {
+    SetVisible(!visible, true);
+    return;
+  }
+  if (!visible || !InputSelected()) return;
+  engine::InputField* field = input.Get();
+  if (escapeDown) {
+    if (field->GetText().empty()) {
+      SetVisible(false, false);
+    } else {
+      field->SetText("");
+      // The field would restore the text it started with on Escape; it sits this frame out.
+      field->DeactivateInputField();
+      reactivate_ = true;
+    }
+    return;
+  }
+  if (returnDown) Submit();
+}
+
+void Shell::Submit() {
+  engine::InputField* field = input.Get();
+  const std::string line = Trim(field->GetText());
+  Print("> " + line);
+  try {
+    Commands().Execute(Lower(line));
+  } catch (const std::exception& e) {
+    // A broken handler must not leave the console stuck on the line that broke it.
+    Print(std::string("<#FF0000>") + e.what() + "</color>");
+  } catch (...) {
+    Print("<#FF0000>unknown error in command</color>");
+  }
+  field->SetText("");
+  // The field would take this Return as its own submit and end the edit; it sits this frame out
+  // and is activated again after the frame.
+  field->DeactivateInputField();
+  reactivate_ = true;
+}
+
+void Shell::AfterFrameTick() {
+  if (!reactivate_) return;
+  reactivate_ = false;
+  if (visible)
+    if (engine::InputField* field = input.Get()) field->ActivateInputField();
+}
+
+bool Shell::InputSelected() const {
+  engine::InputField* field = input.Get();
+  if (!field) return false;
+  if (field->IsFocused()) return true;
+  engine::EventSystem* es = engine::EventSystem::Current();
+  return es && es->CurrentSelectedGameObject() == &field->GetObject();
+}
+
+void Shell::SetVisible(bool on, bool changeFocus) {
+  visible = on;
+  if (engine::Object* root = ui.Get()) root->SetActive(on);
+  MenuSystem::keyboardState = on ? KeyboardState::Shell : KeyboardState::None;
+  engine::InputField* field = input.Get();
+  if (on) {
+    if (changeFocus) MenuSystem::FocusOnMouseOver(false);
+    if (field) field->ActivateInputField();
+  } else if (field) {
+    field->DeactivateInputField();
+    const std::string& t = field->GetText();
+    if (!t.empty() && t.back() == '`') field->SetText(t.substr(0, t.size() - 1));
+  }
+}
+
+void Shell::RegisterType() {
+  engine::TypeRegistry::Instance()
+      .Register<Shell>("Shell")
+      .Field("input", &Shell::input)
+      .Field("text", &Shell::text)
+      .Field("ui", &Shell::ui)
+      .ExecutionOrder(-100);
+}

@@ -1,0 +1,63 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/scene/Reflection.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+template <typename T>
+TypeBuilder<T> RegisterGraphic(const char* name) {
+  auto b = TypeRegistry::Instance().Register<T>(name);
+  b.Property("color", &Graphic::GetColor, &Graphic::SetColor)
+      .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+  return b;
+}
+
+}  // namespace
+
+void RegisterUiTypes() {
+  auto& reg = TypeRegistry::Instance();
+  reg.Register<RectTransform>("engine::RectTransform")
+      .Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+      .Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+      .Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
+      .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
+      .Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot);
+  reg.Register<Canvas>("engine::Canvas")
+      .Property("renderMode", &Canvas::GetRenderMode, &Canvas::SetRenderMode,
+                {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"})
+      .Property("sortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder)
+      .Property("planeDistance", &Canvas::PlaneDistance, &Canvas::SetPlaneDistance);
+  reg.Register<EventSystem>("engine::EventSystem");
+  RegisterGraphic<Image>("engine::Image");
+  RegisterGraphic<Text>("engine::Text")
+      .Property<std::string>("text", [](const Text& t) { return t.GetText(); },
+                             [](Text& t, const std::string& v) { t.SetText(v); })
+      .Property("fontSize", &Text::FontSize, &Text::SetFontSize)
+      .Property("alignment", &Text::Alignment, &Text::SetAlignment,
+                {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
+                 "LowerCenter", "LowerRight"})
+      .Property("richText", &Text::SupportRichText, &Text::SetSupportRichText)
+      .Property("horizontalOverflow", &Text::HorizontalOverflow, &Text::SetHorizontalOverflow, {"Wrap", "Overflow"})
+      .Property("verticalOverflow", &Text::VerticalOverflow, &Text::SetVerticalOverflow, {"Truncate", "Overflow"});
+  reg.Register<Button>("engine::Button")
+      .Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
+      .Property<Ref<Graphic>>("targetGraphic", [](const Button& b) { return Ref<Graphic>(b.TargetGraphic()); },
+                              [](Button& b, const Ref<Graphic>& g) { b.SetTargetGraphic(g.Get()); });
+  reg.Register<InputField>("engine::InputField")
+      .Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
+      .Property<Ref<Text>>("textComponent", [](const InputField& f) { return Ref<Text>(f.TextComponent()); },
+                           [](InputField& f, const Ref<Text>& t) { f.SetTextComponent(t.Get()); })
+      .Property<int>("characterLimit", [](const InputField& f) { return f.characterLimit; },
+                     [](InputField& f, const int& n) { f.characterLimit = n < 0 ? 0 : n; });
+}
+
+}  // namespace engine

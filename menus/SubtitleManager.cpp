@@ -1,0 +1,14 @@
+#include "menus/SubtitleManager.h"
+
+std::string SubtitleManager::progress;
+float SubtitleManager::dismiss = 0;
+
+void SubtitleManager::SetProgress(const std::string& text, float dismissTime, float /*ringTime*/) {
+  progress = text;
+  dismiss = dismissTime;
+}
+
+void SubtitleManager::ClearProgress() {
+  progress.clear();
+  dismiss = 0;
+}

@@ -1,0 +1,152 @@
+// From the first scene to the menu: the permission screen's three answers, the title controller
+// making the game root once, and App's services starting in their fixed order three frames
+// after the controller's first frame.
+#include <gtest/gtest.h>
+
+#include "core/LocalizationManager.h"
+#include "core/app/GameSave.h"
+#include "core/app/LoadStartupScene.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/MediaGallery.h"
+#include "engine/scene/SceneFile.h"
+#include "tests/core/app/AppFixture.h"
+#include "tests/core/app/LabelText.h"
+
+namespace floppet_test {
+namespace {
+
+class StartupFlow : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    ResetAppStatics();
+    engine::RegisterUiTypes();
+    RegisterAppTypes();
+    engine::MediaGallery::Instance().SetPermission(engine::StoragePermission::Granted);
+  }
+  void Frames(int n, float dt = 0.02f) {
+    for (int i = 0; i < n; ++i) {
+      engine::MainThreadQueue::Instance().Poll();  // the game's service pump
+      input.Update();
+      engine.Frame(dt);
+    }
+  }
+  LoadStartupScene* Loader() { return engine.FindObjectOfType<LoadStartupScene>(true); }
+  engine::Object* Find(const char* path) {
+    for (engine::Object* r : engine.ActiveScene().Roots()) {
+      if (r->Name() == path) return r;
+      if (engine::Object* c = r->Find(path)) return c;
+    }
+    return nullptr;
+  }
+  std::string LabelOf(const char* path) { return LabelText(Find(path)); }
+  void Tap() {
+    input.InjectTouch(1, engine::TouchPhase::Began, {100, 100});
+    Frames(1);
+    input.InjectTouch(1, engine::TouchPhase::Ended, {100, 100});
+    Frames(1);
+  }
+
+  engine::Engine engine;
+  engine::Input input{false};
+};
+
+TEST_F(StartupFlow, GrantedPermissionLoadsStartupInTheFirstFrameAndReachesTheMenu) {
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Boot"));
+  Frames(1);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Startup") << "no permission screen when already granted";
+  ASSERT_NE(StartupExperienceController::instance, nullptr);
+  ASSERT_NE(Game::instance == nullptr ? engine.FindObjectOfType<Game>() : Game::instance, nullptr)
+      << "the title controller made the game root";
+  // The controller's first frame is the one that loaded it; App starts three frames after it.
+  Frames(2);
+  EXPECT_FALSE(Dependencies::IsInitialized<App>());
+  Frames(1);
+  ASSERT_TRUE(Dependencies::IsInitialized<App>());
+  EXPECT_TRUE(GameSave::Initialized());
+  const std::vector<std::string> order = {"StartupExperienceUI", "Multiplayer::NetGame", "WorkshopRepository",
+                                          "RagdollTemplate", "MenuCameraEffects", "Game", "App"};
+  EXPECT_EQ(Dependencies::RegistrationOrder(), order);
+  EXPECT_EQ(Dependencies::Get<IDependency>(), static_cast<IDependency*>(App::instance));
+  EXPECT_EQ(App::State(), AppSate::Menu);
+  EXPECT_TRUE(Multiplayer::NetGame::isLocal);
+  EXPECT_EQ(Find("BackgroundCamera"), nullptr) << "the background camera goes once App has started";
+  Frames(2);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Startup") << "the menu is entered without a scene load";
+}
+
+struct Invitation : Multiplayer::NetTransport {
+  std::string FetchLaunchInvitation() override { return "abc123"; }
+};
+
+TEST_F(StartupFlow, ALaunchInvitationSkipsTheTitleToTheMainMenu) {
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Boot"));
+  Frames(2);
+  Invitation transport;
+  ASSERT_NE(engine.FindObjectOfType<Multiplayer::NetGame>(), nullptr);
+  engine.FindObjectOfType<Multiplayer::NetGame>()->transport = &transport;
+  Frames(4);
+  EXPECT_EQ(App::State(), AppSate::Menu);
+  ASSERT_FALSE(MenuSystem::Calls().empty());
+  // Skipped: the main menu is shown straight away (it sets Menu itself).
+  EXPECT_EQ(MenuSystem::Calls().front(), "ShowMainMenu(true, false)");
+}
+
+TEST_F(StartupFlow, AStartupSceneEnteredWithAGameMakesNoSecondRoot) {
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Startup"));
+  Frames(6);
+  ASSERT_EQ(engine.FindObjectsOfType<Game>(true).size(), 1u);
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Startup"));
+  Frames(6);
+  EXPECT_EQ(engine.FindObjectsOfType<Game>(true).size(), 1u);
+  EXPECT_EQ(engine.FindObjectsOfType<App>(true).size(), 1u);
+}
+
+TEST_F(StartupFlow, RefusedPermissionExplainsAndATapQuits) {
+  engine::MediaGallery::Instance().SetPermission(engine::StoragePermission::Refused);
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Boot"));
+  Frames(2);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Boot");
+  ASSERT_NE(Find("Permission"), nullptr);
+  EXPECT_TRUE(Find("Permission")->ActiveSelf());
+  EXPECT_EQ(LabelOf("Explanation"), LocalizationManager::GetTermTranslation("START/PermissionRequired"));
+  EXPECT_FALSE(engine.QuitRequested());
+  Tap();
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(StartupFlow, NotYetAskedShowsTheButtonAndARefusalLetsATapQuitOnlyAfterOneSecond) {
+  auto& gallery = engine::MediaGallery::Instance();
+  gallery.SetPermission(engine::StoragePermission::NotYetAsked);
+  gallery.SetRequestAnswer(engine::StoragePermission::Refused);
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Boot"));
+  Frames(2);
+  EXPECT_EQ(LabelOf("Explanation"), LocalizationManager::GetTermTranslation("START/PermissionAsk"));
+  ASSERT_NE(Find("AllowAccess"), nullptr);
+  EXPECT_TRUE(Find("AllowAccess")->ActiveSelf());
+  EXPECT_EQ(LabelOf("AllowAccess/Label"), LocalizationManager::GetTermTranslation("START/AllowAccess"));
+  Loader()->RequestPermission();
+  Frames(1);
+  EXPECT_FALSE(Find("AllowAccess")->ActiveSelf());
+  EXPECT_EQ(LabelOf("Explanation"), LocalizationManager::GetTermTranslation("START/PermissionRequired"));
+  Tap();
+  EXPECT_FALSE(engine.QuitRequested()) << "a tap within the first second does not quit";
+  Frames(50);
+  Tap();
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(StartupFlow, APermissionGrantedThroughTheButtonLoadsTheGame) {
+  auto& gallery = engine::MediaGallery::Instance();
+  gallery.SetPermission(engine::StoragePermission::NotYetAsked);
+  gallery.SetRequestAnswer(engine::StoragePermission::Granted);
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Boot"));
+  Frames(2);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Boot");
+  Loader()->RequestPermission();
+  Frames(2);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Startup");
+}
+
+}  // namespace
+}  // namespace floppet_test
