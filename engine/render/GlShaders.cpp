@@ -13,6 +13,7 @@ uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec4 uMainTexST;
+uniform int uUVSpace;  // 1: the vertex lands at its first UV coordinate of the target
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
@@ -23,8 +24,34 @@ void main() {
   vNormal = transpose(inverse(mat3(uModel))) * aNormal;
   vUV = aUV * uMainTexST.xy + uMainTexST.zw;
   vColor = aColor;
-  gl_Position = uProj * uView * world;
+  gl_Position = uUVSpace == 1 ? vec4(aUV * 2.0 - 1.0, 0.0, 1.0) : uProj * uView * world;
 }
+)";
+
+const char* const kCustomVertexPrelude = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec2 aUV2;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aTangent;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec3 uCameraPos;
+uniform int uUVSpace;
+vec4 ObjectToClip() {
+  if (uUVSpace == 1) return vec4(aUV * 2.0 - 1.0, 0.0, 1.0);
+  return uProj * uView * (uModel * vec4(aPosition, 1.0));
+}
+#line 1
+)";
+
+const char* const kCustomFragmentPrelude = R"(#version 330 core
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oColor1;
+uniform vec3 uCameraPos;
+#line 1
 )";
 
 const char* const kSurfaceFragment = R"(#version 330 core

@@ -7,6 +7,10 @@ namespace engine::glsl {
 /// exponential fog. Writes its colour to both colour outputs (two render targets).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
+/// What goes before a custom shader's own vertex and fragment sources (see Shader.h); `#line 1`
+/// at their end keeps the driver's error lines those of the game's source.
+extern const char* const kCustomVertexPrelude;
+extern const char* const kCustomFragmentPrelude;
 /// Depth-only draws from the shadow light.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
