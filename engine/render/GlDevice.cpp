@@ -494,11 +494,11 @@ class GlDevice final : public RenderDevice {
   void ReadWindowPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override {
     rgba.assign(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4, 0);
     if (w <= 0 || h <= 0) return;
+    ComposeWindow();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glReadBuffer(GL_BACK);
   }
 
   void CopyTexture(Texture& src, Texture& dst) override {
@@ -584,15 +584,7 @@ class GlDevice final : public RenderDevice {
   }
 
   void Present() override {
-    if (GLuint screen = ScreenTarget()) {
-      // A render resolution of its own: the picture is scaled to fill the window.
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
-      glReadBuffer(GL_COLOR_ATTACHMENT0);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glDrawBuffer(GL_BACK);
-      glDisable(GL_SCISSOR_TEST);
-      glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, DrawableWidth(), DrawableHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    ComposeWindow();
     SDL_GL_SwapWindow(window_);
   }
   void SetVSync(bool on) override {
@@ -604,6 +596,19 @@ class GlDevice final : public RenderDevice {
   }
 
  private:
+  /// With a render resolution of its own, the screen's picture scaled to fill the window's back
+  /// buffer; drawn directly, the back buffer already holds it.
+  void ComposeWindow() {
+    GLuint screen = ScreenTarget();
+    if (!screen) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, DrawableWidth(), DrawableHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+
   int DrawableWidth() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -90,8 +90,9 @@ class RenderDevice {
   virtual void DrawFullscreen(Texture* src, const Material* material) = 0;
   /// RGBA8 pixels, rows bottom-up, of a rectangle of a render target (nullptr: the screen).
   virtual void ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
-  /// RGBA8 pixels, rows bottom-up, of what the window showed at the last Present (window pixels,
-  /// after any scaling of the render resolution); headless, the screen.
+  /// RGBA8 pixels, rows bottom-up, of the window as presenting the screen fills it: the screen
+  /// scaled to the window's pixels while a render resolution of its own is set, else the screen
+  /// itself (which a present may have swapped away). Headless, the screen.
   virtual void ReadWindowPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
   virtual void CopyTexture(Texture& src, Texture& dst) = 0;
   virtual void CreateRenderTexture(RenderTexture& rt) = 0;

@@ -40,6 +40,7 @@ inline constexpr int Overlay = 4000;
 enum class ShaderUniformType { Float, Vector, Color, Texture };
 
 struct ShaderUniform {
+  ShaderUniform(std::string n, ShaderUniformType t, Vector4 d = {}) : name(std::move(n)), type(t), defaultValue(d) {}
   std::string name;  // the GLSL uniform and the material property it is read from
   ShaderUniformType type = ShaderUniformType::Float;
   Vector4 defaultValue;  // used when the material has no such property (x for floats)
