@@ -88,17 +88,16 @@ TEST_F(NullPixels, ReadBackOfARegionPartlyOffTheTarget) {
   Device().SetTarget(nullptr, nullptr, 0, 0, 1, 1);
   Device().Clear(true, true, Color::green());
   std::vector<uint8_t> px;
-  Device().ReadPixels(nullptr, -1, -1, 3, 2, px);
-  ASSERT_EQ(px.size(), 3u * 2 * 4);
+  Device().ReadPixels(nullptr, -1, -1, 3, 3, px);
+  ASSERT_EQ(px.size(), 3u * 3 * 4);
   auto at = [&](int i, int j) {
     const uint8_t* p = px.data() + (j * 3 + i) * 4;
     return Color32(p[0], p[1], p[2], p[3]);
   };
-  EXPECT_EQ(at(0, 0), Color32(0, 0, 0, 0));  // outside: zero
-  EXPECT_EQ(at(2, 0), Color32(0, 0, 0, 0));
-  EXPECT_EQ(at(1, 1), Color32(0, 255, 0, 255));
-  EXPECT_EQ(at(2, 1), Color32(255, 0, 0, 255));
-  EXPECT_EQ(at(0, 1), Color32(0, 0, 0, 0));
+  const Color32 none(0, 0, 0, 0), green(0, 255, 0, 255), red(255, 0, 0, 255);
+  const Color32 want[3][3] = {{none, none, none}, {none, green, red}, {none, red, red}};  // [row][column]
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(at(i, j), want[j][i]) << "at " << i << "," << j;
 }
 
 TEST_F(NullPixels, BlitsOfOneColourAndOfTexturesIntoPartOfTheScreen) {
