@@ -120,7 +120,8 @@ class GlDevice final : public RenderDevice {
  public:
   explicit GlDevice(SDL_Window* w) : window_(w) {
     if (epoxy_gl_version() < 33) throw std::runtime_error("No display: OpenGL 3.3 is not available");
-    surface_.Build(glsl::kSurfaceVertex, glsl::kSurfaceFragment);
+    surface_.Build(std::string(glsl::kVertexPrelude) + glsl::kSurfaceVertex,
+                   std::string(glsl::kFragmentPrelude) + glsl::kSurfaceFragment);
     shadow_.Build(glsl::kShadowVertex, glsl::kShadowFragment);
     blit_.Build(glsl::kFullscreenVertex, glsl::kBlitFragment);
     post_.Build(glsl::kFullscreenVertex, glsl::kPostFragment);
@@ -335,8 +336,8 @@ class GlDevice final : public RenderDevice {
     CustomProgram& c = it->second;
     if (added) {
       try {
-        c.program.Build(std::string(glsl::kCustomVertexPrelude) + shader.Source().vertex,
-                        std::string(glsl::kCustomFragmentPrelude) + shader.Source().fragment);
+        c.program.Build(std::string(glsl::kVertexPrelude) + shader.Source().vertex,
+                        std::string(glsl::kFragmentPrelude) + shader.Source().fragment);
       } catch (const std::exception& e) {
         c.failed = true;
         Log::Error("[Render] shader " + shader.Name() + " does not build; its draws are skipped: " + e.what());

@@ -17,12 +17,14 @@ SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("No display: ") + SDL_GetError());
-  // Without a display SDL falls back on its off-screen driver, which would draw a window nobody
-  // sees at the full cost of software GL; the game runs headless then instead. Asked for by name
-  // (SDL_VIDEODRIVER), the off-screen driver is used.
+  // With no display named at all SDL falls back on its off-screen driver, which would draw a
+  // window nobody sees at the full cost of software GL; the game runs headless then instead.
+  // Asked for by name (SDL_VIDEODRIVER), the off-screen driver is used. (A display that is named
+  // but does not answer this once also ends up there; that window still draws.)
   const char* driver = SDL_GetCurrentVideoDriver();
   std::string chosen = driver ? driver : "";
-  if ((chosen == "offscreen" || chosen == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+  bool displayNamed = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+  if ((chosen == "offscreen" || chosen == "dummy") && !displayNamed && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("No display: SDL found only its " + chosen + " video driver");
   }

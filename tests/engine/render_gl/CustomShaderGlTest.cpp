@@ -10,11 +10,7 @@ using namespace engine;
 
 namespace {
 
-using gltest::ExpectColor;
-using gltest::GlScene;
-using gltest::kH;
-using gltest::kSky;
-using gltest::kW;
+using namespace gltest;
 
 // The figure's customisation look in small: the mask's red channel blends toward one colour, its
 // green channel toward another, scaled by a strength the material may leave at its default.

@@ -20,11 +20,7 @@ using namespace engine;
 
 namespace {
 
-using gltest::ExpectColor;
-using gltest::GlScene;
-using gltest::kH;
-using gltest::kSky;
-using gltest::kW;
+using namespace gltest;
 
 TEST_F(GlScene, ObjectAtPlusXAppearsOnTheRight) {
   Box("Right", {3, 0, 0}, "Unlit/Color", Color::red());
@@ -78,24 +74,6 @@ TEST_F(GlScene, LitBoxTexturedSphereFogLineAndParticles) {
   point.SetRange(50.0f);
   shot = renderer->RenderAndCapture();
   EXPECT_GT(At(*shot, {-3, 0, -1}).r, 0.5f);
-}
-
-TEST_F(GlScene, DirectionalLightCastsShadow) {
-  Object& sun = engine.CreateObject("Sun");
-  sun.GetTransform().SetRotation(Quaternion::Euler(45, 0, 0));  // down and toward +z
-  Light& light = sun.AddComponent<Light>();
-  light.SetType(LightType::Directional);
-  light.SetShadows(LightShadows::Hard);
-  Object& ground = engine.CreateObject("Ground");
-  ground.AddComponent<MeshFilter>().SetSharedMesh(Mesh::CreatePlane(12, 12));
-  ground.AddComponent<MeshRenderer>().SetSharedMaterial(Material::Make("Standard", "Ground"));
-  Box("Caster", {0, 0.5f, 0}, "Standard", Color::white(), 1.0f);
-  camera->GetTransform().SetPositionAndRotation({0, 12, 0}, Quaternion::Euler(90, 0, 0));
-  auto shot = renderer->RenderAndCapture();
-  EXPECT_TRUE(renderer->LastFrame().cameras.at(0).shadows);
-  float lit = 0.2f + std::sqrt(0.5f);
-  ExpectColor(At(*shot, {2.5f, 0, 1.0f}), Color(lit, lit, lit), 0.06f);
-  ExpectColor(At(*shot, {0, 0, 1.0f}), Color(0.2f, 0.2f, 0.2f), 0.06f);
 }
 
 TEST_F(GlScene, RenderTextureHoldsClearColourAndObject) {

@@ -11,8 +11,7 @@ using namespace engine;
 
 namespace {
 
-using gltest::ExpectColor;
-using gltest::GlScene;
+using namespace gltest;
 
 TEST_F(GlScene, SpotLightLightsInsideItsConeOnly) {
   renderer->Settings().ambientLight = Color(0.2f, 0.2f, 0.2f);
@@ -83,6 +82,14 @@ class Shadows : public GlScene {
   MeshRenderer* ground = nullptr;
   MeshRenderer* caster = nullptr;
 };
+
+TEST_F(Shadows, DirectionalLightCastsShadow) {
+  auto shot = renderer->RenderAndCapture();
+  EXPECT_TRUE(renderer->LastFrame().cameras.at(0).shadows);
+  float lit = 0.2f + std::sqrt(0.5f);
+  ExpectColor(At(*shot, {2.5f, 0, 1.0f}), Color(lit, lit, lit), 0.06f);
+  ExpectColor(ShadowSpot(*shot), Color(0.2f, 0.2f, 0.2f), 0.06f);
+}
 
 TEST_F(Shadows, MapSizeFollowsTheQualitySetting) {
   EXPECT_EQ(renderer->GetShadowQuality(), ShadowQuality::High);

@@ -10,11 +10,7 @@ using namespace engine;
 
 namespace {
 
-using gltest::ExpectColor;
-using gltest::GlScene;
-using gltest::kH;
-using gltest::kSky;
-using gltest::kW;
+using namespace gltest;
 
 Color WindowPixel(RenderSystem& rs, int x, int y) {
   std::vector<uint8_t> px;
