@@ -6,7 +6,8 @@
 //   empty_headless_vs_windowed        a headless Empty frame over a windowed Empty frame (vsync
 //                                     off) under the same display; goal <= 0.1, "skipped" when
 //                                     there is no display
-// Each figure is the median of several timed runs. Options: --runs N (default 5).
+// Each figure is the median of several timed runs; the times per frame go to stderr. Options:
+// --runs N (default 5). Ratios are printed to four places: the goals are far below 0.01.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "tests/support/LeakCheckPause.h"
 
 namespace {
 
@@ -87,11 +89,13 @@ int main(int argc, char** argv) {
   RegisterGameTypes();
 
   constexpr int kFrames = 1000;
-  std::vector<double> playground, headlessEmpty, windowedEmpty;
+  std::vector<double> playground, playgroundFrame, headlessEmpty, windowedEmpty;
   {
     Game game(engine::RenderSystem::CreateHeadless());
     for (int r = 0; r < runs; ++r) {
-      playground.push_back(game.Time("Playground", kFrames) / (kFrames * game.engine.fixedDeltaTime));
+      double t = game.Time("Playground", kFrames);
+      playground.push_back(t / (kFrames * game.engine.fixedDeltaTime));
+      playgroundFrame.push_back(t / kFrames);
       headlessEmpty.push_back(game.Time(engine::SceneFile::kEmptyScene, kFrames) / kFrames);
     }
   }
@@ -99,17 +103,20 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<engine::RenderSystem> window;
   try {
+    LeakCheckPause pause;  // the GL driver keeps what it allocates when first loaded
     window = engine::RenderSystem::CreateWindowed({.title = "bench_game", .vsync = false});
   } catch (const std::exception& e) {
     std::printf("empty_headless_vs_windowed skipped (%s)\n", e.what());
     return 0;
   }
   {
-    Game game(std::move(window));
-    for (int r = 0; r < runs; ++r) windowedEmpty.push_back(game.Time(engine::SceneFile::kEmptyScene, kFrames) / kFrames);
+    auto game = std::make_unique<Game>(std::move(window));
+    for (int r = 0; r < runs; ++r) windowedEmpty.push_back(game->Time(engine::SceneFile::kEmptyScene, kFrames) / kFrames);
+    LeakCheckPause pause;  // closing the display connection goes through the libraries too
+    game.reset();
   }
   std::printf("empty_headless_vs_windowed ratio %.4f\n", Median(headlessEmpty) / Median(windowedEmpty));
-  std::printf("  (per frame: headless Empty %.4f ms, windowed Empty %.4f ms, headless Playground %.4f ms)\n",
-              Median(headlessEmpty) * 1e3, Median(windowedEmpty) * 1e3, Median(playground) * 20.0);
+  std::fprintf(stderr, "per frame: headless Empty %.4f ms, windowed Empty %.4f ms, headless Playground %.4f ms\n",
+               Median(headlessEmpty) * 1e3, Median(windowedEmpty) * 1e3, Median(playgroundFrame) * 1e3);
   return 0;
 }
