@@ -19,18 +19,18 @@ namespace engine {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
-
-GLuint Compile(GLenum kind, const char* src) {
+GLuint Compile(GLenum kind, const std::string& src) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* text = src.c_str();
+  glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    char log[2048];
+    char log[2048] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("GLSL compile error: ") + log);
+    glDeleteShader(s);
+    throw std::runtime_error(std::string(kind == GL_VERTEX_SHADER ? "GLSL vertex compile error: " : "GLSL fragment compile error: ") + log);
   }
   return s;
 }
@@ -38,21 +38,31 @@ GLuint Compile(GLenum kind, const char* src) {
 struct Program {
   GLuint id = 0;
   std::unordered_map<std::string, GLint> locations;
-  void Build(const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-    id = glCreateProgram();
-    glAttachShader(id, v);
-    glAttachShader(id, f);
-    glLinkProgram(id);
+  /// Compiles and links; throws std::runtime_error with the driver's log, leaving nothing behind.
+  void Build(const std::string& vs, const std::string& fs) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs);
+    GLuint f = 0;
+    try {
+      f = Compile(GL_FRAGMENT_SHADER, fs);
+    } catch (...) {
+      glDeleteShader(v);
+      throw;
+    }
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, v);
+    glAttachShader(prog, f);
+    glLinkProgram(prog);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
     if (!ok) {
-      char log[2048];
-      glGetProgramInfoLog(id, sizeof log, nullptr, log);
+      char log[2048] = {};
+      glGetProgramInfoLog(prog, sizeof log, nullptr, log);
+      glDeleteProgram(prog);
       throw std::runtime_error(std::string("GLSL link error: ") + log);
     }
+    id = prog;
   }
   GLint Loc(const std::string& name) {
     auto it = locations.find(name);
@@ -74,6 +84,12 @@ struct GlMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   std::vector<std::pair<size_t, size_t>> submeshes;  // (first index, count)
   size_t indexCount = 0;
+};
+
+/// A custom shader's program; `failed` when its sources did not build (its draws are skipped).
+struct CustomProgram {
+  Program program;
+  bool failed = false;
 };
 
 struct GlTexture {
@@ -104,7 +120,8 @@ class GlDevice final : public RenderDevice {
  public:
   explicit GlDevice(SDL_Window* w) : window_(w) {
     if (epoxy_gl_version() < 33) throw std::runtime_error("No display: OpenGL 3.3 is not available");
-    surface_.Build(glsl::kSurfaceVertex, glsl::kSurfaceFragment);
+    surface_.Build(std::string(glsl::kVertexPrelude) + glsl::kSurfaceVertex,
+                   std::string(glsl::kFragmentPrelude) + glsl::kSurfaceFragment);
     shadow_.Build(glsl::kShadowVertex, glsl::kShadowFragment);
     blit_.Build(glsl::kFullscreenVertex, glsl::kBlitFragment);
     post_.Build(glsl::kFullscreenVertex, glsl::kPostFragment);
@@ -120,6 +137,9 @@ class GlDevice final : public RenderDevice {
     for (auto& [h, m] : meshes_) FreeMesh(m);
     for (auto& [h, t] : textures_) FreeTexture(t);
     for (auto& [k, f] : pairFbos_) glDeleteFramebuffers(1, &f);
+    for (auto& [id, c] : customs_)
+      if (c.program.id) glDeleteProgram(c.program.id);
+    FreeScreenTarget();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (white_) glDeleteTextures(1, &white_);
@@ -128,15 +148,11 @@ class GlDevice final : public RenderDevice {
   }
 
   bool IsNull() const override { return false; }
-  int ScreenWidth() const override {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    return std::max(1, w);
-  }
-  int ScreenHeight() const override {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    return std::max(1, h);
+  int ScreenWidth() const override { return renderW_ > 0 ? renderW_ : DrawableWidth(); }
+  int ScreenHeight() const override { return renderH_ > 0 ? renderH_ : DrawableHeight(); }
+  void SetRenderResolution(int w, int h) override {
+    renderW_ = w > 0 && h > 0 ? w : 0;
+    renderH_ = w > 0 && h > 0 ? h : 0;
   }
 
   void SetTarget(RenderTexture* c0, RenderTexture* c1, int x, int y, int w, int h) override {
@@ -161,6 +177,10 @@ class GlDevice final : public RenderDevice {
       glDrawBuffers(2, bufs);
     } else if (c0) {
       glBindFramebuffer(GL_FRAMEBUFFER, Rt(*c0).fbo);
+      const GLenum buf = GL_COLOR_ATTACHMENT0;
+      glDrawBuffers(1, &buf);
+    } else if (GLuint screen = ScreenTarget()) {
+      glBindFramebuffer(GL_FRAMEBUFFER, screen);
       const GLenum buf = GL_COLOR_ATTACHMENT0;
       glDrawBuffers(1, &buf);
     } else {
@@ -193,12 +213,25 @@ class GlDevice final : public RenderDevice {
     const Material& mat = *item.material;
     const Shader* shader = item.shader ? item.shader : mat.GetShader().get();
     ShaderProgram kind = shader ? shader->Program() : ShaderProgram::Standard;
+    if (kind == ShaderProgram::Custom) {
+      if (!UseCustom(*shader, item, f)) return;
+    } else {
+      UseSurface(kind, item, f);
+    }
+    ApplyMaterialState(mat, kind, item.uvSpace);
+    DrawIndices(*m, item.submesh);
+  }
+
+  /// Our surface program with the material's properties, the lights, shadows and fog.
+  void UseSurface(ShaderProgram kind, const DrawItem& item, const FrameUniforms& f) {
+    const Material& mat = *item.material;
     Program& p = surface_;
     glUseProgram(p.id);
     p.Mat4("uModel", item.model);
     p.Mat4("uView", f.view);
     p.Mat4("uProj", f.projection);
     p.Vec3("uCameraPos", f.cameraPosition);
+    p.Int("uUVSpace", item.uvSpace ? 1 : 0);
     bool lit = kind == ShaderProgram::Standard;
     p.Int("uLit", lit ? 1 : 0);
     bool vcol = kind == ShaderProgram::VertexColor || kind == ShaderProgram::Line || kind == ShaderProgram::Particle ||
@@ -249,7 +282,73 @@ class GlDevice final : public RenderDevice {
     p.Int("uFogMode", fog);
     p.Rgb("uFogColor", f.fog.fogColor);
     glUniform3f(p.Loc("uFogParams"), f.fog.fogDensity, f.fog.fogStartDistance, f.fog.fogEndDistance);
-    // Fixed-function state from the material.
+  }
+
+  /// A custom shader's program with its declared uniforms read from the material; false when its
+  /// sources do not build.
+  bool UseCustom(const Shader& shader, const DrawItem& item, const FrameUniforms& f) {
+    Program* p = Custom(shader);
+    if (!p) return false;
+    const Material& mat = *item.material;
+    glUseProgram(p->id);
+    p->Mat4("uModel", item.model);
+    p->Mat4("uView", f.view);
+    p->Mat4("uProj", f.projection);
+    p->Vec3("uCameraPos", f.cameraPosition);
+    p->Int("uUVSpace", item.uvSpace ? 1 : 0);
+    GLint unit = 0;
+    for (const ShaderUniform& u : shader.Source().uniforms) {
+      GLint loc = p->Loc(u.name);
+      if (loc < 0) continue;  // declared but unused: the compiler dropped it
+      const bool has = mat.HasProperty(u.name);
+      const Vector4& d = u.defaultValue;
+      switch (u.type) {
+        case ShaderUniformType::Float:
+          glUniform1f(loc, has ? mat.GetFloat(u.name) : d.x);
+          break;
+        case ShaderUniformType::Vector: {
+          Vector4 v = has ? mat.GetVector(u.name) : d;
+          glUniform4f(loc, v.x, v.y, v.z, v.w);
+          break;
+        }
+        case ShaderUniformType::Color: {
+          Color c = has ? mat.GetColor(u.name) : Color(d.x, d.y, d.z, d.w);
+          glUniform4f(loc, c.r, c.g, c.b, c.a);
+          break;
+        }
+        case ShaderUniformType::Texture: {
+          Texture* t = u.name == "_MainTex" && item.mainTexture ? item.mainTexture : mat.GetTexture(u.name).get();
+          glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+          glBindTexture(GL_TEXTURE_2D, t ? TextureId(*t) : White());
+          glUniform1i(loc, unit++);
+          break;
+        }
+      }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+  }
+
+  /// The compiled program of a custom shader, built on first use; nullptr (logged once) when its
+  /// sources do not compile or link.
+  Program* Custom(const Shader& shader) {
+    auto [it, added] = customs_.try_emplace(shader.Id());
+    CustomProgram& c = it->second;
+    if (added) {
+      try {
+        c.program.Build(std::string(glsl::kVertexPrelude) + shader.Source().vertex,
+                        std::string(glsl::kFragmentPrelude) + shader.Source().fragment);
+      } catch (const std::exception& e) {
+        c.failed = true;
+        Log::Error("[Render] shader " + shader.Name() + " does not build; its draws are skipped: " + e.what());
+      }
+    }
+    return c.failed ? nullptr : &c.program;
+  }
+
+  /// Blending, depth and culling from the material. Draws in UV space test no depth and cull
+  /// nothing: their triangles land where the unwrapped mesh puts them, facing either way.
+  void ApplyMaterialState(const Material& mat, ShaderProgram kind, bool uvSpace) {
     bool transparent = mat.IsTransparent();
     if (mat.HasProperty("_SrcBlend") || mat.HasProperty("_DstBlend")) {
       int src = mat.HasProperty("_SrcBlend") ? mat.GetInt("_SrcBlend") : 1;
@@ -266,42 +365,55 @@ class GlDevice final : public RenderDevice {
     } else {
       glDisable(GL_BLEND);
     }
+    if (uvSpace) {
+      glDepthMask(GL_FALSE);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      return;
+    }
     bool zwrite = mat.HasProperty("_ZWrite") ? mat.GetInt("_ZWrite") != 0 : !transparent;
     glDepthMask(zwrite ? GL_TRUE : GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     int cull = mat.HasProperty("_Cull") ? mat.GetInt("_Cull")
                                          : (kind == ShaderProgram::Standard || kind == ShaderProgram::Unlit ||
-                                            kind == ShaderProgram::VertexColor ? 2 : 0);
+                                            kind == ShaderProgram::VertexColor || kind == ShaderProgram::Custom ? 2 : 0);
     if (cull == 0) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
       glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
     }
-    DrawIndices(*m, item.submesh);
   }
 
-  bool BeginShadowPass(const Matrix4x4& vp) override {
+  bool BeginShadowPass(const Matrix4x4& vp, int size) override {
+    if (size <= 0 || shadowFailed_) return false;
     if (!shadowFbo_) {
       glGenTextures(1, &shadowTex_);
+      glGenFramebuffers(1, &shadowFbo_);
+    }
+    if (shadowSize_ != size) {
+      // The map is (re)made at the size the quality setting asks for, so a lower setting also
+      // frees the memory of a larger map.
       glBindTexture(GL_TEXTURE_2D, shadowTex_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glGenFramebuffers(1, &shadowFbo_);
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
       glDrawBuffer(GL_NONE);
       glReadBuffer(GL_NONE);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warning("[Render] shadow map unavailable");
+        shadowFailed_ = true;
+        shadowSize_ = 0;
         return false;
       }
+      shadowSize_ = size;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -323,6 +435,7 @@ class GlDevice final : public RenderDevice {
   }
 
   void EndShadowPass() override { glDisable(GL_POLYGON_OFFSET_FILL); }
+  int ShadowMapSize() const override { return shadowSize_; }
 
   void PostProcess(RenderTexture& source, const ScreenEffects& fx) override {
     Program& p = post_;
@@ -368,10 +481,23 @@ class GlDevice final : public RenderDevice {
     if (src) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, Rt(*src).fbo);
       glReadBuffer(GL_COLOR_ATTACHMENT0);
+    } else if (GLuint screen = ScreenTarget()) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
+      glReadBuffer(GL_COLOR_ATTACHMENT0);
     } else {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
       glReadBuffer(GL_BACK);
     }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  }
+
+  void ReadWindowPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override {
+    rgba.assign(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4, 0);
+    if (w <= 0 || h <= 0) return;
+    ComposeWindow();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   }
@@ -458,7 +584,10 @@ class GlDevice final : public RenderDevice {
     meshes_.erase(it);
   }
 
-  void Present() override { SDL_GL_SwapWindow(window_); }
+  void Present() override {
+    ComposeWindow();
+    SDL_GL_SwapWindow(window_);
+  }
   void SetVSync(bool on) override {
     if (on) {
       if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -468,6 +597,67 @@ class GlDevice final : public RenderDevice {
   }
 
  private:
+  /// With a render resolution of its own, the screen's picture scaled to fill the window's back
+  /// buffer; drawn directly, the back buffer already holds it.
+  void ComposeWindow() {
+    GLuint screen = ScreenTarget();
+    if (!screen) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, DrawableWidth(), DrawableHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+
+  int DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return std::max(1, w);
+  }
+  int DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return std::max(1, h);
+  }
+
+  /// The framebuffer that stands for the screen while the render resolution differs from the
+  /// window's drawable size (made or resized on demand); 0 while the window is drawn directly.
+  GLuint ScreenTarget() {
+    if (renderW_ <= 0 || (renderW_ == DrawableWidth() && renderH_ == DrawableHeight())) {
+      FreeScreenTarget();
+      return 0;
+    }
+    if (screenFbo_ && screenW_ == renderW_ && screenH_ == renderH_) return screenFbo_;
+    FreeScreenTarget();
+    glGenRenderbuffers(1, &screenColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, renderW_, renderH_);
+    glGenRenderbuffers(1, &screenDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, renderW_, renderH_);
+    glGenFramebuffers(1, &screenFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("[Render] render resolution unavailable; drawing at the window's size");
+      FreeScreenTarget();
+      renderW_ = renderH_ = 0;
+      return 0;
+    }
+    screenW_ = renderW_;
+    screenH_ = renderH_;
+    return screenFbo_;
+  }
+  void FreeScreenTarget() {
+    if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
+    if (screenColor_) glDeleteRenderbuffers(1, &screenColor_);
+    if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
+    screenFbo_ = screenColor_ = screenDepth_ = 0;
+    screenW_ = screenH_ = 0;
+  }
+
   void FullscreenState(bool blend) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -644,6 +834,12 @@ class GlDevice final : public RenderDevice {
   GLuint emptyVao_ = 0;
   GLuint white_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
+  bool shadowFailed_ = false;
+  int renderW_ = 0, renderH_ = 0;  // the render resolution; 0: the window's drawable size
+  GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+  int screenW_ = 0, screenH_ = 0;
+  std::unordered_map<uint64_t, CustomProgram> customs_;
   Matrix4x4 shadowVp_;
   std::unordered_map<uint32_t, GlMesh> meshes_;
   std::unordered_map<uint32_t, GlTexture> textures_;

@@ -2,16 +2,7 @@
 
 namespace engine::glsl {
 
-const char* const kSurfaceVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec2 aUV2;
-layout(location = 4) in vec4 aColor;
-layout(location = 5) in vec4 aTangent;
-uniform mat4 uModel;
-uniform mat4 uView;
-uniform mat4 uProj;
+const char* const kSurfaceVertex = R"(
 uniform vec4 uMainTexST;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -23,17 +14,41 @@ void main() {
   vNormal = transpose(inverse(mat3(uModel))) * aNormal;
   vUV = aUV * uMainTexST.xy + uMainTexST.zw;
   vColor = aColor;
-  gl_Position = uProj * uView * world;
+  gl_Position = ObjectToClip();
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 330 core
+const char* const kVertexPrelude = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec2 aUV2;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aTangent;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec3 uCameraPos;
+uniform int uUVSpace;
+vec4 ObjectToClip() {
+  if (uUVSpace == 1) return vec4(aUV * 2.0 - 1.0, 0.0, 1.0);
+  return uProj * uView * (uModel * vec4(aPosition, 1.0));
+}
+#line 1
+)";
+
+const char* const kFragmentPrelude = R"(#version 330 core
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oColor1;
+uniform vec3 uCameraPos;
+#line 1
+)";
+
+const char* const kSurfaceFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oColor1;
 uniform int uLit;
 uniform int uUseVertexColor;
 uniform int uUseTexture;
@@ -43,7 +58,6 @@ uniform vec3 uEmission;
 uniform float uGloss;
 uniform int uAlphaTest;
 uniform float uCutoff;
-uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform int uLightType[8];

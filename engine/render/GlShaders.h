@@ -2,9 +2,14 @@
 // Our GLSL 3.30 programs, as source text. Internal to the GL device.
 namespace engine::glsl {
 
-/// The surface program: lit standard (directional, point and spot lights, one shadow map),
-/// unlit, vertex-colour, line, particle and sprite looks, chosen by uniforms; linear and
-/// exponential fog. Writes its colour to both colour outputs (two render targets).
+/// What goes before the surface program's and a custom shader's own vertex and fragment sources
+/// (the attributes, matrices, ObjectToClip and the two colour outputs; see Shader.h). `#line 1`
+/// at their end keeps the driver's error lines those of the source that follows.
+extern const char* const kVertexPrelude;
+extern const char* const kFragmentPrelude;
+/// The surface program, after the preludes: lit standard (directional, point and spot lights,
+/// one shadow map), unlit, vertex-colour, line, particle and sprite looks, chosen by uniforms;
+/// linear and exponential fog. Writes its colour to both colour outputs (two render targets).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 /// Depth-only draws from the shadow light.

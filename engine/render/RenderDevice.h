@@ -43,6 +43,7 @@ struct FrameUniforms {
   RenderSettings fog;  // fog fields only
   bool shadows = false;
   Matrix4x4 shadowMatrix;  // world to shadow-map clip space
+  int shadowSize = 0;      // pixels a side of the shadow map
   float shadowStrength = 1.0f;
 };
 
@@ -54,6 +55,7 @@ struct DrawItem {
   Texture* mainTexture = nullptr;  // in place of the material's "_MainTex" when set
   bool receiveShadows = true;
   const Shader* shader = nullptr;  // in place of the material's shader when set (replacement)
+  bool uvSpace = false;  // each vertex lands at its first UV coordinate of the target, no depth test
 };
 
 class RenderDevice {
@@ -65,22 +67,33 @@ class RenderDevice {
   /// Size of the default target (the window's drawable, or the headless screen).
   virtual int ScreenWidth() const = 0;
   virtual int ScreenHeight() const = 0;
+  /// The size the screen is drawn at; a size that differs from the window's is drawn off-screen
+  /// and scaled to fill the window when presented. 0 x 0: the window's own size (headless: the
+  /// size the device was made with).
+  virtual void SetRenderResolution(int width, int height) = 0;
 
   /// Targets: colour 0 (nullptr: the screen), an optional second colour target, and the
   /// viewport in pixels of the target.
   virtual void SetTarget(RenderTexture* color0, RenderTexture* color1, int x, int y, int w, int h) = 0;
   virtual void Clear(bool color, bool depth, const Color& c) = 0;
   virtual void Draw(const DrawItem& item, const FrameUniforms& frame) = 0;
-  /// Depth-only draws from the shadow light; Begin returns false when shadows are unsupported.
-  virtual bool BeginShadowPass(const Matrix4x4& lightViewProj) = 0;
+  /// Depth-only draws from the shadow light into a square map of `size` pixels a side; Begin
+  /// returns false when shadows are unsupported (the null device).
+  virtual bool BeginShadowPass(const Matrix4x4& lightViewProj, int size) = 0;
   virtual void DrawShadowCaster(const DrawItem& item) = 0;
   virtual void EndShadowPass() = 0;
+  /// Pixels a side of the shadow map the device holds (0: none made yet).
+  virtual int ShadowMapSize() const = 0;
   /// Screen effects over the current target's viewport: `source` holds the scene picture.
   virtual void PostProcess(RenderTexture& source, const ScreenEffects& fx) = 0;
   /// Fullscreen draw of `material` (or a plain copy) with `src` as "_MainTex" into the current target.
   virtual void DrawFullscreen(Texture* src, const Material* material) = 0;
   /// RGBA8 pixels, rows bottom-up, of a rectangle of a render target (nullptr: the screen).
   virtual void ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
+  /// RGBA8 pixels, rows bottom-up, of the window as presenting the screen fills it: the screen
+  /// scaled to the window's pixels while a render resolution of its own is set, else the screen
+  /// itself (which a present may have swapped away). Headless, the screen.
+  virtual void ReadWindowPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
   virtual void CopyTexture(Texture& src, Texture& dst) = 0;
   virtual void CreateRenderTexture(RenderTexture& rt) = 0;
   virtual void UploadTexture(Texture2D& t) = 0;

@@ -11,6 +11,9 @@ class Material;
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
+/// Shadow-map sizes the options choose from: none, 512, 1024 or 2048 pixels a side.
+enum class ShadowQuality { Off = 0, Low = 1, Medium = 2, High = 3 };
+
 struct RenderSettings {
   bool fog = false;
   FogMode fogMode = FogMode::ExponentialSquared;

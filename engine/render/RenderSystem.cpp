@@ -92,7 +92,9 @@ RenderSystem::~RenderSystem() {
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
-  return std::unique_ptr<RenderSystem>(new RenderSystem(nullptr, MakeNullDevice(width, height)));
+  std::unique_ptr<RenderSystem> rs(new RenderSystem(nullptr, MakeNullDevice(width, height)));
+  rs->headlessDisplay_ = Resolution{rs->ScreenWidth(), rs->ScreenHeight(), 60};
+  return rs;
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(const WindowOptions& options) {
@@ -111,6 +113,50 @@ RenderSystem& RenderSystem::Instance() {
 RenderSystem* RenderSystem::TryInstance() { return g_instance; }
 
 void RenderSystem::SetActiveTarget(RenderTexture* rt) { active_ = rt; }
+
+// --- screen ---
+
+Resolution RenderSystem::DisplayResolution() const {
+  Resolution r = headlessDisplay_;
+  if (window_ && !window_->DisplayMode(r.width, r.height, r.refreshRate))
+    r = Resolution{window_->DrawableWidth(), window_->DrawableHeight(), 60};
+  return r;
+}
+
+void RenderSystem::SetResolution(int width, int height, bool fullscreen) {
+  if (width < 1 || height < 1 || width > Texture2D::kMaxSize || height > Texture2D::kMaxSize)
+    throw std::invalid_argument("Invalid screen resolution");
+  SetFullScreen(fullscreen);
+  device_->SetRenderResolution(width, height);
+  Log::Info("[Render] drawing at " + std::to_string(width) + "x" + std::to_string(height) +
+            (fullscreen ? ", full screen" : ""));
+}
+
+bool RenderSystem::FullScreen() const { return window_ ? window_->Fullscreen() : screen_.fullscreen; }
+
+void RenderSystem::SetFullScreen(bool on) {
+  if (window_) {
+    if (window_->Fullscreen() != on) window_->SetFullscreen(on);
+  } else {
+    screen_.fullscreen = on;
+  }
+}
+
+void RenderSystem::SetSleepTimeout(int seconds) {
+  if (seconds < -2) throw std::invalid_argument("Invalid sleep timeout");
+  screen_.sleepTimeout = seconds;
+  if (window_) window_->SetScreenSaverEnabled(seconds != -1);
+}
+
+int RenderSystem::ShadowMapSize(ShadowQuality q) {
+  switch (q) {
+    case ShadowQuality::Low: return 512;
+    case ShadowQuality::Medium: return 1024;
+    case ShadowQuality::High: return 2048;
+    case ShadowQuality::Off:
+    default: return 0;
+  }
+}
 
 // --- frame ---
 
@@ -204,7 +250,9 @@ void RenderSystem::RenderShadows(const Light& light, const std::vector<Item>& it
   Matrix4x4 view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(eye, rot, Vector3::one()).Inverse();
   Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
   Matrix4x4 vp = proj * view;
-  if (!device_->BeginShadowPass(vp)) return;
+  int size = ShadowMapSize(shadowQuality_);
+  if (size <= 0 || !device_->BeginShadowPass(vp, size)) return;
+  ++shadowPasses_;
   for (const Item& it : items) {
     if (!it.renderer->CastShadows() || it.material->IsTransparent()) continue;
     DrawItem d{it.mesh, it.material, it.model, it.submesh};
@@ -212,6 +260,7 @@ void RenderSystem::RenderShadows(const Light& light, const std::vector<Item>& it
   }
   device_->EndShadowPass();
   frame.shadows = true;
+  frame.shadowSize = size;
   frame.shadowMatrix = vp;
   frame.shadowStrength = light.ShadowStrength();
 }
@@ -313,8 +362,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
 
   const Light* shadowLight = nullptr;
   CollectLights(frame, &shadowLight);
-  if (shadowLight && !device_->IsNull()) RenderShadows(*shadowLight, items, frame);
+  // Headless there is no depth to draw; with shadows off there is no map to draw it into.
+  if (shadowLight && !device_->IsNull() && shadowQuality_ != ShadowQuality::Off) RenderShadows(*shadowLight, items, frame);
   rec.shadows = frame.shadows;
+  rec.shadowMapSize = frame.shadows ? frame.shadowSize : 0;
 
   // --- target and clear ---
   RenderTexture* rt = cam.TargetTexture().get();
@@ -397,6 +448,22 @@ void RenderSystem::CopyTexture(Texture& src, Texture& dst) {
   if (auto* rt = dynamic_cast<RenderTexture*>(&dst)) rt->Create();
   if (auto* rt = dynamic_cast<RenderTexture*>(&src)) rt->Create();
   device_->CopyTexture(src, dst);
+}
+
+void RenderSystem::DrawMeshInUVSpace(const Mesh& mesh, const Material& material, RenderTexture& target,
+                                     RenderTexture* second, const Matrix4x4& model, int submesh) {
+  if (target.IsDestroyed() || (second && second->IsDestroyed())) {
+    Log::Warning("[Render] UV-space draw into a destroyed texture; nothing drawn");
+    return;
+  }
+  target.Create();
+  if (second) second->Create();
+  device_->SetTarget(&target, second, 0, 0, target.Width(), target.Height());
+  FrameUniforms frame;  // identity view and projection: the vertex shader places vertices by UV
+  frame.ambient = settings_.ambientLight * settings_.ambientIntensity;
+  DrawItem d{&mesh, &material, model, submesh};
+  d.uvSpace = true;
+  device_->Draw(d, frame);
 }
 
 void RenderSystem::CaptureScreenshot(const std::string& path) { pendingShots_.push_back(path); }

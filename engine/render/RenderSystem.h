@@ -19,6 +19,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenState.h"
 #include "engine/render/Window.h"
 #include "engine/scene/EngineSystem.h"
 
@@ -46,6 +47,7 @@ struct CameraRecord {
   int visible = 0;  // renderers that passed culling
   int culled = 0;   // renderers in the mask that were culled
   bool shadows = false;
+  int shadowMapSize = 0;  // pixels a side of the shadow map drawn for this camera; 0: no shadow pass
   bool postProcessed = false;
   ScreenEffects effects;
   Matrix4x4 projection;
@@ -76,10 +78,31 @@ class RenderSystem : public EngineSystem {
   Window* GetWindow() const { return window_.get(); }
   RenderDevice& Device() { return *device_; }
   RenderSettings& Settings() { return settings_; }
+  /// The size the screen is drawn at (see Screen).
   int ScreenWidth() const { return device_->ScreenWidth(); }
   int ScreenHeight() const { return device_->ScreenHeight(); }
-  /// The display's DPI; headless, a desktop's 96.
-  float ScreenDpi() const { return window_ ? window_->DisplayDpi() : 96.0f; }
+  /// The display's DPI; 160 when it reports none, and headless.
+  float ScreenDpi() const { return window_ ? window_->DisplayDpi() : 160.0f; }
+  /// The display's current mode; headless, the virtual screen at 60 Hz.
+  Resolution DisplayResolution() const;
+  /// Draws the screen at width x height (1..8192, else std::invalid_argument("Invalid screen
+  /// resolution")), scaled to fill the window, and switches full screen on or off.
+  void SetResolution(int width, int height, bool fullscreen);
+  bool FullScreen() const;
+  void SetFullScreen(bool on);
+  /// Seconds, Screen::kNeverSleep (-1) or Screen::kSystemSetting (-2); other negative values
+  /// throw std::invalid_argument("Invalid sleep timeout").
+  void SetSleepTimeout(int seconds);
+  ScreenState& GetScreenState() { return screen_; }
+
+  /// Size of the directional light's shadow map, or no shadow pass at all (Off). High at start.
+  ShadowQuality GetShadowQuality() const { return shadowQuality_; }
+  void SetShadowQuality(ShadowQuality q) { shadowQuality_ = q; }
+  /// Pixels a side of the shadow map of a quality level (0 for Off).
+  static int ShadowMapSize(ShadowQuality q);
+  /// Shadow passes drawn since the renderer was made: one per camera and frame that has a
+  /// shadowing directional light, a quality above Off and shadow casters in view.
+  long long ShadowPassCount() const { return shadowPasses_; }
 
   /// Every SDL event of the window's pump (an opaque SDL_Event*), for the input layer:
   ///   renderer->SdlEvents().Subscribe([&](const void* e) { input.ProcessEvent(e); });
@@ -105,6 +128,16 @@ class RenderSystem : public EngineSystem {
   void Blit(Texture* src, RenderTexture* dst, const Material* material = nullptr);
   /// Copies the pixels of one texture into another of the same size.
   void CopyTexture(Texture& src, Texture& dst);
+  /// Draws `mesh` with `material` into `target` (and `second`, which receives the shader's
+  /// second output) with each vertex placed at its first UV coordinate, (0, 0) the target's
+  /// lower-left and (1, 1) its upper-right corner: painting into a mesh's texture, or baking a
+  /// look into it. The targets keep what they hold (nothing is cleared); there is no depth test
+  /// and no culling; blending follows the material. `model` is the object-to-world matrix the
+  /// shader sees (uModel), `submesh` -1 draws every triangle. A destroyed target draws nothing
+  /// (logged). Headless the call is accepted and draws nothing.
+  void DrawMeshInUVSpace(const Mesh& mesh, const Material& material, RenderTexture& target,
+                         RenderTexture* second = nullptr, const Matrix4x4& model = Matrix4x4::identity(),
+                         int submesh = -1);
 
   /// Writes the next rendered frame to a PNG file at `path`.
   void CaptureScreenshot(const std::string& path);
@@ -143,6 +176,10 @@ class RenderSystem : public EngineSystem {
   std::shared_ptr<Texture2D>* pendingCapture_ = nullptr;
   long long frames_ = 0;
   bool pumpHeadless_ = false;
+  ScreenState screen_;
+  Resolution headlessDisplay_;
+  ShadowQuality shadowQuality_ = ShadowQuality::High;
+  long long shadowPasses_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,17 @@ SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("No display: ") + SDL_GetError());
+  // With no display named at all SDL falls back on its off-screen driver, which would draw a
+  // window nobody sees at the full cost of software GL; the game runs headless then instead.
+  // Asked for by name (SDL_VIDEODRIVER), the off-screen driver is used. (A display that is named
+  // but does not answer this once also ends up there; that window still draws.)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string chosen = driver ? driver : "";
+  bool displayNamed = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+  if ((chosen == "offscreen" || chosen == "dummy") && !displayNamed && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("No display: SDL found only its " + chosen + " video driver");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -82,8 +93,27 @@ int Window::DrawableHeight() const {
 float Window::DisplayDpi() const {
   float ddpi = 0.0f;
   int display = SDL_GetWindowDisplayIndex(Win(window_));
-  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0.0f)) return 96.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0.0f)) return 160.0f;
   return ddpi;
+}
+
+bool Window::DisplayMode(int& width, int& height, int& refreshRate) const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(Win(window_));
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+  width = mode.w;
+  height = mode.h;
+  refreshRate = mode.refresh_rate;
+  return true;
+}
+
+bool Window::ScreenSaverEnabled() const { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+
+void Window::SetScreenSaverEnabled(bool on) {
+  if (on)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 bool Window::SetFullscreen(bool on) {

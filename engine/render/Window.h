@@ -35,8 +35,15 @@ class Window {
   int DrawableWidth() const;
   int DrawableHeight() const;
 
-  /// Diagonal DPI the display reports (96 when it reports none).
+  /// Diagonal DPI the display reports (160, a phone's baseline density, when it reports none).
   float DisplayDpi() const;
+  /// The current mode of the display the window is on; false (outputs untouched) when SDL
+  /// cannot tell.
+  bool DisplayMode(int& width, int& height, int& refreshRate) const;
+  /// Whether the system may blank the display or start its screen saver while the game runs
+  /// (SDL keeps it awake unless told otherwise).
+  bool ScreenSaverEnabled() const;
+  void SetScreenSaverEnabled(bool on);
 
   bool Fullscreen() const { return fullscreen_; }
   /// Desktop-sized borderless fullscreen on or off; returns success.

@@ -315,3 +315,53 @@ TEST_F(Headless, PumpsSdlEventsOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, RenderersOutsideACamerasMaskAreNotVisibleToIt) {
+  g_hooks.clear();
+  Object& a = engine.CreateObject("Masking");
+  Camera& masking = a.AddComponent<Camera>();
+  masking.SetCullingMask(~(1u << 5));
+  Object& hidden = sample::AddBox(engine, "OnLayer5", {0, 0, 10}, "Standard", Color::white());
+  hidden.SetLayer(5);
+  hidden.AddComponent<HookRecorder>("hidden");
+  sample::AddBox(engine, "Seen", {2, 0, 10}, "Standard", Color::white());
+  engine.Frame();
+  const CameraRecord& rec = renderer->LastFrame().cameras.at(0);
+  EXPECT_EQ(rec.visible, 1);  // only "Seen", though both stand in view
+  EXPECT_EQ(rec.culled, 0);   // the masked one is not even tried
+  EXPECT_FALSE(hidden.GetComponent<MeshRenderer>()->IsVisible());
+  EXPECT_TRUE(g_hooks.empty());
+  // A second camera that takes layer 5 sees it; the first still does not count it.
+  Object& b = engine.CreateObject("Open");
+  b.AddComponent<Camera>().SetDepth(1);
+  engine.Frame();
+  const FrameRecord& f = renderer->LastFrame();
+  ASSERT_EQ(f.cameras.size(), 2u);
+  EXPECT_EQ(f.cameras[0].visible, 1);
+  EXPECT_EQ(f.cameras[1].visible, 2);
+  EXPECT_TRUE(hidden.GetComponent<MeshRenderer>()->IsVisible());
+  EXPECT_EQ(g_hooks, std::vector<std::string>{"hidden.visible"});
+  // With the open camera gone, it goes hidden again.
+  b.SetActive(false);
+  engine.Frame();
+  EXPECT_FALSE(hidden.GetComponent<MeshRenderer>()->IsVisible());
+  EXPECT_EQ(g_hooks.back(), "hidden.hidden");
+}
+
+TEST_F(Headless, ShadowQualityLevelsAndNoShadowPassHeadless) {
+  const std::pair<ShadowQuality, int> sizes[] = {
+      {ShadowQuality::Off, 0}, {ShadowQuality::Low, 512}, {ShadowQuality::Medium, 1024}, {ShadowQuality::High, 2048}};
+  for (auto [q, size] : sizes) EXPECT_EQ(RenderSystem::ShadowMapSize(q), size);
+  EXPECT_EQ(renderer->GetShadowQuality(), ShadowQuality::High);
+  // Nothing is drawn headless, so a shadowing light costs no pass there.
+  sample::Scene scene = sample::Build(engine, renderer->Settings());
+  scene.sun->SetShadows(LightShadows::Soft);
+  engine.Frame();
+  EXPECT_EQ(renderer->ShadowPassCount(), 0);
+  EXPECT_FALSE(renderer->LastFrame().cameras.at(0).shadows);
+  EXPECT_EQ(renderer->Device().ShadowMapSize(), 0);
+}
+
+}  // namespace

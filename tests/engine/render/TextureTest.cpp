@@ -115,4 +115,28 @@ TEST(Texture2DPng, BadOrOversizedFilesAreRefused) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Render] PNG image too large: 100000x2"));
 }
 
+TEST(Texture2DPng, SidesUpToTheLimitDecode) {
+  Log::SetEcho(false);
+  struct Case {
+    int w, h;
+    bool accepted;
+  } cases[] = {{Texture2D::kMaxSize, 1, true},
+               {1, Texture2D::kMaxSize, true},
+               {Texture2D::kMaxSize + 1, 1, false},
+               {1, Texture2D::kMaxSize + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    std::vector<uint8_t> rgba(static_cast<size_t>(c.w) * c.h * 4, 0), png;
+    rgba[0] = 200;  // the first pixel, to see it arrive
+    ASSERT_TRUE(renderpng::Encode(c.w, c.h, rgba, png));
+    auto t = Texture2D::Create(2, 2);
+    EXPECT_EQ(t->LoadImage(png), c.accepted);
+    EXPECT_EQ(t->Width(), c.accepted ? c.w : 2);
+    EXPECT_EQ(t->Height(), c.accepted ? c.h : 2);
+    if (c.accepted) {
+      EXPECT_EQ(t->GetPixels32()[0].r, 200);
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,36 @@
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+
+ScreenState& State() { return RenderSystem::Instance().GetScreenState(); }
+
+}  // namespace
+
+int Screen::Width() { return RenderSystem::Instance().ScreenWidth(); }
+int Screen::Height() { return RenderSystem::Instance().ScreenHeight(); }
+Resolution Screen::CurrentResolution() { return RenderSystem::Instance().DisplayResolution(); }
+float Screen::Dpi() { return RenderSystem::Instance().ScreenDpi(); }
+
+void Screen::SetResolution(int width, int height, bool fullscreen) {
+  RenderSystem::Instance().SetResolution(width, height, fullscreen);
+}
+bool Screen::FullScreen() { return RenderSystem::Instance().FullScreen(); }
+void Screen::SetFullScreen(bool on) { RenderSystem::Instance().SetFullScreen(on); }
+
+ScreenOrientation Screen::Orientation() { return State().orientation; }
+void Screen::SetOrientation(ScreenOrientation o) { State().orientation = o; }
+bool Screen::AutorotateToPortrait() { return State().autorotateToPortrait; }
+void Screen::SetAutorotateToPortrait(bool on) { State().autorotateToPortrait = on; }
+bool Screen::AutorotateToPortraitUpsideDown() { return State().autorotateToPortraitUpsideDown; }
+void Screen::SetAutorotateToPortraitUpsideDown(bool on) { State().autorotateToPortraitUpsideDown = on; }
+bool Screen::AutorotateToLandscapeLeft() { return State().autorotateToLandscapeLeft; }
+void Screen::SetAutorotateToLandscapeLeft(bool on) { State().autorotateToLandscapeLeft = on; }
+bool Screen::AutorotateToLandscapeRight() { return State().autorotateToLandscapeRight; }
+void Screen::SetAutorotateToLandscapeRight(bool on) { State().autorotateToLandscapeRight = on; }
+
+int Screen::SleepTimeout() { return State().sleepTimeout; }
+void Screen::SetSleepTimeout(int seconds) { RenderSystem::Instance().SetSleepTimeout(seconds); }
+
+}  // namespace engine
