@@ -6,6 +6,7 @@
 
 MenuCameraEffects* MenuCameraEffects::instance = nullptr;
 float MenuCameraEffects::fadeTarget = 0;
+bool MenuCameraEffects::occlusionForcedOff = false;
 std::vector<std::string> MenuCameraEffects::calls;
 
 namespace {
@@ -34,6 +35,8 @@ void MenuCameraEffects::FadeToBlack(float seconds) {
   fadeTarget = 1;
   calls.push_back("FadeToBlack(" + Seconds(seconds) + ")");
 }
+
+void MenuCameraEffects::ForceDisableOcclusion(bool on) { occlusionForcedOff = on; }
 
 void MenuCameraEffects::ResetStatics() {
   instance = nullptr;

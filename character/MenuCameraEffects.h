@@ -19,6 +19,9 @@ class MenuCameraEffects : public engine::Component, public IDependency {
   static void FadeOut(float seconds);
   /// Fades the picture to black over `seconds`.
   static void FadeToBlack(float seconds);
+  /// Turns ambient occlusion off for levels it spoils (on = forced off).
+  static void ForceDisableOcclusion(bool on);
+  static bool OcclusionForcedOff() { return occlusionForcedOff; }
   /// 1 while the picture is (fading to) black, 0 while it is shown.
   static float FadeTarget() { return fadeTarget; }
   static const std::vector<std::string>& Calls() { return calls; }
@@ -26,5 +29,6 @@ class MenuCameraEffects : public engine::Component, public IDependency {
 
  private:
   static float fadeTarget;
+  static bool occlusionForcedOff;
   static std::vector<std::string> calls;
 };

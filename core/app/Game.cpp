@@ -11,16 +11,20 @@
 #include "core/Dependencies.h"
 #include "core/FloppetAnalytics.h"
 #include "core/LocalizationManager.h"
+#include "core/QovResources.h"
 #include "core/app/App.h"
 #include "core/app/GameSave.h"
 #include "core/app/ReplayRecorder.h"
 #include "core/app/StatsAndAchievements.h"
 #include "core/level/Level.h"
 #include "core/level/LevelObjects.h"
+#include "core/save/Options.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/AssetBundle.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/UnusedAssets.h"
@@ -53,6 +57,14 @@ std::string Loading() { return ScriptLocalization::Get("TUTORIAL/LOADING"); }
 }  // namespace
 
 // ---------------------------------------------------------------- life cycle
+
+void Game::OnBuilt() {
+  if (!LocalizationManager::IsInitialized()) {
+    auto& catalogue = QovResources::EnsureInstance();
+    if (catalogue.QovMasterLocalisationFile) LocalizationManager::StartupLanguage(catalogue.QovMasterLocalisationFile->Text());
+  }
+  if (engine::RenderSystem::HasInstance()) engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+}
 
 void Game::Initialize() {
   instance = this;
@@ -125,6 +137,11 @@ void Game::FailLoad() {
 engine::Routine Game::LoadLevel(std::string levelId, uint64_t levelNumber, int checkpointNumber, std::function<void()> onComplete) {
   Multiplayer::NetSceneManager::ClearAllButPlayers();
   BeforeLoad();
+  if (engine::RenderSystem::HasInstance()) {
+    const auto& render = engine::RenderSettings::Current();
+    skyColor_ = render.ambientLight;
+    skyboxMaterial_ = render.skybox;
+  }
   state = GameState::LoadingLevel;
   const bool builtIn = IsBuiltIn(levelId, levelNumber);
   if (!builtIn && levelNumber != UINT64_MAX) {
@@ -201,8 +218,7 @@ engine::Routine Game::LoadLevel(std::string levelId, uint64_t levelNumber, int c
     co_return;
   }
   if (!builtIn) {
-    auto& render = engine::RenderSettings::Current();
-    (void)render;  // a user level's sky fix-up comes with the sky materials
+    FixupLoadedBundle();
   } else if (currentLevelNumber >= 0 && FloppetAnalytics::instance) {
     FloppetAnalytics::instance->LoadLevel(levels[static_cast<size_t>(currentLevelNumber)], currentLevelNumber, checkpointNumber, 0);
   }
@@ -210,7 +226,20 @@ engine::Routine Game::LoadLevel(std::string levelId, uint64_t levelNumber, int c
   if (onComplete) onComplete();
 }
 
+void Game::FixupLoadedBundle() {
+  Level* level = currentLevel.Get();
+  if (level && !level->keepSkybox && engine::RenderSystem::HasInstance()) {
+    auto& render = engine::RenderSettings::Current();
+    render.skybox = skyboxMaterial_;
+    render.ambientLight = skyColor_;  // the renderer's ambient light is always flat
+  }
+  // Rebinding a bundle's scene to the game's shared assets has nothing to do: bundles carry data
+  // only and name the game's shaders and meshes directly.
+}
+
 void Game::AfterLoad(int checkpointNumber) {
+  if (MenuCameraEffects::instance && currentLevelNumber >= 0 && currentLevelNumber < static_cast<int>(levels.size()))
+    MenuCameraEffects::ForceDisableOcclusion(levels[static_cast<size_t>(currentLevelNumber)] == "Halloween");
   state = GameState::PlayingLevel;
   if (defaultLight) defaultLight->SetEnabled(false);
   Level* level = currentLevel.Get();
@@ -247,8 +276,8 @@ void Game::EnterCheckpoint(int checkpoint) {
 }
 
 void Game::EnterPassZone() {
-  // The host's lobby lock of the level comes with hosting.
-  if (state == GameState::PlayingLevel) passedLevel = true;
+  // A host whose lobby locks the level keeps everybody in it.
+  if (state == GameState::PlayingLevel && !(NetGame::isServer && Options::lobbyLockLevel() != 0)) passedLevel = true;
 }
 
 void Game::Fall(FloppetAPI::FloppetBase* floppet, bool drown) {
@@ -376,6 +405,7 @@ void Game::UnloadLevel() {
   StatsAndAchievements::Save(true);
   Resume();
   AfterUnload();
+  if (MenuCameraEffects::instance) MenuCameraEffects::ForceDisableOcclusion(false);
 }
 
 void Game::AfterUnload() {

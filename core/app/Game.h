@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/level/IGame.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -22,6 +23,7 @@ class WorkshopLevelMetadata;
 namespace engine {
 class AssetBundle;
 class Light;
+class Material;
 }  // namespace engine
 
 enum class GameState { Inactive = 0, Paused = 1, LoadingLevel = 2, PlayingLevel = 3 };
@@ -53,6 +55,9 @@ class Game : public engine::Component, public IGame {
   bool workshopLevelIsCustom = false;
 
   // --- life cycle ---
+  /// Starts the translations from the resource catalogue's table when none is loaded yet and
+  /// fixes the screen to landscape.
+  void OnBuilt() override;
   void Initialize() override;
   void OnActivated() override;
   void OnDeactivated() override;
@@ -114,7 +119,12 @@ class Game : public engine::Component, public IGame {
   void FailLoad();
   std::string SceneOf(bool builtIn, uint64_t levelNumber);
 
+  void FixupLoadedBundle();
+
   std::shared_ptr<engine::AssetBundle> bundle_;
+  // The sky of the scene before a load, given to user levels that do not keep their own.
+  std::shared_ptr<engine::Material> skyboxMaterial_;
+  engine::Color skyColor_;
   std::string loadedLevelId_;
   uint64_t loadedLevelNumber_ = UINT64_MAX;
   bool hasLoadedLevel_ = false;

@@ -14,12 +14,14 @@
 #include "core/app/ResetOnSignal.h"
 #include "core/app/StatsAndAchievements.h"
 #include "core/level/Level.h"
+#include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "core/save/SaveSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/StorageFolders.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
@@ -134,6 +136,18 @@ TEST_F(GameFlow, APassZoneThenAFallLoadsTheNextLevel) {
   ExpectNear(figures[0]->GetTransform().Position(), {0, 0, 0}, 1e-3f);
 }
 
+TEST_F(GameFlow, AHostWhoseLobbyLocksTheLevelIgnoresThePassZone) {
+  AddFigures(1);
+  Play(0);
+  Multiplayer::NetGame::isServer = true;
+  Options::SetLobbyLockLevel(1);
+  game->EnterPassZone();
+  EXPECT_FALSE(game->passedLevel);
+  Options::SetLobbyLockLevel(0);
+  game->EnterPassZone();
+  EXPECT_TRUE(game->passedLevel);
+}
+
 TEST_F(GameFlow, PassingTheLastLevelCompletesTheCampaign) {
   AddFigures(1);
   Play(1);
@@ -231,14 +245,20 @@ TEST_F(GameFlow, AUserLevelLoadsFromItsBundle) {
   const auto folder = *FileTools::ToLevelPath("bridge");
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "data") << BundleOf("LevelA");
+  // A user level that does not keep its own sky gets the one the game had before the load.
+  auto& render = engine::RenderSettings::Current();
+  render.ambientLight = engine::Color{0.1f, 0.2f, 0.3f, 1};
   App::SetState(AppSate::Menu);
   app->LaunchCustomLevel("lvl:bridge");
+  FramesUntil([this] { return game->state == GameState::LoadingLevel; });
+  render.ambientLight = engine::Color{1, 1, 1, 1};  // what the level's scene would bring
   FramesUntil([] { return App::State() == AppSate::PlayLevel; });
   ASSERT_EQ(App::State(), AppSate::PlayLevel);
   EXPECT_EQ(loaded.back(), "MyBridge");
   ASSERT_NE(game->workshopLevel, nullptr);
   ASSERT_NE(game->Bundle(), nullptr);
   EXPECT_TRUE(Game::currentLevel);
+  EXPECT_EQ(render.ambientLight.b, 0.3f);
   // A pass in a user level restarts it from checkpoint 0.
   MoveFigure(figures[0], CheckpointPosition(1));
   game->EnterPassZone();
