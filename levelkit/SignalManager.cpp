@@ -1,5 +1,6 @@
 #include "levelkit/SignalManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -37,8 +38,13 @@ void SignalManager::ProcessQueues() {
     ~Release() { inProcess = false; }
   } release;
   int passes = 0;
+  // The nodes of the latest passes: on a runaway chain, the nodes that keep waking each other.
+  std::deque<engine::Ref<Node>> recent;
   while (lowestQueue <= currentQueue) {
-    if (++passes > kMaxPasses) throw std::runtime_error("Infinite loop in Signal chain");
+    if (++passes > kMaxPasses) {
+      StopRunawayChain(recent);
+      throw std::runtime_error("Infinite loop in Signal chain");
+    }
     auto& queue = dirtyNodes[static_cast<size_t>(lowestQueue)];
     if (queue.empty()) {
       ++lowestQueue;
@@ -46,12 +52,34 @@ void SignalManager::ProcessQueues() {
     }
     Node* node = queue.front().Get();
     queue.pop_front();
-    // Destroyed nodes read null and are dropped; so are nodes whose flag was cleared.
-    if (node && node->isDirty) {
+    // Destroyed nodes read null and are dropped; so are nodes whose flag was cleared and nodes
+    // of a stopped chain.
+    if (node && node->isDirty && !node->signalStopped) {
       node->isDirty = false;
+      recent.emplace_back(node);
+      if (recent.size() > kRunawayWindow) recent.pop_front();
       node->Process();
     }
   }
+}
+
+void SignalManager::StopRunawayChain(const std::deque<engine::Ref<Node>>& recent) {
+  std::vector<Node*> chain;
+  for (const auto& r : recent)
+    if (Node* n = r.Get(); n && std::find(chain.begin(), chain.end(), n) == chain.end()) chain.push_back(n);
+  for (const auto& q : dirtyNodes)
+    for (const auto& r : q)
+      if (Node* n = r.Get(); n && n->isDirty && std::find(chain.begin(), chain.end(), n) == chain.end()) chain.push_back(n);
+  std::string graph;
+  for (Node* n : chain) {
+    graph += (graph.empty() ? "" : ", ") + n->Title() + " '" + n->GetObject().Path() + "'";
+    n->signalStopped = true;
+    n->isDirty = false;
+  }
+  // The stopped nodes leave the queues; the rest of the level's graphs go on.
+  for (auto& q : dirtyNodes)
+    std::erase_if(q, [](const engine::Ref<Node>& r) { return !r || r->signalStopped; });
+  engine::Log::Error("Infinite loop in Signal chain: stopped the nodes " + graph, "SignalManager");
 }
 
 void SignalManager::BeginReset() {

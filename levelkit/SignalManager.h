@@ -23,6 +23,8 @@ class Node;
 class SignalManager : public engine::Component {
  public:
   static constexpr int kMaxPasses = 1000;
+  /// How many of the latest passes name the nodes of a runaway chain.
+  static constexpr size_t kRunawayWindow = 200;
 
   /// Raised while a reset is in progress (and from start-up until the first EndReset).
   static inline bool suspendFX = true;
@@ -33,8 +35,11 @@ class SignalManager : public engine::Component {
 
   /// Queues a node (called by Node::SetDirty) and processes what the phase allows.
   static void AddDirtyNode(Node& node);
-  /// The processing loop; returns at once when a loop is already running. Throws
-  /// std::runtime_error "Infinite loop in Signal chain" instead of running a 1001st pass.
+  /// The processing loop; returns at once when a loop is already running. Instead of running a
+  /// 1001st pass it stops the runaway chain (the nodes of the latest passes and those still
+  /// waiting: they are logged with their objects, marked signalStopped and run no more) and
+  /// throws std::runtime_error "Infinite loop in Signal chain". The engine's hook dispatch logs
+  /// that and the game goes on; the chain stays stopped.
   static void ProcessQueues();
   /// Opens the reset bracket; throws std::logic_error inside an open one.
   static void BeginReset();
@@ -53,6 +58,8 @@ class SignalManager : public engine::Component {
   void AfterFrameTick() override;
 
  private:
+  static void StopRunawayChain(const std::deque<engine::Ref<Node>>& recent);
+
   static inline std::array<std::deque<engine::Ref<Node>>, 3> dirtyNodes;
   static inline int lowestQueue = 2;
   static inline int currentQueue = 0;

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "levelkit/SignalManager.h"
 #include "tests/levelkit/LevelKitFixture.h"
@@ -72,7 +73,7 @@ TEST_F(SignalManagerTest, LowerQueuesRunFirstAndEachQueueInArrivalOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"F1", "Late", "F2"})) << "a node marked five times runs once, before the rest of the higher queue";
 }
 
-TEST_F(SignalManagerTest, TheThousandAndFirstPassThrows) {
+TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
   OutsideReset();
   auto& a = Make<Probe>("A");
   auto& b = Make<Probe>("B");
@@ -83,6 +84,7 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassThrows) {
   b.onProcess = bump;
   Activate(a);
   Activate(b);
+  engine::LogCapture log;
   try {
     a.SetDirty();
     FAIL() << "no failure";
@@ -90,14 +92,47 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassThrows) {
     EXPECT_STREQ(e.what(), "Infinite loop in Signal chain");
   }
   EXPECT_EQ(a.runs + b.runs, 1000) << "every pass ran a node; the 1001st did not run";
-  EXPECT_TRUE(a.isDirty || b.isDirty) << "the waiting node stays queued and dirty";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Infinite loop in Signal chain: stopped the nodes"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'A'")) << "the log names the chain's nodes";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'B'"));
+  EXPECT_TRUE(a.signalStopped && b.signalStopped);
+  EXPECT_FALSE(a.isDirty || b.isDirty) << "the stopped chain left the queue";
 
-  // The guard is released: the next call starts a fresh count and reaches the waiting node.
+  // The guard is released and the chain stays stopped: other nodes run as before.
   auto& other = Make<Probe>("Other");
   Activate(other);
-  EXPECT_THROW(other.SetDirty(), std::runtime_error);
-  EXPECT_EQ(other.runs, 1) << "queued behind the waiting node, ahead of the chain's next one";
-  EXPECT_EQ(a.runs + b.runs + other.runs, 2000);
+  EXPECT_NO_THROW(other.SetDirty());
+  EXPECT_EQ(other.runs, 1);
+  EXPECT_NO_THROW(a.SetDirty());
+  EXPECT_EQ(a.runs + b.runs, 1000) << "a stopped node does not run again";
+}
+
+TEST_F(SignalManagerTest, ARunawayChainInAFrameIsLoggedAndTheGameGoesOn) {
+  OutsideReset();
+  auto& a = Make<Probe>("A");
+  auto& b = Make<Probe>("B");
+  a.priority = NodePriority::Frame;
+  b.priority = NodePriority::Frame;
+  Link(a.in, b, "out");
+  Link(b.in, a, "out");
+  auto bump = [](Probe& p) { p.out.SetValue(p.in.value + 1); };
+  a.onProcess = bump;
+  b.onProcess = bump;
+  Activate(a);
+  Activate(b);
+  auto& calm = Make<Probe>("Calm");
+  calm.priority = NodePriority::Frame;
+  Activate(calm);
+  engine::LogCapture log;
+  a.SetDirty();  // waits for the frame
+  EXPECT_NO_THROW(engine.Frame(0.0f)) << "the error stops at the hook boundary";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Infinite loop in Signal chain: stopped the nodes"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "FrameTick of FloppetAPI::SignalManager"));
+  EXPECT_TRUE(a.signalStopped && b.signalStopped);
+  EXPECT_FALSE(calm.signalStopped);
+  calm.SetDirty();
+  EXPECT_NO_THROW(engine.Frame(0.0f));
+  EXPECT_EQ(calm.runs, 1) << "the scheduler goes on with the other nodes";
 }
 
 TEST_F(SignalManagerTest, ResetBracketSequence) {
