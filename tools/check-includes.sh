@@ -42,33 +42,37 @@ report() {
   status=1
 }
 
-while IFS= read -r -d '' file; do
+# One grep over every source outside engine/ (and the build folders): "file:line:text".
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  text=${rest#*:}
   rel=${file#"$root"/}
-  dir=$(dirname "$file")
-  while IFS=: read -r line text; do
-    # `#include <x>` or `#include "x"`, with any spacing; macro includes are left alone.
-    if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
-      h=${BASH_REMATCH[1]}
-      top=${h%%/*}
-      [[ -n ${allowed[$h]:-} ]] && continue
-      [[ $h == */* && -n ${sysdir[$top]:-} ]] && continue
-      case $rel in
-        tests/*) [[ $top == gtest || $top == gmock || $top == benchmark ]] && continue ;;
-        bench/*) [[ $top == benchmark ]] && continue ;;
-      esac
-      [[ $rel == tests/support/SdlEvents.cpp && ( $h == SDL.h || $h == SDL2/* ) ]] && continue
-      if [[ $rel == bench/physics/* ]]; then
-        [[ $h == bt*.h || $top == BulletCollision || $top == BulletDynamics || $top == LinearMath ]] && continue
-      fi
-      report "$rel:$line" "<$h> is a library header; only engine/ includes libraries (use the engine's wrapper)"
-    elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-      h=${BASH_REMATCH[1]}
-      [[ -f $root/$h || -f $dir/$h ]] && continue
-      report "$rel:$line" "\"$h\" is no file of the repository (a library header?); only engine/ includes libraries"
+  dir=${file%/*}
+  # `#include <x>` or `#include "x"`, with any spacing; macro includes are left alone.
+  if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
+    h=${BASH_REMATCH[1]}
+    top=${h%%/*}
+    [[ -n ${allowed[$h]:-} ]] && continue
+    [[ $h == */* && -n ${sysdir[$top]:-} ]] && continue
+    case $rel in
+      tests/*) [[ $top == gtest || $top == gmock || $top == benchmark ]] && continue ;;
+      bench/*) [[ $top == benchmark ]] && continue ;;
+    esac
+    [[ $rel == tests/support/SdlEvents.cpp && ( $h == SDL.h || $h == SDL2/* ) ]] && continue
+    if [[ $rel == bench/physics/* ]]; then
+      [[ $h == bt*.h || $top == BulletCollision || $top == BulletDynamics || $top == LinearMath ]] && continue
     fi
-  done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+    report "$rel:$line" "<$h> is a library header; only engine/ includes libraries (use the engine's wrapper)"
+  elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+    h=${BASH_REMATCH[1]}
+    [[ -f $root/$h || -f $dir/$h ]] && continue
+    report "$rel:$line" "\"$h\" is no file of the repository (a library header?); only engine/ includes libraries"
+  fi
 done < <(find "$root" \( -type d \( -name .git -o -path "$root/build*" -o -path "$root/engine" \) -prune \) -o \
-              \( -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.inl' \) -print0 \))
+              \( -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.inl' \) -print0 \) |
+         xargs -0 -r grep -n -H -E '^[[:space:]]*#[[:space:]]*include' || true)
 
 if [ $status -ne 0 ]; then
   echo "check-includes: library headers outside engine/ (see above)" >&2

@@ -28,13 +28,21 @@ expect() {  # expect <pass|fail> <what> [file the message must name]
   fi
 }
 
-fresh() { rm -rf "$work/case"; cp -a "$work/tree" "$work/case"; }
+# One copy of the tree; each case plants into one file and puts it back afterwards.
+fresh() {
+  if [ -n "${planted_file:-}" ]; then
+    mv "$work/original" "$work/case/$planted_file"
+    planted_file=
+  fi
+  [ -d "$work/case" ] || mv "$work/tree" "$work/case"
+}
 plant() {  # plant <existing file of the tree> <include line>: put after the file's first line
   if [ ! -s "$work/case/$1" ]; then
     echo "FAIL: $1 is gone; pick another file to plant in"; fails=$((fails + 1)); return 1
   fi
-  awk -v planted="$2" '{ print } NR == 1 { print planted }' "$work/case/$1" > "$work/planted" &&
-    mv "$work/planted" "$work/case/$1"
+  cp "$work/case/$1" "$work/original"
+  planted_file=$1
+  awk -v planted="$2" '{ print } NR == 1 { print planted }' "$work/original" > "$work/case/$1"
 }
 
 fresh; expect pass "the repository as it stands"
