@@ -52,9 +52,8 @@ void SignalManager::ProcessQueues() {
     }
     Node* node = queue.front().Get();
     queue.pop_front();
-    // Destroyed nodes read null and are dropped; so are nodes whose flag was cleared and nodes
-    // of a stopped chain.
-    if (node && node->isDirty && !node->signalStopped) {
+    // Destroyed nodes read null and are dropped; so are nodes whose flag was cleared.
+    if (node && node->isDirty) {
       node->isDirty = false;
       recent.emplace_back(node);
       if (recent.size() > kRunawayWindow) recent.pop_front();
@@ -67,16 +66,14 @@ void SignalManager::StopRunawayChain(const std::deque<engine::Ref<Node>>& recent
   std::vector<Node*> chain;
   for (const auto& r : recent)
     if (Node* n = r.Get(); n && std::find(chain.begin(), chain.end(), n) == chain.end()) chain.push_back(n);
-  for (const auto& q : dirtyNodes)
-    for (const auto& r : q)
-      if (Node* n = r.Get(); n && n->isDirty && std::find(chain.begin(), chain.end(), n) == chain.end()) chain.push_back(n);
   std::string graph;
   for (Node* n : chain) {
     graph += (graph.empty() ? "" : ", ") + n->Title() + " '" + n->GetObject().Path() + "'";
     n->signalStopped = true;
     n->isDirty = false;
   }
-  // The stopped nodes leave the queues; the rest of the level's graphs go on.
+  // The stopped nodes leave the queues; other waiting nodes stay queued and the rest of the
+  // level's graphs go on.
   for (auto& q : dirtyNodes)
     std::erase_if(q, [](const engine::Ref<Node>& r) { return !r || r->signalStopped; });
   engine::Log::Error("Infinite loop in Signal chain: stopped the nodes " + graph, "SignalManager");

@@ -36,8 +36,9 @@ class SignalManager : public engine::Component {
   /// Queues a node (called by Node::SetDirty) and processes what the phase allows.
   static void AddDirtyNode(Node& node);
   /// The processing loop; returns at once when a loop is already running. Instead of running a
-  /// 1001st pass it stops the runaway chain (the nodes of the latest passes and those still
-  /// waiting: they are logged with their objects, marked signalStopped and run no more) and
+  /// 1001st pass it stops the runaway chain (the nodes that ran in the latest kRunawayWindow
+  /// passes: they are logged with their objects, marked signalStopped, taken out of the queues
+  /// and never queued again; other waiting nodes stay queued) and
   /// throws std::runtime_error "Infinite loop in Signal chain". The engine's hook dispatch logs
   /// that and the game goes on; the chain stays stopped.
   static void ProcessQueues();

@@ -84,6 +84,10 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
   b.onProcess = bump;
   Activate(a);
   Activate(b);
+  auto& late = Make<Probe>("Late");
+  late.priority = NodePriority::Frame;
+  Activate(late);
+  late.SetDirty();  // waits for the frame while the chain runs away
   engine::LogCapture log;
   try {
     a.SetDirty();
@@ -97,6 +101,9 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'B'"));
   EXPECT_TRUE(a.signalStopped && b.signalStopped);
   EXPECT_FALSE(a.isDirty || b.isDirty) << "the stopped chain left the queue";
+  EXPECT_FALSE(late.signalStopped) << "a node only waiting in another queue is no part of the chain";
+  engine.Frame(0.0f);
+  EXPECT_EQ(late.runs, 1) << "and still runs in its phase";
 
   // The guard is released and the chain stays stopped: other nodes run as before.
   auto& other = Make<Probe>("Other");

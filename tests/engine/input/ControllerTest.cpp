@@ -66,6 +66,17 @@ TEST_F(ControllerTest, HotPlugNamesAndClass) {
   Sample();
   EXPECT_TRUE(input->Devices().empty());
   EXPECT_EQ((std::vector<std::string>{"+Virtual Controller", "-Virtual Controller"}), seen);
+
+  // Of two pads, the one detached goes; the other stays.
+  AttachPad();
+  AttachPad();
+  ASSERT_EQ(input->Devices().size(), 2u);
+  std::shared_ptr<InputDevice> first = input->Devices()[0];
+  pads.back()->Detach();
+  Sample();
+  ASSERT_EQ(input->Devices().size(), 1u);
+  EXPECT_EQ(input->Devices()[0], first);
+  EXPECT_TRUE(first->IsAttached());
 }
 
 TEST_F(ControllerTest, SticksTriggersAndButtons) {
