@@ -21,6 +21,7 @@ class SignalManagerTest : public LevelKitFixture {
     LevelKitFixture::SetUp();
     RegisterTestNodes();
   }
+  std::pair<Probe&, Probe&> MakeRunawayPair(NodePriority priority);
   /// A probe fed by `source.out`, of the given priority, logging into `log`.
   Probe& Fed(Probe& source, const std::string& name, NodePriority p) {
     Probe& n = Make<Probe>(name);
@@ -73,10 +74,13 @@ TEST_F(SignalManagerTest, LowerQueuesRunFirstAndEachQueueInArrivalOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"F1", "Late", "F2"})) << "a node marked five times runs once, before the rest of the higher queue";
 }
 
-TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
-  OutsideReset();
+/// Two active nodes "A" and "B" that wake each other for ever: each sets its output to its input
+/// plus one.
+std::pair<Probe&, Probe&> SignalManagerTest::MakeRunawayPair(NodePriority priority) {
   auto& a = Make<Probe>("A");
   auto& b = Make<Probe>("B");
+  a.priority = priority;
+  b.priority = priority;
   Link(a.in, b, "out");
   Link(b.in, a, "out");
   auto bump = [](Probe& p) { p.out.SetValue(p.in.value + 1); };
@@ -84,6 +88,12 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
   b.onProcess = bump;
   Activate(a);
   Activate(b);
+  return {a, b};
+}
+
+TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
+  OutsideReset();
+  auto [a, b] = MakeRunawayPair(NodePriority::Signal);
   auto& late = Make<Probe>("Late");
   late.priority = NodePriority::Frame;
   Activate(late);
@@ -116,17 +126,7 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
 
 TEST_F(SignalManagerTest, ARunawayChainInAFrameIsLoggedAndTheGameGoesOn) {
   OutsideReset();
-  auto& a = Make<Probe>("A");
-  auto& b = Make<Probe>("B");
-  a.priority = NodePriority::Frame;
-  b.priority = NodePriority::Frame;
-  Link(a.in, b, "out");
-  Link(b.in, a, "out");
-  auto bump = [](Probe& p) { p.out.SetValue(p.in.value + 1); };
-  a.onProcess = bump;
-  b.onProcess = bump;
-  Activate(a);
-  Activate(b);
+  auto [a, b] = MakeRunawayPair(NodePriority::Frame);
   auto& calm = Make<Probe>("Calm");
   calm.priority = NodePriority::Frame;
   Activate(calm);
