@@ -28,7 +28,11 @@ void SignalManager::AddDirtyNode(Node& node) {
   }
   dirtyNodes[static_cast<size_t>(p)].emplace_back(&node);
   if (p < lowestQueue) lowestQueue = p;
-  ProcessQueues();
+  try {
+    ProcessQueues();
+  } catch (const SignalLoopError&) {
+    // Already stopped and logged with its nodes; the code that changed a value goes on.
+  }
 }
 
 void SignalManager::ProcessQueues() {
@@ -43,7 +47,7 @@ void SignalManager::ProcessQueues() {
   while (lowestQueue <= currentQueue) {
     if (++passes > kMaxPasses) {
       StopRunawayChain(recent);
-      throw std::runtime_error("Infinite loop in Signal chain");
+      throw SignalLoopError();
     }
     auto& queue = dirtyNodes[static_cast<size_t>(lowestQueue)];
     if (queue.empty()) {

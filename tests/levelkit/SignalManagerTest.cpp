@@ -91,7 +91,7 @@ std::pair<Probe&, Probe&> SignalManagerTest::MakeRunawayPair(NodePriority priori
   return {a, b};
 }
 
-TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
+TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChain) {
   OutsideReset();
   auto [a, b] = MakeRunawayPair(NodePriority::Signal);
   auto& late = Make<Probe>("Late");
@@ -99,12 +99,8 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
   Activate(late);
   late.SetDirty();  // waits for the frame while the chain runs away
   engine::LogCapture log;
-  try {
-    a.SetDirty();
-    FAIL() << "no failure";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Infinite loop in Signal chain");
-  }
+  // Started from plain code (a zone hook, a button): stopped and logged, nothing thrown.
+  EXPECT_NO_THROW(a.SetDirty());
   EXPECT_EQ(a.runs + b.runs, 1000) << "every pass ran a node; the 1001st did not run";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Infinite loop in Signal chain: stopped the nodes"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'A'")) << "the log names the chain's nodes";
@@ -118,10 +114,26 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChainAndThrows) {
   // The guard is released and the chain stays stopped: other nodes run as before.
   auto& other = Make<Probe>("Other");
   Activate(other);
-  EXPECT_NO_THROW(other.SetDirty());
+  other.SetDirty();
   EXPECT_EQ(other.runs, 1);
-  EXPECT_NO_THROW(a.SetDirty());
+  a.SetDirty();
   EXPECT_EQ(a.runs + b.runs, 1000) << "a stopped node does not run again";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "and is not reported again";
+}
+
+TEST_F(SignalManagerTest, ProcessingThrowsOnARunawayChain) {
+  OutsideReset();
+  auto [a, b] = MakeRunawayPair(NodePriority::Frame);
+  a.SetDirty();  // waits: the phase runs Signal nodes only
+  EXPECT_EQ(a.runs, 0);
+  ASSERT_TRUE(SignalManager::instance);
+  try {
+    SignalManager::instance->FrameTick();
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Infinite loop in Signal chain");
+  }
+  EXPECT_TRUE(a.signalStopped && b.signalStopped);
 }
 
 TEST_F(SignalManagerTest, ARunawayChainInAFrameIsLoggedAndTheGameGoesOn) {
