@@ -30,21 +30,32 @@ endif()
 
 set(FLOPPET_ROOT ${CMAKE_SOURCE_DIR})
 
-# floppet_add_library(<name> [DEPS <targets...>] [PKG <pkg-config modules...>])
+# floppet_add_library(<name> [DEPS <targets...>] [PKG <pkg-config modules...>] [PUBLIC_PKG <modules...>])
 # A static library of every .cpp in the calling folder (not its subfolders that have their own
 # CMakeLists). Includes are written from the repository root: "engine/math/Vector3.h".
+# PKG libraries link PRIVATE: their include paths reach this target's own sources only, so code
+# that uses the library through our wrapper cannot include it by accident. PUBLIC_PKG passes the
+# include paths on to every user; it is for a target whose public headers still name library
+# types, until those move behind a private implementation.
 function(floppet_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PKG" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PKG;PUBLIC_PKG" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${FLOPPET_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
-  foreach(mod IN LISTS ARG_PKG)
-    string(MAKE_C_IDENTIFIER "pkg_${mod}" _id)
-    if(NOT TARGET PkgConfig::${_id})
-      pkg_check_modules(${_id} REQUIRED IMPORTED_TARGET GLOBAL ${mod})
+  foreach(_scope PRIVATE PUBLIC)
+    if(_scope STREQUAL "PRIVATE")
+      set(_mods ${ARG_PKG})
+    else()
+      set(_mods ${ARG_PUBLIC_PKG})
     endif()
-    target_link_libraries(${name} PUBLIC PkgConfig::${_id})
+    foreach(mod IN LISTS _mods)
+      string(MAKE_C_IDENTIFIER "pkg_${mod}" _id)
+      if(NOT TARGET PkgConfig::${_id})
+        pkg_check_modules(${_id} REQUIRED IMPORTED_TARGET GLOBAL ${mod})
+      endif()
+      target_link_libraries(${name} ${_scope} PkgConfig::${_id})
+    endforeach()
   endforeach()
 endfunction()
 

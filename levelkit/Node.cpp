@@ -74,7 +74,7 @@ NodeOutput* Node::GetOutput(std::string_view name) {
 }
 
 void Node::SetDirty() {
-  if (isDirty) return;
+  if (isDirty || signalStopped) return;
   isDirty = true;
   SignalManager::AddDirtyNode(*this);
 }

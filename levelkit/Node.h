@@ -30,6 +30,9 @@ class Node : public engine::Component {
 
   /// True from the moment the node is handed to the scheduler until it is taken out to run.
   bool isDirty = false;
+  /// Set by the scheduler when the node was part of a signal chain that never settled: it is
+  /// queued and run no more.
+  bool signalStopped = false;
 
   /// Every active node, in the order of activation.
   static std::vector<Node*> all;

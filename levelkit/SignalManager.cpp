@@ -1,5 +1,6 @@
 #include "levelkit/SignalManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -27,7 +28,11 @@ void SignalManager::AddDirtyNode(Node& node) {
   }
   dirtyNodes[static_cast<size_t>(p)].emplace_back(&node);
   if (p < lowestQueue) lowestQueue = p;
-  ProcessQueues();
+  try {
+    ProcessQueues();
+  } catch (const SignalLoopError&) {
+    // Already stopped and logged with its nodes; the code that changed a value goes on.
+  }
 }
 
 void SignalManager::ProcessQueues() {
@@ -37,8 +42,13 @@ void SignalManager::ProcessQueues() {
     ~Release() { inProcess = false; }
   } release;
   int passes = 0;
+  // The nodes of the latest passes: on a runaway chain, the nodes that keep waking each other.
+  std::deque<engine::Ref<Node>> recent;
   while (lowestQueue <= currentQueue) {
-    if (++passes > kMaxPasses) throw std::runtime_error("Infinite loop in Signal chain");
+    if (++passes > kMaxPasses) {
+      StopRunawayChain(recent);
+      throw SignalLoopError();
+    }
     auto& queue = dirtyNodes[static_cast<size_t>(lowestQueue)];
     if (queue.empty()) {
       ++lowestQueue;
@@ -49,9 +59,28 @@ void SignalManager::ProcessQueues() {
     // Destroyed nodes read null and are dropped; so are nodes whose flag was cleared.
     if (node && node->isDirty) {
       node->isDirty = false;
+      recent.emplace_back(node);
+      if (recent.size() > kRunawayWindow) recent.pop_front();
       node->Process();
     }
   }
+}
+
+void SignalManager::StopRunawayChain(const std::deque<engine::Ref<Node>>& recent) {
+  std::vector<Node*> chain;
+  for (const auto& r : recent)
+    if (Node* n = r.Get(); n && std::find(chain.begin(), chain.end(), n) == chain.end()) chain.push_back(n);
+  std::string graph;
+  for (Node* n : chain) {
+    graph += (graph.empty() ? "" : ", ") + n->Title() + " '" + n->GetObject().Path() + "'";
+    n->signalStopped = true;
+    n->isDirty = false;
+  }
+  // The stopped nodes leave the queues; other waiting nodes stay queued and the rest of the
+  // level's graphs go on.
+  for (auto& q : dirtyNodes)
+    std::erase_if(q, [](const engine::Ref<Node>& r) { return !r || r->signalStopped; });
+  engine::Log::Error("Infinite loop in Signal chain: stopped the nodes " + graph, "SignalManager");
 }
 
 void SignalManager::BeginReset() {

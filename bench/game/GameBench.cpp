@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
-#include "ServicePump.h"
+#include "apps/floppet/GameTypes.h"
+#include "apps/floppet/ServicePump.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"

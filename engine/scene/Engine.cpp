@@ -144,13 +144,32 @@ void Engine::SortTicking() {
   tickingDirty_ = false;
 }
 
+namespace {
+
+/// Runs one component's hook. A hook that throws is logged with its component and object, and
+/// the frame goes on with the next component: one broken piece of a level (a signal chain that
+/// never settles, a bad value a script refuses) must not end the game.
 template <typename F>
-void Engine::ForEachTicking(F&& f) {
+void RunHook(Component& c, const char* hook, F&& f) {
+  try {
+    f(c);
+  } catch (const std::exception& e) {
+    const TypeInfo* t = TypeRegistry::Instance().FindFor(c);
+    Log::Error(std::string(hook) + " of " + (t ? t->name : std::string("a component")) + " on '" + c.GetObject().Path() +
+                   "' threw: " + e.what(),
+               c.GetObject().Name());
+  }
+}
+
+}  // namespace
+
+template <typename F>
+void Engine::ForEachTicking(const char* hook, F&& f) {
   SortTicking();
   size_t n = ticking_.size();
   for (size_t i = 0; i < n && i < ticking_.size(); ++i) {
     Component* c = ticking_[i];
-    if (c && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) f(*c);
+    if (c && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) RunHook(*c, hook, f);
   }
 }
 
@@ -246,7 +265,7 @@ void Engine::RunFirstFrames() {
       c->startQueued_ = false;
       if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
       c->started_ = true;
-      c->OnFirstFrame();
+      RunHook(*c, "OnFirstFrame", [](Component& k) { k.OnFirstFrame(); });
     }
   }
 }
@@ -350,7 +369,7 @@ void Engine::Step() {
   std::vector<EngineSystem*> systems = systems_;
   for (EngineSystem* s : systems) s->BeforePhysicsStep();
   RunFirstFrames();
-  ForEachTicking([](Component& c) { c.PhysicsTick(); });
+  ForEachTicking("PhysicsTick", [](Component& c) { c.PhysicsTick(); });
   FlushDestroyed();
   for (EngineSystem* s : systems) s->Integrate(fixedDeltaTime);
   ++stepCount_;
@@ -384,11 +403,11 @@ void Engine::Frame(float realDt) {
   time_ = frameStart + deltaTime_;
 
   RunFirstFrames();
-  ForEachTicking([](Component& c) { c.FrameTick(); });
+  ForEachTicking("FrameTick", [](Component& c) { c.FrameTick(); });
   FlushDestroyed();
   routines_.ResumeFrame(frameCount_, time_, unscaledTime_);
   FlushDestroyed();
-  ForEachTicking([](Component& c) { c.AfterFrameTick(); });
+  ForEachTicking("AfterFrameTick", [](Component& c) { c.AfterFrameTick(); });
   FlushDestroyed();
   for (EngineSystem* s : systems_) s->AfterFrame();
   for (EngineSystem* s : systems_) s->Render();
@@ -402,11 +421,11 @@ void Engine::Quit() {
   if (quitSent_) return;
   quitSent_ = true;
   quitRequested_ = true;
-  ForEachTicking([](Component& c) { c.OnAppQuit(); });
+  ForEachTicking("OnAppQuit", [](Component& c) { c.OnAppQuit(); });
 }
 
 void Engine::SendAppFocus(bool focused) {
-  ForEachTicking([focused](Component& c) { c.OnAppFocus(focused); });
+  ForEachTicking("OnAppFocus", [focused](Component& c) { c.OnAppFocus(focused); });
 }
 
 // ---------------------------------------------------------------- Time and routine clock

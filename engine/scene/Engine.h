@@ -83,7 +83,8 @@ class Engine {
   // --- loop ---
   /// One rendered frame of `realDt` seconds: pre-frame work, as many physics steps as the
   /// accumulated scaled time asks for (at most maxStepsPerFrame), FrameTick, frame routines,
-  /// AfterFrameTick, post-frame work and rendering.
+  /// AfterFrameTick, post-frame work and rendering. A component hook that throws is logged with
+  /// its component and object, and the frame goes on.
   void Frame(float realDt);
   /// Frame() with exactly one fixed step of time.
   void Frame() { Frame(fixedDeltaTime); }
@@ -139,8 +140,10 @@ class Engine {
   void DestroyNow(Object& o);
   void DestroyNow(Component& c);
   void Unlink(Object& o);
+  /// Runs `f` on every started, active and enabled component in order; a component whose hook
+  /// throws is logged (naming `hook`) and skipped.
   template <typename F>
-  void ForEachTicking(F&& f);
+  void ForEachTicking(const char* hook, F&& f);
   void SortTicking();
 
   std::unordered_map<uint64_t, std::unique_ptr<Object>> objects_;

@@ -1,6 +1,7 @@
 #include "engine/scene/Reflection.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
@@ -48,6 +49,26 @@ std::unique_ptr<Component> TypeRegistry::Create(std::string_view name) const {
   const TypeInfo* t = Find(name);
   return t && t->factory ? t->factory() : nullptr;
 }
+
+std::string FieldInfo::EnumRange() const {
+  int lo = -1, hi = -1;
+  for (size_t i = 0; i < enumNames.size(); ++i)
+    if (!enumNames[i].empty()) {
+      if (lo < 0) lo = static_cast<int>(i);
+      hi = static_cast<int>(i);
+    }
+  return lo < 0 ? "none" : std::to_string(lo) + ".." + std::to_string(hi);
+}
+
+namespace reflection_detail {
+
+void RequireEnumNames(const FieldInfo& f) {
+  bool any = false;
+  for (const std::string& n : f.enumNames) any = any || !n.empty();
+  if (f.kind == FieldKind::Enum && !any) throw std::logic_error("enum field '" + f.name + "' registered without its value names");
+}
+
+}  // namespace reflection_detail
 
 const TypeInfo* TypeInfo::Base() const { return baseType ? TypeRegistry::Instance().Find(*baseType) : nullptr; }
 

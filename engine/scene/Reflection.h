@@ -78,7 +78,14 @@ struct FieldInfo {
   std::vector<std::string> aliases;
   FieldKind kind = FieldKind::Int;
   bool isList = false;
-  std::vector<std::string> enumNames;  ///< Enum: names of values 0, 1, 2...
+  std::vector<std::string> enumNames;  ///< Enum: names of values 0, 1, 2... ("" for a gap)
+
+  /// Enum fields: whether `v` is a value the type names (the only values a file may give).
+  bool IsEnumValue(int v) const {
+    return v >= 0 && static_cast<size_t>(v) < enumNames.size() && !enumNames[static_cast<size_t>(v)].empty();
+  }
+  /// Enum fields: the valid values for messages, "0..2" or "1..4".
+  std::string EnumRange() const;
   std::function<void*(Component&)> address;
   /// Properties (getter and setter instead of a member): visits a temporary copy of the value and,
   /// when `store`, hands it to the setter afterwards.
@@ -157,6 +164,10 @@ constexpr FieldKind KindOf() {
 template <typename M>
 void FillElementOps(FieldInfo& f);
 
+/// Every enum field names its values: the loader accepts those and no others. Throws
+/// std::logic_error at registration otherwise.
+void RequireEnumNames(const FieldInfo& f);
+
 /// Fills `f` for a member of type M (a single value or a std::vector of them).
 template <typename M>
 void FillValueOps(FieldInfo& f) {
@@ -186,6 +197,7 @@ class StructFields {
     f.enumNames = std::move(enumNames);
     f.memberAt = [member](void* s) -> void* { return &(static_cast<S*>(s)->*member); };
     reflection_detail::FillValueOps<M>(f);
+    reflection_detail::RequireEnumNames(f);
     members_.push_back(std::move(f));
     return *this;
   }
@@ -230,6 +242,7 @@ class TypeBuilder {
     f.enumNames = std::move(enumNames);
     f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
     reflection_detail::FillValueOps<M>(f);
+    reflection_detail::RequireEnumNames(f);
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -256,6 +269,7 @@ class TypeBuilder {
     } else {
       reflection_detail::FillElementOps<M>(f);
     }
+    reflection_detail::RequireEnumNames(f);
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -71,9 +71,17 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view name) 
     Log::Error("resource name refused: " + std::string(name));
     return std::nullopt;
   }
+  // A folder opens as a stream but fails (throws) on the first read: only files are data.
+  std::error_code ec;
+  if (!fs::is_regular_file(*p, ec)) return std::nullopt;
   std::ifstream in(*p, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    Log::Error("resource '" + std::string(name) + "' could not be read: " + e.what());
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {

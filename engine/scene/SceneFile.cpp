@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <future>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -34,7 +35,42 @@ struct BadValue {
 
 float ReadFloat(const json& j) {
   if (!j.is_number()) throw BadValue{"expected a number"};
-  return j.get<float>();
+  // A double beyond float's range has no float value (the conversion is undefined). Below the
+  // midpoint between the largest float and 2^128 it rounds to a finite float; a saved largest
+  // float ("3.4028235e+38") lies just above that float and must still read.
+  double d = j.get<double>();
+  if (!(std::fabs(d) < 0x1.ffffffp127)) throw BadValue{"number out of range"};
+  return static_cast<float>(d);
+}
+
+/// A whole number that fits an int, or nullopt (positive numbers parse as unsigned).
+std::optional<int> IntValue(const json& j) {
+  if (j.is_number_unsigned()) {
+    uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
+  }
+  if (!j.is_number_integer()) return std::nullopt;
+  int64_t v = j.get<int64_t>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+int ReadInt(const json& j) {
+  if (!j.is_number_integer()) throw BadValue{"expected an integer"};
+  auto v = IntValue(j);
+  if (!v) throw BadValue{"integer out of range"};
+  return *v;
+}
+
+bool ReadBool(const json& j) {
+  if (!j.is_boolean()) throw BadValue{"expected true or false"};
+  return j.get<bool>();
+}
+
+std::string ReadString(const json& j) {
+  if (!j.is_string()) throw BadValue{"expected a string"};
+  return j.get<std::string>();
 }
 
 template <size_t N>
@@ -89,7 +125,9 @@ struct IdMaps {
 };
 
 long long ReadId(const json& j, const char* key) {
-  if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) throw BadValue{std::string("expected {\"") + key + "\": id}"};
+  if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer() ||
+      (j[key].is_number_unsigned() && j[key].get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<long long>::max())))
+    throw BadValue{std::string("expected {\"") + key + "\": id}"};
   return j[key].get<long long>();
 }
 
@@ -100,22 +138,19 @@ json WriteAt(const FieldInfo& f, void* at, const IdMaps& ids);
 
 void ReadValue(const FieldInfo& f, void* at, const json& j, const IdMaps& ids) {
   switch (f.kind) {
-    case FieldKind::Bool:
-      if (!j.is_boolean()) throw BadValue{"expected true or false"};
-      *static_cast<bool*>(at) = j.get<bool>();
-      break;
-    case FieldKind::Int:
-      if (!j.is_number_integer()) throw BadValue{"expected an integer"};
-      *static_cast<int*>(at) = j.get<int>();
-      break;
+    case FieldKind::Bool: *static_cast<bool*>(at) = ReadBool(j); break;
+    case FieldKind::Int: *static_cast<int*>(at) = ReadInt(j); break;
     case FieldKind::Enum: {
       int v = -1;
       if (j.is_string()) {
+        const std::string name = j.get<std::string>();
         for (size_t i = 0; i < f.enumNames.size(); ++i)
-          if (f.enumNames[i] == j.get<std::string>()) v = static_cast<int>(i);
-        if (v < 0) throw BadValue{"unknown value '" + j.get<std::string>() + "'"};
+          if (!name.empty() && f.enumNames[i] == name) v = static_cast<int>(i);
+        if (v < 0) throw BadValue{"unknown value '" + name + "'"};
       } else if (j.is_number_integer()) {
-        v = j.get<int>();
+        // Only the values the type names: the component's code switches over them.
+        v = IntValue(j).value_or(-1);
+        if (!f.IsEnumValue(v)) throw BadValue{"value " + j.dump() + " out of range (" + f.EnumRange() + ")"};
       } else {
         throw BadValue{"expected a value name"};
       }
@@ -127,10 +162,7 @@ void ReadValue(const FieldInfo& f, void* at, const json& j, const IdMaps& ids) {
       if (!j.is_number()) throw BadValue{"expected a number"};
       *static_cast<double*>(at) = j.get<double>();
       break;
-    case FieldKind::String:
-      if (!j.is_string()) throw BadValue{"expected a string"};
-      *static_cast<std::string*>(at) = j.get<std::string>();
-      break;
+    case FieldKind::String: *static_cast<std::string*>(at) = ReadString(j); break;
     case FieldKind::Vector2: {
       auto a = ReadFloats<2>(j);
       *static_cast<Vector2*>(at) = {a[0], a[1]};
@@ -198,6 +230,7 @@ void ReadValue(const FieldInfo& f, void* at, const json& j, const IdMaps& ids) {
           if (it == ids.objects.end()) throw BadValue{"no object with id " + std::to_string(id) + " in this file"};
           cb.target.Reset(it->second);
         }
+        if (!e["component"].is_string() || !e["method"].is_string()) throw BadValue{"a call's component and method are strings"};
         cb.component = e["component"].get<std::string>();
         cb.method = e["method"].get<std::string>();
         const TypeInfo* t = TypeRegistry::Instance().Find(cb.component);
@@ -213,7 +246,7 @@ void ReadValue(const FieldInfo& f, void* at, const json& j, const IdMaps& ids) {
             break;
           case CallArg::Kind::Int:
             if (!arg.is_number_integer()) throw BadValue{cb.method + " takes an integer"};
-            cb.arg.i = arg.get<int>();
+            cb.arg.i = ReadInt(arg);
             break;
           case CallArg::Kind::Float: cb.arg.f = ReadFloat(arg); break;
           case CallArg::Kind::String:
@@ -365,6 +398,9 @@ json WriteField(const FieldInfo& f, Component& c, const IdMaps& ids) {
 
 // ---------------------------------------------------------------- loading
 
+/// Deepest nesting of children in one file (the top objects are level 0).
+constexpr int kMaxDepth = 256;
+
 struct PendingFields {
   Component* component;
   const TypeInfo* type;
@@ -388,10 +424,11 @@ class Loader {
     // Build everything under inactive tops so that no hook runs before every reference is set.
     std::vector<bool> wantActive;
     for (const json& o : *list) {
-      Object* made = Build(engine, o, parent, true);
+      bool active = true;
+      Object* made = Build(engine, o, parent, 0, active);
       if (!made) continue;
       roots.push_back(made);
-      wantActive.push_back(o.is_object() ? o.value("active", true) : true);
+      wantActive.push_back(active);
     }
     for (const PendingFields& p : pending_) ApplyFields(p);
     for (size_t i = 0; i < roots.size(); ++i) roots[i]->SetActive(wantActive[i]);
@@ -403,42 +440,92 @@ class Loader {
     Log::Error(file_ + ": object '" + objectPath + "': " + what, objectPath);
   }
 
-  Object* Build(Engine& engine, const json& j, Object* parent, bool top) {
+  /// Reads one member of an object entry with `read`; a bad value is reported with the file, the
+  /// object and the field, and leaves `out` as it was.
+  template <typename T, typename Read>
+  void Member(const json& j, const char* key, const std::string& objectPath, T& out, Read read) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    try {
+      out = read(*it);
+    } catch (const BadValue& e) {
+      Error(objectPath, std::string("field '") + key + "': " + e.why);
+    } catch (const std::exception& e) {
+      Error(objectPath, std::string("field '") + key + "': " + e.what());
+    }
+  }
+
+  /// Makes the object of entry `j` (inactive; `active` receives the state the file asks for) and
+  /// everything under it. `depth` counts the parents inside this file.
+  Object* Build(Engine& engine, const json& j, Object* parent, int depth, bool& active) {
     if (!j.is_object()) {
       Log::Error(file_ + ": an object entry is not a JSON object");
       return nullptr;
     }
-    std::string name = j.value("name", std::string("Object"));
+    std::string name = "Object";
+    if (auto it = j.find("name"); it != j.end() && !it->is_string()) {
+      Error(parent ? parent->Path() + "/?" : "?", "field 'name': expected a string; named \"Object\"");
+    } else if (it != j.end()) {
+      name = it->get<std::string>();
+    }
     Object& o = engine.CreateObject(name, parent);
     o.SetActive(false);
-    try {
-      if (j.contains("id")) ids_.objects[ReadId(j, "id")] = &o;
-      if (j.contains("tag")) o.SetTag(j["tag"].get<std::string>());
-      if (j.contains("layer")) o.SetLayer(j["layer"].get<int>());
-      Transform& t = o.GetTransform();
-      if (j.contains("position")) {
-        auto p = ReadFloats<3>(j["position"]);
-        t.SetLocalPosition({p[0], p[1], p[2]});
+    const std::string path = o.Path();
+    Member(j, "active", path, active, ReadBool);
+    if (j.contains("id")) {
+      try {
+        ids_.objects[ReadId(j, "id")] = &o;
+      } catch (const BadValue& e) {
+        Error(path, "field 'id': " + e.why);
       }
-      if (j.contains("rotation")) t.SetLocalRotation(ReadRotation(j["rotation"]));
-      if (j.contains("scale")) {
-        auto s = ReadFloats<3>(j["scale"]);
-        t.SetLocalScale({s[0], s[1], s[2]});
-      }
-    } catch (const BadValue& e) {
-      Error(o.Path(), e.why);
-    } catch (const std::exception& e) {
-      Error(o.Path(), e.what());
     }
-    if (j.contains("components") && j["components"].is_array()) {
-      for (const json& cj : j["components"]) BuildComponent(o, cj);
+    std::string tag = o.Tag();
+    Member(j, "tag", path, tag, ReadString);
+    o.SetTag(tag);
+    int layer = o.Layer();
+    Member(j, "layer", path, layer, [](const json& v) {
+      int l = ReadInt(v);
+      if (l < 0 || l > 31) throw BadValue{"layer must be 0..31"};
+      return l;
+    });
+    o.SetLayer(layer);
+    Transform& t = o.GetTransform();
+    Vector3 position = t.LocalPosition();
+    Member(j, "position", path, position, [](const json& v) {
+      auto p = ReadFloats<3>(v);
+      return Vector3{p[0], p[1], p[2]};
+    });
+    t.SetLocalPosition(position);
+    Quaternion rotation = t.LocalRotation();
+    Member(j, "rotation", path, rotation, ReadRotation);
+    t.SetLocalRotation(rotation);
+    Vector3 scale = t.LocalScale();
+    Member(j, "scale", path, scale, [](const json& v) {
+      auto s = ReadFloats<3>(v);
+      return Vector3{s[0], s[1], s[2]};
+    });
+    t.SetLocalScale(scale);
+
+    if (auto it = j.find("components"); it != j.end()) {
+      if (!it->is_array()) Error(path, "field 'components': expected a list");
+      else
+        for (const json& cj : *it) BuildComponent(o, cj);
     }
-    if (j.contains("children") && j["children"].is_array())
-      for (const json& cj : j["children"]) {
-        Object* child = Build(engine, cj, &o, false);
-        if (child) child->SetActive(cj.is_object() ? cj.value("active", true) : true);
+    if (auto it = j.find("children"); it != j.end()) {
+      if (!it->is_array()) {
+        Error(path, "field 'children': expected a list");
+      } else if (!it->empty() && depth + 1 >= kMaxDepth) {
+        // The build and every walk over the hierarchy recurse per level; a file may not nest
+        // deeper than the game ever needs.
+        Error(path, "children nested deeper than " + std::to_string(kMaxDepth) + " levels are left out");
+      } else {
+        for (const json& cj : *it) {
+          bool childActive = true;
+          Object* child = Build(engine, cj, &o, depth + 1, childActive);
+          if (child) child->SetActive(childActive);
+        }
       }
-    (void)top;
+    }
     return &o;
   }
 
@@ -454,9 +541,17 @@ class Loader {
       Error(o.Path(), "unknown component type '" + type + "'");
       return;
     }
-    if (cj.contains("enabled") && cj["enabled"].is_boolean()) c->SetEnabled(cj["enabled"].get<bool>());
+    bool enabled = true;
+    Member(cj, "enabled", o.Path() + "' component '" + type, enabled, ReadBool);
+    c->SetEnabled(enabled);
     Component& added = o.AddComponent(std::move(c));
-    if (cj.contains("id") && cj["id"].is_number_integer()) ids_.components[cj["id"].get<long long>()] = &added;
+    if (cj.contains("id")) {
+      try {
+        ids_.components[ReadId(cj, "id")] = &added;
+      } catch (const BadValue& e) {
+        Error(o.Path(), type + ": field 'id': " + e.why);
+      }
+    }
     if (cj.contains("fields")) pending_.push_back({&added, info, &cj["fields"], o.Path()});
   }
 

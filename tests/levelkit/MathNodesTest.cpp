@@ -50,7 +50,7 @@ TEST_F(MathNodesTest, TableOfCases) {
       Compare("greater than", R"({"operation": "GreaterThan"})", 2, 1, 1),
       Compare("less or equal", R"({"operation": "LessThanOrEqual"})", 1, 1, 1),
       Compare("greater or equal", R"({"operation": "GreaterThanOrEqual"})", 0, 1, 0),
-      Compare("an operation outside the list is false", R"({"operation": 9})", 1, 1, 0),
+      Compare("the loader refuses an operation outside the list: EqualExact stays", R"({"operation": 9})", 1, 1, 1),
       {"in range, default 0.5..0.5", "FloppetAPI::SignalMathInRange", "{}",
        {{{{"input", 0.5f}}, {{"output", 1}, {"invertedOutput", 0}}}, {{{"input", 0.6f}}, {{"output", 0}, {"invertedOutput", 1}}}}},
       {"in range is inclusive", "FloppetAPI::SignalMathInRange", R"({"rangeLow": -1, "rangeHigh": 1})",

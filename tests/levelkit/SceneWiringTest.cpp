@@ -90,3 +90,43 @@ TEST_F(SceneWiringTest, LinksSurviveSavingAndLoadingAgain) {
   EXPECT_EQ(gate.input.GetConnectedOutput(), &Find<SignalMathAdd>("Adder").output);
   EXPECT_FLOAT_EQ(Find<SignalMathAdd>("Adder").in2.initialValue, 0.5f);
 }
+
+namespace {
+
+/// Resets the level from a hook, as the level runner does once the scene is in.
+struct LevelRunner : engine::Component {
+  void OnFirstFrame() override {
+    SignalManager::BeginReset();
+    SignalManager::EndReset();
+  }
+};
+
+}  // namespace
+
+TEST_F(SceneWiringTest, ACycleInASceneFileIsStoppedAndTheGameGoesOn) {
+  const char* cycle = R"({"objects": [
+    {"name": "A", "components": [{"type": "FloppetAPI::SignalMathAdd", "fields": {
+       "in1": {"connectedNode": {"component": 2}, "connectedSocket": "output"}, "in2": {"initialValue": 0.5}}, "id": 1}]},
+    {"name": "B", "components": [{"type": "FloppetAPI::SignalMathAdd", "id": 2, "fields": {
+       "in1": {"connectedNode": {"component": 1}, "connectedSocket": "output"}, "in2": {"initialValue": 0.5}}}]},
+    {"name": "Src", "components": [{"type": "FloppetAPI::SignalMathNegate", "id": 4}]},
+    {"name": "Calm", "components": [{"type": "FloppetAPI::SignalMathNegate", "id": 3, "fields": {
+       "input": {"connectedNode": {"component": 4}, "connectedSocket": "output"}}}]}
+  ]})";
+  OutsideReset();
+  ASSERT_EQ(engine::SceneFile::Load(cycle, "cycle.json").size(), 4u);
+  engine.CreateObject("Runner").AddComponent<LevelRunner>();
+  engine::LogCapture cap;
+  EXPECT_NO_THROW(engine.Frame(kFrame));
+  EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "Infinite loop in Signal chain: stopped the nodes"));
+  EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "'A'"));
+  EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "'B'"));
+  auto& a = Find<SignalMathAdd>("A");
+  auto& calm = Find<SignalMathNegate>("Calm");
+  EXPECT_TRUE(a.signalStopped);
+  EXPECT_FALSE(calm.signalStopped) << "only the runaway chain is stopped";
+  // The rest of the level still reacts.
+  Find<SignalMathNegate>("Src").output.SetValue(-2);
+  for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(engine.Frame(kFrame));
+  EXPECT_FLOAT_EQ(calm.output.value, 2);
+}

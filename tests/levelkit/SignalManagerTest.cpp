@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "levelkit/SignalManager.h"
 #include "tests/levelkit/LevelKitFixture.h"
@@ -20,6 +21,7 @@ class SignalManagerTest : public LevelKitFixture {
     LevelKitFixture::SetUp();
     RegisterTestNodes();
   }
+  std::pair<Probe&, Probe&> MakeRunawayPair(NodePriority priority);
   /// A probe fed by `source.out`, of the given priority, logging into `log`.
   Probe& Fed(Probe& source, const std::string& name, NodePriority p) {
     Probe& n = Make<Probe>(name);
@@ -72,10 +74,13 @@ TEST_F(SignalManagerTest, LowerQueuesRunFirstAndEachQueueInArrivalOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"F1", "Late", "F2"})) << "a node marked five times runs once, before the rest of the higher queue";
 }
 
-TEST_F(SignalManagerTest, TheThousandAndFirstPassThrows) {
-  OutsideReset();
+/// Two active nodes "A" and "B" that wake each other for ever: each sets its output to its input
+/// plus one.
+std::pair<Probe&, Probe&> SignalManagerTest::MakeRunawayPair(NodePriority priority) {
   auto& a = Make<Probe>("A");
   auto& b = Make<Probe>("B");
+  a.priority = priority;
+  b.priority = priority;
   Link(a.in, b, "out");
   Link(b.in, a, "out");
   auto bump = [](Probe& p) { p.out.SetValue(p.in.value + 1); };
@@ -83,21 +88,70 @@ TEST_F(SignalManagerTest, TheThousandAndFirstPassThrows) {
   b.onProcess = bump;
   Activate(a);
   Activate(b);
+  return {a, b};
+}
+
+TEST_F(SignalManagerTest, TheThousandAndFirstPassStopsTheChain) {
+  OutsideReset();
+  auto [a, b] = MakeRunawayPair(NodePriority::Signal);
+  auto& late = Make<Probe>("Late");
+  late.priority = NodePriority::Frame;
+  Activate(late);
+  late.SetDirty();  // waits for the frame while the chain runs away
+  engine::LogCapture log;
+  // Started from plain code (a zone hook, a button): stopped and logged, nothing thrown.
+  EXPECT_NO_THROW(a.SetDirty());
+  EXPECT_EQ(a.runs + b.runs, 1000) << "every pass ran a node; the 1001st did not run";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Infinite loop in Signal chain: stopped the nodes"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'A'")) << "the log names the chain's nodes";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'B'"));
+  EXPECT_TRUE(a.signalStopped && b.signalStopped);
+  EXPECT_FALSE(a.isDirty || b.isDirty) << "the stopped chain left the queue";
+  EXPECT_FALSE(late.signalStopped) << "a node only waiting in another queue is no part of the chain";
+  engine.Frame(0.0f);
+  EXPECT_EQ(late.runs, 1) << "and still runs in its phase";
+
+  // The guard is released and the chain stays stopped: other nodes run as before.
+  auto& other = Make<Probe>("Other");
+  Activate(other);
+  other.SetDirty();
+  EXPECT_EQ(other.runs, 1);
+  a.SetDirty();
+  EXPECT_EQ(a.runs + b.runs, 1000) << "a stopped node does not run again";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "and is not reported again";
+}
+
+TEST_F(SignalManagerTest, ProcessingThrowsOnARunawayChain) {
+  OutsideReset();
+  auto [a, b] = MakeRunawayPair(NodePriority::Frame);
+  a.SetDirty();  // waits: the phase runs Signal nodes only
+  EXPECT_EQ(a.runs, 0);
+  ASSERT_TRUE(SignalManager::instance);
   try {
-    a.SetDirty();
+    SignalManager::instance->FrameTick();
     FAIL() << "no failure";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Infinite loop in Signal chain");
   }
-  EXPECT_EQ(a.runs + b.runs, 1000) << "every pass ran a node; the 1001st did not run";
-  EXPECT_TRUE(a.isDirty || b.isDirty) << "the waiting node stays queued and dirty";
+  EXPECT_TRUE(a.signalStopped && b.signalStopped);
+}
 
-  // The guard is released: the next call starts a fresh count and reaches the waiting node.
-  auto& other = Make<Probe>("Other");
-  Activate(other);
-  EXPECT_THROW(other.SetDirty(), std::runtime_error);
-  EXPECT_EQ(other.runs, 1) << "queued behind the waiting node, ahead of the chain's next one";
-  EXPECT_EQ(a.runs + b.runs + other.runs, 2000);
+TEST_F(SignalManagerTest, ARunawayChainInAFrameIsLoggedAndTheGameGoesOn) {
+  OutsideReset();
+  auto [a, b] = MakeRunawayPair(NodePriority::Frame);
+  auto& calm = Make<Probe>("Calm");
+  calm.priority = NodePriority::Frame;
+  Activate(calm);
+  engine::LogCapture log;
+  a.SetDirty();  // waits for the frame
+  EXPECT_NO_THROW(engine.Frame(0.0f)) << "the error stops at the hook boundary";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Infinite loop in Signal chain: stopped the nodes"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "FrameTick of FloppetAPI::SignalManager"));
+  EXPECT_TRUE(a.signalStopped && b.signalStopped);
+  EXPECT_FALSE(calm.signalStopped);
+  calm.SetDirty();
+  EXPECT_NO_THROW(engine.Frame(0.0f));
+  EXPECT_EQ(calm.runs, 1) << "the scheduler goes on with the other nodes";
 }
 
 TEST_F(SignalManagerTest, ResetBracketSequence) {

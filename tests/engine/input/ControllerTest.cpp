@@ -3,6 +3,7 @@
 // device, and controller axes read through an action binding.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "InputTestSupport.h"
@@ -21,22 +22,19 @@ class ControllerTest : public testing::Test {
     ASSERT_TRUE(input->PlatformAvailable());
   }
   void TearDown() override {
-    for (int index : attached) SDL_JoystickDetachVirtual(index);
+    pads.clear();
     input.reset();
   }
   /// Attaches a virtual pad and lets the input layer see it; returns its joystick.
-  SDL_Joystick* AttachPad() {
-    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                          SDL_CONTROLLER_BUTTON_MAX, 0);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    attached.push_back(index);
+  VirtualPad& AttachPad() {
+    pads.push_back(std::make_unique<VirtualPad>());
+    VirtualPad& j = *pads.back();
+    EXPECT_TRUE(j.Attached()) << floppet_test::SdlError();
     input->PollPlatformEvents();
-    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-    SDL_Joystick* j = SDL_JoystickFromInstanceID(id);
-    EXPECT_NE(j, nullptr);
+    EXPECT_TRUE(j.Open());
     // Virtual triggers rest at the axis minimum; put them at rest as a real pad reports them.
-    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    j.SetAxis(PadAxis::TriggerLeft, -32768);
+    j.SetAxis(PadAxis::TriggerRight, -32768);
     Sample();
     return j;
   }
@@ -46,7 +44,7 @@ class ControllerTest : public testing::Test {
   }
 
   std::unique_ptr<Input> input;
-  std::vector<int> attached;
+  std::vector<std::unique_ptr<VirtualPad>> pads;
 };
 
 }  // namespace
@@ -64,23 +62,33 @@ TEST_F(ControllerTest, HotPlugNamesAndClass) {
   EXPECT_EQ(pad.DeviceClass(), InputDeviceClass::Controller);
   EXPECT_TRUE(pad.IsAttached());
 
-  SDL_JoystickDetachVirtual(attached.back());
-  attached.pop_back();
+  pads.back()->Detach();
   Sample();
   EXPECT_TRUE(input->Devices().empty());
   EXPECT_EQ((std::vector<std::string>{"+Virtual Controller", "-Virtual Controller"}), seen);
+
+  // Of two pads, the one detached goes; the other stays.
+  AttachPad();
+  AttachPad();
+  ASSERT_EQ(input->Devices().size(), 2u);
+  std::shared_ptr<InputDevice> first = input->Devices()[0];
+  pads.back()->Detach();
+  Sample();
+  ASSERT_EQ(input->Devices().size(), 1u);
+  EXPECT_EQ(input->Devices()[0], first);
+  EXPECT_TRUE(first->IsAttached());
 }
 
 TEST_F(ControllerTest, SticksTriggersAndButtons) {
-  SDL_Joystick* j = AttachPad();
+  VirtualPad& j = AttachPad();
   const InputDevice& pad = *input->Devices()[0];
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed fully up
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTX, 3000);   // inside the dead zone
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
-  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
-  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 1);
-  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 1);
+  j.SetAxis(PadAxis::LeftY, -32768);  // pushed fully up
+  j.SetAxis(PadAxis::RightX, 3000);   // inside the dead zone
+  j.SetAxis(PadAxis::TriggerRight, 32767);
+  j.SetButton(PadButton::A, true);
+  j.SetButton(PadButton::DpadLeft, true);
+  j.SetButton(PadButton::Start, true);
+  j.SetButton(PadButton::RightStick, true);
   Sample();
 
   EXPECT_NEAR(pad.LeftStick().y, 1.0f, 1e-6f) << "up is +y";
@@ -96,8 +104,8 @@ TEST_F(ControllerTest, SticksTriggersAndButtons) {
   EXPECT_FALSE(pad.GetControl(InputControlType::Action2).IsPressed());
   EXPECT_TRUE(pad.AnyButtonWasPressed());
 
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);  // half way
-  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 0);
+  j.SetAxis(PadAxis::TriggerRight, 0);  // half way
+  j.SetButton(PadButton::A, false);
   Sample();
   EXPECT_NEAR(pad.GetControl(InputControlType::RightTrigger).Value(), 0.5f, 0.01f);
   EXPECT_TRUE(pad.GetControl(InputControlType::Action1).WasReleased());
@@ -106,12 +114,12 @@ TEST_F(ControllerTest, SticksTriggersAndButtons) {
 }
 
 TEST_F(ControllerTest, ChangeTickAndActiveDevice) {
-  SDL_Joystick* first = AttachPad();
-  SDL_Joystick* second = AttachPad();
+  VirtualPad& first = AttachPad();
+  VirtualPad& second = AttachPad();
   ASSERT_EQ(input->Devices().size(), 2u);
   std::shared_ptr<InputDevice> a = input->Devices()[0], b = input->Devices()[1];
 
-  SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_B, 1);
+  second.SetButton(PadButton::B, true);
   Sample();
   EXPECT_EQ(&input->ActiveDevice(), b.get());
   EXPECT_EQ(b->LastChangeTick(), input->Tick());
@@ -121,28 +129,27 @@ TEST_F(ControllerTest, ChangeTickAndActiveDevice) {
   EXPECT_EQ(b->LastChangeTick(), bTick) << "no change, no new tick";
   EXPECT_EQ(&input->ActiveDevice(), b.get());
 
-  SDL_JoystickSetVirtualAxis(first, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  first.SetAxis(PadAxis::LeftX, 32767);
   Sample();
   EXPECT_GT(a->LastChangeTick(), bTick);
   EXPECT_EQ(&input->ActiveDevice(), a.get()) << "the device that changed last is active";
 
-  SDL_JoystickDetachVirtual(attached.front());
-  attached.erase(attached.begin());
+  pads.front()->Detach();
   Sample();
   EXPECT_FALSE(a->IsAttached());
   EXPECT_EQ(&input->ActiveDevice(), b.get()) << "a detached device hands over";
 }
 
 TEST_F(ControllerTest, ControllerAxesThroughAnActionBinding) {
-  SDL_Joystick* j = AttachPad();
+  VirtualPad& j = AttachPad();
   InputActionSet set;
   InputTwoAxisAction& move = *BindStick(set, "Move", StickId::Left).axis;
   InputAction& grab = set.CreateAction("Left Hand");
   grab.AddDefaultBinding(Binding::Control(InputControlType::LeftTrigger));
 
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, -32768);  // full left
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, 32767);   // full down
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384);
+  j.SetAxis(PadAxis::LeftX, -32768);  // full left
+  j.SetAxis(PadAxis::LeftY, 32767);   // full down
+  j.SetAxis(PadAxis::TriggerLeft, 16384);
   Sample();
   EXPECT_NEAR(move.X(), -0.7071f, 1e-3f) << "a full diagonal stays on the unit circle";
   EXPECT_NEAR(move.Y(), -0.7071f, 1e-3f);
@@ -150,8 +157,8 @@ TEST_F(ControllerTest, ControllerAxesThroughAnActionBinding) {
   EXPECT_LT(grab.Value(), 0.8f);
   EXPECT_TRUE(grab.WasPressed());
 
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 0);
-  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -16384);  // half up
+  j.SetAxis(PadAxis::LeftX, 0);
+  j.SetAxis(PadAxis::LeftY, -16384);  // half up
   Sample();
   EXPECT_FLOAT_EQ(move.X(), 0.0f);
   // Half the stick past a 0.2..0.9 radial dead zone: (0.5 - 0.2) / 0.7.

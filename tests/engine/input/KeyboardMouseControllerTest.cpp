@@ -62,7 +62,7 @@ TEST_F(KeyboardMouseControllerTest, MovementKeysAreTheLeftStick) {
 
 TEST_F(KeyboardMouseControllerTest, MouseMotionIsTheRightStickAndButtonsTheTriggers) {
   Send(input, MouseMotion(410, 290, 10, -10));  // right and up by 10 pixels
-  Send(input, MouseButtonEvent(SDL_BUTTON_LEFT, true, 410, 290));
+  Send(input, MouseButtonEvent(MouseButton::Left, true, 410, 290));
   input.Update();
   float expect = 10 * input.keyboardMouseFeed.mouseStickPerPixel;
   EXPECT_FLOAT_EQ(look.X(), expect);
@@ -71,7 +71,7 @@ TEST_F(KeyboardMouseControllerTest, MouseMotionIsTheRightStickAndButtonsTheTrigg
   EXPECT_FLOAT_EQ(rightHand.Value(), 0.0f);
 
   Send(input, MouseMotion(2000, 290, 1590, 0));  // a big jump saturates the stick
-  Send(input, MouseButtonEvent(SDL_BUTTON_RIGHT, true, 410, 290));
+  Send(input, MouseButtonEvent(MouseButton::Right, true, 410, 290));
   input.Update();
   EXPECT_FLOAT_EQ(look.X(), 1.0f);
   EXPECT_FLOAT_EQ(look.Y(), 0.0f);
@@ -93,7 +93,7 @@ TEST_F(KeyboardMouseControllerTest, SpaceJumpsAndTheDeviceIsAController) {
 
 TEST_F(KeyboardMouseControllerTest, WhileFeedingTheMouseIsNotAPointer) {
   input.SetMouseAsTouch(true);
-  Send(input, MouseButtonEvent(SDL_BUTTON_LEFT, true, 10, 10));
+  Send(input, MouseButtonEvent(MouseButton::Left, true, 10, 10));
   input.Update();
   EXPECT_FALSE(input.MouseIsPointer());
   EXPECT_FALSE(input.PrimaryPointerWentDown());

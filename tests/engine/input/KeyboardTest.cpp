@@ -81,29 +81,29 @@ TEST_F(KeyboardTest, TextTypedSinceTheLastSample) {
 TEST_F(KeyboardTest, LosingFocusLetsGoOfHeldKeys) {
   Send(input, KeyEvent(KeyCode::LeftShift, true));
   input.Update();
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  Send(input, focus);
+  Send(input, floppet_test::WindowFocusLost());
   input.Update();
   EXPECT_FALSE(input.GetKey(KeyCode::LeftShift));
   EXPECT_TRUE(input.GetKeyUp(KeyCode::LeftShift));
 }
 
 TEST_F(KeyboardTest, UnknownKeysAreIgnored) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = SDLK_AUDIOPLAY;
-  Send(input, e);
+  Send(input, floppet_test::UnmappedKeyEvent(true));
   input.Update();
   EXPECT_FALSE(input.AnyKey());
 }
 
 TEST(KeyNames, RoundTripThroughNamesAndPlatformSymbols) {
+  Input input(false);
   for (int i = 1; i < kKeyCodeCount; ++i) {
     auto k = static_cast<KeyCode>(i);
     EXPECT_EQ(KeyFromName(KeyName(k)), k) << KeyName(k);
-    EXPECT_EQ(KeyFromSdl(SdlFromKey(k)), k) << KeyName(k);
+    // The platform's symbol for the key comes back as the same key.
+    Send(input, KeyEvent(k, true));
+    input.Update();
+    EXPECT_TRUE(input.GetKeyDown(k)) << KeyName(k);
+    Send(input, KeyEvent(k, false));
+    input.Update();
   }
   EXPECT_EQ(KeyName(KeyCode::LeftShift), "Left Shift");
   EXPECT_EQ(KeyFromName("no such key"), KeyCode::None);
@@ -113,10 +113,8 @@ TEST(KeyboardThroughSdl, EventsPushedOnSdlsQueueArriveThroughThePump) {
   UseHeadlessSdl();
   Input input(true);
   ASSERT_TRUE(input.PlatformAvailable());
-  SDL_Event down = KeyEvent(KeyCode::F8, true);
-  SDL_Event text = TextEvent("x");
-  ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
-  ASSERT_EQ(SDL_PushEvent(&text), 1) << SDL_GetError();
+  ASSERT_TRUE(floppet_test::Push(KeyEvent(KeyCode::F8, true))) << floppet_test::SdlError();
+  ASSERT_TRUE(floppet_test::Push(TextEvent("x"))) << floppet_test::SdlError();
   input.PollPlatformEvents();
   input.Update();
   EXPECT_TRUE(input.GetKeyDown(KeyCode::F8));

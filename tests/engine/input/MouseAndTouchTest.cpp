@@ -30,18 +30,18 @@ TEST_F(MouseAndTouchTest, PositionIsFromTheLowerLeftAndMotionPointsUp) {
 
 TEST_F(MouseAndTouchTest, ButtonsHaveHeldDownAndUp) {
   struct Case {
-    Uint8 sdl;
+    MouseButton button;
     int index;
-  } cases[] = {{SDL_BUTTON_LEFT, 0}, {SDL_BUTTON_RIGHT, 1}, {SDL_BUTTON_MIDDLE, 2}};
+  } cases[] = {{MouseButton::Left, 0}, {MouseButton::Right, 1}, {MouseButton::Middle, 2}};
   for (const Case& c : cases) {
-    Send(input, MouseButtonEvent(c.sdl, true, 5, 5));
+    Send(input, MouseButtonEvent(c.button, true, 5, 5));
     input.Update();
     EXPECT_TRUE(input.GetMouse().GetButtonDown(c.index));
     EXPECT_TRUE(input.GetMouse().GetButton(c.index));
     input.Update();
     EXPECT_FALSE(input.GetMouse().GetButtonDown(c.index));
     EXPECT_TRUE(input.GetMouse().GetButton(c.index));
-    Send(input, MouseButtonEvent(c.sdl, false, 5, 5));
+    Send(input, MouseButtonEvent(c.button, false, 5, 5));
     input.Update();
     EXPECT_TRUE(input.GetMouse().GetButtonUp(c.index));
     EXPECT_FALSE(input.GetMouse().GetButton(c.index));
@@ -59,15 +59,13 @@ TEST_F(MouseAndTouchTest, WheelTravelIsPerSample) {
 }
 
 TEST_F(MouseAndTouchTest, MouseEventsMadeFromTouchesAreNotCountedTwice) {
-  SDL_Event e = MouseButtonEvent(SDL_BUTTON_LEFT, true, 5, 5);
-  e.button.which = SDL_TOUCH_MOUSEID;
-  Send(input, e);
+  Send(input, MouseButtonEvent(MouseButton::Left, true, 5, 5, /*fromTouch=*/true));
   input.Update();
   EXPECT_FALSE(input.GetMouse().GetButton(0));
 }
 
 TEST_F(MouseAndTouchTest, TouchesKeepTheirFingerAndPhase) {
-  Send(input, FingerEvent(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+  Send(input, FingerEvent(FingerPhase::Down, 7, 0.25f, 0.5f));
   input.Update();
   ASSERT_EQ(input.TouchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).fingerId, 7);
@@ -75,8 +73,8 @@ TEST_F(MouseAndTouchTest, TouchesKeepTheirFingerAndPhase) {
   EXPECT_EQ(input.GetTouch(0).position, Vector2(200, 300));
   EXPECT_TRUE(input.PrimaryPointerWentDown());
 
-  Send(input, FingerEvent(SDL_FINGERDOWN, 9, 0.5f, 0.5f));
-  Send(input, FingerEvent(SDL_FINGERMOTION, 7, 0.25f, 0.25f));
+  Send(input, FingerEvent(FingerPhase::Down, 9, 0.5f, 0.5f));
+  Send(input, FingerEvent(FingerPhase::Motion, 7, 0.25f, 0.25f));
   input.Update();
   ASSERT_EQ(input.TouchCount(), 2);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
@@ -87,7 +85,7 @@ TEST_F(MouseAndTouchTest, TouchesKeepTheirFingerAndPhase) {
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
   EXPECT_FALSE(input.PrimaryPointerWentDown());
 
-  Send(input, FingerEvent(SDL_FINGERUP, 7, 0.25f, 0.25f));
+  Send(input, FingerEvent(FingerPhase::Up, 7, 0.25f, 0.25f));
   input.Update();
   ASSERT_EQ(input.TouchCount(), 2);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended) << "an ended touch is listed once";
@@ -97,8 +95,8 @@ TEST_F(MouseAndTouchTest, TouchesKeepTheirFingerAndPhase) {
 }
 
 TEST_F(MouseAndTouchTest, ATapBetweenTwoSamplesIsNotLost) {
-  Send(input, FingerEvent(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
-  Send(input, FingerEvent(SDL_FINGERUP, 3, 0.5f, 0.5f));
+  Send(input, FingerEvent(FingerPhase::Down, 3, 0.5f, 0.5f));
+  Send(input, FingerEvent(FingerPhase::Up, 3, 0.5f, 0.5f));
   input.Update();
   ASSERT_EQ(input.TouchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
@@ -110,14 +108,14 @@ TEST_F(MouseAndTouchTest, ATapBetweenTwoSamplesIsNotLost) {
 }
 
 TEST_F(MouseAndTouchTest, TheMouseIsOneTouchWhenAsked) {
-  Send(input, MouseButtonEvent(SDL_BUTTON_LEFT, true, 400, 299));
+  Send(input, MouseButtonEvent(MouseButton::Left, true, 400, 299));
   input.Update();
   EXPECT_EQ(input.TouchCount(), 0) << "off by default";
-  Send(input, MouseButtonEvent(SDL_BUTTON_LEFT, false, 400, 299));
+  Send(input, MouseButtonEvent(MouseButton::Left, false, 400, 299));
   input.Update();
 
   input.SetMouseAsTouch(true);
-  Send(input, MouseButtonEvent(SDL_BUTTON_LEFT, true, 400, 299));
+  Send(input, MouseButtonEvent(MouseButton::Left, true, 400, 299));
   input.Update();
   ASSERT_EQ(input.TouchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).fingerId, Touches::kMouseFingerId);
@@ -126,8 +124,8 @@ TEST_F(MouseAndTouchTest, TheMouseIsOneTouchWhenAsked) {
   Send(input, MouseMotion(410, 299, 10, 0));
   input.Update();
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
-  Send(input, MouseButtonEvent(SDL_BUTTON_RIGHT, true, 410, 299));
-  Send(input, MouseButtonEvent(SDL_BUTTON_LEFT, false, 410, 299));
+  Send(input, MouseButtonEvent(MouseButton::Right, true, 410, 299));
+  Send(input, MouseButtonEvent(MouseButton::Left, false, 410, 299));
   input.Update();
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
   input.Update();
@@ -135,12 +133,7 @@ TEST_F(MouseAndTouchTest, TheMouseIsOneTouchWhenAsked) {
 }
 
 TEST_F(MouseAndTouchTest, ScreenSizeFollowsTheWindow) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  e.window.data1 = 1024;
-  e.window.data2 = 768;
-  Send(input, e);
+  Send(input, floppet_test::WindowResized(1024, 768));
   EXPECT_EQ(input.ScreenWidth(), 1024);
   EXPECT_EQ(input.ScreenHeight(), 768);
   Send(input, MouseMotion(0, 767, 0, 0));

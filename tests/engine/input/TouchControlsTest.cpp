@@ -24,7 +24,7 @@ class TouchControlsTest : public testing::Test {
     jump.AddDefaultBinding(Binding::Control(InputControlType::Action1));
   }
   /// A finger event at a touch-space point.
-  void Finger(Uint32 type, SDL_FingerID id, Vector3 touchPoint) {
+  void Finger(FingerPhase type, int64_t id, Vector3 touchPoint) {
     Vector2 px = input.GetTouchControls().TouchToScreen(touchPoint);
     Send(input, FingerEvent(type, id, px.x / 1000.0f, 1.0f - px.y / 500.0f));
   }
@@ -65,13 +65,13 @@ TEST_F(TouchControlsTest, AStickTakesATouchInItsAreaAndFeedsTheLeftStick) {
   const float range = stick->WorldKnobRange();  // 7.5 percent of 10 units
   EXPECT_FLOAT_EQ(range, 0.75f);
 
-  Finger(SDL_FINGERDOWN, 1, {-6, -2, 0});  // floating: the ring jumps under the finger
+  Finger(FingerPhase::Down, 1, {-6, -2, 0});  // floating: the ring jumps under the finger
   input.Update();
   EXPECT_TRUE(stick->IsActive());
   EXPECT_EQ(stick->ring.position, Vector3(-6, -2, 0));
   EXPECT_EQ(stick->ring.state, TouchSprite::State::Busy);
 
-  Finger(SDL_FINGERMOTION, 1, {-6, -2 + 2 * range, 0});  // past the ring's edge
+  Finger(FingerPhase::Motion, 1, {-6, -2 + 2 * range, 0});  // past the ring's edge
   input.Update();
   EXPECT_NEAR(stick->Value().y, 1.0f, 1e-5f);
   EXPECT_NEAR(stick->StickVector().y, 2 * range, 1e-5f) << "the finger's offset is not clamped";
@@ -80,12 +80,12 @@ TEST_F(TouchControlsTest, AStickTakesATouchInItsAreaAndFeedsTheLeftStick) {
   EXPECT_EQ(&input.ActiveDevice(), &input.TouchController());
   EXPECT_EQ(input.ActiveDevice().DeviceClass(), InputDeviceClass::Touch);
 
-  Finger(SDL_FINGERMOTION, 1, {-6 + range * 0.5f, -2, 0});  // half right
+  Finger(FingerPhase::Motion, 1, {-6 + range * 0.5f, -2, 0});  // half right
   input.Update();
   EXPECT_NEAR(right.Value(), (0.5f - 0.1f) / 0.8f, 1e-4f) << "through the 0.1..0.9 dead zone";
   EXPECT_FLOAT_EQ(forward.Value(), 0.0f);
 
-  Finger(SDL_FINGERUP, 1, {-6, -2, 0});
+  Finger(FingerPhase::Up, 1, {-6, -2, 0});
   input.Update();
   EXPECT_FALSE(stick->IsActive());
   EXPECT_FLOAT_EQ(right.Value(), 0.0f);
@@ -96,7 +96,7 @@ TEST_F(TouchControlsTest, AStickTakesATouchInItsAreaAndFeedsTheLeftStick) {
 }
 
 TEST_F(TouchControlsTest, ATouchOutsideTheAreaIsLeftAlone) {
-  Finger(SDL_FINGERDOWN, 1, {6, 0, 0});  // right half, not on the button
+  Finger(FingerPhase::Down, 1, {6, 0, 0});  // right half, not on the button
   input.Update();
   EXPECT_FALSE(stick->IsActive());
   EXPECT_FALSE(button->IsPressed());
@@ -106,20 +106,20 @@ TEST_F(TouchControlsTest, ATouchOutsideTheAreaIsLeftAlone) {
 TEST_F(TouchControlsTest, AButtonPressesItsTargetWhileTouched) {
   Vector3 centre = button->sprite.position;
   EXPECT_EQ(centre, Vector3(8.5f, -3.5f, 0));
-  Finger(SDL_FINGERDOWN, 2, centre);
+  Finger(FingerPhase::Down, 2, centre);
   input.Update();
   EXPECT_TRUE(button->IsPressed());
   EXPECT_TRUE(jump.WasPressed());
-  Finger(SDL_FINGERMOTION, 2, {0, 0, 0});  // slid off
+  Finger(FingerPhase::Motion, 2, {0, 0, 0});  // slid off
   input.Update();
   EXPECT_FALSE(jump.IsPressed());
-  Finger(SDL_FINGERUP, 2, {0, 0, 0});
+  Finger(FingerPhase::Up, 2, {0, 0, 0});
   input.Update();
   EXPECT_FALSE(button->IsPressed());
 }
 
 TEST_F(TouchControlsTest, DisabledOrRemovedControlsLeaveNothingPressed) {
-  Finger(SDL_FINGERDOWN, 2, button->sprite.position);
+  Finger(FingerPhase::Down, 2, button->sprite.position);
   input.Update();
   ASSERT_TRUE(jump.IsPressed());
   input.SetTouchControlsEnabled(false);
@@ -139,7 +139,7 @@ TEST_F(TouchControlsTest, AConsumedTouchStopsAtTheFirstControl) {
   button->anchor = TouchAnchor::BottomLeft;  // put the button over the stick's area
   button->offset = {20, 20};
   input.GetTouchControls().ConfigureAll();
-  Finger(SDL_FINGERDOWN, 3, stick->RestPosition());
+  Finger(FingerPhase::Down, 3, stick->RestPosition());
   input.Update();
   EXPECT_TRUE(stick->IsActive()) << "the stick was added first and consumes the touch";
   EXPECT_FALSE(button->IsPressed());

@@ -1,9 +1,9 @@
 #include "engine/platform/GameServices.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonValue.h"
 #include "engine/platform/AchievementService.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/MainThreadQueue.h"
@@ -89,10 +89,11 @@ TEST_F(GameServicesTest, SignInAnswersAfterTheScriptedDelayAndKeepsOnlyIdAndName
   EXPECT_EQ(player.id.size(), 16u);
   EXPECT_EQ(player.displayName, "Player");
 
-  auto stored = nlohmann::json::parse(*FileStorage::ReadAllText(services->Folder() / "player.json"));
-  ASSERT_TRUE(stored.is_object());
-  EXPECT_EQ(stored.size(), 2u) << stored.dump();
-  EXPECT_EQ(stored["id"], player.id);
+  auto stored = engine::JsonValue::Parse(*FileStorage::ReadAllText(services->Folder() / "player.json"));
+  ASSERT_TRUE(stored && stored->IsObject());
+  EXPECT_EQ(stored->Members().size(), 2u) << stored->Dump();
+  ASSERT_TRUE(stored->Find("id") && stored->Find("id")->AsString());
+  EXPECT_EQ(*stored->Find("id")->AsString(), player.id);
 
   // The id survives a restart.
   GameServices again(services->Folder());

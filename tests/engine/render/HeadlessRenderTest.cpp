@@ -1,6 +1,5 @@
 // The whole pipeline on the null renderer: the sample scene's draws, camera hooks, culling,
 // visibility notifications, several cameras, render textures and screenshots, all headless.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/render/SampleScene.h"
+#include "tests/support/SdlEvents.h"
 
 using namespace engine;
 
@@ -299,19 +299,17 @@ TEST_F(Headless, ReplacementShaderDrawsEveryTaggedMaterial) {
 namespace {
 
 TEST_F(Headless, PumpsSdlEventsOnlyWhenAsked) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  ASSERT_TRUE(floppet_test::InitSdlEvents()) << floppet_test::SdlError();
+  const uint32_t user = floppet_test::EventType(floppet_test::EventKind::User);
   int seen = 0;
-  renderer->SdlEvents().Subscribe([&](const void* e) { seen += static_cast<const SDL_Event*>(e)->type == SDL_USEREVENT; });
-  SDL_Event user{};
-  user.type = SDL_USEREVENT;
-  SDL_PushEvent(&user);
+  renderer->SdlEvents().Subscribe([&](const void* e) { seen += floppet_test::TypeOf(e) == user; });
+  ASSERT_TRUE(floppet_test::Push(floppet_test::UserEvent())) << floppet_test::SdlError();
   engine.Frame();
   EXPECT_EQ(seen, 0);  // left in the queue for whoever polls headless (the input system)
   renderer->SetPumpEventsWhenHeadless(true);
   engine.Frame();
   EXPECT_EQ(seen, 1);
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
-  SDL_Quit();
+  floppet_test::QuitSdlEvents();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The OpenGL renderer on a real (virtual) display: what lands on the screen and in render
 // textures, checked pixel by pixel with a tolerance.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/SdlEvents.h"
 
 using namespace engine;
 
@@ -176,16 +176,12 @@ namespace {
 
 TEST_F(GlScene, WindowPumpsEveryEventToTheHookAndHandlesQuit) {
   std::vector<uint32_t> seen;
-  renderer->SdlEvents().Subscribe([&](const void* e) { seen.push_back(static_cast<const SDL_Event*>(e)->type); });
-  SDL_Event user{};
-  user.type = SDL_USEREVENT;
-  ASSERT_EQ(SDL_PushEvent(&user), 1);
+  renderer->SdlEvents().Subscribe([&](const void* e) { seen.push_back(floppet_test::TypeOf(e)); });
+  ASSERT_TRUE(floppet_test::Push(floppet_test::UserEvent())) << floppet_test::SdlError();
   engine.Frame();
-  EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<uint32_t>(SDL_USEREVENT)), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), floppet_test::EventType(floppet_test::EventKind::User)), seen.end());
   EXPECT_FALSE(engine.QuitRequested());
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  ASSERT_TRUE(floppet_test::Push(floppet_test::QuitEvent()));
   engine.Frame();
   EXPECT_TRUE(engine.QuitRequested());
   EXPECT_TRUE(renderer->GetWindow()->CloseRequested());

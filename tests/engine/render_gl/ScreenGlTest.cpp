@@ -1,10 +1,10 @@
 // The screen in a window: a lower render resolution scaled up to fill the window, the display's
 // DPI and mode, and keeping the display awake.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/Screen.h"
 #include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/SdlEvents.h"
 
 using namespace engine;
 
@@ -49,13 +49,10 @@ TEST_F(GlScene, LowerRenderResolutionIsScaledUpToTheWindow) {
 }
 
 TEST_F(GlScene, DpiModeAndSleepComeFromTheDisplay) {
-  float ddpi = 0;
-  int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(renderer->GetWindow()->NativeHandle()));
-  bool reports = SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0;
-  EXPECT_FLOAT_EQ(Screen::Dpi(), reports ? ddpi : Screen::kDefaultDpi);
-  SDL_DisplayMode mode{};
-  ASSERT_EQ(SDL_GetCurrentDisplayMode(display, &mode), 0);
-  EXPECT_EQ(Screen::CurrentResolution(), (Resolution{mode.w, mode.h, mode.refresh_rate}));
+  floppet_test::DisplayFacts display;
+  ASSERT_TRUE(floppet_test::QueryDisplay(renderer->GetWindow()->NativeHandle(), display)) << floppet_test::SdlError();
+  EXPECT_FLOAT_EQ(Screen::Dpi(), display.reportsDpi ? display.dpi : Screen::kDefaultDpi);
+  EXPECT_EQ(Screen::CurrentResolution(), (Resolution{display.width, display.height, display.refreshRate}));
   // Keeping the display awake switches the screen saver off; the system's setting lets it run.
   EXPECT_EQ(Screen::SleepTimeout(), Screen::kNeverSleep);
   Screen::SetSleepTimeout(Screen::kSystemSetting);

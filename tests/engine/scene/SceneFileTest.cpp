@@ -212,7 +212,7 @@ TEST_F(SceneFileTest, BrokenInputIsLoggedAndTheRestLoads) {
                              "field 'mode' of Test::Everything: unknown value 'Fly'",
                              "field 'other' of Test::Everything: no object with id 99",
                              "Test::Everything has no field 'unknownField'", "field 'v3' of Test::Everything: expected 3 numbers",
-                             "broken.json: object 'B': expected 3 numbers", "broken.json: an object entry is not a JSON object"})
+                             "broken.json: object 'B': field 'position': expected 3 numbers", "broken.json: an object entry is not a JSON object"})
     EXPECT_TRUE(cap.Contains(LogLevel::Error, needle)) << needle;
 
   LogCapture cap2;

@@ -176,13 +176,49 @@ TEST_F(Widgets, SliderFollowsTheDragAndKeys) {
   EXPECT_EQ(heard.size(), before);
   EXPECT_EQ(s.Value(), 3);
   s.SetWholeNumbers(true);
-  s.SetValue(4.4f);
-  EXPECT_EQ(s.Value(), 4);
+  // Whole numbers round to the nearest, not down.
+  for (auto [given, shown] : {std::pair{4.4f, 4.0f}, std::pair{4.6f, 5.0f}, std::pair{0.51f, 1.0f}}) {
+    s.SetValue(given);
+    EXPECT_EQ(s.Value(), shown) << given;
+  }
+  s.SetWholeNumbers(false);
+  s.SetValue(6.7f);
+  s.SetWholeNumbers(true);
+  EXPECT_EQ(s.Value(), 7) << "turning whole numbers on rounds the value held";
   s.SetValue(99);
   EXPECT_EQ(s.Value(), 10);
   // Selected, left and right step it.
   Tap(KeyCode::LeftArrow);
   EXPECT_EQ(s.Value(), 9);
+}
+
+struct CancelProbe : Component, ICancelHandler {
+  int cancels = 0;
+  void OnCancel(BaseEventData&) override { ++cancels; }
+};
+
+TEST_F(Widgets, CancelReachesTheSelectedObjectOnly) {
+  Button& first = MakeButton("First", {0, 0});
+  Button& second = MakeButton("Second", {0, 100});
+  CancelProbe& a = first.GetObject().AddComponent<CancelProbe>();
+  CancelProbe& b = second.GetObject().AddComponent<CancelProbe>();
+  events->SetSelectedGameObject(&first.GetObject());
+  Tap(KeyCode::Escape);
+  EXPECT_EQ(a.cancels, 1);
+  EXPECT_EQ(b.cancels, 0) << "only the selected object hears the cancel";
+
+  events->SetSelectedGameObject(&second.GetObject());
+  auto pad = input.AttachDevice("Pad");
+  pad->SetRawButton(InputControlType::Action2, true);
+  Frame();
+  pad->SetRawButton(InputControlType::Action2, false);
+  Frame();
+  EXPECT_EQ(a.cancels, 1);
+  EXPECT_EQ(b.cancels, 1) << "the pad's second face button cancels too, once per press";
+
+  events->ClearSelection();
+  Tap(KeyCode::Escape);
+  EXPECT_EQ(a.cancels + b.cancels, 2) << "nothing selected, nobody cancelled";
 }
 
 class ScrollView : public Widgets {

@@ -155,6 +155,36 @@ TEST(TextLayout, WrapsAtSpacesAndAtLineBreaks) {
   for (const TextLine& l : zh.lines) EXPECT_LE(l.width, 100.01f);
 }
 
+TEST(TextLayout, ThaiWrapsBetweenCharactersKeepingMarksOnTheirConsonant) {
+  // Thai is written without spaces between words; a line breaks inside a run of Thai letters
+  // (filling the line rather than moving the whole run down to the last space), never before a
+  // mark that sits on the letter before it.
+  TextSettings s;
+  s.fontSize = 20;
+  s.verticalOverflow = VerticalWrapMode::Overflow;
+  const char* utf8 = "ภาษา ไทยตั้งค่าเสียงเพลงดนตรีทั้งหมด";
+  const float full = LayoutText(utf8, s, Rect(0, 0, 10000, 400)).lines.at(0).width;
+  auto isMark = [](char32_t c) { return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E); };
+  int wrapped = 0;
+  for (float frac : {0.45f, 0.55f, 0.65f, 0.75f, 0.85f}) {
+    SCOPED_TRACE(frac);
+    const float width = full * frac;
+    TextLayoutResult r = LayoutText(utf8, s, Rect(0, 0, width, 400));
+    ASSERT_GE(r.lines.size(), 2u);
+    const int space = static_cast<int>(r.text.find(U' '));
+    EXPECT_GT(r.lines[0].end, space + 1) << "the first line takes Thai letters after the space";
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+      const TextLine& l = r.lines[i];
+      EXPECT_LE(l.width, width + 0.01f);
+      if (i + 1 < r.lines.size()) {
+        EXPECT_FALSE(isMark(r.text[static_cast<size_t>(r.lines[i + 1].start)])) << "line " << i + 1 << " starts with a mark";
+        if (r.lines[i + 1].start > space + 1) ++wrapped;
+      }
+    }
+  }
+  EXPECT_GT(wrapped, 0);
+}
+
 TEST(TextLayout, EllipsisMarksCutText) {
   TextSettings s;
   s.fontSize = 20;

@@ -1,22 +1,24 @@
 // Arbitrary platform events through the input layer: every event kind it handles, with any
 // field values, followed by samples, an action set that listens and reads, and the
 // keyboard-and-mouse feed. Nothing may crash or read outside an event.
-#include <SDL.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputAction.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
-constexpr Uint32 kTypes[] = {
-    SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN,
-    SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP,
-    SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP,
-    SDL_CONTROLLERDEVICEREMOVED, SDL_WINDOWEVENT,
+using floppet_test::EventKind;
+constexpr EventKind kKinds[] = {
+    EventKind::KeyDown, EventKind::KeyUp, EventKind::TextInput, EventKind::MouseMotion,
+    EventKind::MouseButtonDown, EventKind::MouseButtonUp, EventKind::MouseWheel,
+    EventKind::FingerDown, EventKind::FingerMotion, EventKind::FingerUp, EventKind::ControllerAxis,
+    EventKind::ControllerButtonDown, EventKind::ControllerButtonUp, EventKind::ControllerRemoved,
+    EventKind::Window,
 };
 
 }  // namespace
@@ -32,15 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   set.CreateTwoAxisAction(a, b, a, b);
   input.SetMouseAsTouch(true);
 
-  const size_t chunk = 1 + sizeof(SDL_Event);
+  const size_t chunk = 1 + floppet_test::SdlEvent::kSize;
   for (size_t off = 0; off + 1 <= size; off += chunk) {
     uint8_t head = data[off];
-    SDL_Event e;
-    std::memset(&e, 0, sizeof(e));
-    size_t n = std::min(sizeof(SDL_Event), size - off - 1);
-    std::memcpy(&e, data + off + 1, n);
-    e.type = kTypes[head % (sizeof(kTypes) / sizeof(kTypes[0]))];
-    input.ProcessEvent(&e);
+    size_t n = std::min(floppet_test::SdlEvent::kSize, size - off - 1);
+    uint32_t type = floppet_test::EventType(kKinds[head % (sizeof(kKinds) / sizeof(kKinds[0]))]);
+    floppet_test::Send(input, floppet_test::RawEvent(type, {data + off + 1, n}));
     if (head & 0x80) input.Update();
     if (head & 0x40) a.ListenForBinding();
     if ((head & 0x30) == 0x30)

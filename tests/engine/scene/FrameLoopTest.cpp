@@ -1,0 +1,197 @@
+// The frame loop's rules: the physics step cap and the dropped backlog, scene-load time and the
+// order of the scene events, stopping every routine of a component, lookups by tag, packaged
+// data by name, and a throwing hook that does not end the frame.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/Time.h"
+#include "tests/support/TempFolder.h"
+
+using namespace engine;
+
+namespace {
+
+struct StepCounter : Component {
+  int steps = 0;
+  int frames = 0;
+  void PhysicsTick() override { ++steps; }
+  void FrameTick() override { ++frames; }
+};
+
+struct Guard {
+  int* released;
+  explicit Guard(int* r) : released(r) {}
+  ~Guard() { ++*released; }
+};
+
+struct Host : Component {};
+
+struct Thrower : Component {
+  void FrameTick() override { throw std::runtime_error("boom"); }
+};
+
+}  // namespace
+
+TEST(FrameLoop, ALongFrameRunsAtMostMaxStepsAndDropsTheBacklog) {
+  struct Case {
+    int maxSteps;
+  } cases[] = {{8}, {3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxSteps);
+    Engine engine;
+    engine.maxStepsPerFrame = c.maxSteps;
+    auto& counter = engine.CreateObject("c").AddComponent<StepCounter>();
+    engine.Frame(1.0f);  // 50 steps of time
+    EXPECT_EQ(counter.steps, c.maxSteps);
+    EXPECT_EQ(engine.StepCount(), c.maxSteps);
+    EXPECT_EQ(counter.frames, 1);
+    engine.Frame(0.0f);
+    EXPECT_EQ(counter.steps, c.maxSteps) << "the backlog is dropped, not run in later frames";
+    engine.Frame(engine.fixedDeltaTime);
+    EXPECT_EQ(counter.steps, c.maxSteps + 1) << "the next ordinary frame runs one step";
+    EXPECT_NEAR(engine.Time(), 1.0 + engine.fixedDeltaTime, 1e-6) << "scaled time still advances by the whole frame";
+  }
+}
+
+TEST(FrameLoop, SceneLoadRestartsTheSceneClockAndUnloadsBeforeLoading) {
+  Engine engine;
+  engine.ReplaceScene("First");
+  Object& old = engine.CreateObject("OldThing");
+  for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
+  EXPECT_NEAR(Time::TimeSinceSceneLoad(), 0.1, 1e-6);
+
+  std::vector<std::string> events;
+  bool oldAliveWhenUnloaded = false;
+  Ref<Object> oldRef(&old);
+  engine.sceneUnloaded.Subscribe([&](Scene& s) {
+    events.push_back("unloaded " + s.Name());
+    oldAliveWhenUnloaded = static_cast<bool>(oldRef);
+  });
+  engine.sceneLoaded.Subscribe([&](Scene& s) {
+    events.push_back("loaded " + s.Name());
+    EXPECT_EQ(Time::TimeSinceSceneLoad(), 0.0) << "the new scene's clock starts at its load";
+  });
+  ASSERT_TRUE(SceneFile::LoadScene(SceneFile::kEmptyScene));
+  EXPECT_EQ(events, (std::vector<std::string>{"unloaded First", "loaded Empty"}));
+  EXPECT_TRUE(oldAliveWhenUnloaded) << "the old scene's objects are still there when it reports unloading";
+  EXPECT_FALSE(oldRef) << "and gone after the load";
+  EXPECT_EQ(Time::TimeSinceSceneLoad(), 0.0);
+  EXPECT_NEAR(Time::TimeSinceStart(), 0.1, 1e-6);
+  engine.Frame(0.02f);
+  EXPECT_NEAR(Time::TimeSinceSceneLoad(), 0.02, 1e-6);
+}
+
+TEST(FrameLoop, StopAllRoutinesStopsEveryRoutineOfTheComponentOnly) {
+  Engine engine;
+  auto& h = engine.CreateObject("h").AddComponent<Host>();
+  auto& other = engine.CreateObject("other").AddComponent<Host>();
+  int released = 0, ticks = 0, otherTicks = 0;
+  auto loop = [&](int* count) -> Routine {
+    Guard g(&released);
+    for (;;) {
+      ++*count;
+      co_await NextFrame();
+    }
+  };
+  auto nested = [&]() -> Routine {
+    Guard outer(&released);
+    co_await loop(&ticks);
+  };
+  auto waits = [&]() -> Routine {
+    Guard g(&released);
+    co_await Seconds(100);
+    ++ticks;
+  };
+  h.StartRoutine(loop(&ticks));
+  h.StartRoutine(nested());
+  h.StartRoutine(waits());
+  other.StartRoutine(loop(&otherTicks));
+  engine.Frame();
+  EXPECT_EQ(ticks, 4) << "two loops, once at start and once in the frame";
+  h.StopAllRoutines();
+  EXPECT_EQ(released, 4) << "every local of the three routines (the nested one's two frames) is destroyed at once";
+  engine.Frame();
+  engine.Frame();
+  EXPECT_EQ(ticks, 4) << "no stopped routine resumes";
+  EXPECT_EQ(otherTicks, 4) << "another component's routine goes on";
+  h.StartRoutine(loop(&ticks));
+  engine.Frame();
+  EXPECT_EQ(ticks, 6) << "the component can start new routines afterwards";
+}
+
+TEST(FrameLoop, FindObjectWithTag) {
+  Engine engine;
+  Object& a = engine.CreateObject("A");
+  Object& child = engine.CreateObject("Child", &a);
+  child.SetTag("Goal");
+  Object& hidden = engine.CreateObject("Hidden");
+  hidden.SetTag("Secret");
+  hidden.SetActive(false);
+  Object& kept = engine.CreateObject("Kept");
+  kept.SetTag("Manager");
+  engine.DontDestroyOnLoad(kept);
+  Object& doomed = engine.CreateObject("Doomed");
+  doomed.SetTag("Doomed");
+
+  EXPECT_EQ(engine.FindObjectWithTag("Goal"), &child) << "found below the top";
+  EXPECT_EQ(engine.FindObjectWithTag("Manager"), &kept) << "found among the objects kept across loads";
+  EXPECT_EQ(engine.FindObjectWithTag("Secret"), nullptr) << "inactive objects are not found";
+  EXPECT_EQ(engine.FindObjectWithTag("Nobody"), nullptr);
+  EXPECT_EQ(engine.FindObjectWithTag("Untagged"), &a) << "every object starts Untagged";
+  engine.Destroy(doomed);
+  engine.Frame();
+  EXPECT_EQ(engine.FindObjectWithTag("Doomed"), nullptr) << "destroyed objects are not found";
+  a.SetActive(false);
+  EXPECT_EQ(engine.FindObjectWithTag("Goal"), nullptr) << "nor are children of an inactive parent";
+}
+
+TEST(FrameLoop, ResourcesLoadTextAndBytesByName) {
+  floppet_test::TempFolder dir;
+  std::filesystem::create_directories(dir.Path() / "texts");
+  std::ofstream(dir.Path() / "texts" / "hello.txt") << "hello\nworld";
+  const std::vector<uint8_t> bytes = {0x00, 0xff, 0x0a, 0x0d, 0x00, 0x7f};
+  std::ofstream(dir.Path() / "blob.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(dir.Path().parent_path() / "outside.txt") << "secret";
+  const auto previous = Resources::AssetsRoot();
+  Resources::SetAssetsRoot(dir.Path());
+
+  auto text = Resources::LoadText("texts/hello.txt");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "hello\nworld");
+  auto blob = Resources::LoadBytes("blob.bin");
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(*blob, bytes) << "bytes come back exactly, zeros and line ends included";
+  auto asText = Resources::LoadText("blob.bin");
+  ASSERT_TRUE(asText);
+  EXPECT_EQ(asText->size(), bytes.size());
+  for (const char* bad : {"texts/missing.txt", "texts", "../outside.txt", "texts/../../outside.txt", "/etc/hostname", "texts\\hello.txt"}) {
+    EXPECT_FALSE(Resources::LoadText(bad)) << bad;
+    EXPECT_FALSE(Resources::LoadBytes(bad)) << bad;
+  }
+  Resources::SetAssetsRoot(previous);
+  std::filesystem::remove(dir.Path().parent_path() / "outside.txt");
+}
+
+TEST(FrameLoop, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+  TypeRegistry::Instance().Register<Thrower>("Test::Thrower");
+  Engine engine;
+  engine.CreateObject("T").AddComponent<Thrower>();
+  auto& after = engine.CreateObject("After").AddComponent<StepCounter>();
+  LogCapture log;
+  Log::SetEcho(false);
+  EXPECT_NO_THROW(engine.Frame());
+  EXPECT_NO_THROW(engine.Frame());
+  Log::SetEcho(true);
+  EXPECT_EQ(after.frames, 2) << "the components after the throwing one still tick";
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "FrameTick of Test::Thrower on 'T' threw: boom"));
+}
