@@ -1,0 +1,95 @@
+#include "tests/engine/net/RawUdp.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/net/UdpHost.h"
+
+namespace nettest {
+namespace {
+
+// The transport's datagram: a 16-bit header word whose bit 15 says a 16-bit sent time
+// follows, then commands. CONNECT (2) and VERIFY_CONNECT (3) keep their 32-bit connect id 40
+// bytes into the command.
+size_t HeaderSize(std::span<const uint8_t> d) { return (d[0] & 0x80) ? 4 : 2; }
+constexpr size_t kConnectIdOffset = 40;
+
+}  // namespace
+
+RawUdp::RawUdp(const std::string& bindAddress, uint16_t port) {
+  fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd_ < 0) return;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  if (inet_pton(AF_INET, bindAddress.c_str(), &a.sin_addr) != 1 || bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd_);
+    fd_ = -1;
+    return;
+  }
+  socklen_t len = sizeof a;
+  getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+  port_ = ntohs(a.sin_port);
+}
+
+RawUdp::~RawUdp() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RawUdp::SendTo(uint16_t port, std::span<const uint8_t> bytes, const std::string& address) {
+  if (fd_ < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+  return sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a) == static_cast<ssize_t>(bytes.size());
+}
+
+std::optional<std::vector<uint8_t>> RawUdp::Receive(std::chrono::milliseconds timeout) {
+  if (fd_ < 0) return std::nullopt;
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
+  std::vector<uint8_t> buf(4096);
+  ssize_t n = recv(fd_, buf.data(), buf.size(), MSG_DONTWAIT);
+  if (n < 0) return std::nullopt;
+  buf.resize(static_cast<size_t>(n));
+  return buf;
+}
+
+std::vector<uint8_t> CaptureConnect() {
+  RawUdp listener;
+  engine::UdpHost client;
+  engine::UdpConfig cfg;
+  cfg.channels = {engine::UdpChannelType::Reliable, engine::UdpChannelType::Reliable, engine::UdpChannelType::Unreliable};
+  engine::UdpError err;
+  if (!listener.Ok() || client.Open(cfg, 0) != engine::UdpError::Ok) throw std::runtime_error("no sockets for the capture");
+  client.Connect("127.0.0.1", listener.Port(), err);
+  client.Receive();  // services the host, which sends the request
+  auto d = listener.Receive(std::chrono::seconds(2));
+  if (!d || d->size() < 4 || HeaderSize(*d) + kConnectIdOffset + 4 > d->size() || ((*d)[HeaderSize(*d)] & 0x0F) != 2)
+    throw std::runtime_error("the transport sent no connection request");
+  return *d;
+}
+
+std::vector<uint8_t> WithConnectId(std::vector<uint8_t> connect, uint32_t id) {
+  uint32_t net = htonl(id);
+  std::memcpy(connect.data() + HeaderSize(connect) + kConnectIdOffset, &net, 4);
+  return connect;
+}
+
+std::optional<uint32_t> VerifyConnectId(std::span<const uint8_t> d) {
+  if (d.size() < 2) return std::nullopt;
+  size_t h = HeaderSize(d);
+  if (d.size() < h + kConnectIdOffset + 4 || (d[h] & 0x0F) != 3) return std::nullopt;
+  uint32_t net;
+  std::memcpy(&net, d.data() + h + kConnectIdOffset, 4);
+  return ntohl(net);
+}
+
+}  // namespace nettest
