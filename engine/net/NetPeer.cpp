@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/net/Enet.h"
 
 namespace engine {
@@ -44,6 +45,18 @@ std::string DefaultUserId() {
 double SteadyNow() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+const char* SignInRefusalText(uint8_t reason) {
+  using R = wire::SignInRefused;
+  switch (reason) {
+    case R::kWrongVersion: return "another protocol version";
+    case R::kNoUserId: return "no user id";
+    case R::kTooManySignIns: return "too many sign-ins from this address";
+    case R::kWrongApplication: return "another application id";
+    case R::kUnprintableUserId: return "the user id has control characters or is not UTF-8";
+    default: return "unknown reason";
+  }
 }
 
 std::string Where(const NetEndPoint& e) { return e.address + ":" + std::to_string(e.port) + (e.relayed ? " (relayed)" : ""); }
@@ -505,11 +518,11 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
     secret_ = m->secret;
     signInId_ = m->signInId;
     state_ = State::Running;
-    Log::Info("[NET] Signed in to the lobby as " + userId_);
+    Log::Info("[NET] Signed in to the lobby as " + LogSafe(userId_));
     if (mode_ == NetMode::Client) SendLobby(wire::Subscribe{secret_});
     StartDone.Invoke();
-  } else if (std::get_if<wire::SignInRefused>(&*reply)) {
-    Log::Error("[NET] The lobby refused the sign-in");
+  } else if (auto* m = std::get_if<wire::SignInRefused>(&*reply)) {
+    Log::Error(std::string("[NET] The lobby refused the sign-in: ") + SignInRefusalText(m->reason));
     BeginShutdown(NetDisconnectReason::SignInRefused);
   } else if (auto* m = std::get_if<wire::SessionCreated>(&*reply)) {
     ownSession_.id = m->sessionId;
@@ -878,7 +891,7 @@ void NetPeer::Accept(const NetEndPoint& endPoint, const ProtocolToken* acceptTok
   c->userId_ = link->endPoint.userId;
   clients_.push_back(c);
   SendConnectionCount();
-  Log::Info("[NET] Connected to client " + c->userId_ + " at " + Where(link->endPoint));
+  Log::Info("[NET] Connected to client " + LogSafe(c->userId_) + " at " + Where(link->endPoint));
   Defer([this, c] {
     if (c->connected_) Connected.Invoke(c);
   });
