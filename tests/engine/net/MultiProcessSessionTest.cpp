@@ -263,10 +263,11 @@ TEST_P(MultiProcessStream, ReliableStreamArrivesWholeInOrderAtTheCappedRateAndDa
   ASSERT_EQ(got.size(), 2u);
   EXPECT_NE(got[0].find("bytes=102400 ok=1"), std::string::npos) << got[0];
   EXPECT_NE(got[1].find("bytes=16 ok=1"), std::string::npos) << got[1];
-  // 20480 bytes per second: about five seconds, never much sooner.
+  // 102400 bytes at 20480 bytes per second, the first 1 KB chunk sent at once: 4.95 s, within
+  // 10 % of five seconds.
   long long ms = FieldT(got[0]) - FieldT(a.Line("STREAM-QUEUED"));
-  EXPECT_GE(ms, 4000);
-  EXPECT_LE(ms, 30000);
+  EXPECT_GE(ms, 4500);
+  EXPECT_LE(ms, 5500);
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndRelayed, MultiProcessStream, ::testing::Values(false, true),
