@@ -138,3 +138,35 @@ TEST(LobbyServer, PeersBeyondTheConfiguredCountAreTurnedAway) {
   }, 10s)) << seen[0] << " " << seen[1] << " " << seen[2];
   EXPECT_EQ(lobby.Registry().PeerCount(), 2u);
 }
+
+// The fuzz targets and the flood test speak the transport by hand; this pins that their
+// handshake really opens a connection whose traffic reaches the registry.
+TEST(LobbyServer, AConnectionOpenedByHandSignsIn) {
+  LogCapture log;
+  LobbyServer lobby(Loopback());
+  ASSERT_TRUE(lobby.Start());
+  RawUdp socket("127.0.0.1");
+  std::optional<RawSession> session = OpenRawSession(socket, lobby.Port(), 77, [&] { lobby.Poll(0); });
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(PollUntil([&] {
+    lobby.Poll(0);
+    return lobby.Registry().PeerCount() == 1;
+  }, 5s));
+  wire::SignIn in;
+  in.userId = "by-hand";
+  std::vector<uint8_t> payload = wire::Encode(wire::LobbyRequest(in));
+  // One reliable send (6, to be acknowledged) on channel 0, sequence number 1.
+  std::vector<uint8_t> d = {0, 0, 0x86, 0, 0, 1, 0, static_cast<uint8_t>(payload.size())};
+  d.insert(d.end(), payload.begin(), payload.end());
+  Readdress(d, *session);
+  ASSERT_TRUE(socket.SendTo(lobby.Port(), d));
+  EXPECT_TRUE(PollUntil([&] {
+    lobby.Poll(0);
+    return log.Contains("[LOBBY] Signed in by-hand as ");
+  }, 5s));
+  EXPECT_TRUE(socket.SendTo(lobby.Port(), DisconnectDatagram(*session)));
+  EXPECT_TRUE(PollUntil([&] {
+    lobby.Poll(0);
+    return lobby.Registry().PeerCount() == 0;
+  }, 5s));
+}

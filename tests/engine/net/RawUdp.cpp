@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/net/UdpHost.h"
 
@@ -90,6 +91,63 @@ std::optional<uint32_t> VerifyConnectId(std::span<const uint8_t> d) {
   uint32_t net;
   std::memcpy(&net, d.data() + h + kConnectIdOffset, 4);
   return ntohl(net);
+}
+
+namespace {
+
+void PutHeader(std::vector<uint8_t>& d, uint16_t flags, const RawSession& s) {
+  uint16_t word = static_cast<uint16_t>((flags & 0xC000) | ((s.session & 3u) << 12) | (s.peerId & 0x0FFF));
+  d[0] = static_cast<uint8_t>(word >> 8);
+  d[1] = static_cast<uint8_t>(word);
+}
+
+}  // namespace
+
+std::optional<RawSession> OpenRawSession(RawUdp& socket, uint16_t port, uint32_t connectId, const std::function<void()>& poll) {
+  static const std::vector<uint8_t> connect = CaptureConnect();
+  if (!socket.SendTo(port, WithConnectId(connect, connectId))) return std::nullopt;
+  for (int tries = 0; tries < 200; ++tries) {
+    poll();
+    while (auto d = socket.Receive(std::chrono::milliseconds(0))) {
+      if (VerifyConnectId(*d) != connectId) continue;
+      // VERIFY_CONNECT: the service's peer id for us 4 bytes into the command, then the
+      // session numbers it expects (incoming) and sends (outgoing).
+      size_t h = HeaderSize(*d);
+      RawSession s;
+      s.peerId = static_cast<uint16_t>((*d)[h + 4] << 8 | (*d)[h + 5]);
+      s.session = (*d)[h + 7];
+      // ACKNOWLEDGE (1) on the VERIFY's channel: its reliable sequence number and the sent
+      // time from its header, both as they came.
+      std::vector<uint8_t> ack(2 + 8);
+      PutHeader(ack, 0, s);
+      ack[2] = 1;
+      ack[3] = (*d)[h + 1];
+      ack[6] = (*d)[h + 2];
+      ack[7] = (*d)[h + 3];
+      if (h == 4) {
+        ack[8] = (*d)[2];
+        ack[9] = (*d)[3];
+      }
+      socket.SendTo(port, ack);
+      poll();
+      return s;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return std::nullopt;
+}
+
+void Readdress(std::vector<uint8_t>& d, const RawSession& s) {
+  if (d.size() < 2) return;
+  PutHeader(d, static_cast<uint16_t>(d[0] << 8 | d[1]), s);
+}
+
+std::vector<uint8_t> DisconnectDatagram(const RawSession& s) {
+  std::vector<uint8_t> d(2 + 8);
+  PutHeader(d, 0, s);
+  d[2] = 4;     // DISCONNECT, not to be acknowledged
+  d[3] = 0xFF;  // the connection's own channel
+  return d;
 }
 
 }  // namespace nettest

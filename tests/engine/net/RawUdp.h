@@ -5,6 +5,7 @@
 // at the offsets its protocol header documents.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,5 +38,21 @@ std::vector<uint8_t> CaptureConnect();
 std::vector<uint8_t> WithConnectId(std::vector<uint8_t> connect, uint32_t id);
 /// The connect id a VERIFY_CONNECT answer is for; nullopt for any other datagram.
 std::optional<uint32_t> VerifyConnectId(std::span<const uint8_t> datagram);
+
+/// A connection opened by hand over a RawUdp socket: the service's peer id for it and the
+/// session number its datagrams carry.
+struct RawSession {
+  uint16_t peerId = 0;
+  uint8_t session = 0;
+};
+/// Does the client's side of the transport's handshake with the service on port: sends a
+/// connection request with connectId, waits for its VERIFY_CONNECT (calling poll, which must
+/// service the other side, between looks) and acknowledges it. nullopt when no answer came.
+std::optional<RawSession> OpenRawSession(RawUdp& socket, uint16_t port, uint32_t connectId, const std::function<void()>& poll);
+/// datagram readdressed to the session: its header word's peer id and session replaced, the
+/// header's flags kept.
+void Readdress(std::vector<uint8_t>& datagram, const RawSession& session);
+/// A DISCONNECT of the session, which ends it at once.
+std::vector<uint8_t> DisconnectDatagram(const RawSession& session);
 
 }  // namespace nettest
