@@ -310,7 +310,9 @@ TEST(NetPeer, ConnectFailsAfterTheConnectTimeOutWhenTheHostNeverAnswers) {
 TEST(NetPeer, TwoClientsAreListedInConnectOrderWithTheirAddressesAndPorts) {
   LogCapture log;
   LoopbackLobby lobby;
-  NetPeer host(lobby.Peer("hank")), alice(lobby.Peer("alice")), bob(lobby.Peer("bob"));
+  // Bob's id turns the text after it around on screen: the host's log shows it escaped.
+  const std::string bobId = "bob\xE2\x80\xAE";
+  NetPeer host(lobby.Peer("hank")), alice(lobby.Peer("alice")), bob(lobby.Peer(bobId));
   StartSession(lobby, host, FreePorts(1)[0], {&alice, &bob});
   host.ConnectRequest.Subscribe([&](const NetEndPoint& ep, const ProtocolToken*) { host.Accept(ep, nullptr); });
   auto pump = [&](const std::function<bool()>& done) {
@@ -333,7 +335,7 @@ TEST(NetPeer, TwoClientsAreListedInConnectOrderWithTheirAddressesAndPorts) {
     const char* user;
     uint16_t port;
   };
-  std::vector<Expect> want = {{"bob", bob.Port()}, {"alice", alice.Port()}};
+  std::vector<Expect> want = {{bobId.c_str(), bob.Port()}, {"alice", alice.Port()}};
   ASSERT_NE(alice.Port(), bob.Port());
   for (size_t i = 0; i < want.size(); ++i) {
     const NetConnection& c = *host.Clients()[i];
@@ -343,6 +345,7 @@ TEST(NetPeer, TwoClientsAreListedInConnectOrderWithTheirAddressesAndPorts) {
     EXPECT_FALSE(c.IsRelayed());
   }
   EXPECT_NE(host.Clients()[0]->Id(), host.Clients()[1]->Id());
+  EXPECT_TRUE(log.Contains("[NET] Connected to client bob\\u202E at 127.0.0.1:" + std::to_string(bob.Port())));
   for (NetPeer* c : {&alice, &bob}) {
     EXPECT_EQ(c->ServerConnection()->RemoteAddress(), "127.0.0.1");
     EXPECT_EQ(c->ServerConnection()->RemotePort(), host.Port());
