@@ -156,8 +156,10 @@ TEST(LobbyServer, AConnectionOpenedByHandSignsIn) {
   in.userId = "by-hand";
   std::vector<uint8_t> payload = wire::Encode(wire::LobbyRequest(in));
   // One reliable send (6, to be acknowledged) on channel 0, sequence number 1.
-  std::vector<uint8_t> d = {0, 0, 0x86, 0, 0, 1, 0, static_cast<uint8_t>(payload.size())};
-  d.insert(d.end(), payload.begin(), payload.end());
+  std::vector<uint8_t> d(8 + payload.size());
+  const uint8_t head[8] = {0, 0, 0x86, 0, 0, 1, 0, static_cast<uint8_t>(payload.size())};
+  std::copy(std::begin(head), std::end(head), d.begin());
+  std::copy(payload.begin(), payload.end(), d.begin() + 8);
   Readdress(d, *session);
   ASSERT_TRUE(socket.SendTo(lobby.Port(), d));
   EXPECT_TRUE(PollUntil([&] {

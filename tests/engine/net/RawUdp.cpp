@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -61,6 +62,11 @@ std::optional<std::vector<uint8_t>> RawUdp::Receive(std::chrono::milliseconds ti
   if (n < 0) return std::nullopt;
   buf.resize(static_cast<size_t>(n));
   return buf;
+}
+
+void RawUdp::Drain() {
+  while (Receive(std::chrono::milliseconds(0))) {
+  }
 }
 
 std::vector<uint8_t> CaptureConnect() {
@@ -148,6 +154,22 @@ std::vector<uint8_t> DisconnectDatagram(const RawSession& s) {
   d[2] = 4;     // DISCONNECT, not to be acknowledged
   d[3] = 0xFF;  // the connection's own channel
   return d;
+}
+
+std::vector<FlaggedDatagram> CutDatagrams(std::span<const uint8_t> in) {
+  std::vector<FlaggedDatagram> out;
+  size_t i = 0;
+  while (i + 3 <= in.size()) {
+    FlaggedDatagram d;
+    d.flags = in[i];
+    size_t len = (in[i + 1] | in[i + 2] << 8) & 0x0FFF;
+    i += 3;
+    len = std::min(len, in.size() - i);
+    d.bytes.assign(in.begin() + static_cast<ptrdiff_t>(i), in.begin() + static_cast<ptrdiff_t>(i + len));
+    i += len;
+    out.push_back(std::move(d));
+  }
+  return out;
 }
 
 }  // namespace nettest

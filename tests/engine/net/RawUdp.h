@@ -26,6 +26,8 @@ class RawUdp {
   bool SendTo(uint16_t port, std::span<const uint8_t> bytes, const std::string& address = "127.0.0.1");
   /// The next datagram, waiting up to timeout (0: only what is already there).
   std::optional<std::vector<uint8_t>> Receive(std::chrono::milliseconds timeout);
+  /// Drops everything that has arrived.
+  void Drain();
 
  private:
   int fd_ = -1;
@@ -54,5 +56,14 @@ std::optional<RawSession> OpenRawSession(RawUdp& socket, uint16_t port, uint32_t
 void Readdress(std::vector<uint8_t>& datagram, const RawSession& session);
 /// A DISCONNECT of the session, which ends it at once.
 std::vector<uint8_t> DisconnectDatagram(const RawSession& session);
+
+/// One datagram of a fuzz input with the flags before it.
+struct FlaggedDatagram {
+  uint8_t flags = 0;
+  std::vector<uint8_t> bytes;
+};
+/// Cuts a fuzz input into datagrams, each [flags][length, 2 bytes little-endian, up to 4095]
+/// [bytes]; a length past the end takes what is left.
+std::vector<FlaggedDatagram> CutDatagrams(std::span<const uint8_t> input);
 
 }  // namespace nettest

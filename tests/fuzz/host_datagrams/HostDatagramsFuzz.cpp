@@ -19,11 +19,6 @@ using namespace nettest;
 
 namespace {
 
-void Drain(RawUdp& s) {
-  while (s.Receive(std::chrono::milliseconds(0))) {
-  }
-}
-
 NetPeer& Host() {
   static NetPeer* host = [] {
     Log::SetEcho(false);
@@ -65,26 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto poll = [&] { host.Poll(); };
   std::optional<RawSession> session = OpenRawSession(member, host.Port(), n, poll);
 
-  size_t i = 0;
-  while (i + 3 <= size) {
-    uint8_t flags = data[i];
-    size_t len = (data[i + 1] | data[i + 2] << 8) & 0x0FFF;
-    i += 3;
-    if (len > size - i) len = size - i;
-    std::vector<uint8_t> d(data + i, data + i + len);
-    i += len;
-    if ((flags & 1) && session) {
-      Readdress(d, *session);
-      member.SendTo(host.Port(), d);
+  for (FlaggedDatagram& d : CutDatagrams(std::span<const uint8_t>(data, size))) {
+    if ((d.flags & 1) && session) {
+      Readdress(d.bytes, *session);
+      member.SendTo(host.Port(), d.bytes);
     } else {
-      stranger.SendTo(host.Port(), d);
+      stranger.SendTo(host.Port(), d.bytes);
     }
-    if (flags & 2) poll();
+    if (d.flags & 2) poll();
   }
   poll();
   if (session) member.SendTo(host.Port(), DisconnectDatagram(*session));
   poll();
   if (!host.IsStarted() || host.Clients().size() > host.Settings().maxConnections) __builtin_trap();
-  Drain(stranger);
+  stranger.Drain();
   return 0;
 }

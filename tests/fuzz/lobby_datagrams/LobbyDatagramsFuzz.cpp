@@ -15,13 +15,6 @@
 using namespace engine;
 using namespace nettest;
 
-namespace {
-void Drain(RawUdp& s) {
-  while (s.Receive(std::chrono::milliseconds(0))) {
-  }
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     Log::SetEcho(false);
@@ -41,31 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.connect.halfOpenTimeoutMs = 200;
   LobbyServer lobby(s);
   if (!lobby.Start(false)) return 0;
-  Drain(stranger);
-  Drain(member);
+  stranger.Drain();
+  member.Drain();
   auto poll = [&] { lobby.Poll(0); };
   std::optional<RawSession> session = OpenRawSession(member, lobby.Port(), connectId++, poll);
   if (!session) __builtin_trap();  // a fresh lobby must let one connection in
 
-  size_t i = 0;
-  while (i + 3 <= size) {
-    uint8_t flags = data[i];
-    size_t len = (data[i + 1] | data[i + 2] << 8) & 0x0FFF;
-    i += 3;
-    if (len > size - i) len = size - i;
-    std::vector<uint8_t> d(data + i, data + i + len);
-    i += len;
-    if (flags & 1) {
-      Readdress(d, *session);
-      member.SendTo(lobby.Port(), d);
+  for (FlaggedDatagram& d : CutDatagrams(std::span<const uint8_t>(data, size))) {
+    if ((d.flags & 1)) {
+      Readdress(d.bytes, *session);
+      member.SendTo(lobby.Port(), d.bytes);
     } else {
-      stranger.SendTo(lobby.Port(), d);
+      stranger.SendTo(lobby.Port(), d.bytes);
     }
-    if (flags & 2) poll();
+    if (d.flags & 2) poll();
   }
   poll();
   if (lobby.Registry().PeerCount() > s.maxPeers) __builtin_trap();
-  Drain(stranger);
-  Drain(member);
+  stranger.Drain();
+  member.Drain();
   return 0;
 }
