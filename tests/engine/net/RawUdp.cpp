@@ -172,4 +172,17 @@ std::vector<FlaggedDatagram> CutDatagrams(std::span<const uint8_t> in) {
   return out;
 }
 
+void SendCut(std::span<const uint8_t> input, uint16_t port, RawUdp& stranger, RawUdp& member,
+             const std::optional<RawSession>& session, const std::function<void()>& poll) {
+  for (FlaggedDatagram& d : CutDatagrams(input)) {
+    if ((d.flags & 1) && session) {
+      Readdress(d.bytes, *session);
+      member.SendTo(port, d.bytes);
+    } else {
+      stranger.SendTo(port, d.bytes);
+    }
+    if (d.flags & 2) poll();
+  }
+}
+
 }  // namespace nettest

@@ -65,5 +65,9 @@ struct FlaggedDatagram {
 /// Cuts a fuzz input into datagrams, each [flags][length, 2 bytes little-endian, up to 4095]
 /// [bytes]; a length past the end takes what is left.
 std::vector<FlaggedDatagram> CutDatagrams(std::span<const uint8_t> input);
+/// Sends a fuzz input's datagrams to port: those with flag bit 0 as session over member
+/// (readdressed), the others raw over stranger; poll runs after each with flag bit 1.
+void SendCut(std::span<const uint8_t> input, uint16_t port, RawUdp& stranger, RawUdp& member,
+             const std::optional<RawSession>& session, const std::function<void()>& poll);
 
 }  // namespace nettest

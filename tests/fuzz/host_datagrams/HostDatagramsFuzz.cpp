@@ -60,15 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto poll = [&] { host.Poll(); };
   std::optional<RawSession> session = OpenRawSession(member, host.Port(), n, poll);
 
-  for (FlaggedDatagram& d : CutDatagrams(std::span<const uint8_t>(data, size))) {
-    if ((d.flags & 1) && session) {
-      Readdress(d.bytes, *session);
-      member.SendTo(host.Port(), d.bytes);
-    } else {
-      stranger.SendTo(host.Port(), d.bytes);
-    }
-    if (d.flags & 2) poll();
-  }
+  SendCut(std::span<const uint8_t>(data, size), host.Port(), stranger, member, session, poll);
   poll();
   if (session) member.SendTo(host.Port(), DisconnectDatagram(*session));
   poll();

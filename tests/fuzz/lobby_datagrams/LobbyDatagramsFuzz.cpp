@@ -40,15 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<RawSession> session = OpenRawSession(member, lobby.Port(), connectId++, poll);
   if (!session) __builtin_trap();  // a fresh lobby must let one connection in
 
-  for (FlaggedDatagram& d : CutDatagrams(std::span<const uint8_t>(data, size))) {
-    if ((d.flags & 1)) {
-      Readdress(d.bytes, *session);
-      member.SendTo(lobby.Port(), d.bytes);
-    } else {
-      stranger.SendTo(lobby.Port(), d.bytes);
-    }
-    if (d.flags & 2) poll();
-  }
+  SendCut(std::span<const uint8_t>(data, size), lobby.Port(), stranger, member, session, poll);
   poll();
   if (lobby.Registry().PeerCount() > s.maxPeers) __builtin_trap();
   stranger.Drain();
