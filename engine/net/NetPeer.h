@@ -20,6 +20,11 @@
 // and refuses the connection (with no token) when it does not, so ConnectRequest only ever
 // shows confirmed user ids (NetEndPoint::userId). Tokens, passwords, secrets and tickets are
 // never logged.
+//
+// The peer's port takes connection requests only through a ConnectFilter (settings.connect):
+// a flood of requests that are never completed is dropped before it takes a slot, the
+// half-open connections let through are answered once and dropped after a short time-out, and
+// one address holds at most settings.maxPeersPerAddress connections.
 #include <chrono>
 #include <cstdint>
 #include <deque>
