@@ -14,8 +14,9 @@ void OnSignal(int) { gStop = 1; }
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: floppet-lobby [--port N] [--bind ADDR] [--max-sessions N] [--max-sessions-per-address N]\n"
-               "                     [--max-signins-per-address N] [--requests-per-second N] [--peer-timeout-ms N]\n");
+               "usage: floppet-lobby [--port N] [--bind ADDR] [--max-peers N] [--max-peers-per-address N]\n"
+               "                     [--max-sessions N] [--max-sessions-per-address N] [--max-signins-per-address N]\n"
+               "                     [--requests-per-second N] [--peer-timeout-ms N]\n");
 }
 }  // namespace
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     };
     if (a == "--port") s.port = static_cast<uint16_t>(number());
     else if (a == "--bind") s.bindAddress = next();
+    else if (a == "--max-peers") s.maxPeers = static_cast<size_t>(number());
+    else if (a == "--max-peers-per-address") s.limits.maxPeersPerAddress = static_cast<size_t>(number());
     else if (a == "--max-sessions") s.limits.maxSessions = static_cast<size_t>(number());
     else if (a == "--max-sessions-per-address") s.limits.maxSessionsPerAddress = static_cast<size_t>(number());
     else if (a == "--max-signins-per-address") s.limits.maxSignInsPerAddress = static_cast<size_t>(number());

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/platform/FileStorage.h"
 
 namespace {
@@ -34,7 +35,8 @@ class BlobReader {
     Need(length, "string of " + std::to_string(length) + " bytes");
     auto text = bytes_.subspan(pos_, length);
     pos_ += length;
-    return ValidUtf8(text);
+    // Invalid UTF-8 is replaced by U+FFFD, so the store only ever holds valid text.
+    return engine::RepairUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   }
 
   size_t Position() const { return pos_; }
@@ -59,36 +61,6 @@ class BlobReader {
                       std::to_string(bytes_.size()));
   }
 
-  // Texts read from storage replace every invalid UTF-8 sequence by U+FFFD, so the store only
-  // ever holds valid text.
-  static std::string ValidUtf8(std::span<const uint8_t> in) {
-    std::string out;
-    out.reserve(in.size());
-    size_t i = 0;
-    while (i < in.size()) {
-      uint8_t c = in[i];
-      size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-      bool ok = n != 0 && i + n <= in.size();
-      uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-      for (size_t k = 1; ok && k < n; ++k) {
-        if ((in[i + k] & 0xC0) != 0x80) ok = false;
-        else cp = (cp << 6) | (in[i + k] & 0x3F);
-      }
-      if (ok) {
-        static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = cp >= kMin[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-      }
-      if (ok) {
-        out.append(reinterpret_cast<const char*>(in.data() + i), n);
-        i += n;
-      } else {
-        out += "\xEF\xBF\xBD";
-        ++i;
-      }
-    }
-    return out;
-  }
-
   std::span<const uint8_t> bytes_;
   size_t pos_ = 0;
 };
@@ -106,13 +78,6 @@ void WriteString(std::vector<uint8_t>& out, std::string_view s) {
   }
   out.push_back(static_cast<uint8_t>(n));
   out.insert(out.end(), s.begin(), s.end());
-}
-
-std::string_view Trim(std::string_view s) {
-  auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-  while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 int32_t KiB(size_t bytes) { return static_cast<int32_t>((bytes + 1023) / 1024); }
@@ -133,7 +98,7 @@ std::string SaveFile::FormatFloat(float value) {
 }
 
 std::optional<float> SaveFile::ParseFloat(std::string_view text, bool log) {
-  std::string_view t = Trim(text);
+  std::string_view t = engine::Trim(text);
   auto fail = [&](const std::string& why) -> std::optional<float> {
     if (log) engine::Log::Warning(why);
     return std::nullopt;
@@ -160,7 +125,7 @@ std::optional<float> SaveFile::ParseFloat(std::string_view text, bool log) {
 }
 
 std::optional<int32_t> SaveFile::ParseInt(std::string_view text) {
-  std::string_view t = Trim(text);
+  std::string_view t = engine::Trim(text);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   if (t.empty()) return std::nullopt;
   int32_t v = 0;

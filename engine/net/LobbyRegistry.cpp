@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -109,10 +110,13 @@ void LobbyRegistry::Handle(uint32_t peerId, Peer& p, const wire::LobbyRequest& r
     size_t atAddress = std::count_if(peers_.begin(), peers_.end(), [&](const auto& kv) {
       return kv.second.signedIn && kv.second.address == p.address;
     });
-    if (m->version != wire::kProtocolVersion) reason = 1;
-    else if (m->userId.empty()) reason = 2;
-    else if (atAddress >= limits_.maxSignInsPerAddress) reason = 3;
-    else if (!limits_.applicationId.empty() && m->applicationId != limits_.applicationId) reason = 4;
+    using R = wire::SignInRefused;
+    if (m->version != wire::kProtocolVersion) reason = R::kWrongVersion;
+    else if (m->userId.empty()) reason = R::kNoUserId;
+    // A user id is shown to other players and written to logs: it must be plain text.
+    else if (!IsValidUtf8(m->userId) || HasControlCharacters(m->userId)) reason = R::kUnprintableUserId;
+    else if (atAddress >= limits_.maxSignInsPerAddress) reason = R::kTooManySignIns;
+    else if (!limits_.applicationId.empty() && m->applicationId != limits_.applicationId) reason = R::kWrongApplication;
     if (reason) {
       ++stats_.refusedSignIns;
       Send(peerId, wire::SignInRefused{reason});
@@ -122,7 +126,7 @@ void LobbyRegistry::Handle(uint32_t peerId, Peer& p, const wire::LobbyRequest& r
     p.signInId = nextSignIn_++;
     p.secret = RandomSecret();
     p.userId = m->userId;
-    Log::Info("[LOBBY] Signed in " + p.userId + " as " + std::to_string(p.signInId));
+    Log::Info("[LOBBY] Signed in " + LogSafe(p.userId) + " as " + std::to_string(p.signInId));
     Send(peerId, wire::SignedIn{p.signInId, p.secret});
     return;
   }

@@ -1,6 +1,5 @@
 #include "engine/net/NetPeer.h"
 
-#include <enet/enet.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/net/Enet.h"
 
 namespace engine {
@@ -41,6 +41,24 @@ std::string DefaultUserId() {
   return DefaultUser() + "@" + (host[0] ? host : "localhost");
 }
 
+// Time stamps on the same clock as NetPeer::Now.
+double SteadyNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+const char* SignInRefusalText(uint8_t reason) {
+  using R = wire::SignInRefused;
+  switch (reason) {
+    case R::kWrongVersion: return "another protocol version";
+    case R::kNoUserId: return "no user id";
+    case R::kTooManySignIns: return "too many sign-ins from this address";
+    case R::kWrongApplication: return "another application id";
+    case R::kUnprintableUserId: return "the user id has control characters or is not UTF-8";
+    default: return "unknown reason";
+  }
+}
+
 std::string Where(const NetEndPoint& e) { return e.address + ":" + std::to_string(e.port) + (e.relayed ? " (relayed)" : ""); }
 
 }  // namespace
@@ -56,6 +74,30 @@ const char* ToString(NetDisconnectReason r) {
     default: return "Unknown";
   }
 }
+
+struct NetPeer::Link {
+  uint32_t id = 0;
+  LinkState state = LinkState::AwaitRequest;
+  ENetPeer* peer = nullptr;
+  uint32_t relayId = 0;
+  bool viaRelay = false;
+  NetEndPoint endPoint;
+  uint32_t sessionId = 0;
+  uint32_t requestId = 0;
+  wire::Secret ticket{};
+  std::vector<uint8_t> token;
+  std::shared_ptr<const ProtocolToken> requestToken;
+  std::shared_ptr<NetConnection> conn;
+  double deadline = 0;
+};
+
+struct NetPeer::Impl {
+  explicit Impl(const ConnectLimits& limits) : filter(limits) {}
+  ENetHost* host = nullptr;
+  ENetPeer* lobbyPeer = nullptr;
+  std::map<uint32_t, Link> links;
+  ConnectFilter filter;
+};
 
 // ---- NetConnection ------------------------------------------------------------------------
 
@@ -91,7 +133,8 @@ void NetConnection::Disconnect(const ProtocolToken* token, NetDisconnectReason r
 
 // ---- NetPeer: life cycle ------------------------------------------------------------------
 
-NetPeer::NetPeer(NetPeerSettings settings) : settings_(std::move(settings)) {
+NetPeer::NetPeer(NetPeerSettings settings)
+    : settings_(std::move(settings)), impl_(std::make_unique<Impl>(settings_.connect)) {
   userId_ = settings_.userId.empty() ? DefaultUserId() : settings_.userId;
   displayName_ = settings_.displayName.empty() ? DefaultUser() : settings_.displayName;
   if (userId_.size() > wire::kMaxUserId) throw std::logic_error("User id too long");
@@ -101,22 +144,22 @@ NetPeer::NetPeer(NetPeerSettings settings) : settings_(std::move(settings)) {
 }
 
 NetPeer::~NetPeer() {
-  for (auto& [id, link] : links_)
+  for (auto& [id, link] : impl_->links)
     if (link.conn) {
       link.conn->connected_ = false;
       link.conn->owner_ = nullptr;
     }
-  links_.clear();
-  if (host_) enet_host_destroy(host_);
-  host_ = nullptr;
+  impl_->links.clear();
+  if (impl_->host) enet_host_destroy(impl_->host);
+  impl_->host = nullptr;
   localLobby_.reset();
   if (enetAcquired_) enet::Release();
 }
 
-double NetPeer::Now() const {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double NetPeer::Now() const { return SteadyNow(); }
+
+size_t NetPeer::HalfOpenPeers() const { return impl_->host ? enet::HalfOpenPeers(impl_->host) : 0; }
+const ConnectFilterStats& NetPeer::ConnectStats() const { return impl_->filter.Stats(); }
 
 void NetPeer::StartHost(uint16_t port) { Begin(NetMode::Host, port ? port : settings_.hostPort); }
 void NetPeer::StartClient(int port) { Begin(NetMode::Client, port > 0 ? static_cast<uint16_t>(port) : 0); }
@@ -149,13 +192,16 @@ void NetPeer::Begin(NetMode mode, uint16_t port) {
   ENetAddress bind{};
   bind.host = ENET_HOST_ANY;
   bind.port = port;
-  host_ = enet_host_create(&bind, settings_.maxConnections + 1, 3, 0, 0);
-  if (!host_) {
+  // The clients, the lobby, and room for the half-open connections the filter lets in.
+  size_t slots = std::min<size_t>(settings_.maxConnections + 1 + impl_->filter.HalfOpenRoom(), ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  impl_->host = enet_host_create(&bind, slots, 3, 0, 0);
+  if (!impl_->host) {
     Log::Error("[NET] Cannot open port " + std::to_string(port));
     BeginShutdown(NetDisconnectReason::PortInUse);
     return;
   }
-  boundPort_ = host_->address.port;
+  enet::Guard(impl_->host, settings_.maxPeersPerAddress);
+  boundPort_ = impl_->host->address.port;
 
   ENetAddress lobby{};
   if (!enet::Resolve(lobbyHost, lobby.host)) {
@@ -164,14 +210,14 @@ void NetPeer::Begin(NetMode mode, uint16_t port) {
     return;
   }
   lobby.port = settings_.lobbyPort;
-  lobbyPeer_ = enet_host_connect(host_, &lobby, 3, 0);
-  if (!lobbyPeer_) {
+  impl_->lobbyPeer = enet_host_connect(impl_->host, &lobby, 3, 0);
+  if (!impl_->lobbyPeer) {
     BeginShutdown(NetDisconnectReason::LobbyUnreachable);
     return;
   }
-  SetLinkId(lobbyPeer_, 0);
+  SetLinkId(impl_->lobbyPeer, 0);
   auto t = static_cast<enet_uint32>(settings_.lobbyTimeoutMs);
-  enet_peer_timeout(lobbyPeer_, 0, t, t);
+  enet_peer_timeout(impl_->lobbyPeer, 0, t, t);
   Log::Info(std::string("[NET] Starting as ") + (mode == NetMode::Host ? "host on port " + std::to_string(boundPort_) : "client") +
             ", lobby " + lobbyHost + ":" + std::to_string(settings_.lobbyPort));
 }
@@ -184,15 +230,15 @@ void NetPeer::BeginShutdown(NetDisconnectReason reason) {
   if (state_ == State::Stopped || state_ == State::ShuttingDown) return;
   state_ = State::ShuttingDown;
   shutdownReason_ = reason;
-  for (auto& [id, link] : links_)
+  for (auto& [id, link] : impl_->links)
     if (link.state != LinkState::Closing) CloseLink(link, link.state == LinkState::Connected, NetDisconnectReason::Disconnected, {});
-  if (lobbyPeer_) {
+  if (impl_->lobbyPeer) {
     if (lobbyUp_) {
       if (sessionAnnounced_ || sessionPending_) SendLobby(wire::UnpublishSession{secret_});
-      enet_peer_disconnect_later(lobbyPeer_, 0);
+      enet_peer_disconnect_later(impl_->lobbyPeer, 0);
     } else {
-      enet_peer_reset(lobbyPeer_);
-      lobbyPeer_ = nullptr;
+      enet_peer_reset(impl_->lobbyPeer);
+      impl_->lobbyPeer = nullptr;
     }
   }
   shutdownDeadline_ = Now() + kShutdownGrace;
@@ -207,18 +253,18 @@ void NetPeer::BeginShutdown(NetDisconnectReason reason) {
 }
 
 void NetPeer::FinishShutdown() {
-  for (auto& [id, link] : links_)
+  for (auto& [id, link] : impl_->links)
     if (link.conn) {
       link.conn->connected_ = false;
       link.conn->owner_ = nullptr;
     }
-  links_.clear();
+  impl_->links.clear();
   clients_.clear();
   server_.reset();
   sessions_.clear();
-  if (host_) enet_host_destroy(host_);
-  host_ = nullptr;
-  lobbyPeer_ = nullptr;
+  if (impl_->host) enet_host_destroy(impl_->host);
+  impl_->host = nullptr;
+  impl_->lobbyPeer = nullptr;
   lobbyUp_ = signedIn_ = false;
   secret_ = {};
   signInId_ = 0;
@@ -244,7 +290,7 @@ void NetPeer::RunDeferred() {
 void NetPeer::Poll() {
   RunDeferred();
   if (localLobby_) localLobby_->Poll(0);
-  if (host_) Service();
+  if (impl_->host) Service();
   RunDeferred();
   double now = Now();
   double dt = lastPump_ > 0 ? now - lastPump_ : 0;
@@ -253,14 +299,14 @@ void NetPeer::Poll() {
     PumpStreams(dt);
     CheckDeadlines();
   }
-  if (host_) enet_host_flush(host_);
+  if (impl_->host) enet_host_flush(impl_->host);
   if (localLobby_) localLobby_->Poll(0);
   RunDeferred();
   if (state_ == State::ShuttingDown && shutdownAnnounced_) {
     bool open = false;
-    if (host_)
-      for (size_t i = 0; i < host_->peerCount; ++i)
-        if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) open = true;
+    if (impl_->host)
+      for (size_t i = 0; i < impl_->host->peerCount; ++i)
+        if (impl_->host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) open = true;
     if (!open || Now() > shutdownDeadline_) FinishShutdown();
   }
 }
@@ -269,8 +315,8 @@ void NetPeer::Poll() {
 
 void NetPeer::Service() {
   ENetEvent ev;
-  while (host_ && enet_host_service(host_, &ev, 0) > 0) {
-    bool fromLobby = ev.peer == lobbyPeer_ && lobbyPeer_ != nullptr;
+  while (impl_->host && enet::Service(impl_->host, &impl_->filter, &ev, 0) > 0) {
+    bool fromLobby = ev.peer == impl_->lobbyPeer && impl_->lobbyPeer != nullptr;
     switch (ev.type) {
       case ENET_EVENT_TYPE_CONNECT:
         if (fromLobby) {
@@ -282,19 +328,19 @@ void NetPeer::Service() {
           SendLobby(m);
         } else if (Link* link = FindLink(LinkIdOf(ev.peer)); link && link->peer == ev.peer) {
           if (link->state == LinkState::Connecting) OnLinkUp(*link);
-        } else if (mode_ == NetMode::Host && state_ == State::Running) {
+        } else if (mode_ == NetMode::Host && state_ == State::Running && impl_->links.size() < settings_.maxConnections) {
           Link l;
           l.id = nextLink_++;
           l.state = LinkState::AwaitRequest;
           l.peer = ev.peer;
           l.endPoint.id = l.id;
-          l.endPoint.address = enet::AddressText(ev.peer->address.host);
+          l.endPoint.address = AddressText(ev.peer->address.host);
           l.endPoint.port = ev.peer->address.port;
           l.deadline = Now() + settings_.connectTimeoutMs / 1000.0;
           SetLinkId(ev.peer, l.id);
           auto t = static_cast<enet_uint32>(settings_.peerTimeoutMs);
           enet_peer_timeout(ev.peer, 0, t, t);
-          links_[l.id] = std::move(l);
+          impl_->links[l.id] = std::move(l);
         } else {
           SetLinkId(ev.peer, 0);
           enet_peer_disconnect(ev.peer, 0);
@@ -312,7 +358,7 @@ void NetPeer::Service() {
       }
       case ENET_EVENT_TYPE_DISCONNECT:
         if (fromLobby) {
-          lobbyPeer_ = nullptr;
+          impl_->lobbyPeer = nullptr;
           bool wasUp = lobbyUp_;
           lobbyUp_ = false;
           if (state_ == State::Starting) {
@@ -332,16 +378,18 @@ void NetPeer::Service() {
         break;
     }
   }
+  std::string report = impl_->filter.TakeReport(Now());
+  if (!report.empty()) Log::Warning("[NET] " + report);
 }
 
 NetPeer::Link* NetPeer::FindLink(uint32_t id) {
   if (id == 0) return nullptr;
-  auto it = links_.find(id);
-  return it == links_.end() ? nullptr : &it->second;
+  auto it = impl_->links.find(id);
+  return it == impl_->links.end() ? nullptr : &it->second;
 }
 
 NetPeer::Link* NetPeer::FindPending(LinkState state, uint32_t requestId) {
-  for (auto& [id, l] : links_)
+  for (auto& [id, l] : impl_->links)
     if (l.state == state && l.requestId == requestId) return &l;
   ++stats_.unexpected;  // an answer to nothing we asked, or asked and since dropped
   return nullptr;
@@ -349,7 +397,7 @@ NetPeer::Link* NetPeer::FindPending(LinkState state, uint32_t requestId) {
 
 NetPeer::Link* NetPeer::FindLinkByRelay(uint32_t relayId) {
   if (relayId == 0) return nullptr;
-  for (auto& [id, l] : links_)
+  for (auto& [id, l] : impl_->links)
     if (l.relayId == relayId) return &l;
   return nullptr;
 }
@@ -363,8 +411,8 @@ std::shared_ptr<const ProtocolToken> NetPeer::ReadToken(std::span<const uint8_t>
 }
 
 void NetPeer::SendLobby(const wire::LobbyRequest& m, bool reliable) {
-  if (!lobbyPeer_ || !lobbyUp_) return;
-  enet::SendPacket(lobbyPeer_, reliable ? 0 : 1, wire::Encode(m), reliable);
+  if (!impl_->lobbyPeer || !lobbyUp_) return;
+  enet::SendPacket(impl_->lobbyPeer, reliable ? 0 : 1, wire::Encode(m), reliable);
 }
 
 void NetPeer::SendLink(Link& link, const wire::PeerMessage& m, uint8_t channel, bool reliable) {
@@ -414,7 +462,7 @@ void NetPeer::OnLinkDown(uint32_t linkId) {
   NetEndPoint ep = link->endPoint;
   LinkState was = link->state;
   if (link->peer) link->peer->data = nullptr;
-  links_.erase(linkId);
+  impl_->links.erase(linkId);
   if (state_ == State::ShuttingDown || state_ == State::Stopped) {
     if (conn) conn->connected_ = false;
     return;
@@ -470,11 +518,11 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
     secret_ = m->secret;
     signInId_ = m->signInId;
     state_ = State::Running;
-    Log::Info("[NET] Signed in to the lobby as " + userId_);
+    Log::Info("[NET] Signed in to the lobby as " + LogSafe(userId_));
     if (mode_ == NetMode::Client) SendLobby(wire::Subscribe{secret_});
     StartDone.Invoke();
-  } else if (std::get_if<wire::SignInRefused>(&*reply)) {
-    Log::Error("[NET] The lobby refused the sign-in");
+  } else if (auto* m = std::get_if<wire::SignInRefused>(&*reply)) {
+    Log::Error(std::string("[NET] The lobby refused the sign-in: ") + SignInRefusalText(m->reason));
     BeginShutdown(NetDisconnectReason::SignInRefused);
   } else if (auto* m = std::get_if<wire::SessionCreated>(&*reply)) {
     ownSession_.id = m->sessionId;
@@ -503,7 +551,7 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
       s.source = e.source == 0 ? SessionSource::Local : SessionSource::LobbyService;
       s.hostName = e.name;
       s.connectionCount = e.connectionCount;
-      s.address = enet::AddressText(e.address);
+      s.address = AddressText(e.address);
       s.port = e.port;
       if (!e.token.empty()) {
         std::string error;
@@ -541,7 +589,7 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
         ++stats_.unexpected;
         return;
       }
-      if (links_.size() >= settings_.maxConnections) {  // as full as the host port allows
+      if (impl_->links.size() >= settings_.maxConnections) {  // as full as the host port allows
         SendLobby(wire::RelayClose{secret_, m->relayId});
         return;
       }
@@ -550,9 +598,9 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
       l.state = LinkState::AwaitRequest;
       l.viaRelay = true;
       l.relayId = m->relayId;
-      l.endPoint = NetEndPoint{l.id, enet::AddressText(m->address), m->port, {}, true};
+      l.endPoint = NetEndPoint{l.id, AddressText(m->address), m->port, {}, true};
       l.deadline = Now() + settings_.connectTimeoutMs / 1000.0;
-      links_[l.id] = std::move(l);
+      impl_->links[l.id] = std::move(l);
       return;
     }
     if (Link* link = FindPending(LinkState::RelayOpening, m->requestId)) {
@@ -591,7 +639,7 @@ void NetPeer::ConnectLinkTransport(Link& link) {
     return;
   }
   a.port = link.endPoint.port;
-  ENetPeer* p = enet_host_connect(host_, &a, 3, 0);
+  ENetPeer* p = enet_host_connect(impl_->host, &a, 3, 0);
   if (!p) {
     ConnectFailedNow(link);
     return;
@@ -732,7 +780,7 @@ void NetPeer::OnStreamChunk(Link& link, const wire::StreamChunk& chunk) {
 }
 
 void NetPeer::PumpStreams(double dt) {
-  for (auto& [id, link] : links_) {
+  for (auto& [id, link] : impl_->links) {
     if (link.state != LinkState::Connected || !link.conn) continue;
     NetConnection& c = *link.conn;
     const double chunk = static_cast<double>(wire::kStreamChunk);
@@ -761,7 +809,7 @@ void NetPeer::PumpStreams(double dt) {
 
 void NetPeer::CheckDeadlines() {
   double now = Now();
-  for (auto& [id, link] : links_) {
+  for (auto& [id, link] : impl_->links) {
     if (link.deadline <= 0 || now < link.deadline) continue;
     switch (link.state) {
       case LinkState::AwaitRequest:
@@ -843,7 +891,7 @@ void NetPeer::Accept(const NetEndPoint& endPoint, const ProtocolToken* acceptTok
   c->userId_ = link->endPoint.userId;
   clients_.push_back(c);
   SendConnectionCount();
-  Log::Info("[NET] Connected to client " + c->userId_ + " at " + Where(link->endPoint));
+  Log::Info("[NET] Connected to client " + LogSafe(c->userId_) + " at " + Where(link->endPoint));
   Defer([this, c] {
     if (c->connected_) Connected.Invoke(c);
   });
@@ -869,7 +917,7 @@ void NetPeer::ReplaceSessionList(std::vector<NetSession> sessions) {
 
 void NetPeer::Connect(const NetSession& session, const ProtocolToken* connectToken, bool viaRelay) {
   if (!IsClient() || !signedIn_) throw std::logic_error("Not running as a client");
-  for (auto& [id, l] : links_)
+  for (auto& [id, l] : impl_->links)
     if (l.state != LinkState::Closing) throw std::logic_error("Already connected to a host");
   Link l;
   l.id = nextLink_++;
@@ -882,10 +930,10 @@ void NetPeer::Connect(const NetSession& session, const ProtocolToken* connectTok
   l.deadline = Now() + settings_.connectTimeoutMs / 1000.0;
   uint32_t requestId = l.requestId;
   NetEndPoint ep = l.endPoint;
-  links_[l.id] = std::move(l);
+  impl_->links[l.id] = std::move(l);
   Log::Info("[NET] Connecting to session " + std::to_string(session.id) + " at " + Where(ep));
   SendLobby(wire::TicketRequest{secret_, requestId, session.id});
-  std::shared_ptr<const ProtocolToken> shown = ReadToken(links_[ep.id].token, "connect");
+  std::shared_ptr<const ProtocolToken> shown = ReadToken(impl_->links[ep.id].token, "connect");
   Defer([this, ep, shown] { ConnectAttempt.Invoke(ep, shown.get()); });
 }
 

@@ -20,6 +20,11 @@
 // and refuses the connection (with no token) when it does not, so ConnectRequest only ever
 // shows confirmed user ids (NetEndPoint::userId). Tokens, passwords, secrets and tickets are
 // never logged.
+//
+// The peer's port takes connection requests only through a ConnectFilter (settings.connect):
+// a flood of requests that are never completed is dropped before it takes a slot, the
+// half-open connections let through are answered once and dropped after a short time-out, and
+// one address holds at most settings.maxPeersPerAddress connections.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -36,9 +41,6 @@
 #include "engine/net/NetTypes.h"
 #include "engine/net/ProtocolToken.h"
 #include "engine/net/WireMessages.h"
-
-struct _ENetHost;
-struct _ENetPeer;
 
 namespace engine {
 
@@ -105,6 +107,9 @@ class NetPeer {
   std::shared_ptr<NetConnection> ServerConnection() const { return server_; }
 
   const NetStats& Stats() const { return stats_; }
+  /// Connections that asked this peer's port to open and are not completed yet.
+  size_t HalfOpenPeers() const;
+  const ConnectFilterStats& ConnectStats() const;
 
   // ---- events (raised from Poll); token pointers and spans are valid during the call ----
   Event<> StartBegin;
@@ -141,21 +146,8 @@ class NetPeer {
     Connected,
     Closing,
   };
-  struct Link {
-    uint32_t id = 0;
-    LinkState state = LinkState::AwaitRequest;
-    _ENetPeer* peer = nullptr;
-    uint32_t relayId = 0;
-    bool viaRelay = false;
-    NetEndPoint endPoint;
-    uint32_t sessionId = 0;
-    uint32_t requestId = 0;
-    wire::Secret ticket{};
-    std::vector<uint8_t> token;
-    std::shared_ptr<const ProtocolToken> requestToken;
-    std::shared_ptr<NetConnection> conn;
-    double deadline = 0;
-  };
+  struct Link;  // one connection or connection attempt, with its ENet peer
+  struct Impl;  // the ENet host, the lobby's peer, the links and the connect filter
 
   double Now() const;
   void Begin(NetMode mode, uint16_t port);
@@ -190,8 +182,6 @@ class NetPeer {
   State state_ = State::Stopped;
   NetMode mode_ = NetMode::None;
   NetDisconnectReason shutdownReason_ = NetDisconnectReason::Unknown;
-  _ENetHost* host_ = nullptr;
-  _ENetPeer* lobbyPeer_ = nullptr;
   uint16_t boundPort_ = 0;
   bool lobbyUp_ = false;
   bool signedIn_ = false;
@@ -200,7 +190,6 @@ class NetPeer {
   std::unique_ptr<LobbyServer> localLobby_;
   TokenRegistry tokens_;
   std::map<uint32_t, StreamChannel> channels_;
-  std::map<uint32_t, Link> links_;
   uint32_t nextLink_ = 1, nextRequest_ = 1, nextConnection_ = 1;
   std::vector<std::shared_ptr<NetConnection>> clients_;
   std::shared_ptr<NetConnection> server_;
@@ -215,6 +204,7 @@ class NetPeer {
   double lastPump_ = 0;
   NetStats stats_;
   bool enetAcquired_ = false;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

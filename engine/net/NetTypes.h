@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/ConnectFilter.h"
 #include "engine/net/ProtocolToken.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ enum class NetDisconnectReason : uint8_t {
   PortInUse = 6,            ///< the host port could not be opened
 };
 const char* ToString(NetDisconnectReason r);
+
+/// "a.b.c.d" of an IPv4 address kept in network byte order.
+std::string AddressText(uint32_t address);
 
 enum class SessionKind : uint8_t { Lan = 0, Lobby = 1 };
 enum class SessionSource : uint8_t { Local = 0, LobbyService = 1 };
@@ -74,6 +78,11 @@ struct NetPeerSettings {
   int connectTimeoutMs = 10000; ///< longest wait from Connect to accept or refusal
   int streamBandwidth = 20480;  ///< bytes per second per connection, until changed on it
   size_t maxConnections = 64;
+  /// Connections from one IPv4 address at once (the lobby's included).
+  size_t maxPeersPerAddress = 16;
+  /// The gate in front of the host port: a game host expects a few joins a second at most.
+  ConnectLimits connect{.connectsPerSecond = 32, .connectBurst = 32, .connectsPerSecondPerBlock = 8,
+                        .connectBurstPerBlock = 8};
 };
 
 struct NetStats {

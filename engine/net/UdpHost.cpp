@@ -1,6 +1,6 @@
 #include "engine/net/UdpHost.h"
 
-#include <enet/enet.h>
+#include <map>
 
 #include "engine/net/Enet.h"
 
@@ -8,6 +8,18 @@ namespace engine {
 namespace {
 int IdOf(ENetPeer* p) { return static_cast<int>(reinterpret_cast<intptr_t>(p->data)); }
 }  // namespace
+
+struct UdpHost::Impl {
+  ENetHost* host = nullptr;
+  std::map<int, ENetPeer*> peers;
+  int nextId = 1;
+  bool acquired = false;
+
+  ENetPeer* Peer(int id) const {
+    auto it = peers.find(id);
+    return it == peers.end() ? nullptr : it->second;
+  }
+};
 
 const char* ToString(UdpError e) {
   switch (e) {
@@ -22,41 +34,40 @@ const char* ToString(UdpError e) {
   return "?";
 }
 
+UdpHost::UdpHost() : impl_(std::make_unique<Impl>()) {}
+
 UdpHost::~UdpHost() { Close(); }
 
+bool UdpHost::IsOpen() const { return impl_->host != nullptr; }
+
 UdpError UdpHost::Open(const UdpConfig& config, uint16_t port) {
-  if (host_) return UdpError::WrongHost;
+  if (impl_->host) return UdpError::WrongHost;
   if (config.channels.empty() || config.channels.size() > 255) return UdpError::WrongChannel;
-  if (!acquired_) {
+  if (!impl_->acquired) {
     enet::Acquire();
-    acquired_ = true;
+    impl_->acquired = true;
   }
   config_ = config;
   ENetAddress a{};
   a.host = ENET_HOST_ANY;
   a.port = port;
-  host_ = enet_host_create(&a, config.maxConnections, config.channels.size(), 0, 0);
-  if (!host_) return UdpError::NoResources;
-  port_ = host_->address.port;
+  impl_->host = enet_host_create(&a, config.maxConnections, config.channels.size(), 0, 0);
+  if (!impl_->host) return UdpError::NoResources;
+  port_ = impl_->host->address.port;
   return UdpError::Ok;
 }
 
 void UdpHost::Close() {
-  if (host_) enet_host_destroy(host_);
-  host_ = nullptr;
-  peers_.clear();
-  if (acquired_) enet::Release();
-  acquired_ = false;
-}
-
-ENetPeer* UdpHost::Peer(int id) const {
-  auto it = peers_.find(id);
-  return it == peers_.end() ? nullptr : it->second;
+  if (impl_->host) enet_host_destroy(impl_->host);
+  impl_->host = nullptr;
+  impl_->peers.clear();
+  if (impl_->acquired) enet::Release();
+  impl_->acquired = false;
 }
 
 int UdpHost::Connect(const std::string& address, uint16_t port, UdpError& error) {
   error = UdpError::Ok;
-  if (!host_) {
+  if (!impl_->host) {
     error = UdpError::WrongHost;
     return 0;
   }
@@ -66,45 +77,45 @@ int UdpHost::Connect(const std::string& address, uint16_t port, UdpError& error)
     return 0;
   }
   a.port = port;
-  ENetPeer* p = enet_host_connect(host_, &a, config_.channels.size(), 0);
+  ENetPeer* p = enet_host_connect(impl_->host, &a, config_.channels.size(), 0);
   if (!p) {
     error = UdpError::NoResources;
     return 0;
   }
-  int id = nextId_++;
+  int id = impl_->nextId++;
   p->data = reinterpret_cast<void*>(static_cast<intptr_t>(id));
-  peers_[id] = p;
+  impl_->peers[id] = p;
   return id;
 }
 
 UdpError UdpHost::Send(int connectionId, int channel, std::span<const uint8_t> bytes) {
-  if (!host_) return UdpError::WrongHost;
-  ENetPeer* p = Peer(connectionId);
+  if (!impl_->host) return UdpError::WrongHost;
+  ENetPeer* p = impl_->Peer(connectionId);
   if (!p) return UdpError::WrongConnection;
   if (channel < 0 || static_cast<size_t>(channel) >= config_.channels.size()) return UdpError::WrongChannel;
   if (bytes.size() > config_.maxMessage) return UdpError::MessageTooLong;
   bool reliable = config_.channels[static_cast<size_t>(channel)] == UdpChannelType::Reliable;
   if (!enet::SendPacket(p, static_cast<uint8_t>(channel), bytes, reliable)) return UdpError::NoResources;
-  enet_host_flush(host_);
+  enet_host_flush(impl_->host);
   return UdpError::Ok;
 }
 
 void UdpHost::Disconnect(int connectionId) {
-  if (ENetPeer* p = Peer(connectionId)) enet_peer_disconnect_later(p, 0);
+  if (ENetPeer* p = impl_->Peer(connectionId)) enet_peer_disconnect_later(p, 0);
 }
 
 UdpEvent UdpHost::Receive() {
   UdpEvent out;
-  if (!host_) return out;
+  if (!impl_->host) return out;
   ENetEvent ev;
-  while (enet_host_service(host_, &ev, 0) > 0) {
+  while (enet_host_service(impl_->host, &ev, 0) > 0) {
     switch (ev.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         int id = IdOf(ev.peer);
         if (id == 0) {  // an incoming connection
-          id = nextId_++;
+          id = impl_->nextId++;
           ev.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(id));
-          peers_[id] = ev.peer;
+          impl_->peers[id] = ev.peer;
         }
         out.type = UdpEventType::Connect;
         out.connectionId = id;
@@ -124,7 +135,7 @@ UdpEvent UdpHost::Receive() {
       }
       case ENET_EVENT_TYPE_DISCONNECT: {
         int id = IdOf(ev.peer);
-        peers_.erase(id);
+        impl_->peers.erase(id);
         ev.peer->data = nullptr;
         out.type = UdpEventType::Disconnect;
         out.connectionId = id;

@@ -3,13 +3,10 @@
 // unreliable) and integer connection ids, with no lobby, relay or tokens. Everything is polled:
 // Receive hands back one event at a time until there is none.
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-struct _ENetHost;
-struct _ENetPeer;
 
 namespace engine {
 
@@ -35,7 +32,7 @@ struct UdpEvent {
 
 class UdpHost {
  public:
-  UdpHost() = default;
+  UdpHost();
   ~UdpHost();
   UdpHost(const UdpHost&) = delete;
   UdpHost& operator=(const UdpHost&) = delete;
@@ -43,7 +40,7 @@ class UdpHost {
   /// Opens a host on port (0: any free port). Fails with NoResources when the port is taken.
   UdpError Open(const UdpConfig& config, uint16_t port);
   void Close();
-  bool IsOpen() const { return host_ != nullptr; }
+  bool IsOpen() const;
   uint16_t Port() const { return port_; }
 
   /// Starts connecting; the Connect event follows from Receive. Returns the connection id.
@@ -54,13 +51,10 @@ class UdpHost {
   UdpEvent Receive();
 
  private:
-  _ENetPeer* Peer(int id) const;
+  struct Impl;  // the ENet host and its peers
   UdpConfig config_;
-  _ENetHost* host_ = nullptr;
   uint16_t port_ = 0;
-  std::map<int, _ENetPeer*> peers_;
-  int nextId_ = 1;
-  bool acquired_ = false;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

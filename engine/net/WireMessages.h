@@ -120,6 +120,12 @@ struct SignedIn {
 };
 struct SignInRefused {
   static constexpr uint8_t kType = 33;
+  /// Why the lobby refused a sign-in.
+  static constexpr uint8_t kWrongVersion = 1;
+  static constexpr uint8_t kNoUserId = 2;
+  static constexpr uint8_t kTooManySignIns = 3;  ///< from this address
+  static constexpr uint8_t kWrongApplication = 4;
+  static constexpr uint8_t kUnprintableUserId = 5;  ///< control characters or not UTF-8
   uint8_t reason = 0;
   void Write(PacketWriter& w) const;
   void Read(PacketReader& r);

@@ -5,19 +5,9 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
-namespace {
-
-std::string Trim(std::string_view s) {
-  const char* blanks = " \t\r\n";
-  size_t b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(blanks);
-  return std::string(s.substr(b, e - b + 1));
-}
-
-}  // namespace
 
 std::optional<XmlRecord> XmlRecord::Parse(std::string_view text, std::string_view rootName) {
   tinyxml2::XMLDocument doc;
@@ -38,7 +28,7 @@ std::optional<XmlRecord> XmlRecord::Parse(std::string_view text, std::string_vie
   r.rootName_ = root->Name();
   for (const tinyxml2::XMLElement* c = root->FirstChildElement(); c; c = c->NextSiblingElement()) {
     const char* t = c->GetText();
-    r.fields_.emplace_back(c->Name(), Trim(t ? t : ""));
+    r.fields_.emplace_back(c->Name(), std::string(Trim(t ? t : "")));
   }
   return r;
 }

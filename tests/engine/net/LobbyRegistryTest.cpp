@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/net/LobbyRegistry.h"
 
 using namespace engine;
@@ -87,6 +88,30 @@ TEST_F(Lobby, SignInIssuesDistinctIdsAndSecretsAndRequestsNeedTheSecret) {
     ASSERT_TRUE(Last<SignInRefused>(peer));
     EXPECT_EQ(Last<SignInRefused>(peer)->reason, c.reason);
     ++peer;
+  }
+}
+
+TEST_F(Lobby, ForgedUserIdsAreRefusedAndNoUserIdForgesALogLine) {
+  LogCapture log;
+  using namespace std::string_literals;
+  uint32_t peer = 20;
+  for (const std::string& forged : {"eve\n[LOBBY] Signed in admin as 1"s, "\x1B[2J\x1B[1;1Heve"s, "eve\r"s, "eve\0admin"s,
+                                    "eve\x7F"s, "\xC2\x85" "eve"s /* NEL */, "eve\xFF"s, "eve\xC0\x8A"s /* overlong LF */}) {
+    reg_->OnPeerConnected(peer, kAddrB, 1);
+    Req(peer, SignIn{kProtocolVersion, forged, "eve", "app-1"});
+    ASSERT_TRUE(Last<SignInRefused>(peer)) << LogSafe(forged);
+    EXPECT_EQ(Last<SignInRefused>(peer)->reason, SignInRefused::kUnprintableUserId) << LogSafe(forged);
+    EXPECT_FALSE(Last<SignedIn>(peer));
+    ++peer;
+  }
+  // Printable ids that still play with the display are let in, and logged escaped.
+  SignInPeer(40, "\xE2\x80\xAEnimda\\x0A");
+  ASSERT_TRUE(Last<SignedIn>(40));
+  EXPECT_TRUE(log.Contains("[LOBBY] Signed in \\u202Enimda\\\\x0A as "));
+  for (const LogEntry& e : log.Entries()) {
+    EXPECT_TRUE(IsValidUtf8(e.text)) << LogSafe(e.text);
+    EXPECT_FALSE(HasControlCharacters(e.text)) << LogSafe(e.text);
+    EXPECT_EQ(e.text.find("admin"), std::string::npos) << e.text;
   }
 }
 

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "engine/net/NetPeer.h"
 #include "tests/engine/net/ProcessHarness.h"
+#include "tests/engine/net/RawUdp.h"
+#include "tests/engine/net/testpeer/TestTokens.h"
 
 using namespace nettest;
 using namespace std::chrono_literals;
@@ -30,6 +36,67 @@ std::string LastList(const Process& p) {
     if (l.rfind("LIST ", 0) == 0) last = l;
   return last;
 }
+
+// Connection requests that are never completed, as fast as asked, from eight loopback
+// addresses in two /24 blocks (none in the real clients' 127.0.0.0/24), to every given port.
+// Keeps count of the answers each request drew.
+class ConnectFlood {
+ public:
+  ConnectFlood(std::vector<uint16_t> ports, double perSecondPerPort) : ports_(std::move(ports)) {
+    connect_ = nettest::CaptureConnect();
+    for (const char* a : {"127.1.0.1", "127.1.0.2", "127.1.0.3", "127.1.0.4", "127.2.0.1", "127.2.0.2", "127.2.0.3", "127.2.0.4"}) {
+      sockets_.push_back(std::make_unique<RawUdp>(a));
+      if (!sockets_.back()->Ok()) throw std::runtime_error(std::string("cannot bind ") + a);
+    }
+    thread_ = std::thread([this, perSecondPerPort] { Run(perSecondPerPort); });
+  }
+  ~ConnectFlood() { Stop(); }
+
+  /// Stops sending, then listens a little longer for late answers.
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  size_t Sent() const { return sent_; }
+  /// Answers per request, by connect id (after Stop).
+  const std::map<uint32_t, int>& Answers() const { return answers_; }
+
+ private:
+  void Drain() {
+    for (auto& s : sockets_)
+      while (auto d = s->Receive(std::chrono::milliseconds(0)))
+        if (auto id = VerifyConnectId(*d)) ++answers_[*id];
+  }
+  void Run(double perSecond) {
+    auto tick = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
+    auto next = std::chrono::steady_clock::now();
+    uint32_t id = 1;
+    size_t from = 0;
+    while (!stop_) {
+      for (uint16_t port : ports_) {
+        sockets_[from++ % sockets_.size()]->SendTo(port, WithConnectId(connect_, id++));
+        ++sent_;
+      }
+      Drain();
+      next += tick;
+      std::this_thread::sleep_until(next);
+    }
+    // Past the half-open time-out and ENet's own first resend, so every answer is in.
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) {
+      Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  std::vector<uint16_t> ports_;
+  std::vector<uint8_t> connect_;
+  std::vector<std::unique_ptr<RawUdp>> sockets_;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> sent_{0};
+  std::map<uint32_t, int> answers_;
+  std::thread thread_;
+};
 
 class MultiProcessSession : public ::testing::Test {
  protected:
@@ -86,6 +153,48 @@ class MultiProcessSession : public ::testing::Test {
     Process& h = StartPeer("host", "host", "hank", std::move(extra));
     EXPECT_TRUE(h.WaitFor("SESSION-CREATED"));
     return h;
+  }
+
+  // One player's whole way in: signs in to the lobby, waits for the list, joins the first
+  // session, then leaves. Empty when every step succeeded within the time-out, else what failed.
+  std::string JoinOnce(const std::string& userId, std::chrono::milliseconds timeout) {
+    engine::NetPeerSettings s;
+    s.lobbyAddress = "127.0.0.1";
+    s.lobbyPort = lobbyPort_;
+    s.userId = userId;
+    s.applicationId = kAppId;
+    s.lobbyTimeoutMs = 2000;
+    s.peerTimeoutMs = 2000;
+    engine::NetPeer peer(s);
+    std::string failed;
+    bool connected = false;
+    peer.StartBegin.Subscribe([&] { RegisterTokens(peer.Tokens()); });
+    peer.ShutdownBegin.Subscribe([&](engine::NetPeer::RegisterDone, engine::NetDisconnectReason r) {
+      if (r != engine::NetDisconnectReason::Disconnected && failed.empty()) failed = std::string("shutdown ") + ToString(r);
+    });
+    peer.ConnectFailed.Subscribe([&](const engine::NetEndPoint&, const engine::ProtocolToken*) { failed = "connect failed"; });
+    peer.ConnectRefused.Subscribe([&](const engine::NetEndPoint&, const engine::ProtocolToken*) { failed = "refused"; });
+    peer.Connected.Subscribe([&](std::shared_ptr<engine::NetConnection>) { connected = true; });
+    auto pump = [&](const std::function<bool()>& done) {
+      return PollUntil([&] {
+        peer.Poll();
+        return done() || !failed.empty();
+      }, timeout);
+    };
+    peer.StartClient();
+    if (!pump([&] { return peer.IsStarted() && !peer.Sessions().empty(); }) && failed.empty()) failed = "no session list";
+    if (failed.empty()) {
+      ConnectToken t;
+      t.userId = userId;
+      peer.Connect(peer.Sessions().front(), &t);
+      if (!pump([&] { return connected; }) && failed.empty()) failed = "no answer from the host";
+    }
+    peer.Shutdown();
+    PollUntil([&] {
+      peer.Poll();
+      return !peer.IsRunning() && !peer.IsShuttingDown();
+    }, 5s);
+    return failed;
   }
 
   std::filesystem::path dir_;
@@ -154,14 +263,48 @@ TEST_P(MultiProcessStream, ReliableStreamArrivesWholeInOrderAtTheCappedRateAndDa
   ASSERT_EQ(got.size(), 2u);
   EXPECT_NE(got[0].find("bytes=102400 ok=1"), std::string::npos) << got[0];
   EXPECT_NE(got[1].find("bytes=16 ok=1"), std::string::npos) << got[1];
-  // 20480 bytes per second: about five seconds, never much sooner.
+  // 102400 bytes at 20480 bytes per second, the first 1 KB chunk sent at once: 4.95 s, within
+  // 10 % of five seconds.
   long long ms = FieldT(got[0]) - FieldT(a.Line("STREAM-QUEUED"));
-  EXPECT_GE(ms, 4000);
-  EXPECT_LE(ms, 30000);
+  EXPECT_GE(ms, 4500);
+  EXPECT_LE(ms, 5500);
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndRelayed, MultiProcessStream, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Relayed") : std::string("Direct"); });
+
+TEST_F(MultiProcessSession, PlayersSignInListAndJoinThroughAConnectFloodOnTheLobbyAndTheHost) {
+  Process& lobby = StartLobby();
+  Process& h = StartHost();
+  // 250 requests a second to each port for 20 s, while a player comes in once a second.
+  ConnectFlood flood({lobbyPort_, hostPort_}, 250);
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> failures;
+  int attempts = 0;
+  for (; std::chrono::steady_clock::now() - start < 20s; ++attempts) {
+    std::this_thread::sleep_until(start + attempts * 1s);
+    std::string r = JoinOnce("player" + std::to_string(attempts), 5s);
+    if (!r.empty()) failures.push_back("attempt " + std::to_string(attempts) + ": " + r);
+  }
+  flood.Stop();
+  EXPECT_GE(attempts, 15);
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << attempts << " failed, first " << failures.front();
+  EXPECT_GE(flood.Sent(), 2u * 250 * 18);  // the flood ran at about its rate
+  // No request drew more than one answer, and the filter answered only some of them.
+  int most = 0;
+  for (auto& [id, n] : flood.Answers()) most = std::max(most, n);
+  EXPECT_EQ(most, 1);
+  EXPECT_LT(flood.Answers().size(), flood.Sent() / 2);
+  // Each service said what it dropped, once per ten seconds.
+  for (Process* p : {&lobby, &h}) {
+    std::string err = p->ErrText();
+    size_t lines = 0;
+    for (size_t at = err.find("] Dropped "); at != std::string::npos; at = err.find("] Dropped ", at + 1)) ++lines;
+    EXPECT_GE(lines, 1u) << p->Name();
+    EXPECT_LE(lines, 3u) << p->Name();
+  }
+  EXPECT_EQ(h.Count("CLIENT-CONNECTED"), static_cast<size_t>(attempts));
+}
 
 TEST_F(MultiProcessSession, LosingTheLobbyShutsEveryPeerDownWithTheLobbyReason) {
   Process& lobby = StartLobby();

@@ -223,3 +223,135 @@ TEST(NetPeer, MalformedInputOnTheHostPortIsDroppedAndCounted) {
   EXPECT_TRUE(host.IsStarted());
   EXPECT_TRUE(host.Clients().empty());
 }
+
+namespace {
+
+// A lobby of its own, polled by the test, so a host that stops polling does not stop it.
+struct LoopbackLobby {
+  LobbyServer server{[] {
+    LobbySettings s;
+    s.bindAddress = "127.0.0.1";
+    s.port = 0;
+    return s;
+  }()};
+  LoopbackLobby() { EXPECT_TRUE(server.Start()); }
+  NetPeerSettings Peer(const std::string& userId) {
+    NetPeerSettings s;
+    s.lobbyAddress = "127.0.0.1";
+    s.lobbyPort = server.Port();
+    s.userId = userId;
+    return s;
+  }
+};
+
+// Starts host on port, publishes a session and returns once client lists it.
+void StartSession(LoopbackLobby& lobby, NetPeer& host, uint16_t port, std::initializer_list<NetPeer*> clients) {
+  host.StartBegin.Subscribe([&host] { RegisterTokens(host.Tokens()); });
+  host.StartHost(port);
+  ASSERT_TRUE(PollUntil([&] {
+    lobby.server.Poll(0);
+    host.Poll();
+    return host.IsStarted();
+  }, 15s));
+  host.PublishSession("s", nullptr);
+  for (NetPeer* c : clients) {
+    c->StartBegin.Subscribe([c] { RegisterTokens(c->Tokens()); });
+    c->StartClient();
+  }
+  ASSERT_TRUE(PollUntil([&] {
+    lobby.server.Poll(0);
+    host.Poll();
+    bool listed = true;
+    for (NetPeer* c : clients) {
+      c->Poll();
+      listed = listed && c->Sessions().size() == 1;
+    }
+    return listed;
+  }, 15s));
+}
+
+}  // namespace
+
+TEST(NetPeer, ConnectFailsAfterTheConnectTimeOutWhenTheHostNeverAnswers) {
+  LogCapture log;
+  for (bool hostPolls : {true, false}) {
+    SCOPED_TRACE(hostPolls ? "the host ignores the request" : "the host stops polling");
+    LoopbackLobby lobby;
+    NetPeer host(lobby.Peer("hank"));
+    NetPeerSettings cs = lobby.Peer("alice");
+    cs.connectTimeoutMs = 1500;
+    cs.peerTimeoutMs = 6000;  // longer, so that only the connect deadline can end the attempt
+    NetPeer client(cs);
+    StartSession(lobby, host, FreePorts(1)[0], {&client});
+    int requests = 0, failed = 0, connected = 0;
+    host.ConnectRequest.Subscribe([&](const NetEndPoint&, const ProtocolToken*) { ++requests; });  // and never answers
+    client.ConnectFailed.Subscribe([&](const NetEndPoint&, const ProtocolToken*) { ++failed; });
+    client.Connected.Subscribe([&](std::shared_ptr<NetConnection>) { ++connected; });
+    ConnectToken t;
+    t.userId = "alice";
+    auto start = std::chrono::steady_clock::now();
+    client.Connect(client.Sessions().front(), &t);
+    ASSERT_TRUE(PollUntil([&] {
+      lobby.server.Poll(0);
+      if (hostPolls) host.Poll();
+      client.Poll();
+      return failed > 0;
+    }, 10s));
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 1400ms);
+    EXPECT_LT(waited, 4s);
+    EXPECT_EQ(requests, hostPolls ? 1 : 0);
+    EXPECT_EQ(connected, 0);
+    // The attempt is over: the client may try again.
+    EXPECT_NO_THROW(client.Connect(client.Sessions().front(), &t));
+  }
+}
+
+TEST(NetPeer, TwoClientsAreListedInConnectOrderWithTheirAddressesAndPorts) {
+  LogCapture log;
+  LoopbackLobby lobby;
+  // Bob's id turns the text after it around on screen: the host's log shows it escaped.
+  const std::string bobId = "bob\xE2\x80\xAE";
+  NetPeer host(lobby.Peer("hank")), alice(lobby.Peer("alice")), bob(lobby.Peer(bobId));
+  StartSession(lobby, host, FreePorts(1)[0], {&alice, &bob});
+  host.ConnectRequest.Subscribe([&](const NetEndPoint& ep, const ProtocolToken*) { host.Accept(ep, nullptr); });
+  auto pump = [&](const std::function<bool()>& done) {
+    return PollUntil([&] {
+      lobby.server.Poll(0);
+      for (NetPeer* p : {&host, &alice, &bob}) p->Poll();
+      return done();
+    }, 15s);
+  };
+  // Bob joins first, then Alice: the host lists them in that order.
+  for (NetPeer* c : {&bob, &alice}) {
+    ConnectToken t;
+    t.userId = c->LocalUserId();
+    c->Connect(c->Sessions().front(), &t);
+    size_t before = host.Clients().size();
+    ASSERT_TRUE(pump([&] { return host.Clients().size() == before + 1 && c->ServerConnection(); }));
+  }
+  ASSERT_EQ(host.Clients().size(), 2u);
+  struct Expect {
+    const char* user;
+    uint16_t port;
+  };
+  std::vector<Expect> want = {{bobId.c_str(), bob.Port()}, {"alice", alice.Port()}};
+  ASSERT_NE(alice.Port(), bob.Port());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const NetConnection& c = *host.Clients()[i];
+    EXPECT_EQ(c.UserId(), want[i].user);
+    EXPECT_EQ(c.RemoteAddress(), "127.0.0.1");
+    EXPECT_EQ(c.RemotePort(), want[i].port) << want[i].user;
+    EXPECT_FALSE(c.IsRelayed());
+  }
+  EXPECT_NE(host.Clients()[0]->Id(), host.Clients()[1]->Id());
+  EXPECT_TRUE(log.Contains("[NET] Connected to client bob\\u202E at 127.0.0.1:" + std::to_string(bob.Port())));
+  for (NetPeer* c : {&alice, &bob}) {
+    EXPECT_EQ(c->ServerConnection()->RemoteAddress(), "127.0.0.1");
+    EXPECT_EQ(c->ServerConnection()->RemotePort(), host.Port());
+  }
+  // The first one leaving keeps the other in place.
+  bob.ServerConnection()->Disconnect();
+  ASSERT_TRUE(pump([&] { return host.Clients().size() == 1; }));
+  EXPECT_EQ(host.Clients()[0]->UserId(), "alice");
+}

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/net/Enet.h"
 #include "engine/net/LobbyRegistry.h"
 #include "engine/net/NetPeer.h"
 #include "engine/net/UdpHost.h"
@@ -169,7 +168,7 @@ int RunForger(const Options& o) {
         if (m->sessions.empty() || host) continue;
         const wire::SessionEntry& s = m->sessions.front();
         sendLobby(wire::TicketRequest{secret, 1, s.sessionId});
-        host = udp.Connect(engine::enet::AddressText(s.address), s.port, err);
+        host = udp.Connect(engine::AddressText(s.address), s.port, err);
       } else if (auto* m = std::get_if<wire::Ticket>(&*reply)) {
         ticket = m->ticket;
         claim();

@@ -1,0 +1,29 @@
+#pragma once
+// Text helpers the engine and the game share: UTF-8 checks and repair, trimming, and the one
+// escape every text from outside (peers, files, the network) goes through before it reaches
+// the log, so that no such text can forge a log line, move the terminal's cursor or break
+// the log's encoding.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// True when text is well-formed UTF-8 (no overlong forms, surrogates or code points past
+/// U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+/// text with every byte that does not start a well-formed UTF-8 sequence replaced by U+FFFD.
+std::string RepairUtf8(std::string_view text);
+/// True when text holds a control character: C0 (U+0000..U+001F), DEL, or C1 (U+0080..U+009F).
+/// Invalid UTF-8 is read byte by byte, so a stray byte is not mistaken for a C1 control.
+bool HasControlCharacters(std::string_view text);
+/// text without leading and trailing ASCII white space (space, tab, CR, LF, VT, FF).
+std::string_view Trim(std::string_view text);
+
+/// text made safe for one log line: printable characters stay as they are; a backslash
+/// becomes "\\"; tab, CR and LF become "\t", "\r", "\n"; other C0 controls, DEL and bytes of
+/// invalid UTF-8 become "\xHH"; C1 controls, the line and paragraph separators and the
+/// bidirectional overrides and isolates become "\uHHHH". The result is valid UTF-8 on one
+/// line, and distinct texts stay distinct.
+std::string LogSafe(std::string_view text);
+
+}  // namespace engine
