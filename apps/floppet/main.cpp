@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "DeepLinkStartup.h"
 #include "GameOptions.h"
 #include "GameTypes.h"
 #include "ServicePump.h"
@@ -18,8 +19,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/StorageFolders.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floppet: %s\n%s", options.error.c_str(), GameUsage());
     return 2;
   }
+  if (!StartDeepLinks(options)) return 0;
+  engine::FileStorage::RemoveStaleTempFiles(engine::StorageFolders::DataRoot());
   RegisterGameTypes();
   engine::Engine engine;
   ServicePump servicePump;
