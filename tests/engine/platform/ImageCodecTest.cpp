@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileStorage.h"
+#include "tests/support/Crc32.h"
 #include "tests/support/TempFolder.h"
 
 using engine::Image;
@@ -98,14 +99,7 @@ TEST_F(ImageCodecTest, OversizePicturesAreRefusedBeforeDecoding) {
   }
 }
 
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
+using floppet_test::Crc32;
 
 void PutBigEndian(uint8_t* at, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(v >> (8 * (bytes - 1 - i)));
