@@ -66,8 +66,7 @@ long TempFileOwner(const std::string& name) {
 }
 
 bool ProcessRuns(long pid) {
-  if (pid == static_cast<long>(::getpid())) return true;
-  // EPERM: it runs, as another user.
+  // This process counts as running too (kill succeeds); EPERM: it runs, as another user.
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 

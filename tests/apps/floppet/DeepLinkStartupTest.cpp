@@ -117,13 +117,15 @@ TEST(DeepLinkLaunch, LaterLaunchHandsItsLinkToTheRunningGameAndEnds) {
   ASSERT_TRUE(first.WaitFor("[MobileDeepLink] Searchtoken: FirstLobby", 60.0)) << first.Output();
   EXPECT_FALSE(engine::FileStorage::FileExists(stale));
 
-  auto [status, second] = Launch(env, "--headless --scene Empty 'floppetkeelo://connect?s=SecondLobby&p=SecondSecret'");
+  // Later launches are given a frame count, so one that wrongly starts a game still ends.
+  auto [status, second] =
+      Launch(env, "--headless --scene Empty --frames 100 'floppetkeelo://connect?s=SecondLobby&p=SecondSecret'");
   EXPECT_EQ(status, 0) << second;
   EXPECT_NE(second.find("handed the link to the game that is already running"), std::string::npos) << second;
   EXPECT_EQ(second.find("scene Empty loaded"), std::string::npos) << "the later launch starts no game";
   ASSERT_TRUE(first.WaitFor("[MobileDeepLink] Searchtoken: SecondLobby", 20.0)) << first.Output();
 
-  auto [badStatus, bad] = Launch(env, "'floppetkeelo://connect?s=Third-Lobby&p=ThirdSecret'");
+  auto [badStatus, bad] = Launch(env, "--headless --frames 100 'floppetkeelo://connect?s=Third-Lobby&p=ThirdSecret'");
   EXPECT_EQ(badStatus, 0) << bad;
   ASSERT_TRUE(first.WaitFor("Received deeplink with incorrect format", 20.0)) << first.Output();
   // A few more frames: a link raised twice would show by now.
