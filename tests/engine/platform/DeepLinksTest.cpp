@@ -143,9 +143,10 @@ TEST_F(DeepLinksTest, SenderOfAnotherUserIsRefused) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(3);
-    ssize_t n = ::send(fd, link, sizeof link - 1, MSG_NOSIGNAL);
+    // The game may refuse and close before this arrives: only reaching the socket counts.
+    (void)::send(fd, link, sizeof link - 1, MSG_NOSIGNAL);
     ::close(fd);
-    ::_exit(n == static_cast<ssize_t>(sizeof link - 1) ? 0 : 4);
+    ::_exit(0);
   }
   ASSERT_GT(child, 0);
   int status = 0;
