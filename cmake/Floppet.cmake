@@ -59,10 +59,10 @@ function(floppet_add_library name)
   endforeach()
 endfunction()
 
-# floppet_add_test(<name> [DEPS <targets...>] [LABELS <labels...>])
+# floppet_add_test(<name> [DEPS <targets...>] [LABELS <labels...>] [RESOURCE_LOCK <name>])
 # One GoogleTest program of every .cpp in the calling folder, its cases registered with CTest.
 function(floppet_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_src})
@@ -75,6 +75,11 @@ function(floppet_add_test name)
              ENVIRONMENT_MODIFICATION "FLOPPET_BUILD=set:${CMAKE_BINARY_DIR}")
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
+  endif()
+  # Cases that measure rates and time-outs over real sockets run one at a time among themselves,
+  # so a parallel test run cannot starve one of them into a false failure.
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND _props RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${_props})

@@ -20,7 +20,8 @@ while read -r target; do
   seeds="$root/tests/fuzz/$target/seeds"
   [ -d "$seeds" ] && cp -r "$seeds/." "$corpus/"
   echo "fuzz: $target for ${secs}s"
-  if ! "$exe" -max_total_time="$secs" -print_final_stats=1 -rss_limit_mb=2048 "$corpus" > "$build/$target.log" 2>&1; then
+  # One input past -timeout seconds (a hang) or the process past -rss_limit_mb fails, as a crash does.
+  if ! "$exe" -max_total_time="$secs" -timeout=10 -print_final_stats=1 -rss_limit_mb=2048 "$corpus" > "$build/$target.log" 2>&1; then
     echo "fuzz: $target FAILED"; tail -n 60 "$build/$target.log"; status=1
   else
     grep -E 'stat::number_of_executed_units' "$build/$target.log" || true

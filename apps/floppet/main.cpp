@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "DeepLinkStartup.h"
 #include "GameOptions.h"
 #include "GameTypes.h"
 #include "ServicePump.h"
@@ -20,9 +21,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/StorageFolders.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 
@@ -72,6 +75,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floppet: %s\n%s", options.error.c_str(), GameUsage());
     return 2;
   }
+  if (!StartDeepLinks(options)) return 0;
+  engine::FileStorage::RemoveStaleTempFiles(engine::StorageFolders::DataRoot());
   RegisterGameTypes();
   engine::Engine engine;
   ServicePump servicePump;
@@ -90,8 +95,6 @@ int main(int argc, char** argv) {
   VideoSettingsSystem videoSettings;  // before the renderer: the cameras get the settings first
   engine.AddSystem(&videoSettings);
   engine.AddSystem(renderer.get());
-  // After the window: SDL's video start sets handlers of its own.
-  engine::QuitSignals::Install();
   // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
   engine::AudioEngineOptions audioOptions;
   if (renderer->IsHeadless()) audioOptions.driver = "dummy";
@@ -100,6 +103,8 @@ int main(int argc, char** argv) {
   engine::Input input(!renderer->IsHeadless());
   engine::InputSystem inputSystem(engine, input);
   renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
+  // After the window, the sound and the input layer: SDL's start-up sets signal handlers of its own.
+  engine::QuitSignals::Install();
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
   engine::Log::Info("scene " + options.scene + " loaded");
   // The resource catalogue lasts the run (unless the scene brought one); the translations start

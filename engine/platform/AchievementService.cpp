@@ -1,13 +1,12 @@
 #include "engine/platform/AchievementService.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
+#include "engine/platform/ServiceFiles.h"
 
 namespace engine {
 
@@ -62,21 +61,17 @@ std::vector<AchievementState> AchievementService::Snapshot() const {
 void AchievementService::LoadFile() {
   auto text = FileStorage::ReadAllText(owner_.Folder() / "achievements.json", 1 << 20);
   if (!text) return;
-  try {
-    auto doc = nlohmann::json::parse(*text);
-    for (auto& [id, v] : doc.items())
-      if (v.is_number()) percent_[id] = std::clamp(v.get<double>(), 0.0, 100.0);
-  } catch (const std::exception& e) {
-    Log::Warning(std::string("[GameServices] ignoring unreadable achievements: ") + e.what());
+  std::string why;
+  auto percent = ServiceFiles::ReadAchievements(*text, &why);
+  if (!percent) {
+    Log::Warning("[GameServices] ignoring unreadable achievements: " + why);
+    return;
   }
+  for (const auto& [id, p] : *percent) percent_[id] = p;
 }
 
 void AchievementService::SaveFile() const {
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [id, p] : percent_)
-    if (p > 0) doc[id] = p;
-  FileStorage::WriteAllText(owner_.Folder() / "achievements.json",
-                            doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
+  FileStorage::WriteAllText(owner_.Folder() / "achievements.json", ServiceFiles::WriteAchievements(percent_));
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeepLinkReader.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/StorageFolders.h"
 
@@ -188,29 +189,24 @@ void DeepLinks::ListenMain(int fd) {
     ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid()) {
-      Log::Warning("[DeepLink] refused a link from another user");
+      // The folder is private, so this is someone who got past its permissions: a link from
+      // them could send the player into a stranger's lobby.
+      Log::Warning("[DeepLink] refused a link from user " + std::to_string(cred.uid) + ", not this game's user");
       ::close(c);
       continue;
     }
-    std::string link;
+    DeepLinkReader reader;
     char buf[512];
-    bool tooLong = false;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!stop_ && std::chrono::steady_clock::now() < until) {
       pollfd q{c, POLLIN, 0};
       if (::poll(&q, 1, 50) <= 0) continue;
       ssize_t n = ::recv(c, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      link.append(buf, static_cast<size_t>(n));
-      if (link.size() > kMaxLinkBytes) {
-        tooLong = true;
-        break;
-      }
+      if (n <= 0 || !reader.Append(std::string_view(buf, static_cast<size_t>(n)))) break;
     }
     ::close(c);
-    while (!link.empty() && (link.back() == '\n' || link.back() == '\r')) link.pop_back();
-    if (tooLong) Log::Warning("[DeepLink] dropped an over-long link");
-    else if (!link.empty()) Deliver(std::move(link));
+    if (reader.TooLong()) Log::Warning("[DeepLink] dropped an over-long link");
+    else if (auto link = reader.Finish()) Deliver(std::move(*link));
   }
 }
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/core/Event.h"
+#include "engine/platform/DeepLinkReader.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ class DeepLinks {
  public:
   static constexpr const char* kScheme = "floppetkeelo";
   /// Longer texts are not links of ours and are dropped.
-  static constexpr size_t kMaxLinkBytes = 2048;
+  static constexpr size_t kMaxLinkBytes = DeepLinkReader::kMaxLinkBytes;
 
   DeepLinks();
   ~DeepLinks();

@@ -1,6 +1,7 @@
 #include "engine/platform/FileStorage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -51,7 +52,48 @@ std::vector<fs::path> List(const fs::path& dir, bool quietIfMissing, Pred keep) 
   return out;
 }
 
+// The pid in "<name>.tmp-<pid>-<n>", the name WriteAllBytes gives its temporary file; 0 when the
+// name is not of that form.
+long TempFileOwner(const std::string& name) {
+  size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0) return 0;
+  std::string_view rest = std::string_view(name).substr(at + 5);
+  size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9) return 0;
+  auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+  return std::stol(std::string(rest.substr(0, dash)));
+}
+
+bool ProcessRuns(long pid) {
+  // This process counts as running too (kill succeeds); EPERM: it runs, as another user.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
 }  // namespace
+
+int FileStorage::RemoveStaleTempFiles(const fs::path& dir) {
+  int removed = 0;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  if (ec) return 0;
+  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code typeEc;
+    if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
+    long pid = TempFileOwner(it->path().filename().string());
+    if (pid <= 0 || ProcessRuns(pid)) continue;
+    std::error_code rmEc;
+    if (fs::remove(it->path(), rmEc)) {
+      ++removed;
+      Log::Info("[Storage] deleted " + it->path().string() + ", left by an interrupted write");
+    } else if (rmEc) {
+      LogError("cannot delete", it->path(), rmEc.message());
+    }
+  }
+  if (ec) LogError("stopped looking for stale temporary files in", dir, ec.message());
+  return removed;
+}
 
 std::optional<std::vector<uint8_t>> FileStorage::ReadAllBytes(const fs::path& path, size_t maxBytes) {
   std::error_code ec;

@@ -32,6 +32,12 @@ class FileStorage {
   static bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
   static bool WriteAllText(const std::filesystem::path& path, std::string_view text);
 
+  /// Deletes the temporary files that a write cut short (the process was killed between
+  /// creating and renaming them) left in `dir` and every folder below it: regular files named
+  /// "<name>.tmp-<pid>-<n>" whose process no longer runs. Those of a running process are kept,
+  /// since it may still be writing them. Call at start-up. Returns how many were deleted.
+  static int RemoveStaleTempFiles(const std::filesystem::path& dir);
+
   static bool CreateDirectories(const std::filesystem::path& path);
   /// Names of the regular files / folders directly inside `dir`, as full paths, in the order the
   /// file system gives them. A missing folder gives an empty list, logged unless `quietIfMissing`.

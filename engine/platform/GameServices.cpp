@@ -1,7 +1,5 @@
 #include "engine/platform/GameServices.h"
 
-#include <nlohmann/json.hpp>
-
 #include <mutex>
 #include <random>
 
@@ -10,6 +8,7 @@
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/SavedGameService.h"
+#include "engine/platform/ServiceFiles.h"
 #include "engine/platform/StorageFolders.h"
 
 namespace engine {
@@ -108,21 +107,18 @@ void GameServices::SetDisplayName(std::string name) {
 void GameServices::LoadPlayer() {
   auto text = FileStorage::ReadAllText(folder_ / "player.json", 64 * 1024);
   if (!text) return;
-  try {
-    auto doc = nlohmann::json::parse(*text);
-    player_.id = doc.at("id").get<std::string>();
-    player_.displayName = doc.value("displayName", std::string("Player"));
-  } catch (const std::exception& e) {
-    Log::Warning(std::string("[GameServices] ignoring unreadable player record: ") + e.what());
+  std::string why;
+  auto player = ServiceFiles::ReadPlayer(*text, &why);
+  if (!player) {
+    Log::Warning("[GameServices] ignoring unreadable player record: " + why);
     player_ = {};
+    return;
   }
+  player_ = *player;
 }
 
 bool GameServices::SavePlayer() const {
-  // Only these two fields; nothing else about the player is kept.
-  nlohmann::json doc = {{"id", player_.id}, {"displayName", player_.displayName}};
-  return FileStorage::WriteAllText(folder_ / "player.json",
-                                   doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
+  return FileStorage::WriteAllText(folder_ / "player.json", ServiceFiles::WritePlayer(player_));
 }
 
 }  // namespace engine

@@ -54,6 +54,8 @@ std::string DescribeFailure(CURLcode code, const Transfer& t) {
     case CURLE_SSL_CONNECT_ERROR: return "secure connection failed: " + detail;
     case CURLE_COULDNT_CONNECT: return "connection refused: " + detail;
     case CURLE_COULDNT_RESOLVE_HOST: return "host not found: " + detail;
+    // Get() lets only http and https addresses through, so this is a redirect elsewhere.
+    case CURLE_UNSUPPORTED_PROTOCOL: return "redirect refused: " + detail;
     default: return detail;
   }
 }
@@ -220,7 +222,10 @@ void HttpClient::WorkerMain() {
       curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
       curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      // A secure request stays secure: a redirect from https to plain http would hand the rest of
+      // the exchange to anyone on the way.
+      bool secure = req->url_.rfind("https://", 0) == 0;
+      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
       curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, req->timeoutMs_);
       curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -3,7 +3,7 @@
 // completion reaches the main thread through MainThreadQueue::Poll(), never earlier. A routine
 // waits on `HttpRequest::IsDone()` (or subscribes `OnCompleted`) and then reads `Response()`.
 // HTTPS always verifies the server's certificate and host name; there is no switch to turn that
-// off. The base address of relative paths is a setting (`SetBaseUrl`).
+// off. Redirects are followed (at most 5); from an https address only to https addresses. The base address of relative paths is a setting (`SetBaseUrl`).
 #include <atomic>
 #include <condition_variable>
 #include <deque>

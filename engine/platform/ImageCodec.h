@@ -13,10 +13,12 @@
 
 namespace engine {
 
+/// What a decoder accepts, checked on the header before any pixel memory is taken. A picture
+/// passes only within both side limits and the pixel-count limit (width x height).
 struct ImageLimits {
   int maxWidth = 8192;
   int maxHeight = 8192;
-  uint64_t maxPixels = uint64_t{8192} * 4096;
+  uint64_t maxPixels = uint64_t{8192} * 8192;
   size_t maxFileBytes = size_t{64} << 20;
 };
 

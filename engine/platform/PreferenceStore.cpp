@@ -1,9 +1,11 @@
 #include "engine/platform/PreferenceStore.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/PreferenceFile.h"
 #include "engine/platform/StorageFolders.h"
 
 namespace engine {
@@ -11,6 +13,8 @@ namespace {
 
 // Preferences are a handful of settings and statistics; anything larger is not ours.
 constexpr size_t kMaxFileBytes = size_t{16} << 20;
+// A hostile or badly damaged file could name thousands of bad values; the log gets the first few.
+constexpr size_t kMaxLoggedProblems = 10;
 
 std::mutex gInstanceMutex;
 std::unique_ptr<PreferenceStore> gInstance;
@@ -40,61 +44,72 @@ void PreferenceStore::ResetInstance() {
 }
 
 void PreferenceStore::Load() {
+  if (!FileStorage::FileExists(file_)) return;
   auto text = FileStorage::ReadAllText(file_, kMaxFileBytes);
-  if (!text) return;
-  std::map<std::string, Value, std::less<>> loaded;
-  try {
-    auto doc = nlohmann::json::parse(*text);
-    if (!doc.is_object()) throw std::runtime_error("not an object");
-    auto section = [&](const char* name, auto&& accept) {
-      auto it = doc.find(name);
-      if (it == doc.end()) return;
-      if (!it->is_object()) throw std::runtime_error(std::string("section ") + name + " is not an object");
-      for (auto& [k, v] : it->items()) accept(k, v);
-    };
-    section("ints", [&](const std::string& k, const nlohmann::json& v) {
-      if (!v.is_number_integer()) throw std::runtime_error("int " + k + " is not an integer");
-      loaded[k] = v.get<int>();
-    });
-    section("floats", [&](const std::string& k, const nlohmann::json& v) {
-      if (!v.is_number()) throw std::runtime_error("float " + k + " is not a number");
-      loaded[k] = v.get<float>();
-    });
-    section("strings", [&](const std::string& k, const nlohmann::json& v) {
-      if (!v.is_string()) throw std::runtime_error("string " + k + " is not a text");
-      loaded[k] = v.get<std::string>();
-    });
-  } catch (const std::exception& e) {
-    Log::Warning("[Preferences] ignoring unreadable " + file_.string() + " (" + e.what() + "); using defaults");
-    return;
+  PreferenceFile::Parsed parsed;
+  if (text) parsed = PreferenceFile::Parse(*text);
+  else parsed.problems.push_back("cannot be read");
+  if (!parsed.readable) {
+    Log::Warning("[Preferences] ignoring unreadable " + file_.string() + " (" + parsed.problems.front() +
+                 "); using defaults");
+  } else {
+    size_t shown = std::min(parsed.problems.size(), kMaxLoggedProblems);
+    for (size_t i = 0; i < shown; ++i)
+      Log::Warning("[Preferences] " + file_.string() + ": " + parsed.problems[i] + "; left out");
+    if (parsed.problems.size() > shown)
+      Log::Warning("[Preferences] " + file_.string() + ": " + std::to_string(parsed.problems.size() - shown) +
+                   " more values left out");
   }
   std::lock_guard lock(mutex_);
-  values_ = std::move(loaded);
+  values_ = std::move(parsed.values);
+  // What was left out is still in the file: keep that file before our first save replaces it.
+  keepBackup_ = !parsed.problems.empty();
+}
+
+std::filesystem::path PreferenceStore::BackupFile() const {
+  std::filesystem::path backup = file_;
+  backup += ".damaged";
+  return backup;
+}
+
+bool PreferenceStore::KeepBackup() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return true;
+  // Copied, not moved: the old file stays in place until the new one is complete.
+  std::filesystem::copy_file(file_, BackupFile(), std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    Log::Warning("[Preferences] not saving: could not keep the unreadable " + file_.string() + " as " +
+                 BackupFile().string() + " (" + ec.message() + ")");
+    return false;
+  }
+  Log::Warning("[Preferences] kept the unreadable " + file_.string() + " as " + BackupFile().string());
+  return true;
 }
 
 bool PreferenceStore::Save() {
   std::lock_guard saving(saveMutex_);
   std::string text;
+  bool keepBackup;
   {
     std::lock_guard lock(mutex_);
     if (!dirty_) return true;
-    nlohmann::json doc = {{"ints", nlohmann::json::object()},
-                          {"floats", nlohmann::json::object()},
-                          {"strings", nlohmann::json::object()}};
-    for (auto& [k, v] : values_) {
-      if (auto* i = std::get_if<int>(&v)) doc["ints"][k] = *i;
-      else if (auto* f = std::get_if<float>(&v)) doc["floats"][k] = *f;
-      else doc["strings"][k] = std::get<std::string>(v);
-    }
-    // Invalid UTF-8 in a key or value is replaced rather than failing the whole save.
-    text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    text = PreferenceFile::Write(values_);
+    keepBackup = keepBackup_;
     dirty_ = false;
   }
-  if (!FileStorage::WriteAllText(file_, text)) {
+  auto failed = [&] {
     std::lock_guard lock(mutex_);
     dirty_ = true;
-    Log::Warning("[Preferences] could not save " + file_.string());
     return false;
+  };
+  if (keepBackup) {
+    if (!KeepBackup()) return failed();
+    std::lock_guard lock(mutex_);
+    keepBackup_ = false;
+  }
+  if (!FileStorage::WriteAllText(file_, text)) {
+    Log::Warning("[Preferences] could not save " + file_.string());
+    return failed();
   }
   return true;
 }
@@ -123,7 +138,14 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+  // JSON has no infinity or NaN: stored, it would come back as null on the next start.
+  if (!std::isfinite(value)) {
+    Log::Warning("[Preferences] refusing a value that is not a finite number for " + std::string(key));
+    return;
+  }
+  Set(key, value);
+}
 void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 bool PreferenceStore::HasKey(std::string_view key) const {

@@ -1,16 +1,18 @@
 #pragma once
 // The engine's key/value preference store: ints, floats and strings under text keys, kept in one
 // JSON file ("preferences.json") in the user data folder. Changes live in memory until `Save()`
-// (also run when the store is destroyed with unsaved changes). A missing or unreadable file
-// gives an empty store; a corrupt one is logged as a warning and never stops the game.
+// (also run when the store is destroyed with unsaved changes). A missing file gives an empty
+// store. A value that cannot be read (wrong type, out of range) is left out with a warning and the
+// rest is kept; a file that cannot be read at all gives an empty store with a warning. Either way
+// the file as found is copied to "preferences.json.damaged" before the first save replaces it.
 // All methods may be called from any thread.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "engine/platform/PreferenceFile.h"
 
 namespace engine {
 
@@ -37,6 +39,7 @@ class PreferenceStore {
 
   /// Sets the key, replacing any value of another type stored under it.
   void SetInt(std::string_view key, int value);
+  /// As SetInt; an infinity or NaN is refused (logged) and the stored value stays as it was.
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
 
@@ -45,13 +48,18 @@ class PreferenceStore {
   void DeleteAll();
 
   /// Writes the file atomically when something changed; false (and logged) when it failed.
+  /// The first save after a load that left values out first copies the old file to
+  /// `BackupFile()`; when that copy fails nothing is written.
   bool Save();
 
   const std::filesystem::path& File() const { return file_; }
+  /// Where a file that could not be read whole is kept: the file name + ".damaged".
+  std::filesystem::path BackupFile() const;
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  using Value = PreferenceFile::Value;
   void Load();
+  bool KeepBackup();  // under saveMutex_
   template <typename T>
   T Get(std::string_view key, T defaultValue) const;
   void Set(std::string_view key, Value value);
@@ -59,8 +67,9 @@ class PreferenceStore {
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::mutex saveMutex_;  // one write at a time, so an older snapshot never lands last
-  std::map<std::string, Value, std::less<>> values_;
+  PreferenceFile::Values values_;
   bool dirty_ = false;
+  bool keepBackup_ = false;  // the file on disk holds values we could not read
 };
 
 }  // namespace engine

@@ -1,13 +1,12 @@
 #include "engine/platform/SavedGameService.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
+#include "engine/platform/ServiceFiles.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -25,19 +24,15 @@ int64_t ToUnixMs(system_clock::time_point t) {
 std::optional<SavedGameMetadata> ReadMeta(const fs::path& file, const std::string& name) {
   auto text = FileStorage::ReadAllText(file, kMaxMetaBytes);
   if (!text) return std::nullopt;
-  try {
-    auto doc = nlohmann::json::parse(*text);
-    SavedGameMetadata m;
-    m.filename = name;
-    m.description = doc.value("description", std::string());
-    m.totalTimePlayed = milliseconds(std::max<int64_t>(0, doc.value("playedMs", int64_t{0})));
-    m.lastModified = system_clock::time_point(milliseconds(doc.value("modifiedMs", int64_t{0})));
-    m.copy = file.stem().string();
-    return m;
-  } catch (const std::exception& e) {
-    Log::Warning("[GameServices] ignoring unreadable saved-game copy " + file.string() + ": " + e.what());
+  std::string why;
+  auto m = ServiceFiles::ReadSavedGameCopy(*text, &why);
+  if (!m) {
+    Log::Warning("[GameServices] ignoring unreadable saved-game copy " + file.string() + ": " + why);
     return std::nullopt;
   }
+  m->filename = name;
+  m->copy = file.stem().string();
+  return m;
 }
 
 // The copy a conflict keeps: longest play time, then the newest, then the later name.
@@ -96,13 +91,9 @@ std::optional<std::string> SavedGameService::WriteCopy(std::string_view name, co
   static std::atomic<unsigned> counter{0};
   std::string copy = "c" + std::to_string(ToUnixMs(system_clock::now())) + "-" + std::to_string(counter++);
   fs::path dir = GameFolder(name);
-  nlohmann::json doc = {{"description", meta.description},
-                        {"playedMs", meta.totalTimePlayed.count()},
-                        {"modifiedMs", ToUnixMs(meta.lastModified)}};
   // Data first, metadata last: a copy only counts once both are there.
   if (!FileStorage::WriteAllBytes(dir / (copy + ".dat"), data)) return std::nullopt;
-  if (!FileStorage::WriteAllText(dir / (copy + ".json"),
-                                 doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace))) {
+  if (!FileStorage::WriteAllText(dir / (copy + ".json"), ServiceFiles::WriteSavedGameCopy(meta))) {
     FileStorage::DeleteFile(dir / (copy + ".dat"));
     return std::nullopt;
   }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
@@ -117,6 +119,82 @@ TEST_F(DeepLinksTest, SocketFolderOfAnotherUserIsNotUsed) {
   EXPECT_FALSE(game.StartListening());
   EXPECT_TRUE(log.Contains("not a private folder"));
   EXPECT_FALSE(DeepLinks::SendToRunningGame("floppetkeelo://connect?s=A&p=secret"));
+}
+
+// The folder is private, but should its permissions ever be opened (a packager's mistake, a
+// shared runtime folder), the socket still takes links from this user only.
+TEST_F(DeepLinksTest, SenderOfAnotherUserIsRefused) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to send as another user";
+  DeepLinks game;
+  ASSERT_TRUE(game.StartListening());
+  std::vector<std::string> got;
+  game.Subscribe([&](const std::string& l) { got.push_back(l); });
+  auto path = DeepLinks::SocketPath();
+  ASSERT_EQ(::chmod(path.parent_path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  // Everything the child needs is made before the fork: it may only make system calls.
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  static const char link[] = "floppetkeelo://connect?s=Stranger&p=Trap";
+  engine::LogCapture log;
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(3);
+    // The game may refuse and close before this arrives: only reaching the socket counts.
+    (void)::send(fd, link, sizeof link - 1, MSG_NOSIGNAL);
+    ::close(fd);
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the other user could not reach the socket, so its check was not tried";
+  EXPECT_TRUE(MainThreadQueue::Instance().PollUntil([&] { return log.Contains("refused a link from user 65534"); }, 5.0));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "refused"));
+
+  // This user's link still arrives, and it is the only one.
+  ASSERT_EQ(::chmod(path.parent_path().c_str(), 0700), 0);
+  ASSERT_TRUE(DeepLinks::SendToRunningGame("floppetkeelo://connect?s=Friend&p="));
+  ASSERT_TRUE(MainThreadQueue::Instance().PollUntil([&] { return !got.empty(); }, 5.0));
+  EXPECT_EQ(got, std::vector<std::string>{"floppetkeelo://connect?s=Friend&p="});
+  EXPECT_FALSE(log.Contains("Trap"));
+}
+
+TEST(DeepLinkReader, GathersOneLinkPerSender) {
+  const size_t max = engine::DeepLinkReader::kMaxLinkBytes;
+  struct Case {
+    const char* name;
+    std::vector<std::string> chunks;
+    std::optional<std::string> link;
+  } cases[] = {
+      {"one piece", {"floppetkeelo://connect?s=A&p="}, "floppetkeelo://connect?s=A&p="},
+      {"in pieces with a line end", {"floppet", "keelo://connect?s=A&p=", "\r\n"}, "floppetkeelo://connect?s=A&p="},
+      {"only line ends", {"\n", "\r\n"}, std::nullopt},
+      {"nothing", {}, std::nullopt},
+      {"inner line end kept for the link check", {"a\nb\n"}, "a\nb"},
+      {"exactly the limit", {std::string(max, 'a')}, std::string(max, 'a')},
+      {"limit reached across pieces", {std::string(max - 1, 'a'), "b"}, std::string(max - 1, 'a') + "b"},
+      {"one byte over, across pieces", {std::string(max - 1, 'a'), "bc"}, std::nullopt},
+      {"over the limit with its line end", {std::string(max, 'a') + "\n"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::DeepLinkReader reader;
+    bool more = true;
+    for (const auto& chunk : c.chunks) more = reader.Append(chunk) && more;
+    size_t total = 0;
+    for (const auto& chunk : c.chunks) total += chunk.size();
+    EXPECT_EQ(reader.TooLong(), total > max);
+    EXPECT_EQ(more, total <= max);
+    if (reader.TooLong()) {
+      EXPECT_FALSE(reader.Append("x")) << "stays cut off";
+    }
+    EXPECT_EQ(reader.Finish(), c.link);
+  }
 }
 
 TEST_F(DeepLinksTest, SocketLeftByACrashedGameIsReplaced) {

@@ -1,6 +1,9 @@
 #include "engine/platform/FileStorage.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +32,50 @@ TEST_F(FileStorageTest, WriteCreatesFoldersAndReplacesWhole) {
   ASSERT_TRUE(FileStorage::WriteAllBytes(file, bytes));
   EXPECT_EQ(FileStorage::ReadAllBytes(file), bytes);
   EXPECT_EQ(FileStorage::ListFiles(file.parent_path()).size(), 1u) << "no temporary files left";
+}
+
+// A kill between creating a write's temporary file and renaming it leaves "<name>.tmp-<pid>-<n>"
+// behind. The next start removes those of processes that are gone, and only those.
+TEST_F(FileStorageTest, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  pid_t alive = ::fork();
+  if (alive == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_GT(alive, 0);
+  auto name = [](const char* file, long pid, int n) {
+    return std::string(file) + ".tmp-" + std::to_string(pid) + "-" + std::to_string(n);
+  };
+  auto nested = dir.Path() / "GameServices" / "SavedGames" / "FloppetKeeloSave.dat";
+  const std::vector<std::filesystem::path> stale = {dir.Path() / name("preferences.json", dead, 0),
+                                                    nested / name("c17-3.dat", dead, 12)};
+  const std::vector<std::filesystem::path> kept = {
+      dir.Path() / name("preferences.json", ::getpid(), 1),  // this process may be writing it
+      dir.Path() / name("preferences.json", alive, 2),       // so may another running one
+      dir.Path() / "preferences.json",
+      dir.Path() / ("notes.tmp-" + std::to_string(dead)),
+      dir.Path() / ("notes.tmp-" + std::to_string(dead) + "-"),
+      dir.Path() / ("notes.tmp-x" + std::to_string(dead) + "-1"),
+      dir.Path() / (".tmp-" + std::to_string(dead) + "-1"),
+      nested / "c17-3.dat"};
+  for (const auto& f : stale) ASSERT_TRUE(FileStorage::WriteAllText(f, "half"));
+  for (const auto& f : kept) ASSERT_TRUE(FileStorage::WriteAllText(f, "keep"));
+  // A folder with a temporary file's name is not a temporary file.
+  ASSERT_TRUE(FileStorage::CreateDirectories(dir.Path() / name("Levels", dead, 3)));
+
+  engine::LogCapture log;
+  EXPECT_EQ(FileStorage::RemoveStaleTempFiles(dir.Path()), 2);
+  ::kill(alive, SIGKILL);
+  ::waitpid(alive, nullptr, 0);
+  for (const auto& f : stale) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+  for (const auto& f : kept) EXPECT_TRUE(FileStorage::FileExists(f)) << f;
+  EXPECT_TRUE(FileStorage::DirectoryExists(dir.Path() / name("Levels", dead, 3)));
+  EXPECT_TRUE(log.Contains("interrupted write"));
+  EXPECT_EQ(FileStorage::RemoveStaleTempFiles(dir.Path() / "missing"), 0);
 }
 
 TEST_F(FileStorageTest, ReadsOfMissingOversizeAndBomFiles) {

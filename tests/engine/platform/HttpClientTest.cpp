@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "tests/support/TempFolder.h"
 #include "tests/engine/platform/TestServers.h"
@@ -14,6 +15,16 @@ namespace {
 
 bool Await(const std::shared_ptr<engine::HttpRequest>& r, double seconds = 10.0) {
   return MainThreadQueue::Instance().PollUntil([&] { return r->IsDone(); }, seconds);
+}
+
+/// A self-signed certificate for `names` (subjectAltName entries such as "IP:127.0.0.1") and its
+/// key, made with the openssl tool in `dir`. False when openssl failed.
+bool MakeCertificate(const std::filesystem::path& dir, const std::string& names, std::string& cert, std::string& key) {
+  key = (dir / "key.pem").string();
+  cert = (dir / "cert.pem").string();
+  return floppet_test::RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                   "-nodes", "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=floppet test",
+                                   "-addext", "subjectAltName=" + names}) == 0;
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -103,35 +114,76 @@ TEST_F(HttpClientTest, DestroyingTheClientCompletesOpenRequestsAsCancelled) {
   EXPECT_EQ(request->Response().error, "cancelled");
 }
 
-// HTTPS against a certificate made here: refused while untrusted, accepted once its authority is
-// trusted (so the refusal is the verification, not a broken handshake).
-TEST_F(HttpClientTest, UntrustedSelfSignedCertificateIsRefused) {
+// HTTPS against certificates made here: refused while untrusted or made out to another host,
+// accepted once trusted and made out to the address asked for (so each refusal is the
+// verification, not a broken handshake).
+TEST_F(HttpClientTest, CertificateMustBeTrustedAndNameTheHost) {
+  if (!floppet_test::HaveProgram("openssl")) GTEST_SKIP() << "openssl tool not installed";
+  struct Case {
+    const char* name;
+    const char* names;  // the certificate's subjectAltName
+    bool trusted;
+    bool ok;
+  } cases[] = {
+      {"untrusted", "IP:127.0.0.1", false, false},
+      {"trusted, for this address", "IP:127.0.0.1", true, true},
+      {"trusted, for another host", "DNS:lobby.floppet.invalid", true, false},
+      {"trusted, for another address", "IP:127.0.0.2", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    floppet_test::TempFolder dir;
+    std::string cert, key;
+    ASSERT_TRUE(MakeCertificate(dir.Path(), c.names, cert, key));
+    int port = floppet_test::FreeLoopbackPort();
+    floppet_test::BackgroundProgram tls({"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port),
+                                         "-cert", cert, "-key", key, "-www"});
+    ASSERT_TRUE(tls.Running());
+    ASSERT_TRUE(floppet_test::WaitForPort(port, 10.0));
+    HttpClient fresh;
+    fresh.SetExtraCaFile(c.trusted ? cert : std::string());
+    auto request = fresh.Get("https://127.0.0.1:" + std::to_string(port) + "/");
+    ASSERT_TRUE(Await(request));
+    EXPECT_EQ(request->Response().ok, c.ok) << request->Response().error;
+    if (c.ok) EXPECT_EQ(request->Response().status, 200);
+    else EXPECT_EQ(request->Response().error.rfind("certificate refused", 0), 0u) << request->Response().error;
+  }
+}
+
+// A secure address may redirect to another secure one, never to plain http.
+TEST_F(HttpClientTest, RedirectFromHttpsStaysOnHttps) {
   if (!floppet_test::HaveProgram("openssl")) GTEST_SKIP() << "openssl tool not installed";
   floppet_test::TempFolder dir;
-  auto key = (dir.Path() / "key.pem").string();
-  auto cert = (dir.Path() / "cert.pem").string();
-  ASSERT_EQ(floppet_test::RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                      "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert,
-                                      "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                                      "subjectAltName=IP:127.0.0.1"}),
-            0);
+  std::string cert, key;
+  ASSERT_TRUE(MakeCertificate(dir.Path(), "IP:127.0.0.1", cert, key));
   int port = floppet_test::FreeLoopbackPort();
-  floppet_test::BackgroundProgram tls({"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port),
-                                       "-cert", cert, "-key", key, "-www"});
+  std::string secure = "https://127.0.0.1:" + std::to_string(port);
+  // openssl's -HTTP mode answers each path with the file of that name, sent as it stands.
+  auto page = [&](const char* name, const std::string& response) {
+    ASSERT_TRUE(engine::FileStorage::WriteAllText(dir.Path() / name, response));
+  };
+  auto redirect = [](const std::string& to) {
+    return "HTTP/1.0 302 Found\r\nLocation: " + to + "\r\nContent-Length: 0\r\n\r\n";
+  };
+  page("page", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nsecure page");
+  page("to-https", redirect(secure + "/page"));
+  page("to-http", redirect(server.Url("/hello")));
+  floppet_test::BackgroundProgram tls({"sh", "-c", "cd '" + dir.Path().string() + "' && exec openssl s_server -quiet -accept 127.0.0.1:" +
+                                       std::to_string(port) + " -cert '" + cert + "' -key '" + key + "' -HTTP"});
   ASSERT_TRUE(tls.Running());
   ASSERT_TRUE(floppet_test::WaitForPort(port, 10.0));
-  std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
-
-  auto refused = client.Get(url);
-  ASSERT_TRUE(Await(refused));
-  EXPECT_FALSE(refused->Response().ok);
-  EXPECT_EQ(refused->Response().error.rfind("certificate refused", 0), 0u) << refused->Response().error;
-
   client.SetExtraCaFile(cert);
-  auto trusted = client.Get(url);
-  ASSERT_TRUE(Await(trusted));
-  EXPECT_TRUE(trusted->Response().ok) << trusted->Response().error;
-  EXPECT_EQ(trusted->Response().status, 200);
+
+  auto followed = client.Get(secure + "/to-https");
+  ASSERT_TRUE(Await(followed));
+  EXPECT_TRUE(followed->Response().ok) << followed->Response().error;
+  EXPECT_EQ(followed->Response().text, "secure page");
+
+  auto downgraded = client.Get(secure + "/to-http");
+  ASSERT_TRUE(Await(downgraded));
+  EXPECT_FALSE(downgraded->Response().ok);
+  EXPECT_EQ(downgraded->Response().error.rfind("redirect refused", 0), 0u) << downgraded->Response().error;
+  EXPECT_NE(downgraded->Response().text, "hello floppet");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileStorage.h"
+#include "tests/support/Crc32.h"
 #include "tests/support/TempFolder.h"
 
 using engine::Image;
@@ -96,6 +97,73 @@ TEST_F(ImageCodecTest, OversizePicturesAreRefusedBeforeDecoding) {
     EXPECT_NE(error.find("over the size limit"), std::string::npos) << error;
     EXPECT_TRUE(log.Contains("[Image]"));
   }
+}
+
+using floppet_test::Crc32;
+
+void PutBigEndian(uint8_t* at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(v >> (8 * (bytes - 1 - i)));
+}
+
+// A small picture whose header claims w x h: what a hostile file looks like to the decoder.
+std::vector<uint8_t> PngClaiming(uint32_t w, uint32_t h) {
+  auto png = ImageCodec::EncodePng(Image(1, 1, PixelFormat::Alpha8));
+  // Signature (8), IHDR length (4), "IHDR" (4), width, height, 5 more bytes, then the CRC.
+  PutBigEndian(&png[16], w, 4);
+  PutBigEndian(&png[20], h, 4);
+  PutBigEndian(&png[29], Crc32(&png[12], 17), 4);
+  return png;
+}
+
+std::vector<uint8_t> JpegClaiming(uint32_t w, uint32_t h) {
+  auto jpeg = ImageCodec::EncodeJpeg(Image(8, 8, PixelFormat::RGB24));
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // start of frame: length, precision, height, width
+      PutBigEndian(&jpeg[i + 5], h, 2);
+      PutBigEndian(&jpeg[i + 7], w, 2);
+      return jpeg;
+    }
+  ADD_FAILURE() << "no start-of-frame marker";
+  return jpeg;
+}
+
+// The pixel count decides on its own once the sides are allowed: the header is refused before
+// any pixel memory is taken, so the error names the size and not the broken data behind it.
+TEST_F(ImageCodecTest, PixelCountCapDecidesOnTheHeader) {
+  engine::ImageLimits wideSides;
+  wideSides.maxWidth = 65535;
+  wideSides.maxHeight = 65535;
+  ASSERT_EQ(wideSides.maxPixels, uint64_t{8192} * 8192) << "the default pixel cap";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool withinCap;
+  } cases[] = {
+      {"png 8192 x 8192", PngClaiming(8192, 8192), true},
+      {"png 8192 x 8193", PngClaiming(8192, 8193), false},
+      {"png 8193 x 8192", PngClaiming(8193, 8192), false},
+      {"png 16384 x 4096", PngClaiming(16384, 4096), true},
+      {"png 65535 x 65535", PngClaiming(65535, 65535), false},
+      {"jpeg 8192 x 8193", JpegClaiming(8192, 8193), false},
+      {"jpeg 8193 x 8192", JpegClaiming(8193, 8192), false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto img = ImageCodec::Decode(c.bytes, wideSides, &error);
+    EXPECT_FALSE(img.has_value()) << "the data behind the header is a 1 x 1 picture";
+    EXPECT_EQ(error.find("over the size limit") != std::string::npos, !c.withinCap) << error;
+  }
+}
+
+TEST_F(ImageCodecTest, PictureOfTheFullCapIsDecoded) {
+  auto png = ImageCodec::EncodePng(Image(8192, 8192, PixelFormat::Alpha8));
+  ASSERT_FALSE(png.empty());
+  auto img = ImageCodec::Decode(png);
+  ASSERT_TRUE(img.has_value());
+  EXPECT_EQ(img->width, 8192);
+  EXPECT_EQ(img->height, 8192);
+  EXPECT_TRUE(img->Valid());
 }
 
 TEST_F(ImageCodecTest, BrokenDataGivesNothing) {

@@ -4,19 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture.h"
+#include "tests/support/Crc32.h"
 
 using namespace engine;
 
 namespace {
 
-uint32_t Crc32(const uint8_t* p, size_t n) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) {
-    c ^= p[i];
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-  }
-  return ~c;
-}
+using floppet_test::Crc32;
 
 TEST(Texture2DPixels, FormatsKeepWhatTheyCanHold) {
   struct Case {

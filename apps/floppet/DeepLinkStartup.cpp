@@ -1,0 +1,61 @@
+#include "DeepLinkStartup.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+// At most one: a newer link replaces one the joining flow has not taken yet.
+std::optional<engine::ConnectLink> pendingInvitation;
+
+std::vector<std::string> LinksOf(const GameOptions& options) {
+  std::vector<std::string> links;
+  std::string prefix = std::string(engine::DeepLinks::kScheme) + ":";
+  for (const auto& arg : options.links) {
+    if (arg.rfind(prefix, 0) == 0) links.push_back(arg);
+    else engine::Log::Warning("[DeepLink] ignoring an argument that is not a link of ours");
+  }
+  return links;
+}
+
+bool HandOver(const std::vector<std::string>& links) {
+  if (links.empty() || !engine::DeepLinks::SendToRunningGame(links.front())) return false;
+  for (size_t i = 1; i < links.size(); ++i) engine::DeepLinks::SendToRunningGame(links[i]);
+  engine::Log::Info("[DeepLink] handed the link to the game that is already running");
+  return true;
+}
+
+}  // namespace
+
+bool StartDeepLinks(const GameOptions& options) {
+  std::vector<std::string> links = LinksOf(options);
+  if (HandOver(links)) return false;
+  auto& deepLinks = engine::DeepLinks::Instance();
+  if (!deepLinks.StartListening()) {
+    // Another game may have started listening a moment ago.
+    if (HandOver(links)) return false;
+    engine::Log::Info("[DeepLink] not listening for links: another game does, or the runtime folder is unusable");
+  }
+  deepLinks.Subscribe(ReceiveDeepLink);
+  for (auto& link : links) deepLinks.Deliver(std::move(link));
+  return true;
+}
+
+void ReceiveDeepLink(const std::string& link) {
+  auto invitation = engine::DeepLinks::ParseConnect(link);
+  if (!invitation) {
+    engine::Log::Error("[MobileDeepLink] Received deeplink with incorrect format: ");
+    return;
+  }
+  engine::Log::Info("[MobileDeepLink] Searchtoken: " + invitation->searchToken);
+  pendingInvitation = std::move(*invitation);
+}
+
+std::optional<engine::ConnectLink> TakePendingInvitation() {
+  auto invitation = std::move(pendingInvitation);
+  pendingInvitation.reset();
+  return invitation;
+}
+
+bool HasPendingInvitation() { return pendingInvitation.has_value(); }

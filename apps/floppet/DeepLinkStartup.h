@@ -1,0 +1,27 @@
+#pragma once
+// Deep links at start-up. `floppet "floppetkeelo://connect?s=...&p=..."` while a game of this user
+// already runs hands the link to that game and ends; otherwise this game takes the links of its
+// own command line and listens for those of later launches. A link that matches the connect form
+// becomes the pending invitation, which the joining flow takes (one frame after another) with
+// `TakePendingInvitation`. Only the search token is ever logged; the password never is.
+#include <optional>
+#include <string>
+
+#include "GameOptions.h"
+#include "engine/platform/DeepLinks.h"
+
+/// Call once at start-up, before the engine is built. False when the links on the command line
+/// went to a game that already runs: this launch is done then and exits. True otherwise (this game
+/// listens for later links unless another game already does).
+bool StartDeepLinks(const GameOptions& options);
+
+/// Handles one received link on the main thread: a link of the connect form is logged as
+/// "[MobileDeepLink] Searchtoken: <token>" and replaces any invitation not yet taken; any other
+/// text is logged as an error (without the text) and dropped.
+void ReceiveDeepLink(const std::string& link);
+
+/// The invitation of the last matching link, once: the slot is empty after this until the next
+/// link arrives. Main thread.
+std::optional<engine::ConnectLink> TakePendingInvitation();
+/// True while an invitation waits to be taken. Main thread.
+bool HasPendingInvitation();
