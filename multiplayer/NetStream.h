@@ -212,6 +212,9 @@ class NetStream {
 
   int AbsoluteBit() const { return 8 * currentByte + currentBit; }
   int BufferSize() const { return buffer ? static_cast<int>(buffer->size()) : 0; }
+  /// A pooled buffer of this stream alone: not a view's master buffer, not shared by count,
+  /// not wrapped from outside. Bytes past its data end belong to nobody.
+  bool OwnsBuffer() const { return masterStream == nullptr && bufferTierAndFlags >= 0 && (bufferTierAndFlags & 1) == 0; }
   void SetCursor(int absoluteBit);
   void MarkWritten() {
     int bit = AbsoluteBit();

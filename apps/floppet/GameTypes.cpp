@@ -11,12 +11,14 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Reflection.h"
 #include "levelkit/LevelKitTypes.h"
+#include "power/PowerTypes.h"
 
 void RegisterGameTypes() {
   engine::RegisterPhysicsTypes();
   engine::RegisterAudioTypes();
   engine::RegisterRenderTypes();
   FloppetAPI::RegisterLevelKitTypes();
+  RegisterPowerTypes();
   SaveSystem::RegisterType();
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");

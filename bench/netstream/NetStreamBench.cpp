@@ -1,7 +1,8 @@
 // Encode and decode throughput of one state frame of 100 replicated bodies (position and
 // rotation, as a rigid body's default encoders write them), in full and as a delta against the
-// previous frame. The baseline copies the same poses as raw floats; the ratios printed at the end
-// say how many raw copies one encode or decode costs.
+// previous frame. The reference is one copy of the same poses as raw floats (what a frame would
+// cost if it were sent unencoded); each case is timed alone (an encode, or a decode of a ready
+// frame), and the lines printed at the end say how many such copies one encode or decode costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -87,11 +88,10 @@ Frames& Data() {
 void BM_RawCopyBaseline(benchmark::State& state) {
   const Frames& f = Data();
   std::vector<uint8_t> out(kBodies * sizeof(Pose));
-  std::vector<Pose> back(kBodies);
   for (auto _ : state) {
+    benchmark::DoNotOptimize(f.current.data());
     std::memcpy(out.data(), f.current.data(), out.size());
-    std::memcpy(back.data(), out.data(), out.size());
-    benchmark::DoNotOptimize(back.data());
+    benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.counters["bytes"] = static_cast<double>(out.size());
@@ -154,7 +154,7 @@ BENCHMARK(BM_DecodeFull);
 BENCHMARK(BM_EncodeDelta);
 BENCHMARK(BM_DecodeDelta);
 
-// Prints the usual table, then each benchmark's time as a multiple of the baseline's.
+// Prints the usual table, then one line per case: its name and its time over the reference's.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -164,9 +164,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     auto base = times.find("BM_RawCopyBaseline");
     if (base == times.end() || base->second <= 0) return;
-    std::printf("\nper frame of %d bodies, relative to copying the raw poses:\n", kBodies);
-    for (const auto& [name, t] : times)
-      if (name != base->first) std::printf("  %-16s %8.1fx\n", name.c_str(), t / base->second);
+    std::printf("\nper frame of %d bodies, over one copy of the raw poses:\n", kBodies);
+    for (const char* name : {"BM_EncodeFull", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
+      auto it = times.find(name);
+      if (it != times.end()) std::printf("%s ratio %.2f\n", name, it->second / base->second);
+    }
   }
   std::map<std::string, double> times;
 };
