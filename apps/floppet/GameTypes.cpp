@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "core/Localize.h"
+#include "core/PlatformStubs.h"
 #include "core/VersionDisplay.h"
 #include "core/LocalizationManager.h"
 #include "core/save/SaveSystem.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
   engine::RegisterRenderTypes();
   FloppetAPI::RegisterLevelKitTypes();
   RegisterPowerTypes();
+  RegisterPlatformStubTypes();
   SaveSystem::RegisterType();
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
