@@ -10,47 +10,6 @@ namespace Multiplayer {
 
 using NetBits::FitsSigned;
 
-namespace {
-
-/// 2^(bits-1) for every width 0..32 (0.5 for width 0), and the clamp bounds of a field of that
-/// width, computed at compile time: quantising is on the path of every replicated value, and
-/// powers of two are exact, so the table holds the very values a run-time ldexp gives.
-struct QuantizeTable {
-  float scale[33] = {};
-  double lo[33] = {}, hi[33] = {};
-  constexpr QuantizeTable() {
-    double p = 0.5;
-    for (int bits = 0; bits <= 32; ++bits, p *= 2.0) {
-      scale[bits] = static_cast<float>(p);
-      lo[bits] = -p;
-      hi[bits] = p - 1.0;
-    }
-  }
-};
-
-constexpr QuantizeTable kTable;
-
-const QuantizeTable& Table() { return kTable; }
-
-}  // namespace
-
-int32_t NetFloat::Quantize(float value, float range, uint16_t bits) {
-  NetBits::CheckBitCount(bits);
-  const QuantizeTable& t = Table();
-  const float f = value / range * t.scale[bits];
-  if (std::isnan(f)) return 0;
-  const double lo = t.lo[bits];
-  const double hi = t.hi[bits];
-  if (f <= lo) return static_cast<int32_t>(lo);
-  if (f >= hi) return static_cast<int32_t>(hi);
-  return static_cast<int32_t>(static_cast<int64_t>(f));
-}
-
-float NetFloat::Dequantize(int32_t value, float range, uint16_t bits) {
-  NetBits::CheckBitCount(bits);
-  return static_cast<float>(value) * range / Table().scale[bits];
-}
-
 void NetFloat::CollectState(NetStream& stream, float value) const {
   stream.Write(Quantize(value, range, fullBits), fullBits);
 }

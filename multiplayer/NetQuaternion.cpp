@@ -69,7 +69,26 @@ Quaternion NetQuaternion::Dequantize() const {
   return q;
 }
 
+namespace {
+
+/// The low `bits` bits of v, sign-extended (as ReadInt32 gives them).
+int32_t SignExtend(uint64_t v, int bits) {
+  const uint32_t low = static_cast<uint32_t>(v) & static_cast<uint32_t>((uint64_t{1} << bits) - 1);
+  const uint32_t sign = 1u << (bits - 1);
+  return static_cast<int32_t>((low ^ sign) - sign);
+}
+
+}  // namespace
+
 void NetQuaternion::Write(NetStream& stream) const {
+  if (bits > 0 && 2 + 3 * bits <= NetStream::kWideBits) {
+    // Selector and the three fields packed into one value: the same bits, one insert.
+    const uint64_t m = (uint64_t{1} << bits) - 1;
+    stream.WriteWide((uint64_t{sel & 3u} << (3 * bits)) | ((static_cast<uint32_t>(x) & m) << (2 * bits)) |
+                         ((static_cast<uint32_t>(y) & m) << bits) | (static_cast<uint32_t>(z) & m),
+                     2 + 3 * bits);
+    return;
+  }
   stream.Write(static_cast<uint32_t>(sel), 2);
   stream.Write(x, bits);
   stream.Write(y, bits);
@@ -78,10 +97,18 @@ void NetQuaternion::Write(NetStream& stream) const {
 
 NetQuaternion NetQuaternion::Read(NetStream& stream, uint16_t bits) {
   NetQuaternion q;
-  q.sel = static_cast<uint8_t>(stream.ReadUInt32(2));
-  q.x = stream.ReadInt32(bits);
-  q.y = stream.ReadInt32(bits);
-  q.z = stream.ReadInt32(bits);
+  if (bits > 0 && 2 + 3 * bits <= NetStream::kWideBits) {
+    const uint64_t w = stream.ReadWide(2 + 3 * bits);
+    q.sel = static_cast<uint8_t>((w >> (3 * bits)) & 3u);
+    q.x = SignExtend(w >> (2 * bits), bits);
+    q.y = SignExtend(w >> bits, bits);
+    q.z = SignExtend(w, bits);
+  } else {
+    q.sel = static_cast<uint8_t>(stream.ReadUInt32(2));
+    q.x = stream.ReadInt32(bits);
+    q.y = stream.ReadInt32(bits);
+    q.z = stream.ReadInt32(bits);
+  }
   q.bits = bits;
   return q;
 }

@@ -2,7 +2,6 @@
 #include "multiplayer/NetStream.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -115,58 +114,8 @@ std::string NetStream::GetCRC() {
 
 // ---- Bit writer and reader --------------------------------------------------------------------
 
-namespace {
-
-// The bit writer and reader work on a 64-bit big-endian window over the eight bytes from the
-// cursor's byte: a field of up to 32 bits starting at bit 0..7 of that byte spans at most five of
-// them, so one load, one masked insert and a store of the touched bytes replace the byte loop.
-// Near the end of the buffer (fewer than eight bytes left) the byte loop below still runs.
-constexpr int kWindowBytes = 8;
-
-inline uint64_t LoadWindow(const uint8_t* p) {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-  return w;
-}
-
-inline void StoreWindow(uint8_t* p, uint64_t w) {
-  // One fixed-size store of the whole window is cheaper than storing only the touched bytes;
-  // the bytes past the field go back as they were loaded, or past the end of the data.
-  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-  std::memcpy(p, &w, sizeof w);
-}
-
-}  // namespace
-
-void NetStream::WriteBits(uint32_t x, int n) {
+void NetStream::WriteBitsSlow(uint32_t x, int n) {
   CheckBitCount(n);
-  if (n == 0) {
-    MarkWritten();
-    return;
-  }
-  if (currentByte >= 0 && currentByte + kWindowBytes <= BufferSize()) {
-    const int end = currentBit + n;  // bits of the window in use, at most 39
-    const int shift = 64 - end;
-    const uint64_t field = (static_cast<uint64_t>(x) & LowMask(n)) << shift;
-    uint8_t* at = buffer->data() + currentByte;
-    uint64_t w;
-    if (AbsoluteBit() >= endBits && OwnsBuffer()) {
-      // Appending to a buffer nobody else writes: only the bits before the cursor in its byte
-      // are kept, and what follows the field lies past the end of the data (never read), so the
-      // window is built without loading it. Loading it would read back the bytes the previous
-      // store wrote at another offset, which stalls on every field.
-      w = (static_cast<uint64_t>(at[0] & (0xFF00u >> currentBit)) << 56) | field;
-    } else {
-      const uint64_t mask = static_cast<uint64_t>(LowMask(n)) << shift;
-      w = (LoadWindow(at) & ~mask) | field;
-    }
-    StoreWindow(at, w);
-    currentByte += end >> 3;
-    currentBit = end & 7;
-    MarkWritten();
-    return;
-  }
   while (n > 0) {
     // The cursor may also have been moved past the end by Seek or Skip.
     if (currentByte >= BufferSize()) Expand(currentByte + 32);
@@ -190,18 +139,9 @@ void NetStream::WriteBits(uint32_t x, int n) {
   MarkWritten();
 }
 
-uint32_t NetStream::ReadBits(int n) {
+uint32_t NetStream::ReadBitsSlow(int n) {
   CheckBitCount(n);
   CheckReadable(n);
-  if (n == 0) return 0;
-  if (currentByte + kWindowBytes <= BufferSize()) {
-    // Bits of the window past the end of the data are loaded but shifted out.
-    const int end = currentBit + n;
-    const uint64_t w = LoadWindow(buffer->data() + currentByte);
-    currentByte += end >> 3;
-    currentBit = end & 7;
-    return static_cast<uint32_t>((w >> (64 - end)) & LowMask(n));
-  }
   uint32_t value = 0;
   while (n > 0) {
     uint8_t byte = (*buffer)[currentByte];
@@ -249,20 +189,8 @@ void NetStream::ReadAlignedBytes(uint8_t* dst, int n) {
 
 // ---- Plain values -----------------------------------------------------------------------------
 
-void NetStream::Write(bool v) { WriteBits(v ? 1u : 0u, 1); }
-void NetStream::Write(uint32_t x, uint16_t bitfull) { WriteBits(x, bitfull); }
-void NetStream::Write(int32_t x, uint16_t bits) { WriteBits(static_cast<uint32_t>(x), bits); }
 void NetStream::Write(uint8_t b) { WriteBits(b, 8); }
 void NetStream::WriteMsgId(NetMsgId id) { WriteBits(static_cast<uint32_t>(id), MsgId_WorstCaseBits); }
-
-bool NetStream::ReadBool() { return ReadBits(1) != 0; }
-uint32_t NetStream::ReadUInt32(uint16_t bitfull) { return ReadBits(bitfull); }
-
-int32_t NetStream::ReadInt32(uint16_t bitfull) {
-  uint32_t v = ReadBits(bitfull);
-  if (bitfull > 0 && bitfull < 32 && ((v >> (bitfull - 1)) & 1u)) v |= ~LowMask(bitfull);
-  return static_cast<int32_t>(v);
-}
 
 uint8_t NetStream::ReadByte() { return static_cast<uint8_t>(ReadBits(8)); }
 NetMsgId NetStream::ReadMsgId() { return static_cast<NetMsgId>(ReadBits(MsgId_WorstCaseBits)); }

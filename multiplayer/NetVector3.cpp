@@ -31,7 +31,26 @@ Vector3 NetVector3::Dequantize(const Vector3& range) const {
           NetFloat::Dequantize(z, range.z, bits)};
 }
 
+namespace {
+
+/// The low `bits` bits of v, sign-extended (as ReadInt32 gives them).
+int32_t SignExtend(uint64_t v, int bits) {
+  const uint32_t low = static_cast<uint32_t>(v) & static_cast<uint32_t>((uint64_t{1} << bits) - 1);
+  const uint32_t sign = 1u << (bits - 1);
+  return static_cast<int32_t>((low ^ sign) - sign);
+}
+
+}  // namespace
+
 void NetVector3::Write(NetStream& stream) const {
+  if (bits > 0 && 3 * bits <= NetStream::kWideBits) {
+    // The three fields packed into one value: the same bits, one insert.
+    const uint64_t m = (uint64_t{1} << bits) - 1;
+    stream.WriteWide(((static_cast<uint32_t>(x) & m) << (2 * bits)) | ((static_cast<uint32_t>(y) & m) << bits) |
+                         (static_cast<uint32_t>(z) & m),
+                     3 * bits);
+    return;
+  }
   stream.Write(x, bits);
   stream.Write(y, bits);
   stream.Write(z, bits);
@@ -39,9 +58,16 @@ void NetVector3::Write(NetStream& stream) const {
 
 NetVector3 NetVector3::Read(NetStream& stream, uint16_t bits) {
   NetVector3 v;
-  v.x = stream.ReadInt32(bits);
-  v.y = stream.ReadInt32(bits);
-  v.z = stream.ReadInt32(bits);
+  if (bits > 0 && 3 * bits <= NetStream::kWideBits) {
+    const uint64_t w = stream.ReadWide(3 * bits);
+    v.x = SignExtend(w >> (2 * bits), bits);
+    v.y = SignExtend(w >> bits, bits);
+    v.z = SignExtend(w, bits);
+  } else {
+    v.x = stream.ReadInt32(bits);
+    v.y = stream.ReadInt32(bits);
+    v.z = stream.ReadInt32(bits);
+  }
   v.bits = bits;
   return v;
 }
