@@ -12,8 +12,8 @@ namespace Multiplayer {
 using engine::Vector3;
 
 NetVector3 NetVector3::Quantize(const Vector3& vec, float range, uint16_t bits) {
-  return {NetFloat::Quantize(vec.x, range, bits), NetFloat::Quantize(vec.y, range, bits),
-          NetFloat::Quantize(vec.z, range, bits), bits};
+  const NetFloat::Quantized3 q = NetFloat::Quantize3(vec.x, vec.y, vec.z, range, bits);
+  return {q.x, q.y, q.z, bits};
 }
 
 NetVector3 NetVector3::Quantize(const Vector3& vec, const Vector3& range, uint16_t bits) {
@@ -136,7 +136,11 @@ NetVector3 NetVector3Encoder::ReadBase(NetStream* state0) const {
   return state0 ? NetVector3::Read(*state0, fullBits) : Quantize(startPos);
 }
 
-void NetVector3Encoder::CollectState(NetStream& stream, const Vector3& value) const { Quantize(value).Write(stream); }
+// Flattened: quantising and writing one position is the hottest path of a state frame, and
+// inlining the steps keeps the components in registers between them.
+[[gnu::flatten]] void NetVector3Encoder::CollectState(NetStream& stream, const Vector3& value) const {
+  Quantize(value).Write(stream);
+}
 
 Vector3 NetVector3Encoder::ApplyState(NetStream& state) const { return Dequantize(NetVector3::Read(state, fullBits)); }
 
