@@ -68,17 +68,6 @@ Quaternion NetQuaternion::Dequantize() const {
   return q;
 }
 
-namespace {
-
-/// The low `bits` bits of v, sign-extended (as ReadInt32 gives them).
-int32_t SignExtend(uint64_t v, int bits) {
-  const uint32_t low = static_cast<uint32_t>(v) & static_cast<uint32_t>((uint64_t{1} << bits) - 1);
-  const uint32_t sign = 1u << (bits - 1);
-  return static_cast<int32_t>((low ^ sign) - sign);
-}
-
-}  // namespace
-
 void NetQuaternion::Write(NetStream& stream) const {
   if (bits > 0 && 2 + 3 * bits <= NetStream::kWideBits) {
     // Selector and the three fields packed into one value: the same bits, one insert.
@@ -99,9 +88,9 @@ NetQuaternion NetQuaternion::Read(NetStream& stream, uint16_t bits) {
   if (bits > 0 && 2 + 3 * bits <= NetStream::kWideBits) {
     const uint64_t w = stream.ReadWide(2 + 3 * bits);
     q.sel = static_cast<uint8_t>((w >> (3 * bits)) & 3u);
-    q.x = SignExtend(w >> (2 * bits), bits);
-    q.y = SignExtend(w >> bits, bits);
-    q.z = SignExtend(w, bits);
+    q.x = NetBits::SignExtend(w >> (2 * bits), bits);
+    q.y = NetBits::SignExtend(w >> bits, bits);
+    q.z = NetBits::SignExtend(w, bits);
   } else {
     q.sel = static_cast<uint8_t>(stream.ReadUInt32(2));
     q.x = stream.ReadInt32(bits);

@@ -31,17 +31,6 @@ Vector3 NetVector3::Dequantize(const Vector3& range) const {
           NetFloat::Dequantize(z, range.z, bits)};
 }
 
-namespace {
-
-/// The low `bits` bits of v, sign-extended (as ReadInt32 gives them).
-int32_t SignExtend(uint64_t v, int bits) {
-  const uint32_t low = static_cast<uint32_t>(v) & static_cast<uint32_t>((uint64_t{1} << bits) - 1);
-  const uint32_t sign = 1u << (bits - 1);
-  return static_cast<int32_t>((low ^ sign) - sign);
-}
-
-}  // namespace
-
 void NetVector3::Write(NetStream& stream) const {
   if (bits > 0 && 3 * bits <= NetStream::kWideBits) {
     // The three fields packed into one value: the same bits, one insert.
@@ -60,9 +49,9 @@ NetVector3 NetVector3::Read(NetStream& stream, uint16_t bits) {
   NetVector3 v;
   if (bits > 0 && 3 * bits <= NetStream::kWideBits) {
     const uint64_t w = stream.ReadWide(3 * bits);
-    v.x = SignExtend(w >> (2 * bits), bits);
-    v.y = SignExtend(w >> bits, bits);
-    v.z = SignExtend(w, bits);
+    v.x = NetBits::SignExtend(w >> (2 * bits), bits);
+    v.y = NetBits::SignExtend(w >> bits, bits);
+    v.z = NetBits::SignExtend(w, bits);
   } else {
     v.x = stream.ReadInt32(bits);
     v.y = stream.ReadInt32(bits);

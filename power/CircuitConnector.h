@@ -21,6 +21,9 @@ class CircuitConnector : public engine::Component {
   /// (set when built, unless already given).
   std::string name;
 
+  /// An element claims its two ends (either may be missing): `forward` becomes its forward end.
+  static void Claim(ICircuitComponent& element, CircuitConnector* forward, CircuitConnector* reverse);
+
   void OnBuilt() override;
   /// A destroyed end leaves its partner free, so no link points at a dead connector.
   void OnDestroyed() override;

@@ -15,14 +15,7 @@ void PowerOutlet::Debug(std::string_view label) const {
 void PowerOutlet::OnActivated() {
   Node::OnActivated();
   Debug(" On Activated ");
-  if (CircuitConnector* p = plus_.Get()) {
-    p->parent = this;
-    p->isForward = true;
-  }
-  if (CircuitConnector* m = minus_.Get()) {
-    m->parent = this;
-    m->isForward = false;
-  }
+  CircuitConnector::Claim(*this, plus_.Get(), minus_.Get());
 }
 
 CircuitConnector* PowerOutlet::ForwardConnector() const {

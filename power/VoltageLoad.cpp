@@ -2,14 +2,7 @@
 
 void VoltageLoad::OnActivated() {
   Node::OnActivated();
-  if (CircuitConnector* m = minus_.Get()) {
-    m->parent = this;
-    m->isForward = true;
-  }
-  if (CircuitConnector* p = plus_.Get()) {
-    p->parent = this;
-    p->isForward = false;
-  }
+  CircuitConnector::Claim(*this, minus_.Get(), plus_.Get());
 }
 
 void VoltageLoad::RunCurrent(float I) {
