@@ -7,10 +7,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/TimesReporter.h"
 #include "engine/math/Random.h"
 #include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetStream.h"
@@ -154,32 +154,24 @@ BENCHMARK(BM_DecodeFull);
 BENCHMARK(BM_EncodeDelta);
 BENCHMARK(BM_DecodeDelta);
 
-// Prints the usual table, then one line per case: its name and its time over the reference's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+/// One line per case: its time over the reference's.
+void PrintRatios(const TimesReporter& reporter) {
+  const double base = reporter.Time("BM_RawCopyBaseline");
+  if (base <= 0) return;
+  std::printf("\nper frame of %d bodies, over one copy of the raw poses:\n", kBodies);
+  for (const char* name : {"BM_EncodeFull", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
+    const double t = reporter.Time(name);
+    if (t > 0) std::printf("%s ratio %.2f\n", name, t / base);
   }
-  void PrintRatios() const {
-    auto base = times.find("BM_RawCopyBaseline");
-    if (base == times.end() || base->second <= 0) return;
-    std::printf("\nper frame of %d bodies, over one copy of the raw poses:\n", kBodies);
-    for (const char* name : {"BM_EncodeFull", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
-      auto it = times.find(name);
-      if (it != times.end()) std::printf("%s ratio %.2f\n", name, it->second / base->second);
-    }
-  }
-  std::map<std::string, double> times;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

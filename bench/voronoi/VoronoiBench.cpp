@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/TimesReporter.h"
 #include "destruction/Voronoi.h"
 
 namespace {
@@ -83,40 +84,32 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Voronoi)->Apply(Sizes);
 BENCHMARK(BM_SortSites)->Apply(Sizes);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\ndiagram over sorting the same fresh sites:\n");
-    for (int n : kSizes) {
-      double v = Time("BM_Voronoi", n), s = Time("BM_SortSites", n);
-      if (v > 0 && s > 0) std::printf("Voronoi_%d ratio %.2f\n", n, v / s);
-    }
-    const int lo = kSizes[0], hi = kSizes[std::size(kSizes) - 1];
-    double a = Time("BM_Voronoi", lo), b = Time("BM_Voronoi", hi);
-    if (a > 0 && b > 0)
-      std::printf("VoronoiPerNLogN_%d_over_%d ratio %.2f\n", hi, lo, (b / NLogN(hi)) / (a / NLogN(lo)));
-  }
+double NLogN(int n) { return n * std::log2(static_cast<double>(n)); }
 
- private:
-  static double NLogN(int n) { return n * std::log2(static_cast<double>(n)); }
-  double Time(const std::string& name, int n) const {
-    auto it = times.find(name + "/" + std::to_string(n));
-    return it == times.end() ? 0.0 : it->second;
+double Time(const TimesReporter& reporter, const char* name, int n) {
+  return reporter.Time(std::string(name) + "/" + std::to_string(n));
+}
+
+/// One line per size (the diagram over the sort), then the diagram's cost per n log2 n at the
+/// largest size over that at the smallest.
+void PrintRatios(const TimesReporter& reporter) {
+  std::printf("\ndiagram over sorting the same fresh sites:\n");
+  for (int n : kSizes) {
+    double v = Time(reporter, "BM_Voronoi", n), s = Time(reporter, "BM_SortSites", n);
+    if (v > 0 && s > 0) std::printf("Voronoi_%d ratio %.2f\n", n, v / s);
   }
-  std::map<std::string, double> times;
-};
+  const int lo = kSizes[0], hi = kSizes[std::size(kSizes) - 1];
+  double a = Time(reporter, "BM_Voronoi", lo), b = Time(reporter, "BM_Voronoi", hi);
+  if (a > 0 && b > 0) std::printf("VoronoiPerNLogN_%d_over_%d ratio %.2f\n", hi, lo, (b / NLogN(hi)) / (a / NLogN(lo)));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }
