@@ -17,3 +17,20 @@ void HandheldBrightness::SetHandheldBrightness(int level) {
   auto res = std::to_chars(buf, buf + sizeof buf, brightnessPower);
   engine::Log::Info("SetHandheldBrightness: " + std::to_string(level) + " " + std::string(buf, res.ptr));
 }
+
+bool HandheldBrightness::CheckResources() {
+  if (!materialBrightness) materialBrightness = std::make_shared<engine::Material>(shaderBrightness, "BrightnessMaterial");
+  return true;
+}
+
+void HandheldBrightness::SetShaderName(const std::string& name) {
+  if (name.empty()) {
+    shaderBrightness.reset();
+    return;
+  }
+  if (auto shader = engine::Shader::Find(name)) {
+    shaderBrightness = std::move(shader);
+  } else {
+    engine::Log::Error("no shader '" + name + "'", GetObject().Name());
+  }
+}

@@ -26,4 +26,12 @@ inline int32_t WrappingAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+/// The low `bits` (1..32) bits of v, sign-extended from bit `bits` - 1: a field read back as
+/// ReadInt32 gives it.
+inline int32_t SignExtend(uint64_t v, int bits) {
+  const uint32_t low = static_cast<uint32_t>(v) & static_cast<uint32_t>((uint64_t{1} << bits) - 1);
+  const uint32_t sign = 1u << (bits - 1);
+  return static_cast<int32_t>((low ^ sign) - sign);
+}
+
 }  // namespace Multiplayer::NetBits

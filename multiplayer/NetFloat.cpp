@@ -10,23 +10,6 @@ namespace Multiplayer {
 
 using NetBits::FitsSigned;
 
-int32_t NetFloat::Quantize(float value, float range, uint16_t bits) {
-  NetBits::CheckBitCount(bits);
-  const float scale = std::ldexp(1.0f, bits - 1);
-  const float f = value / range * scale;
-  if (std::isnan(f)) return 0;
-  const double lo = -std::ldexp(1.0, bits - 1);
-  const double hi = std::ldexp(1.0, bits - 1) - 1.0;
-  if (f <= lo) return static_cast<int32_t>(lo);
-  if (f >= hi) return static_cast<int32_t>(hi);
-  return static_cast<int32_t>(static_cast<int64_t>(f));
-}
-
-float NetFloat::Dequantize(int32_t value, float range, uint16_t bits) {
-  NetBits::CheckBitCount(bits);
-  return static_cast<float>(value) * range / std::ldexp(1.0f, bits - 1);
-}
-
 void NetFloat::CollectState(NetStream& stream, float value) const {
   stream.Write(Quantize(value, range, fullBits), fullBits);
 }

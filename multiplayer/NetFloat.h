@@ -3,11 +3,35 @@
 // fixed-width quantised integer, so states compare and difference without dequantising; a delta is
 // written against a base state the receiver already has (a missing base counts as 0 / false).
 // Every read consumes exactly the bits the matching write produced.
+#include <cmath>
 #include <cstdint>
 
+#include "multiplayer/NetBits.h"
 #include "multiplayer/NetStream.h"
 
 namespace Multiplayer {
+
+namespace NetFloatDetail {
+
+/// 2^(bits-1) for every width 0..32 (0.5 for width 0) and the clamp bounds of a field of that
+/// width, made at compile time: quantising is on the path of every replicated value, and
+/// powers of two are exact, so these are the very values ldexp gives at run time.
+struct Scales {
+  float scale[33] = {};
+  double lo[33] = {}, hi[33] = {};
+  constexpr Scales() {
+    double p = 0.5;
+    for (int bits = 0; bits <= 32; ++bits, p *= 2.0) {
+      scale[bits] = static_cast<float>(p);
+      lo[bits] = -p;
+      hi[bits] = p - 1.0;
+    }
+  }
+};
+
+inline constexpr Scales kScales{};
+
+}  // namespace NetFloatDetail
 
 class NetFloat {
  public:
@@ -19,9 +43,40 @@ class NetFloat {
 
   /// value / range * 2^(bits-1) in single precision, truncated toward zero and clamped to
   /// [-2^(bits-1), 2^(bits-1) - 1]; a value that is not a number gives 0.
-  static int32_t Quantize(float value, float range, uint16_t bits);
+  static int32_t Quantize(float value, float range, uint16_t bits) {
+    NetBits::CheckBitCount(bits);
+    const float f = value / range * NetFloatDetail::kScales.scale[bits];
+    return Clamp(f, NetFloatDetail::kScales.lo[bits], NetFloatDetail::kScales.hi[bits]);
+  }
+  /// The quantised components of three values over one range (a position or a rotation).
+  struct Quantized3 {
+    int32_t x, y, z;
+  };
+  /// Quantize of three values at once: the same results, with the three divisions done as one
+  /// vector division (IEEE division is correctly rounded lane by lane, so each lane equals the
+  /// scalar quotient).
+  static Quantized3 Quantize3(float a, float b, float c, float range, uint16_t bits) {
+    NetBits::CheckBitCount(bits);
+    typedef float Lanes __attribute__((vector_size(16)));
+    const float scale = NetFloatDetail::kScales.scale[bits];
+    const Lanes v = {a, b, c, 0.0f};
+    const Lanes r = {range, range, range, 1.0f};
+    const Lanes f = v / r * scale;
+    const double lo = NetFloatDetail::kScales.lo[bits];
+    const double hi = NetFloatDetail::kScales.hi[bits];
+    if (bits <= 24) {
+      // Both bounds are exact floats up to 24 bits, so comparing in float orders exactly as in
+      // double, without widening each quotient.
+      const float flo = static_cast<float>(lo), fhi = static_cast<float>(hi);
+      return {Clamp(f[0], flo, fhi), Clamp(f[1], flo, fhi), Clamp(f[2], flo, fhi)};
+    }
+    return {Clamp(f[0], lo, hi), Clamp(f[1], lo, hi), Clamp(f[2], lo, hi)};
+  }
   /// value * range / 2^(bits-1).
-  static float Dequantize(int32_t value, float range, uint16_t bits);
+  static float Dequantize(int32_t value, float range, uint16_t bits) {
+    NetBits::CheckBitCount(bits);
+    return static_cast<float>(value) * range / NetFloatDetail::kScales.scale[bits];
+  }
 
   void CollectState(NetStream& stream, float value) const;
   float ApplyState(NetStream& state) const;
@@ -34,6 +89,17 @@ class NetFloat {
   /// Reads the delta against state0 (a missing delta keeps the base) and writes the full result.
   void AddDelta(NetStream* state0, NetStream* delta, NetStream& result) const;
   int CalculateMaxDeltaSizeInBits() const;
+
+ private:
+  /// A scaled value truncated toward zero and clamped to the field's bounds; not a number
+  /// gives 0.
+  template <typename Bound>
+  static int32_t Clamp(float f, Bound lo, Bound hi) {
+    if (std::isnan(f)) return 0;
+    if (f <= lo) return static_cast<int32_t>(lo);
+    if (f >= hi) return static_cast<int32_t>(hi);
+    return static_cast<int32_t>(static_cast<int64_t>(f));
+  }
 };
 
 class NetBoolEncoder {

@@ -114,7 +114,7 @@ std::string NetStream::GetCRC() {
 
 // ---- Bit writer and reader --------------------------------------------------------------------
 
-void NetStream::WriteBits(uint32_t x, int n) {
+void NetStream::WriteBitsSlow(uint32_t x, int n) {
   CheckBitCount(n);
   while (n > 0) {
     // The cursor may also have been moved past the end by Seek or Skip.
@@ -139,7 +139,7 @@ void NetStream::WriteBits(uint32_t x, int n) {
   MarkWritten();
 }
 
-uint32_t NetStream::ReadBits(int n) {
+uint32_t NetStream::ReadBitsSlow(int n) {
   CheckBitCount(n);
   CheckReadable(n);
   uint32_t value = 0;
@@ -189,20 +189,8 @@ void NetStream::ReadAlignedBytes(uint8_t* dst, int n) {
 
 // ---- Plain values -----------------------------------------------------------------------------
 
-void NetStream::Write(bool v) { WriteBits(v ? 1u : 0u, 1); }
-void NetStream::Write(uint32_t x, uint16_t bitfull) { WriteBits(x, bitfull); }
-void NetStream::Write(int32_t x, uint16_t bits) { WriteBits(static_cast<uint32_t>(x), bits); }
 void NetStream::Write(uint8_t b) { WriteBits(b, 8); }
 void NetStream::WriteMsgId(NetMsgId id) { WriteBits(static_cast<uint32_t>(id), MsgId_WorstCaseBits); }
-
-bool NetStream::ReadBool() { return ReadBits(1) != 0; }
-uint32_t NetStream::ReadUInt32(uint16_t bitfull) { return ReadBits(bitfull); }
-
-int32_t NetStream::ReadInt32(uint16_t bitfull) {
-  uint32_t v = ReadBits(bitfull);
-  if (bitfull > 0 && bitfull < 32 && ((v >> (bitfull - 1)) & 1u)) v |= ~LowMask(bitfull);
-  return static_cast<int32_t>(v);
-}
 
 uint8_t NetStream::ReadByte() { return static_cast<uint8_t>(ReadBits(8)); }
 NetMsgId NetStream::ReadMsgId() { return static_cast<NetMsgId>(ReadBits(MsgId_WorstCaseBits)); }

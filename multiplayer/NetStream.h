@@ -18,7 +18,9 @@
 // guarded by one lock and may be used from worker threads; reference counts are atomic. A single
 // stream's cursor is used by one thread at a time. The dynamic scope id queues are main-thread only.
 #include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -145,11 +147,26 @@ class NetStream {
 
   // ---- Writing ------------------------------------------------------------------------------
 
-  void Write(bool v);
+  void Write(bool v) { WriteBits(v ? 1u : 0u, 1); }
   /// The low `bitfull` (0..32) bits of x.
-  void Write(uint32_t x, uint16_t bitfull);
+  void Write(uint32_t x, uint16_t bitfull) { WriteBits(x, bitfull); }
   /// The low `bits` bits of x's two's complement.
-  void Write(int32_t x, uint16_t bits);
+  void Write(int32_t x, uint16_t bits) { WriteBits(static_cast<uint32_t>(x), bits); }
+  /// The low n (0..57) bits of x: exactly the bits of writing its high n - 32 bits and then its
+  /// low 32 (or all n at once), in one step. Encoders that write several narrow fields pack them
+  /// into one value with this, which saves a bit-insert per field.
+  void WriteWide(uint64_t x, int n) {
+    if (n > 0 && n <= kWideBits && currentByte >= 0 && currentByte + 8 <= BufferSize()) {
+      WriteWindow(x, n);
+      return;
+    }
+    if (n < 0 || n > kWideBits) throw std::logic_error("Bit count out of range");
+    if (n > 32) WriteBits(static_cast<uint32_t>(x >> 32), n - 32);
+    WriteBits(static_cast<uint32_t>(x), n > 32 ? 32 : n);
+  }
+  /// The widest field WriteWide and ReadWide take: a window of 64 bits less the 7 a cursor
+  /// inside a byte may need.
+  static constexpr int kWideBits = 57;
   void Write(uint8_t b);
   void WriteMsgId(NetMsgId id);
   /// Signed two-tier: bit 1 + `bitsmall` bits when x fits them, else bit 0 + `bitlarge` bits.
@@ -177,10 +194,30 @@ class NetStream {
 
   // ---- Reading (each throws NetStreamOverrun past the end) --------------------------------------
 
-  bool ReadBool();
-  uint32_t ReadUInt32(uint16_t bitfull);
+  bool ReadBool() { return ReadBits(1) != 0; }
+  uint32_t ReadUInt32(uint16_t bitfull) { return ReadBits(bitfull); }
+  /// n (0..57) bits as WriteWide wrote them.
+  uint64_t ReadWide(int n) {
+    if (n > 0 && n <= kWideBits && currentByte >= 0 && currentByte + 8 <= BufferSize() &&
+        int64_t{8} * currentByte + currentBit + n <= endBits) {
+      const int end = currentBit + n;
+      const uint64_t w = LoadWindow(buffer->data() + currentByte);
+      currentByte += end >> 3;
+      currentBit = end & 7;
+      return (w >> (64 - end)) & ((uint64_t{1} << n) - 1);
+    }
+    if (n < 0 || n > kWideBits) throw std::logic_error("Bit count out of range");
+    CheckReadable(n);
+    if (n <= 32) return ReadBits(n);
+    const uint64_t high = ReadBits(n - 32);
+    return (high << 32) | ReadBits(32);
+  }
   /// Sign-extended from bit `bitfull` - 1.
-  int32_t ReadInt32(uint16_t bitfull);
+  int32_t ReadInt32(uint16_t bitfull) {
+    uint32_t v = ReadBits(bitfull);
+    if (bitfull > 0 && bitfull < 32 && ((v >> (bitfull - 1)) & 1u)) v |= ~((1u << bitfull) - 1u);
+    return static_cast<int32_t>(v);
+  }
   uint8_t ReadByte();
   NetMsgId ReadMsgId();
   int32_t ReadInt32(uint16_t bitsmall, uint16_t bitlarge);
@@ -212,6 +249,9 @@ class NetStream {
 
   int AbsoluteBit() const { return 8 * currentByte + currentBit; }
   int BufferSize() const { return buffer ? static_cast<int>(buffer->size()) : 0; }
+  /// A pooled buffer of this stream alone: not a view's master buffer, not shared by count,
+  /// not wrapped from outside. Bytes past its data end belong to nobody.
+  bool OwnsBuffer() const { return masterStream == nullptr && bufferTierAndFlags >= 0 && (bufferTierAndFlags & 1) == 0; }
   void SetCursor(int absoluteBit);
   void MarkWritten() {
     int bit = AbsoluteBit();
@@ -219,8 +259,69 @@ class NetStream {
   }
   void CheckReadable(int64_t bits) const;
   [[noreturn]] static void Overrun();
-  void WriteBits(uint32_t x, int n);
-  uint32_t ReadBits(int n);
+  // The bit writer and reader, inline: every field of every replicated value goes through
+  // them. They work on a 64-bit big-endian window over the eight bytes from the cursor's byte (a
+  // field of up to 32 bits starting at bit 0..7 of that byte spans at most five of them): one
+  // load, a masked insert and one store instead of a loop over bytes. An unusual width, a
+  // cursor near or past the end of the buffer and every refused read take the byte loop.
+  void WriteBits(uint32_t x, int n) {
+    if (n > 0 && n <= 32 && currentByte >= 0 && currentByte + 8 <= BufferSize()) {
+      WriteWindow(x, n);
+      return;
+    }
+    WriteBitsSlow(x, n);
+  }
+  /// n (1..57) bits into the window at the cursor; the caller checked that the eight bytes from
+  /// the cursor's byte are in the buffer.
+  void WriteWindow(uint64_t x, int n) {
+    const int end = currentBit + n;  // bits of the window in use, at most 64
+    const int shift = 64 - end;
+    const uint64_t low = (uint64_t{1} << n) - 1;
+    const uint64_t field = (x & low) << shift;
+    uint8_t* at = buffer->data() + currentByte;
+    uint64_t w;
+    if (AbsoluteBit() >= endBits && OwnsBuffer()) {
+      // Appending to a buffer nobody else writes: only the bits before the cursor in its byte
+      // are kept; what follows the field lies past the end of the data (never read). Loading
+      // the window instead would read back bytes the previous field's store just wrote at
+      // another offset, which stalls on every field.
+      w = (uint64_t{static_cast<uint8_t>(at[0] & (0xFF00u >> currentBit))} << 56) | field;
+    } else {
+      w = (LoadWindow(at) & ~(low << shift)) | field;
+    }
+    StoreWindow(at, w);
+    currentByte += end >> 3;
+    currentBit = end & 7;
+    MarkWritten();
+  }
+  uint32_t ReadBits(int n) {
+    if (n > 0 && n <= 32 && currentByte >= 0 && currentByte + 8 <= BufferSize() &&
+        int64_t{8} * currentByte + currentBit + n <= endBits) {
+      // Bits of the window past the end of the data are loaded but shifted out.
+      const int end = currentBit + n;
+      const uint64_t w = LoadWindow(buffer->data() + currentByte);
+      currentByte += end >> 3;
+      currentBit = end & 7;
+      return static_cast<uint32_t>((w >> (64 - end)) & (n == 32 ? 0xFFFFFFFFull : ((uint64_t{1} << n) - 1)));
+    }
+    return ReadBitsSlow(n);
+  }
+  static uint64_t LoadWindow(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w;
+  }
+  /// One store of the whole window: the bytes past the field go back as they were loaded, or
+  /// lie past the end of the data.
+  static void StoreWindow(uint8_t* p, uint64_t w) {
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    std::memcpy(p, &w, sizeof w);
+  }
+  /// Byte by byte, growing the buffer when the cursor is past its end; checks the width and,
+  /// for reads, the end of the data.
+  void WriteBitsSlow(uint32_t x, int n);
+  uint32_t ReadBitsSlow(int n);
   /// Writes zero bits up to the next byte boundary (writers pad with zeros, readers skip).
   void WritePad();
   /// Whole bytes at a padded cursor: a block copy unless the stream starts inside a byte.

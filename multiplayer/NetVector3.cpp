@@ -12,8 +12,8 @@ namespace Multiplayer {
 using engine::Vector3;
 
 NetVector3 NetVector3::Quantize(const Vector3& vec, float range, uint16_t bits) {
-  return {NetFloat::Quantize(vec.x, range, bits), NetFloat::Quantize(vec.y, range, bits),
-          NetFloat::Quantize(vec.z, range, bits), bits};
+  const NetFloat::Quantized3 q = NetFloat::Quantize3(vec.x, vec.y, vec.z, range, bits);
+  return {q.x, q.y, q.z, bits};
 }
 
 NetVector3 NetVector3::Quantize(const Vector3& vec, const Vector3& range, uint16_t bits) {
@@ -32,6 +32,14 @@ Vector3 NetVector3::Dequantize(const Vector3& range) const {
 }
 
 void NetVector3::Write(NetStream& stream) const {
+  if (bits > 0 && 3 * bits <= NetStream::kWideBits) {
+    // The three fields packed into one value: the same bits, one insert.
+    const uint64_t m = (uint64_t{1} << bits) - 1;
+    stream.WriteWide(((static_cast<uint32_t>(x) & m) << (2 * bits)) | ((static_cast<uint32_t>(y) & m) << bits) |
+                         (static_cast<uint32_t>(z) & m),
+                     3 * bits);
+    return;
+  }
   stream.Write(x, bits);
   stream.Write(y, bits);
   stream.Write(z, bits);
@@ -39,9 +47,16 @@ void NetVector3::Write(NetStream& stream) const {
 
 NetVector3 NetVector3::Read(NetStream& stream, uint16_t bits) {
   NetVector3 v;
-  v.x = stream.ReadInt32(bits);
-  v.y = stream.ReadInt32(bits);
-  v.z = stream.ReadInt32(bits);
+  if (bits > 0 && 3 * bits <= NetStream::kWideBits) {
+    const uint64_t w = stream.ReadWide(3 * bits);
+    v.x = NetBits::SignExtend(w >> (2 * bits), bits);
+    v.y = NetBits::SignExtend(w >> bits, bits);
+    v.z = NetBits::SignExtend(w, bits);
+  } else {
+    v.x = stream.ReadInt32(bits);
+    v.y = stream.ReadInt32(bits);
+    v.z = stream.ReadInt32(bits);
+  }
   v.bits = bits;
   return v;
 }
@@ -110,7 +125,11 @@ NetVector3 NetVector3Encoder::ReadBase(NetStream* state0) const {
   return state0 ? NetVector3::Read(*state0, fullBits) : Quantize(startPos);
 }
 
-void NetVector3Encoder::CollectState(NetStream& stream, const Vector3& value) const { Quantize(value).Write(stream); }
+// Flattened: quantising and writing one position is the hottest path of a state frame, and
+// inlining the steps keeps the components in registers between them.
+[[gnu::flatten]] void NetVector3Encoder::CollectState(NetStream& stream, const Vector3& value) const {
+  Quantize(value).Write(stream);
+}
 
 Vector3 NetVector3Encoder::ApplyState(NetStream& state) const { return Dequantize(NetVector3::Read(state, fullBits)); }
 

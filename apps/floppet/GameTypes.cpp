@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "core/Localize.h"
+#include "core/PlatformStubs.h"
 #include "core/QovResources.h"
 #include "core/app/AppTypes.h"
 #include "core/VersionDisplay.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/ui/UiTypes.h"
 #include "levelkit/LevelKitTypes.h"
+#include "power/PowerTypes.h"
 
 void RegisterGameTypes() {
   engine::RegisterPhysicsTypes();
@@ -22,6 +24,8 @@ void RegisterGameTypes() {
   engine::RegisterUiTypes();
   RegisterAppTypes();
   FloppetAPI::RegisterLevelKitTypes();
+  RegisterPowerTypes();
+  RegisterPlatformStubTypes();
   SaveSystem::RegisterType();
   QovResources::RegisterType();
   Localize::Install();

@@ -1,15 +1,16 @@
 // Encode and decode throughput of one state frame of 100 replicated bodies (position and
 // rotation, as a rigid body's default encoders write them), in full and as a delta against the
-// previous frame. The baseline copies the same poses as raw floats; the ratios printed at the end
-// say how many raw copies one encode or decode costs.
+// previous frame. The reference is one copy of the same poses as raw floats (what a frame would
+// cost if it were sent unencoded); each case is timed alone (an encode, or a decode of a ready
+// frame), and the lines printed at the end say how many such copies one encode or decode costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/TimesReporter.h"
 #include "engine/math/Random.h"
 #include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetStream.h"
@@ -87,11 +88,10 @@ Frames& Data() {
 void BM_RawCopyBaseline(benchmark::State& state) {
   const Frames& f = Data();
   std::vector<uint8_t> out(kBodies * sizeof(Pose));
-  std::vector<Pose> back(kBodies);
   for (auto _ : state) {
+    benchmark::DoNotOptimize(f.current.data());
     std::memcpy(out.data(), f.current.data(), out.size());
-    std::memcpy(back.data(), out.data(), out.size());
-    benchmark::DoNotOptimize(back.data());
+    benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.counters["bytes"] = static_cast<double>(out.size());
@@ -154,30 +154,24 @@ BENCHMARK(BM_DecodeFull);
 BENCHMARK(BM_EncodeDelta);
 BENCHMARK(BM_DecodeDelta);
 
-// Prints the usual table, then each benchmark's time as a multiple of the baseline's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+/// One line per case: its time over the reference's.
+void PrintRatios(const TimesReporter& reporter) {
+  const double base = reporter.Time("BM_RawCopyBaseline");
+  if (base <= 0) return;
+  std::printf("\nper frame of %d bodies, over one copy of the raw poses:\n", kBodies);
+  for (const char* name : {"BM_EncodeFull", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
+    const double t = reporter.Time(name);
+    if (t > 0) std::printf("%s ratio %.2f\n", name, t / base);
   }
-  void PrintRatios() const {
-    auto base = times.find("BM_RawCopyBaseline");
-    if (base == times.end() || base->second <= 0) return;
-    std::printf("\nper frame of %d bodies, relative to copying the raw poses:\n", kBodies);
-    for (const auto& [name, t] : times)
-      if (name != base->first) std::printf("  %-16s %8.1fx\n", name.c_str(), t / base->second);
-  }
-  std::map<std::string, double> times;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,25 +1,35 @@
-// Time of one Voronoi diagram for 10, 100 and 1000 scattered sites (plus larger sets for the
-// trend). The sweep should grow as n log n: the fitted complexity line reports it, and each run
-// shows its time per n log2 n in nanoseconds ("per_nlogn"), which should stay about flat.
-// The baseline measured in the same run is sorting the same sites by y, itself n log n.
+// Time of one Voronoi diagram of n scattered sites, n from 1e3 to 1e6, against a reference
+// measured in the same run: sorting the same sites, copied fresh from their scattered order every
+// iteration, by the order the sweep visits them (y, then x). Both are n log n, so each case's
+// ratio should stay about flat as n grows. A last line compares the diagram's own cost per
+// n log2 n at 1e6 sites with that at 1e3 (1.00 means the sweep scales exactly as n log n).
+// Output: the usual table, then one line per case, "<name> ratio N.NN".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "bench/support/TimesReporter.h"
 #include "destruction/Voronoi.h"
 
 namespace {
+
+constexpr int kSizes[] = {1000, 10000, 100000, 1000000};
 
 struct Sites {
   std::vector<float> x, y;
 };
 
 /// Sites scattered over a square whose area grows with n (the density a shattered plate has).
-Sites Scatter(int n) {
+const Sites& Scatter(int n) {
+  static std::map<int, Sites> made;
+  auto it = made.find(n);
+  if (it != made.end()) return it->second;
   Sites s;
   uint32_t r = 2463534242u;
   auto next = [&r] {
@@ -33,15 +43,13 @@ Sites Scatter(int n) {
     s.x.push_back(next() * size);
     s.y.push_back(next() * size);
   }
-  return s;
+  return made.emplace(n, std::move(s)).first->second;
 }
 
-double NLogN(int n) { return n * std::log2(static_cast<double>(n)); }
-
-void BM_VoronoiDiagram(benchmark::State& state) {
+void BM_Voronoi(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Sites s = Scatter(n);
-  float size = std::sqrt(static_cast<float>(n));
+  const Sites& s = Scatter(n);
+  const float size = std::sqrt(static_cast<float>(n));
   size_t edges = 0;
   for (auto _ : state) {
     Voronoi v(0.1f);
@@ -49,32 +57,59 @@ void BM_VoronoiDiagram(benchmark::State& state) {
     edges = out.size();
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetComplexityN(n);
   state.counters["edges"] = static_cast<double>(edges);
-  state.counters["per_nlogn"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * NLogN(n),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_VoronoiDiagram)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oNLogN);
 
-void BM_BaselineSortSitesByY(benchmark::State& state) {
+struct Point {
+  float x, y;
+};
+
+void BM_SortSites(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Sites s = Scatter(n);
-  std::vector<int> order(n);
+  const Sites& s = Scatter(n);
+  std::vector<Point> scattered(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) scattered[static_cast<size_t>(i)] = {s.x[static_cast<size_t>(i)], s.y[static_cast<size_t>(i)]};
+  std::vector<Point> work;
   for (auto _ : state) {
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&s](int a, int b) {
-      return s.y[a] < s.y[b] || (s.y[a] == s.y[b] && s.x[a] < s.x[b]);
-    });
-    benchmark::DoNotOptimize(order.data());
+    work = scattered;  // fresh, unsorted input every iteration
+    std::sort(work.begin(), work.end(), [](const Point& a, const Point& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    benchmark::DoNotOptimize(work.data());
   }
-  state.SetComplexityN(n);
-  state.counters["per_nlogn"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * NLogN(n),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BaselineSortSitesByY)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oNLogN);
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : kSizes) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_Voronoi)->Apply(Sizes);
+BENCHMARK(BM_SortSites)->Apply(Sizes);
+
+double NLogN(int n) { return n * std::log2(static_cast<double>(n)); }
+
+double Time(const TimesReporter& reporter, const char* name, int n) {
+  return reporter.Time(std::string(name) + "/" + std::to_string(n));
+}
+
+/// One line per size (the diagram over the sort), then the diagram's cost per n log2 n at the
+/// largest size over that at the smallest.
+void PrintRatios(const TimesReporter& reporter) {
+  std::printf("\ndiagram over sorting the same fresh sites:\n");
+  for (int n : kSizes) {
+    double v = Time(reporter, "BM_Voronoi", n), s = Time(reporter, "BM_SortSites", n);
+    if (v > 0 && s > 0) std::printf("Voronoi_%d ratio %.2f\n", n, v / s);
+  }
+  const int lo = kSizes[0], hi = kSizes[std::size(kSizes) - 1];
+  double a = Time(reporter, "BM_Voronoi", lo), b = Time(reporter, "BM_Voronoi", hi);
+  if (a > 0 && b > 0) std::printf("VoronoiPerNLogN_%d_over_%d ratio %.2f\n", hi, lo, (b / NLogN(hi)) / (a / NLogN(lo)));
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatios(reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -98,3 +98,36 @@ TEST(Ease, PunchIsZeroAtTheEnds) {
   EXPECT_NEAR(Ease::punch(2.0f, 0.075f), 2.0f * std::pow(2.0f, -0.75f), 1e-5f);  // sin peak
   EXPECT_NEAR(Ease::easeInOutBounce(2, 6, 0.25f), 2.46875f, 1e-5f);
 }
+
+TEST(Ease, InsideEachBounceSegment) {
+  // One value inside each of the four parabolas (they end at 1/2.75, 2/2.75 and 2.5/2.75).
+  struct Case { float t, value; };
+  const Case cases[] = {{0.2f, 0.3025f}, {0.5f, 0.765625f}, {0.8f, 0.94f}, {0.95f, 0.98453125f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(Ease::easeOutBounce(0, 1, c.t), c.value, 1e-5f) << c.t;
+    EXPECT_NEAR(Ease::easeOutBounce(2, 6, c.t), 2 + 4 * c.value, 4e-5f) << c.t;
+    EXPECT_NEAR(Ease::easeInBounce(0, 1, 1 - c.t), 1 - c.value, 1e-5f) << c.t;
+  }
+}
+
+TEST(Ease, BothBranchesOfEachInOutCurve) {
+  // A quarter of the way (first branch, u = 0.5) and three quarters (second branch, u = 1.5),
+  // start 2, end 6.
+  struct Case { const char* name; float (*fn)(float, float, float); float quarter, threeQuarters; };
+  const Case cases[] = {
+      {"easeInOutQuad", Ease::easeInOutQuad, 2.5f, 5.5f},
+      {"easeInOutCubic", Ease::easeInOutCubic, 2.25f, 5.75f},
+      {"easeInOutQuart", Ease::easeInOutQuart, 2.125f, 5.875f},
+      {"easeInOutQuint", Ease::easeInOutQuint, 2.0625f, 5.9375f},
+      {"easeInOutExpo", Ease::easeInOutExpo, 2.0625f, 5.9375f},
+      {"easeInOutCirc", Ease::easeInOutCirc, 2.267949f, 5.732051f},
+      {"easeInOutBack", Ease::easeInOutBack, 1.601273f, 6.398727f},
+      {"easeInOutElastic", Ease::easeInOutElastic, 1.96875f, 6.03125f},
+      {"easeInOutBounce", Ease::easeInOutBounce, 2.46875f, 5.53125f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(c.fn(2, 6, 0.25f), c.quarter, 1e-5f) << c.name;
+    EXPECT_NEAR(c.fn(2, 6, 0.75f), c.threeQuarters, 1e-5f) << c.name;
+  }
+  EXPECT_NEAR(Ease::easeInOutBounce(2, 6, 0.6f), 4.605f, 1e-5f) << "inside the second half's first bounce";
+}

@@ -306,3 +306,39 @@ TEST_F(Localization, ShippedTableIsWellFormed) {
   EXPECT_EQ(cap.Count(engine::LogLevel::Warning), 0u);
   EXPECT_NE(ScriptLocalization::Get("START/PermissionRequired").find('\n'), std::string::npos);
 }
+
+TEST_F(Localization, NamedAccessorsReadTheirOwnTerms) {
+  // Every accessor against a table in which each term has a text of its own, so an accessor
+  // reading another accessor's term shows.
+  using SL = ScriptLocalization;
+  struct Case { std::string (*get)(); const char* term; };
+  const Case cases[] = {
+      {SL::CUSTOMIZATION::MIRROR_OFF, "CUSTOMIZATION/MIRROR_OFF"},
+      {SL::CUSTOMIZATION::MIRROR_ON, "CUSTOMIZATION/MIRROR_ON"},
+      {SL::CUSTOMIZATION::TIP_MANIPULATE, "CUSTOMIZATION/TIP_MANIPULATE"},
+      {SL::CUSTOMIZATION::TIP_MASK, "CUSTOMIZATION/TIP_MASK"},
+      {SL::CUSTOMIZATION::TIP_PAINT, "CUSTOMIZATION/TIP_PAINT"},
+      {SL::CUSTOMIZATION::PartBody, "CUSTOMIZATION/PartBody.Mobile"},
+      {SL::CUSTOMIZATION::PartHead, "CUSTOMIZATION/PartHead.Mobile"},
+      {SL::CUSTOMIZATION::PartUpper, "CUSTOMIZATION/PartUpper.Mobile"},
+      {SL::CUSTOMIZATION::PartLower, "CUSTOMIZATION/PartLower.Mobile"},
+      {SL::CUSTOMIZATION::Primary, "CUSTOMIZATION/Primary.Mobile"},
+      {SL::CUSTOMIZATION::Secondary, "CUSTOMIZATION/Secondary.Mobile"},
+      {SL::CUSTOMIZATION::Tertiary, "CUSTOMIZATION/Tertiary.Mobile"},
+      {SL::TUTORIAL::COOP, "TUTORIAL/COOP"},
+      {SL::TUTORIAL::CHEAT, "TUTORIAL/CHEAT"},
+      {SL::TUTORIAL::CAMERADISABLED, "TUTORIAL/CAMERADISABLED"},
+      {SL::TUTORIAL::RECORDERDISABLED, "TUTORIAL/RECORDERDISABLED"},
+      {SL::TUTORIAL::SAVING, "TUTORIAL/SAVING"},
+      {SL::TUTORIAL::LOADING, "TUTORIAL/LOADING"},
+      {SL::MULTIPLAYER::Relayed, "MULTIPLAYER/Relayed"},
+  };
+  std::string table = HeaderRow();
+  for (const Case& c : cases) table += Row(c.term, {{3, std::string("en ") + c.term}, {4, std::string("fr ") + c.term}});
+  LM::StartupLanguage(table);
+  for (const char* language : {"English", "French"}) {
+    LM::SetCurrentLanguage(language);
+    const std::string prefix = std::string(language) == "English" ? "en " : "fr ";
+    for (const Case& c : cases) EXPECT_EQ(c.get(), prefix + c.term) << language;
+  }
+}

@@ -75,3 +75,26 @@ TEST_F(LocalizeTest, BuiltFromDataFindsItsWidgetAndLogsAMissingOne) {
   lb.SetTerm("MENU/Quit");
   EXPECT_TRUE(cap.Contains("text box wrong type: Bare MENU/Quit"));
 }
+
+TEST_F(LocalizeTest, AnUnforcedRefreshSkipsInactiveAndDisabledLabels) {
+  Localize& shown = Label("Shown", "MENU/Play");
+  Localize& hidden = Label("Hidden", "MENU/Play");
+  Localize& disabled = Label("Disabled", "MENU/Play");
+  hidden.GetObject().SetActive(false);
+  disabled.SetEnabled(false);
+  // Another language selected without refreshing, then the unforced refresh of all labels (as the
+  // start-up does): only the label that is active and enabled follows.
+  LM::SetLanguageAndCode("Spanish", "Spanish", false, false);
+  LM::LocalizeAll(false);
+  EXPECT_EQ(Shown(shown), "Jugar");
+  EXPECT_EQ(Shown(hidden), "Play");
+  EXPECT_EQ(Shown(disabled), "Play");
+  EXPECT_EQ(hidden.LastLocalizedLanguage, "English") << "a skipped label still needs the new language";
+  // Once active again, its own unforced refresh shows it.
+  hidden.GetObject().SetActive(true);
+  hidden.OnLocalize(false);
+  EXPECT_EQ(Shown(hidden), "Jugar");
+  // A forced refresh reaches the disabled one as well.
+  LM::LocalizeAll(true);
+  EXPECT_EQ(Shown(disabled), "Jugar");
+}

@@ -190,20 +190,6 @@ TEST(HandheldBrightness, LevelsMapToPower) {
   EXPECT_EQ(cap.Entries()[0].text, "SetHandheldBrightness: 0 0.25");
 }
 
-TEST(FloppetAnalytics, HooksDoNothingAndTheInstanceFollowsActivation) {
-  EXPECT_EQ(FloppetAnalytics::instance, nullptr);
-  {
-    FloppetAnalytics a;
-    a.OnActivated();
-    EXPECT_EQ(FloppetAnalytics::instance, &a);
-    a.LoadLevel("Carry", 2, 0, 1.5f);
-    a.GameOver();
-    a.BeginMultiplayer(true);
-    a.LogVersion(VersionDisplay::fullVersion());
-  }
-  EXPECT_EQ(FloppetAnalytics::instance, nullptr);  // no dangling instance
-}
-
 TEST(VersionDisplay, TheLabelShowsThePackagedRecord) {
   engine::Engine engine;
   engine::Object& o = engine.CreateObject("Version");

@@ -249,6 +249,54 @@ TEST(Voronoi, GoldenHashesOfScatteredSites) {
   }
 }
 
+TEST(Voronoi, GoldenHashesOfDegenerateGridSites) {
+  // Sites on a grid of 0.125 in [0, 8): many share a row or a column, many lie on one circle,
+  // which is where the sweep's double-precision steps (the slow above-the-edge test) decide.
+  // Each set below changes when one of those steps is computed in float instead; only about
+  // one grid set in two hundred does, so these were picked from 20,000.
+  struct Case { uint32_t seed; size_t edges; uint64_t hash; };
+  const Case cases[] = {
+      {1552u, 102, 0x4feaac71f580f495ull},
+      {1870u, 61, 0xe06cbf44f1401accull},
+      {4288u, 94, 0xa8194ac55f0fb605ull},
+      {4883u, 105, 0x4243d401842b2da8ull},
+      {7171u, 88, 0xa17582cdf8dc935eull},
+      {7274u, 67, 0x06c18efbff6405fdull},
+      {9634u, 42, 0x176d9fa8b1d1a0ccull},
+      {10231u, 57, 0x2c51dc697a12d530ull},
+      {140u, 86, 0x17eea185ff3e9ba6ull},
+      {508u, 83, 0x423311777f6cfa8bull},
+      {1932u, 28, 0xb20cd240318d4c61ull},
+      {2161u, 44, 0x36b664e05225a89aull},
+      {1721u, 57, 0x8e4dba33f73493e1ull},
+      {1540u, 68, 0xf864438bd6de0856ull},
+      {178u, 90, 0x6a34ffcc360043eeull},
+      {1502u, 66, 0xe2a16fa08c87e34bull},
+      {1762u, 65, 0x3b43eb6e214756f6ull},
+      {4712u, 41, 0x32388d4f5332774full},
+      {5533u, 58, 0x25b8bccd59505b58ull},
+      {11521u, 45, 0xb2ba4150b8e5a36eull},
+  };
+  for (const Case& c : cases) {
+    const int n = 4 + static_cast<int>(c.seed % 37);
+    uint32_t r = c.seed * 2654435761u + 1;
+    auto next = [&r] {
+      r ^= r << 13;
+      r ^= r >> 17;
+      r ^= r << 5;
+      return r;
+    };
+    std::vector<float> x, y;
+    for (int i = 0; i < n; ++i) {
+      x.push_back(static_cast<float>(next() >> 26) * 0.125f);
+      y.push_back(static_cast<float>(next() >> 26) * 0.125f);
+    }
+    std::vector<GraphEdge> edges = Diagram(x, y, {0, 8, 0, 8});
+    EXPECT_EQ(edges.size(), c.edges) << "seed " << c.seed;
+    EXPECT_EQ(Hash(edges), c.hash) << "seed " << c.seed << ": 0x" << std::hex << Hash(edges);
+  }
+}
+
 TEST(Voronoi, TooFewYValuesIsRefused) {
   Voronoi v(0.1f);
   std::vector<float> x{0, 1, 2}, y{0, 1};

@@ -86,6 +86,28 @@ TEST(NetStreamBounds, AReusedBufferShowsNoStaleBytes) {
   EXPECT_EQ(s->LengthBits(), 3);
 }
 
+TEST(NetStreamBounds, AViewOfAReusedBufferStopsAtItsMastersDataEnd) {
+  NetStream::DiscardPools();
+  {
+    StreamPtr old = Fresh();
+    for (int i = 0; i < 100; ++i) old->Write(uint8_t{0xFF});
+  }
+  StreamPtr master = Fresh();  // the same buffer again, still full of 0xFF after its data
+  master->Write(0x2A5u, 10);
+  StreamPtr view(NetStream::AllocStream(master.get(), 3));
+  EXPECT_EQ(view->LengthBits(), 7);
+  EXPECT_EQ(view->ReadUInt32(7), 0x25u);
+  ExpectOverrun([&] { view->ReadBool(); });
+  // What the master writes later is past the end the view was made with.
+  master->Write(0x7u, 3);
+  ExpectOverrun([&] { view->ReadBool(); });
+  EXPECT_EQ(view->ToArray(), std::vector<uint8_t>{0x4A}) << "the copy stops at the end too: 7 bits and a zero";
+  // A view starting past the data has nothing to read.
+  StreamPtr beyond(NetStream::AllocStream(master.get(), 40));
+  EXPECT_EQ(beyond->LengthBits(), 0);
+  ExpectOverrun([&] { beyond->ReadBool(); });
+}
+
 TEST(NetStreamBounds, ViewsEndWithTheirSubStream) {
   StreamPtr inner = Fresh();
   inner->Write(0xABCDu, 16);

@@ -1,6 +1,7 @@
 #pragma once
-// Circuit elements for the solver's tests: thin adapters over the real element laws that record
-// what the solver asks of them, and a fixture that captures achievements and the log.
+// Circuit elements for the solver's own tests (how often it evaluates, which currents it runs):
+// thin recording adapters over the element laws, and a fixture that captures achievements and
+// the log. The level components themselves are tested in CircuitComponentsTest.
 #include <gtest/gtest.h>
 
 #include <memory>

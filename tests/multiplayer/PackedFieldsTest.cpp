@@ -1,0 +1,116 @@
+// Encoders that pack several fields into one stream write, and quantise three components at
+// once, must put exactly the bits on the wire that writing and quantising them one by one does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "multiplayer/NetFloat.h"
+#include "multiplayer/NetQuaternion.h"
+#include "multiplayer/NetVector3.h"
+#include "tests/multiplayer/StreamTestUtil.h"
+
+namespace Multiplayer {
+namespace {
+
+using TestUtil::Bits;
+using TestUtil::Fresh;
+using TestUtil::StreamPtr;
+
+TEST(PackedFields, VectorsWriteAndReadTheirFieldsAsOneByOneWould) {
+  // Widths packed into one step (3 x 19 = 57 bits at most) and one that is not; each written
+  // after 0..7 bits so the cursor starts anywhere in a byte.
+  for (uint16_t bits : {uint16_t{11}, uint16_t{18}, uint16_t{19}, uint16_t{20}}) {
+    const int32_t top = (1 << (bits - 1)) - 1, bottom = -(1 << (bits - 1));
+    const NetVector3 values[] = {{-1, 2, -3, bits}, {top, bottom, -1, bits}, {bottom, top, 0, bits}, {5, -6, top, bits}};
+    for (const NetVector3& v : values) {
+      for (int lead = 0; lead < 8; ++lead) {
+        SCOPED_TRACE(testing::Message() << bits << " bits, lead " << lead << ": " << v.x << " " << v.y << " " << v.z);
+        StreamPtr packed = Fresh(), single = Fresh();
+        packed->Write(0x5Au, static_cast<uint16_t>(lead));
+        single->Write(0x5Au, static_cast<uint16_t>(lead));
+        v.Write(*packed);
+        single->Write(v.x, bits);
+        single->Write(v.y, bits);
+        single->Write(v.z, bits);
+        EXPECT_EQ(Bits(*packed), Bits(*single));
+        packed->Seek(lead);
+        NetVector3 back = NetVector3::Read(*packed, bits);
+        EXPECT_EQ(back.x, v.x);
+        EXPECT_EQ(back.y, v.y);
+        EXPECT_EQ(back.z, v.z);
+      }
+    }
+  }
+}
+
+TEST(PackedFields, RotationsWriteAndReadTheirFieldsAsOneByOneWould) {
+  for (uint16_t bits : {uint16_t{9}, uint16_t{18}, uint16_t{19}}) {
+    const int32_t top = (1 << (bits - 1)) - 1, bottom = -(1 << (bits - 1));
+    const NetQuaternion values[] = {{3, -1, 2, -3, bits}, {0, top, bottom, -1, bits}, {2, bottom, top, 0, bits}};
+    for (const NetQuaternion& q : values) {
+      for (int lead = 0; lead < 8; ++lead) {
+        SCOPED_TRACE(testing::Message() << bits << " bits, lead " << lead << ", selector " << int(q.sel));
+        StreamPtr packed = Fresh(), single = Fresh();
+        packed->Write(0x5Au, static_cast<uint16_t>(lead));
+        single->Write(0x5Au, static_cast<uint16_t>(lead));
+        q.Write(*packed);
+        single->Write(static_cast<uint32_t>(q.sel), 2);
+        single->Write(q.x, bits);
+        single->Write(q.y, bits);
+        single->Write(q.z, bits);
+        EXPECT_EQ(Bits(*packed), Bits(*single));
+        packed->Seek(lead);
+        NetQuaternion back = NetQuaternion::Read(*packed, bits);
+        EXPECT_EQ(back.sel, q.sel);
+        EXPECT_EQ(back.x, q.x);
+        EXPECT_EQ(back.y, q.y);
+        EXPECT_EQ(back.z, q.z);
+      }
+    }
+  }
+}
+
+TEST(PackedFields, ATruncatedPackedFieldIsAnOverrun) {
+  StreamPtr s = Fresh();
+  NetVector3(1, 2, 3, 18).Write(*s);
+  auto data = s->ToArray();
+  data.pop_back();
+  StreamPtr cut = TestUtil::Over(data);
+  EXPECT_THROW(NetVector3::Read(*cut, 18), NetStreamOverrun);
+}
+
+TEST(PackedFields, ThreeAtOnceQuantiseAsOneAtATime) {
+  // Values whose quotient by the range differs from their product with the range's reciprocal:
+  // the wire holds the quotient's steps.
+  struct Case { float value, range; uint16_t bits; int32_t steps; };
+  const Case cases[] = {
+      {0x1.f3fffep-9f, 500.0f, 18, 0}, {0x1.f3fffep-8f, 500.0f, 18, 1},
+      {0x1.6a09eep-9f, 0.707107f, 9, 1}, {0x1.6a09eep-8f, 0.707107f, 9, 2}, {0x1.0f8772p-7f, 0.707107f, 9, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NetFloat::Quantize(c.value, c.range, c.bits), c.steps) << c.value;
+    NetFloat::Quantized3 q = NetFloat::Quantize3(c.value, -c.value, 0.0f, c.range, c.bits);
+    EXPECT_EQ(q.x, c.steps) << c.value;
+    EXPECT_EQ(q.y, -c.steps) << c.value;
+    EXPECT_EQ(q.z, 0);
+  }
+  // The bounds of every width, and what is not a number.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int bits = 1; bits <= 32; ++bits) {
+    SCOPED_TRACE(bits);
+    const uint16_t b = static_cast<uint16_t>(bits);
+    const int32_t top = static_cast<int32_t>((int64_t{1} << (bits - 1)) - 1);
+    const int32_t bottom = static_cast<int32_t>(-(int64_t{1} << (bits - 1)));
+    NetFloat::Quantized3 q = NetFloat::Quantize3(1e30f, -inf, std::nanf(""), 1.0f, b);
+    EXPECT_EQ(q.x, top);
+    EXPECT_EQ(q.y, bottom);
+    EXPECT_EQ(q.z, 0);
+    EXPECT_EQ(NetFloat::Quantize(1.0f, 1.0f, b), top);
+    EXPECT_EQ(NetFloat::Quantize(-1.0f, 1.0f, b), bottom);
+  }
+}
+
+}  // namespace
+}  // namespace Multiplayer
