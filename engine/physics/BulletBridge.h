@@ -1,7 +1,9 @@
 #pragma once
-// Internal to engine/physics: the Bullet-side records behind bodies, colliders and joints, the
-// conversions between our types and Bullet's, and the world's private state. Nothing outside
-// this folder includes it.
+// Private to the .cpp files of engine/physics: the Bullet-side records behind bodies, colliders
+// and joints, the conversions between our types and Bullet's, and the world's private state. No
+// header includes it (the public headers name these records only as incomplete types), so code
+// that includes engine/physics sees no Bullet header.
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -31,6 +33,14 @@ inline btTransform MakeBt(const Vector3& p, const Quaternion& q) { return btTran
 
 /// Bullet's damping factor per second that scales velocity by 1 / (1 + drag * dt) per step.
 float DampingFromDrag(float drag, float dt);
+
+/// A collider's Bullet shape, with the vertex and index copies a triangle mesh shape points into.
+struct ColliderShape {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> triangles;
+  std::vector<int> indices;
+  std::vector<float> vertices;
+};
 
 /// Keeps a kinematic body's target pose; Bullet reads it at the start of each step and derives
 /// the body's velocity from the move, so what rests on the body is carried along.

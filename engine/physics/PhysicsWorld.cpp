@@ -182,7 +182,7 @@ void WorldImpl::Rebuild(PhysObject& o) {
     c.childIndex_ = 0;
     o.offset = btTransform(ToBt(c.ShapeRotation()), ToBt(Vector3::Scale(c.Center(), o.scale)));
     if (!o.co) o.co = std::make_unique<btCollisionObject>();
-    o.co->setCollisionShape(c.shape_.get());
+    o.co->setCollisionShape(c.shape_->shape.get());
     o.co->setUserPointer(&o);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (o.kind == PhysObject::Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -244,7 +244,7 @@ void WorldImpl::Rebuild(PhysObject& o) {
     for (size_t i = 0; i < local.size(); ++i) {
       float m = body.mass_ * volumes[i] / totalVolume;
       btMatrix3x3 r = local[i].getBasis();
-      btMatrix3x3 I = r * ShapeInertia(*o.colliders[i]->shape_, m) * r.transpose();
+      btMatrix3x3 I = r * ShapeInertia(*o.colliders[i]->shape_->shape, m) * r.transpose();
       btVector3 d = local[i].getOrigin() - com;
       float d2 = d.length2();
       btMatrix3x3 shift(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), d2 - d.y() * d.y(),
@@ -273,13 +273,13 @@ void WorldImpl::Rebuild(PhysObject& o) {
                 std::fabs(std::fabs((o.offset.inverse() * local[0]).getRotation().w()) - 1.0f) < 1e-7f;
   o.compound.reset();
   if (direct) {
-    shape = o.colliders[0]->shape_.get();
+    shape = o.colliders[0]->shape_->shape.get();
     o.colliders[0]->childIndex_ = 0;
   } else if (!o.colliders.empty()) {
     o.compound = std::make_unique<btCompoundShape>(false, int(o.colliders.size()));
     btTransform inv = o.offset.inverse();
     for (size_t i = 0; i < o.colliders.size(); ++i) {
-      o.compound->addChildShape(inv * local[i], o.colliders[i]->shape_.get());
+      o.compound->addChildShape(inv * local[i], o.colliders[i]->shape_->shape.get());
       o.colliders[i]->childIndex_ = int(i);
     }
     shape = o.compound.get();
