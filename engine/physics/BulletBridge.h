@@ -215,7 +215,9 @@ struct WorldImpl {
   // Records.
   PhysObject& NewObject(PhysObject::Kind kind);
   void DestroyObject(PhysObject& o);
-  void RemoveFromWorld(PhysObject& o);
+  void RemoveFromWorld(PhysObject& o, bool wake = true);
+  /// Wakes the bodies touching a static collider.
+  void WakeTouching(PhysObject& o);
   void AddToWorld(PhysObject& o);
   void Refilter(PhysObject& o);
   void Rebuild(PhysObject& o);

@@ -68,7 +68,10 @@ const PhysicsMaterial& Collider::EffectiveMaterial() const {
 
 void Collider::MaterialChanged() {
   // Contacts made from now on use the new values; existing contact points keep theirs.
-  if (physObject_ && physObject_->co) physObject_->co->setFriction(EffectiveMaterial().dynamicFriction);
+  if (!physObject_ || !physObject_->co) return;
+  physObject_->co->setFriction(EffectiveMaterial().dynamicFriction);
+  // Bodies resting on a static collider sleep through its change unless woken.
+  if (PhysicsWorld* w = PhysicsWorld::Find()) w->Impl().WakeTouching(*physObject_);
 }
 
 Bounds Collider::WorldBounds() const {

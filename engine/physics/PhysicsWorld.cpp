@@ -101,7 +101,7 @@ WorldImpl::WorldImpl(PhysicsWorld& w) : owner(w) {
 WorldImpl::~WorldImpl() {
   for (auto& j : joints)
     if (j->constraint) world.removeConstraint(j->constraint.get());
-  for (auto& o : objects) RemoveFromWorld(*o);
+  for (auto& o : objects) RemoveFromWorld(*o, false);
 }
 
 PhysObject& WorldImpl::NewObject(PhysObject::Kind kind) {
@@ -114,8 +114,30 @@ PhysObject& WorldImpl::NewObject(PhysObject::Kind kind) {
   return ref;
 }
 
-void WorldImpl::RemoveFromWorld(PhysObject& o) {
+namespace {
+// Wakes the bodies whose boxes meet a box (grown by Bullet's contact breaking distance).
+struct WakeInBox : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (btRigidBody* rb = btRigidBody::upcast(co); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    return true;
+  }
+};
+}  // namespace
+
+void WorldImpl::WakeTouching(PhysObject& o) {
+  // Static colliders sleep in Bullet's sense (a sleeping body on one runs no narrow phase), so
+  // Bullet never wakes what rests on one that moves, changes or goes away: we do.
+  if (o.kind != PhysObject::Kind::Static || !o.inWorld || !o.co->getBroadphaseHandle()) return;
+  const btBroadphaseProxy& p = *o.co->getBroadphaseHandle();
+  btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  WakeInBox cb;
+  broadphase.aabbTest(p.m_aabbMin - grow, p.m_aabbMax + grow, cb);
+}
+
+void WorldImpl::RemoveFromWorld(PhysObject& o, bool wake) {
   if (!o.inWorld) return;
+  if (wake) WakeTouching(o);
   if (btRigidBody* rb = o.Rigid()) world.removeRigidBody(rb);
   else world.removeCollisionObject(o.co.get());
   o.inWorld = false;
@@ -126,6 +148,7 @@ void WorldImpl::AddToWorld(PhysObject& o) {
   if (btRigidBody* rb = o.Rigid()) world.addRigidBody(rb, 1, -1);
   else world.addCollisionObject(o.co.get(), 1, -1);
   o.inWorld = true;
+  WakeTouching(o);
 }
 
 void WorldImpl::Refilter(PhysObject& o) {
@@ -191,7 +214,7 @@ void WorldImpl::Rebuild(PhysObject& o) {
     o.co->setFriction(c.EffectiveMaterial().dynamicFriction);
     o.co->setRestitution(c.EffectiveMaterial().bounciness);
     o.co->setWorldTransform(pose * o.offset);
-    if (o.kind == PhysObject::Kind::Trigger) o.co->setActivationState(DISABLE_DEACTIVATION);
+    o.co->forceActivationState(o.kind == PhysObject::Kind::Trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     o.seenVersion = o.object->GetTransform().Version();
     LayerBitsOf(o, owner.LayerMasks());
     AddToWorld(o);
@@ -455,8 +478,14 @@ void WorldImpl::SyncIn() {
       o.preVelocity = rb->getLinearVelocity();
       o.preAngularVelocity = rb->getAngularVelocity();
     } else if (t.Version() != o.seenVersion || (o.body && o.kind == PhysObject::Kind::Trigger)) {
+      bool moved = o.kind == PhysObject::Kind::Static;
+      if (moved) WakeTouching(o);  // what rested on it where it was
       o.co->setWorldTransform(MakeBt(t.Position(), t.Rotation()) * o.offset);
       o.seenVersion = t.Version();
+      if (moved) {
+        world.updateSingleAabb(o.co.get());
+        WakeTouching(o);  // and what it now meets
+      }
     }
   }
 }
