@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/physics/BulletBridge.h"
@@ -90,10 +91,17 @@ RigidBody* FindBody(const Collider& c) {
 
 // ---------------------------------------------------------------- world records
 
+namespace {
+void ManifoldStarted(btPersistentManifold* const& m);
+void ManifoldEnded(btPersistentManifold* const& m);
+}  // namespace
+
 WorldImpl::WorldImpl(PhysicsWorld& w) : owner(w) {
   filter.world = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   gContactAddedCallback = CombineMaterials;
+  gContactStartedCallback = ManifoldStarted;
+  gContactEndedCallback = ManifoldEnded;
   // Bodies fall asleep after half a second below their thresholds.
   gDeactivationTime = 0.5f;
 }
@@ -107,6 +115,7 @@ WorldImpl::~WorldImpl() {
 PhysObject& WorldImpl::NewObject(PhysObject::Kind kind) {
   auto o = std::make_unique<PhysObject>();
   o->kind = kind;
+  o->world = this;
   PhysObject& ref = *o;
   objects.push_back(std::move(o));
   anyDirty = true;
@@ -439,6 +448,7 @@ void WorldImpl::SyncIn() {
   for (auto& up : objects) {
     PhysObject& o = *up;
     if (!o.co) continue;
+    CheckListeners(o);
     // A layer changed since the last step: the broadphase must filter the pairs again.
     uint32_t bits = 0;
     for (Collider* c : o.colliders)
@@ -637,20 +647,142 @@ void WorldImpl::BodyOff(RigidBody& b) {
 
 // ---------------------------------------------------------------- contacts
 
+// Which manifolds are watched: Bullet calls these when a manifold gets its first point and when
+// it loses its last one (or goes away with its pair).
+namespace {
+PhysObject* OwnerOf(const btCollisionObject* co) { return static_cast<PhysObject*>(co->getUserPointer()); }
+
+void ManifoldStarted(btPersistentManifold* const& m) {
+  PhysObject* o0 = OwnerOf(m->getBody0());
+  PhysObject* o1 = OwnerOf(m->getBody1());
+  if (o0 && o1 && o0->world == o1->world && (o0->listens || o1->listens)) o0->world->Watch(m);
+}
+
+void ManifoldEnded(btPersistentManifold* const& m) {
+  PhysObject* o0 = OwnerOf(m->getBody0());
+  if (o0 && o0->world) o0->world->Unwatch(m);
+}
+
+// Whether a component's class overrides one of Component's hooks. The compilers we build with
+// follow the Itanium C++ ABI: a pointer to a virtual member function holds its slot's byte offset
+// in the class's virtual table (plus one; on ARM the flag is in the adjustment instead), and a
+// polymorphic object starts with its table's address. Elsewhere every component counts.
+template <typename... A>
+bool Overrides(const Component& c, void (Component::*hook)(A...)) {
+#if defined(__GNUC__)
+  struct Rep {
+    uintptr_t ptr;
+    ptrdiff_t adj;
+  };
+  static_assert(sizeof(hook) == sizeof(Rep));
+  Rep rep;
+  std::memcpy(&rep, &hook, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+  if (!(rep.adj & 1)) return true;
+  uintptr_t offset = rep.ptr;
+#else
+  if (!(rep.ptr & 1)) return true;
+  uintptr_t offset = rep.ptr - 1;
+#endif
+  auto slot = [offset](const Component& x) {
+    const char* table;
+    std::memcpy(&table, static_cast<const void*>(&x), sizeof table);
+    const void* f;
+    std::memcpy(&f, table + offset, sizeof f);
+    return f;
+  };
+  static const Component plain;
+  return slot(c) != slot(plain);
+#else
+  (void)c;
+  (void)hook;
+  return true;
+#endif
+}
+
+bool HearsContacts(const Component& c) {
+  return Overrides(c, &Component::OnContactEnter) || Overrides(c, &Component::OnContactStay) ||
+         Overrides(c, &Component::OnContactExit) || Overrides(c, &Component::OnZoneEnter) ||
+         Overrides(c, &Component::OnZoneStay) || Overrides(c, &Component::OnZoneExit);
+}
+
+// The objects whose components hear a record's reports: its own, its colliders' and, for a
+// trigger on a body, the body's.
+template <typename F>
+void ForEachListeningObject(const PhysObject& o, F&& f) {
+  f(*o.object);
+  for (Collider* c : o.colliders)
+    if (c && &c->GetObject() != o.object) f(c->GetObject());
+  if (o.kind == PhysObject::Kind::Trigger && o.body && &o.body->GetObject() != o.object) f(o.body->GetObject());
+}
+}  // namespace
+
+void WorldImpl::Watch(btPersistentManifold* m) {
+  if (!watchedAt.try_emplace(m, watched.size()).second) return;
+  watched.push_back(m);
+}
+
+void WorldImpl::Unwatch(const btPersistentManifold* m) {
+  auto it = watchedAt.find(m);
+  if (it == watchedAt.end()) return;
+  size_t at = it->second;
+  watchedAt.erase(it);
+  if (at + 1 != watched.size()) {
+    watched[at] = watched.back();
+    watchedAt[watched[at]] = at;
+  }
+  watched.pop_back();
+}
+
+void WorldImpl::RewatchManifolds() {
+  rewatch = false;
+  watched.clear();
+  watchedAt.clear();
+  int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() > 0) ManifoldStarted(m);
+  }
+}
+
+void WorldImpl::CheckListeners(PhysObject& o) {
+  // The component lists, summed up cheaply; who hears is worked out again only when they change.
+  uint64_t seen = 1469598103934665603ull;
+  ForEachListeningObject(o, [&](const Object& obj) {
+    for (const auto& c : obj.Components()) seen = (seen ^ uint64_t(reinterpret_cast<uintptr_t>(c.get()))) * 1099511628211ull;
+    seen = (seen ^ obj.Components().size()) * 1099511628211ull;
+  });
+  if (seen == o.listenersSeen) return;
+  o.listenersSeen = seen;
+  // A limited depenetration speed is applied while the contacts are read: those count too.
+  bool listens = o.kind == PhysObject::Kind::Body && o.body && std::isfinite(o.body->maxDepenetrationVelocity_);
+  ForEachListeningObject(o, [&](const Object& obj) {
+    for (const auto& c : obj.Components()) listens = listens || HearsContacts(*c);
+  });
+  if (listens != o.listens) {
+    o.listens = listens;
+    rewatch = true;
+  }
+}
+
+void WorldImpl::FreePair(uint32_t slot) {
+  PairState& p = pairs[slot];
+  pairIndex.erase(p.key);
+  p.live = false;
+  freePairs.push_back(slot);
+}
+
 void WorldImpl::SendExits(const Collider& c) {
-  if (pairs.empty()) return;
+  if (pairIndex.empty()) return;
   std::vector<PairState> gone;
-  for (size_t i = 0; i < pairs.size();) {
-    if (pairs[i].key.a == c.ColliderId() || pairs[i].key.b == c.ColliderId()) {
-      gone.push_back(pairs[i]);
-      pairs.erase(pairs.begin() + long(i));
-    } else {
-      ++i;
+  for (uint32_t i = 0; i < pairs.size(); ++i) {
+    PairState& p = pairs[i];
+    if (p.live && (p.key.a == c.ColliderId() || p.key.b == c.ColliderId())) {
+      gone.push_back(p);
+      FreePair(i);
     }
   }
   if (gone.empty()) return;
-  pairIndex.clear();
-  for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
   ++delivering;
   for (PairState& p : gone) {
     if (Removed(p.key.a) || Removed(p.key.b)) continue;
@@ -673,7 +805,7 @@ void WorldImpl::SendExits(const Collider& c) {
 
 void WorldImpl::AddPoint(ContactEvent& e, const btManifoldPoint& pt, bool swap, Collider* ca, Collider* cb,
                          PhysObject* o0, PhysObject* o1) {
-  if (e.kind < 0 || e.zone) return;
+  if (e.kind == ContactKind::Silent || e.zone) return;
   // Bullet's normal points from body 1 toward body 0.
   btVector3 n0 = pt.m_normalWorldOnB;
   btVector3 na = swap ? -n0 : n0;
@@ -696,124 +828,137 @@ void WorldImpl::AddPoint(ContactEvent& e, const btManifoldPoint& pt, bool swap, 
   }
 }
 
-void WorldImpl::Contacts() {
-  // Buffers live in the world and keep their capacity from step to step.
-  nowPairs.clear();
-  nowIndex.clear();
-  size_t count = 0;
-  auto next = [&]() -> ContactEvent& {
-    if (count == events.size()) events.emplace_back();
-    ContactEvent& e = events[count++];
-    e.ca.contacts.clear();
-    e.cb.contacts.clear();
-    e.ca.impulse = e.cb.impulse = Vector3::zero();
-    return e;
-  };
-  int n = dispatcher.getNumManifolds();
-  for (int m = 0; m < n; ++m) {
-    btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
-    int np = pm->getNumContacts();
-    if (np == 0) continue;
-    auto* o0 = static_cast<PhysObject*>(pm->getBody0()->getUserPointer());
-    auto* o1 = static_cast<PhysObject*>(pm->getBody1()->getUserPointer());
-    if (!o0 || !o1) continue;
-    btRigidBody* r0 = o0->Rigid();
-    btRigidBody* r1 = o1->Rigid();
-    bool awake = (r0 && o0->dynamic && r0->isActive()) || (r1 && o1->dynamic && r1->isActive()) ||
-                 o0->kind == PhysObject::Kind::Trigger || o1->kind == PhysObject::Kind::Trigger ||
-                 (o0->kinematic != nullptr) || (o1->kinematic != nullptr);
-    // Points of one collider pair come together: look the pair up once for them.
-    Collider* last0 = nullptr;
-    Collider* last1 = nullptr;
-    size_t lastEvent = 0;
-    for (int i = 0; i < np; ++i) {
-      btManifoldPoint& pt = pm->getContactPoint(i);
-      if (pt.getDistance() > kContactOffset) continue;
-      Collider* c0 = o0->ColliderAt(pt.m_index0);
-      Collider* c1 = o1->ColliderAt(pt.m_index1);
-      if (!c0 || !c1) continue;
-      bool zone = c0->IsTrigger() || c1->IsTrigger();
-      if (zone && pt.getDistance() > 0) continue;
-      bool swap = c1->ColliderId() < c0->ColliderId();
-      Collider* ca = swap ? c1 : c0;
-      Collider* cb = swap ? c0 : c1;
-      if (c0 == last0 && c1 == last1) {
-        AddPoint(events[lastEvent], pt, swap, ca, cb, o0, o1);
-        continue;
-      }
-      if (!ignoredPairs.empty() && !CollidersAllowed(*c0, *c1)) continue;
-      PhysObject* oa = swap ? o1 : o0;
-      PhysObject* ob = swap ? o0 : o1;
-      PairKey key{ca->ColliderId(), cb->ColliderId()};
-      auto [it, fresh] = nowIndex.try_emplace(key, count);
-      last0 = c0;
-      last1 = c1;
-      lastEvent = it->second;
-      if (fresh) {
-        nowPairs.push_back({key, ca, cb, zone});
-        bool was = pairIndex.count(key) > 0;
-        ContactEvent& e = next();
-        e.pair = nowPairs.size() - 1;
-        e.zone = zone;
-        if (was && !awake) {
-          e.kind = -1;  // a sleeping pair: kept, silent
-          continue;
-        }
-        e.kind = was ? 1 : 0;
-        e.ca.collider = cb;
-        e.ca.rigidBody = ob->body;
-        e.ca.object = &cb->GetObject();
-        e.ca.thisCollider = ca;
-        e.cb.collider = ca;
-        e.cb.rigidBody = oa->body;
-        e.cb.object = &ca->GetObject();
-        e.cb.thisCollider = cb;
-        btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-        // Velocities from before the step: an impact reports how fast the bodies met.
-        auto pointVelocity = [&](PhysObject* o) {
-          btRigidBody* r = o->Rigid();
-          if (!r) return btVector3(0, 0, 0);
-          btVector3 v = o->dynamic ? o->preVelocity : r->getLinearVelocity();
-          btVector3 w = o->dynamic ? o->preAngularVelocity : r->getAngularVelocity();
-          return v + w.cross(p - r->getCenterOfMassPosition());
-        };
-        btVector3 va = pointVelocity(oa), vb = pointVelocity(ob);
-        e.ca.relativeVelocity = FromBt(vb - va);
-        e.cb.relativeVelocity = FromBt(va - vb);
-      }
-      AddPoint(events[it->second], pt, swap, ca, cb, o0, o1);
-    }
-  }
-  // Pairs no longer touching.
-  size_t touching = nowPairs.size();
-  for (PairState& p : pairs)
-    if (!nowIndex.count(p.key)) {
-      nowPairs.push_back(p);
-      ContactEvent& e = next();
-      e.pair = nowPairs.size() - 1;
-      e.zone = p.zone;
-      e.kind = 2;
-      e.ca = Contact{p.b, p.b->AttachedRigidBody(), &p.b->GetObject(), p.a, {}, {}, {}};
-      e.cb = Contact{p.a, p.a->AttachedRigidBody(), &p.a->GetObject(), p.b, {}, {}, {}};
-    }
-  pairs.assign(nowPairs.begin(), nowPairs.begin() + long(touching));
-  pairIndex.clear();
-  for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
+ContactEvent& WorldImpl::NextEvent(size_t& count) {
+  // The events keep their point lists' capacity from step to step.
+  if (count == events.size()) events.emplace_back();
+  ContactEvent& e = events[count++];
+  e.ca.contacts.clear();
+  e.cb.contacts.clear();
+  e.ca.impulse = e.cb.impulse = Vector3::zero();
+  return e;
+}
 
+void WorldImpl::CollectManifold(btPersistentManifold& pm, size_t& count) {
+  int np = pm.getNumContacts();
+  auto* o0 = OwnerOf(pm.getBody0());
+  auto* o1 = OwnerOf(pm.getBody1());
+  if (np == 0 || !o0 || !o1) return;
+  btRigidBody* r0 = o0->Rigid();
+  btRigidBody* r1 = o1->Rigid();
+  bool awake = (r0 && o0->dynamic && r0->isActive()) || (r1 && o1->dynamic && r1->isActive()) ||
+               o0->kind == PhysObject::Kind::Trigger || o1->kind == PhysObject::Kind::Trigger ||
+               (o0->kinematic != nullptr) || (o1->kinematic != nullptr);
+  // Points of one collider pair come together: look the pair up once for them.
+  Collider* last0 = nullptr;
+  Collider* last1 = nullptr;
+  size_t lastEvent = 0;
+  for (int i = 0; i < np; ++i) {
+    btManifoldPoint& pt = pm.getContactPoint(i);
+    if (pt.getDistance() > kContactOffset) continue;
+    Collider* c0 = o0->ColliderAt(pt.m_index0);
+    Collider* c1 = o1->ColliderAt(pt.m_index1);
+    if (!c0 || !c1) continue;
+    bool zone = c0->IsTrigger() || c1->IsTrigger();
+    if (zone && pt.getDistance() > 0) continue;
+    bool swap = c1->ColliderId() < c0->ColliderId();
+    Collider* ca = swap ? c1 : c0;
+    Collider* cb = swap ? c0 : c1;
+    if (c0 == last0 && c1 == last1) {
+      AddPoint(events[lastEvent], pt, swap, ca, cb, o0, o1);
+      continue;
+    }
+    if (!ignoredPairs.empty() && !CollidersAllowed(*c0, *c1)) continue;
+    PhysObject* oa = swap ? o1 : o0;
+    PhysObject* ob = swap ? o0 : o1;
+    PairKey key{ca->ColliderId(), cb->ColliderId()};
+    last0 = c0;
+    last1 = c1;
+    auto [it, fresh] = pairIndex.try_emplace(key, 0u);
+    if (fresh) {
+      if (freePairs.empty()) {
+        it->second = uint32_t(pairs.size());
+        pairs.emplace_back();
+      } else {
+        it->second = freePairs.back();
+        freePairs.pop_back();
+      }
+      pairs[it->second] = PairState{key, ca, cb, zone, true, 0};
+    }
+    PairState& ps = pairs[it->second];
+    if (ps.seenStep == contactStep) {
+      // The pair's points from an earlier manifold of this step (a compound touching twice).
+      for (size_t k = 0; k < count; ++k)
+        if (events[k].key == key) lastEvent = k;
+      AddPoint(events[lastEvent], pt, swap, ca, cb, o0, o1);
+      continue;
+    }
+    ps.seenStep = contactStep;
+    lastEvent = count;
+    ContactEvent& e = NextEvent(count);
+    e.key = key;
+    e.a = ca;
+    e.b = cb;
+    e.zone = zone;
+    if (!fresh && !awake) {
+      e.kind = ContactKind::Silent;
+      continue;
+    }
+    e.kind = fresh ? ContactKind::Enter : ContactKind::Stay;
+    e.ca.collider = cb;
+    e.ca.rigidBody = ob->body;
+    e.ca.object = &cb->GetObject();
+    e.ca.thisCollider = ca;
+    e.cb.collider = ca;
+    e.cb.rigidBody = oa->body;
+    e.cb.object = &ca->GetObject();
+    e.cb.thisCollider = cb;
+    btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+    // Velocities from before the step: an impact reports how fast the bodies met.
+    auto pointVelocity = [&](PhysObject* o) {
+      btRigidBody* r = o->Rigid();
+      if (!r) return btVector3(0, 0, 0);
+      btVector3 v = o->dynamic ? o->preVelocity : r->getLinearVelocity();
+      btVector3 w = o->dynamic ? o->preAngularVelocity : r->getAngularVelocity();
+      return v + w.cross(p - r->getCenterOfMassPosition());
+    };
+    btVector3 va = pointVelocity(oa), vb = pointVelocity(ob);
+    e.ca.relativeVelocity = FromBt(vb - va);
+    e.cb.relativeVelocity = FromBt(va - vb);
+    AddPoint(e, pt, swap, ca, cb, o0, o1);
+  }
+}
+
+void WorldImpl::CollectExits(size_t& count) {
+  // Pairs no longer touching, in slot order.
+  for (uint32_t i = 0; i < pairs.size(); ++i) {
+    PairState& p = pairs[i];
+    if (!p.live || p.seenStep == contactStep) continue;
+    ContactEvent& e = NextEvent(count);
+    e.key = p.key;
+    e.a = p.a;
+    e.b = p.b;
+    e.zone = p.zone;
+    e.kind = ContactKind::Exit;
+    e.ca = Contact{p.b, p.b->AttachedRigidBody(), &p.b->GetObject(), p.a, {}, {}, {}};
+    e.cb = Contact{p.a, p.a->AttachedRigidBody(), &p.a->GetObject(), p.b, {}, {}, {}};
+    FreePair(i);
+  }
+}
+
+void WorldImpl::DeliverEvents(size_t count) {
   ++delivering;
   for (size_t i = 0; i < count; ++i) {
     ContactEvent& e = events[i];
-    if (e.kind < 0) continue;
-    const PairState& ps = nowPairs[e.pair];
-    auto live = [&] { return !Removed(ps.key.a) && !Removed(ps.key.b); };
+    if (e.kind == ContactKind::Silent) continue;
+    auto live = [&] { return !Removed(e.key.a) && !Removed(e.key.b); };
     if (!live()) continue;
-    Collider& a = *ps.a;
-    Collider& b = *ps.b;
+    Collider& a = *e.a;
+    Collider& b = *e.b;
     if (e.zone) {
       auto call = [&](Collider& self, Collider& other) {
         Deliver(self, self.AttachedRigidBody(), [&](Component& x) {
-          if (e.kind == 0) x.OnZoneEnter(other);
-          else if (e.kind == 1) x.OnZoneStay(other);
+          if (e.kind == ContactKind::Enter) x.OnZoneEnter(other);
+          else if (e.kind == ContactKind::Stay) x.OnZoneStay(other);
           else x.OnZoneExit(other);
         });
       };
@@ -822,8 +967,8 @@ void WorldImpl::Contacts() {
     } else {
       auto call = [&](Collider& self, const Contact& c) {
         Deliver(self, self.AttachedRigidBody(), [&](Component& x) {
-          if (e.kind == 0) x.OnContactEnter(c);
-          else if (e.kind == 1) x.OnContactStay(c);
+          if (e.kind == ContactKind::Enter) x.OnContactEnter(c);
+          else if (e.kind == ContactKind::Stay) x.OnContactStay(c);
           else x.OnContactExit(c);
         });
       };
@@ -832,6 +977,15 @@ void WorldImpl::Contacts() {
     }
   }
   if (--delivering == 0) removed.clear();
+}
+
+void WorldImpl::Contacts() {
+  if (rewatch) RewatchManifolds();
+  ++contactStep;
+  size_t count = 0;
+  for (btPersistentManifold* m : watched) CollectManifold(*m, count);
+  CollectExits(count);
+  DeliverEvents(count);
 }
 
 }  // namespace detail

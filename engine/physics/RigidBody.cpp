@@ -62,7 +62,10 @@ void RigidBody::SetSleepThreshold(float e) {
   SettingsChanged();
 }
 void RigidBody::SetMaxAngularVelocity(float w) { maxAngularVelocity_ = w < 0 ? 0 : w; }
-void RigidBody::SetMaxDepenetrationVelocity(float v) { maxDepenetrationVelocity_ = v < 0 ? 0 : v; }
+void RigidBody::SetMaxDepenetrationVelocity(float v) {
+  maxDepenetrationVelocity_ = v < 0 ? 0 : v;
+  if (physObject_) physObject_->listenersSeen = 0;  // its contacts are read for the limit
+}
 void RigidBody::SetConstraints(uint32_t f) {
   constraints_ = int(f & kFreezeAll);
   SettingsChanged();
