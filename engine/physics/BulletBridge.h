@@ -240,6 +240,16 @@ struct WorldImpl {
   void AddToWorld(PhysObject& o);
   void Refilter(PhysObject& o);
   void Rebuild(PhysObject& o);
+  // Rebuild's jobs: a static or trigger collider on its own; a body's colliders, their shapes,
+  // its mass properties, its collision shape and its Bullet body.
+  void RebuildCollider(PhysObject& o, const btTransform& pose);
+  void RebuildBody(PhysObject& o, const btTransform& pose);
+  void GatherColliders(PhysObject& o);
+  float BuildShapes(PhysObject& o, std::vector<btTransform>& local, std::vector<float>& volumes);
+  btVector3 MassProperties(PhysObject& o, const std::vector<btTransform>& local, const std::vector<float>& volumes,
+                           float totalVolume);
+  btCollisionShape* AssembleShape(PhysObject& o, const std::vector<btTransform>& local);
+  void ConfigureRigidBody(PhysObject& o, btCollisionShape* shape, btVector3 inertia, const btTransform& pose);
   void Prepare();
   void SyncIn();
   void SyncOut();

@@ -206,34 +206,47 @@ void WorldImpl::Rebuild(PhysObject& o) {
   o.dirty = false;
   RemoveFromWorld(o);
   btTransform pose = MakeBt(o.object->GetTransform().Position(), o.object->GetTransform().Rotation());
-  if (o.kind != PhysObject::Kind::Body) {
-    Collider& c = *o.colliders[0];
-    o.scale = c.GetObject().GetTransform().LossyScale();
-    c.shape_.reset();
-    c.shape_ = c.MakeShape(o.scale, false);
-    c.childIndex_ = 0;
-    o.offset = btTransform(ToBt(c.ShapeRotation()), ToBt(Vector3::Scale(c.Center(), o.scale)));
-    if (!o.co) o.co = std::make_unique<btCollisionObject>();
-    o.co->setCollisionShape(c.shape_->shape.get());
-    o.co->setUserPointer(&o);
-    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (o.kind == PhysObject::Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
-    else flags |= btCollisionObject::CF_STATIC_OBJECT;
-    o.co->setCollisionFlags(flags);
-    o.co->setFriction(c.EffectiveMaterial().dynamicFriction);
-    o.co->setRestitution(c.EffectiveMaterial().bounciness);
-    o.co->setWorldTransform(pose * o.offset);
-    o.co->forceActivationState(o.kind == PhysObject::Kind::Trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    o.seenVersion = o.object->GetTransform().Version();
-    LayerBitsOf(o, owner.LayerMasks());
-    AddToWorld(o);
-    return;
-  }
+  if (o.kind == PhysObject::Kind::Body) RebuildBody(o, pose);
+  else RebuildCollider(o, pose);
+}
 
+void WorldImpl::RebuildCollider(PhysObject& o, const btTransform& pose) {
+  Collider& c = *o.colliders[0];
+  o.scale = c.GetObject().GetTransform().LossyScale();
+  c.shape_.reset();
+  c.shape_ = c.MakeShape(o.scale, false);
+  c.childIndex_ = 0;
+  o.offset = btTransform(ToBt(c.ShapeRotation()), ToBt(Vector3::Scale(c.Center(), o.scale)));
+  if (!o.co) o.co = std::make_unique<btCollisionObject>();
+  o.co->setCollisionShape(c.shape_->shape.get());
+  o.co->setUserPointer(&o);
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (o.kind == PhysObject::Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
+  else flags |= btCollisionObject::CF_STATIC_OBJECT;
+  o.co->setCollisionFlags(flags);
+  o.co->setFriction(c.EffectiveMaterial().dynamicFriction);
+  o.co->setRestitution(c.EffectiveMaterial().bounciness);
+  o.co->setWorldTransform(pose * o.offset);
+  o.co->forceActivationState(o.kind == PhysObject::Kind::Trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  o.seenVersion = o.object->GetTransform().Version();
+  LayerBitsOf(o, owner.LayerMasks());
+  AddToWorld(o);
+}
+
+void WorldImpl::RebuildBody(PhysObject& o, const btTransform& pose) {
+  o.dynamic = !o.body->isKinematic_;
+  GatherColliders(o);
+  std::vector<btTransform> local;
+  std::vector<float> volumes;
+  float totalVolume = BuildShapes(o, local, volumes);
+  btVector3 inertia = MassProperties(o, local, volumes, totalVolume);
+  btCollisionShape* shape = AssembleShape(o, local);
+  ConfigureRigidBody(o, shape, inertia, pose);
+}
+
+// The colliders that belong to this body (not to a body further down).
+void WorldImpl::GatherColliders(PhysObject& o) {
   RigidBody& body = *o.body;
-  bool dynamic = !body.isKinematic_;
-  o.dynamic = dynamic;
-  // Gather the colliders that belong to this body (not to a body further down).
   for (Collider* c : o.colliders)
     if (c && c->physObject_ == &o) c->physObject_ = nullptr;
   o.colliders.clear();
@@ -241,14 +254,16 @@ void WorldImpl::Rebuild(PhysObject& o) {
   body.GetObject().GetComponentsInChildren(found);
   for (Collider* c : found)
     if (c->IsActiveAndEnabled() && !c->IsTrigger() && FindBody(*c) == &body) o.colliders.push_back(c);
+}
 
-  // Shapes and their poses in the body's object frame.
+// Each collider's shape and its pose in the body's object frame; returns the total volume.
+float WorldImpl::BuildShapes(PhysObject& o, std::vector<btTransform>& local, std::vector<float>& volumes) {
+  RigidBody& body = *o.body;
+  bool dynamic = o.dynamic;
   Transform& bt = body.GetTransform();
   Vector3 bodyScale = bt.LossyScale();
   o.scale = bodyScale;
   Quaternion invRot = Quaternion::Inverse(bt.Rotation());
-  std::vector<btTransform> local;
-  std::vector<float> volumes;
   float totalVolume = 0;
   for (Collider* c : o.colliders) {
     Transform& ct = c->GetTransform();
@@ -263,8 +278,14 @@ void WorldImpl::Rebuild(PhysObject& o) {
     volumes.push_back(v);
     totalVolume += v;
   }
+  return totalVolume;
+}
 
-  // Centre of mass and inertia: from the shapes, unless set.
+// Centre of mass (into o.offset, with the principal axes) and principal inertia: from the
+// shapes, unless set.
+btVector3 WorldImpl::MassProperties(PhysObject& o, const std::vector<btTransform>& local,
+                                    const std::vector<float>& volumes, float totalVolume) {
+  RigidBody& body = *o.body;
   btVector3 com(0, 0, 0);
   if (body.customCenterOfMass_) com = ToBt(body.centerOfMass_);
   else if (totalVolume > 0)
@@ -298,8 +319,12 @@ void WorldImpl::Rebuild(PhysObject& o) {
   }
   if (body.customInertiaRotation_) principalRot = ToBt(body.inertiaRotation_);
   o.offset = btTransform(principalRot, com);
+  return inertia;
+}
 
-  // The collision shape: one shape sitting exactly at the centre of mass is used as it is.
+// The collision shape: one shape sitting exactly at the centre of mass is used as it is, else a
+// compound of them all (an empty shape for none).
+btCollisionShape* WorldImpl::AssembleShape(PhysObject& o, const std::vector<btTransform>& local) {
   btCollisionShape* shape = nullptr;
   bool direct = o.colliders.size() == 1 && (o.offset.inverse() * local[0]).getOrigin().length2() < 1e-12f &&
                 std::fabs(std::fabs((o.offset.inverse() * local[0]).getRotation().w()) - 1.0f) < 1e-7f;
@@ -320,7 +345,14 @@ void WorldImpl::Rebuild(PhysObject& o) {
     shape = o.empty.get();
   }
   for (Collider* c : o.colliders) c->physObject_ = &o;
+  return shape;
+}
 
+// The Bullet body: made or updated, its mass, flags, motion state, pose, velocities kept across
+// the rebuild, materials and settings; then back into the world with its joints' frames updated.
+void WorldImpl::ConfigureRigidBody(PhysObject& o, btCollisionShape* shape, btVector3 inertia, const btTransform& pose) {
+  RigidBody& body = *o.body;
+  bool dynamic = o.dynamic;
   float mass = dynamic ? body.mass_ : 0.0f;
   if (!dynamic) inertia = btVector3(0, 0, 0);
   btRigidBody* rb = o.Rigid();
