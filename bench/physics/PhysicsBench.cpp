@@ -43,15 +43,16 @@ struct Case {
   int steps = 300;
 };
 
+// Step counts give every run of a case some tens of milliseconds at least.
 const Case kCases[] = {
-    {"boxes_50", 50},
-    {"boxes_200", 200},
+    {"boxes_50", 50, 0, 0, false, 1, true, false, 1500},
+    {"boxes_200", 200, 0, 0, false, 1, true, false, 600},
     {"boxes_800", 800},
     {"boxes_3200", 3200, 0, 0, false, 1, true, false, 150},
-    {"chains_1", 0, 1, 15},
-    {"chains_4", 0, 4, 15},
+    {"chains_1", 0, 1, 15, false, 1, true, false, 2000},
+    {"chains_4", 0, 4, 15, false, 1, true, false, 800},
     {"chains_16", 0, 16, 15},
-    {"asleep_800", 800, 0, 0, false, 20, false, true, 500},
+    {"asleep_800", 800, 0, 0, false, 20, false, true, 1000},
     {"level", 100, 4, 16, true, 20, false, false, 500},
 };
 

@@ -74,8 +74,9 @@ struct PhysObject {
   // A component on it (or its body's object) hears contacts or zones, or its contacts limit
   // its depenetration speed: its pairs are tracked.
   bool listens = false;
-  uint64_t listenersSeen = 0;  // the component lists `listens` was worked out from (0: again)
+  uint64_t listenersSeen = 0;  // the component lists `listens` was worked out from
   struct WorldImpl* world = nullptr;
+  bool awakeBefore = false;               // active before the last step
   btVector3 preVelocity{0, 0, 0};         // before the last step: what contacts report
   btVector3 preAngularVelocity{0, 0, 0};
 
@@ -220,6 +221,7 @@ struct WorldImpl {
   std::vector<btPersistentManifold*> watched;
   std::unordered_map<const btPersistentManifold*, size_t> watchedAt;
   bool rewatch = false;  // a listener came or went: gather the watched manifolds again
+  bool recheckListeners = false;  // a component was torn down: check every record's listeners
   // Touching pairs by slot (exits go out in slot order), found by key.
   std::vector<PairState> pairs;
   std::vector<uint32_t> freePairs;
@@ -278,7 +280,7 @@ struct WorldImpl {
   void Unwatch(const btPersistentManifold* m);
   void RewatchManifolds();
   /// Whether the components that hear this object's reports changed; updates `listens`.
-  void CheckListeners(PhysObject& o);
+  void CheckListeners(PhysObject& o, bool force);
   void Contacts();
   /// Events of one manifold's touching points; `count` is the number of events so far.
   void CollectManifold(btPersistentManifold& pm, size_t& count);

@@ -390,6 +390,7 @@ void WorldImpl::ProjectJoints() {
     btTransform t = ra->getWorldTransform();
     t.setOrigin(t.getOrigin() + d * ((len - r.projectionDistance) / len));
     ra->setWorldTransform(t);
+    if (!ra->isActive()) world.updateSingleAabb(ra);
     btTransform p = t * r.a->offset.inverse();
     r.a->object->GetTransform().SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
     r.a->seenVersion = r.a->object->GetTransform().Version();

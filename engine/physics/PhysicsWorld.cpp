@@ -99,6 +99,9 @@ void ManifoldEnded(btPersistentManifold* const& m);
 WorldImpl::WorldImpl(PhysicsWorld& w) : owner(w) {
   filter.world = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Only moving objects get their boxes updated each step; whatever moves a sleeping or static
+  // object here updates its box itself (SyncIn, SyncOut, joint projection, Sleep).
+  world.setForceUpdateAllAabbs(false);
   gContactAddedCallback = CombineMaterials;
   gContactStartedCallback = ManifoldStarted;
   gContactEndedCallback = ManifoldEnded;
@@ -157,6 +160,9 @@ void WorldImpl::AddToWorld(PhysObject& o) {
   if (btRigidBody* rb = o.Rigid()) world.addRigidBody(rb, 1, -1);
   else world.addCollisionObject(o.co.get(), 1, -1);
   o.inWorld = true;
+  // Bullet adds it with its bare box; the step's update would grow it by the contact distance,
+  // but only moving objects are updated: grow it now.
+  world.updateSingleAabb(o.co.get());
   WakeTouching(o);
 }
 
@@ -477,10 +483,14 @@ void WorldImpl::Prepare() {
 
 void WorldImpl::SyncIn() {
   const auto& masks = owner.LayerMasks();
+  struct Clear {
+    bool& flag;
+    ~Clear() { flag = false; }
+  } clearAfter{recheckListeners};
   for (auto& up : objects) {
     PhysObject& o = *up;
     if (!o.co) continue;
-    CheckListeners(o);
+    CheckListeners(o, recheckListeners);
     // A layer changed since the last step: the broadphase must filter the pairs again.
     uint32_t bits = 0;
     for (Collider* c : o.colliders)
@@ -517,6 +527,7 @@ void WorldImpl::SyncIn() {
       } else if (o.kinematic) {
         o.kinematic->target = rb->getWorldTransform();
       }
+      o.awakeBefore = rb->isActive();
       o.preVelocity = rb->getLinearVelocity();
       o.preAngularVelocity = rb->getAngularVelocity();
     } else if (t.Version() != o.seenVersion || (o.body && o.kind == PhysObject::Kind::Trigger)) {
@@ -533,13 +544,19 @@ void WorldImpl::SyncIn() {
 }
 
 void WorldImpl::SyncOut() {
+  bool wrote = false;
   for (PhysObject* o : bodiesByDepth) {
     btRigidBody* rb = o->Rigid();
     if (!rb || !o->inWorld) continue;
-    if (o->dynamic && !rb->isActive()) continue;
+    if (o->dynamic && !rb->isActive()) {
+      // Fell asleep in this step: its box still shows where the step started.
+      if (o->awakeBefore) world.updateSingleAabb(rb);
+      continue;
+    }
     if (!o->dynamic && rb->getLinearVelocity().fuzzyZero() && rb->getAngularVelocity().fuzzyZero()) continue;
     btTransform p = rb->getWorldTransform() * o->offset.inverse();
     o->object->GetTransform().SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
+    wrote = true;
     RigidBody& b = *o->body;
     if (o->dynamic && b.maxAngularVelocity_ < 1e30f) {
       btVector3 w = rb->getAngularVelocity();
@@ -547,7 +564,9 @@ void WorldImpl::SyncOut() {
       if (len > b.maxAngularVelocity_) rb->setAngularVelocity(w * (b.maxAngularVelocity_ / len));
     }
   }
-  // Seen versions after every write: a parent's write moves its children too.
+  // Seen versions after every write: a parent's write moves its children too. Nothing moved (a
+  // scene at rest): nothing changed since SyncIn.
+  if (!wrote) return;
   for (auto& o : objects)
     if (o->co && (o->kind == PhysObject::Kind::Body || !o->body)) o->seenVersion = o->object->GetTransform().Version();
   for (auto& o : objects)
@@ -777,14 +796,17 @@ void WorldImpl::RewatchManifolds() {
   }
 }
 
-void WorldImpl::CheckListeners(PhysObject& o) {
-  // The component lists, summed up cheaply; who hears is worked out again only when they change.
+void WorldImpl::CheckListeners(PhysObject& o, bool force) {
+  // The component lists, summed up cheaply: a component added changes its list's length (or its
+  // storage), one removed has been torn down first, which forces the check. Who hears is worked
+  // out again only then.
   uint64_t seen = 1469598103934665603ull;
+  auto mix = [&seen](uint64_t v) { seen = (seen ^ v) * 1099511628211ull; };
   ForEachListeningObject(o, [&](const Object& obj) {
-    for (const auto& c : obj.Components()) seen = (seen ^ uint64_t(reinterpret_cast<uintptr_t>(c.get()))) * 1099511628211ull;
-    seen = (seen ^ obj.Components().size()) * 1099511628211ull;
+    mix(reinterpret_cast<uintptr_t>(obj.Components().data()));
+    mix(obj.Components().size());
   });
-  if (seen == o.listenersSeen) return;
+  if (seen == o.listenersSeen && !force) return;
   o.listenersSeen = seen;
   // A limited depenetration speed is applied while the contacts are read: those count too.
   bool listens = o.kind == PhysObject::Kind::Body && o.body && std::isfinite(o.body->maxDepenetrationVelocity_);
@@ -1104,6 +1126,11 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::OnObjectDestroyed(Object&) {}
+
+void PhysicsWorld::OnComponentDeactivated(Component&) {
+  // It may leave its object (destroyed): who hears contacts is worked out again.
+  impl_->recheckListeners = true;
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!CheckLayer(a) || !CheckLayer(b)) throw std::out_of_range("layer must be 0..31");

@@ -101,7 +101,7 @@ uint64_t RunGoldenScene() {
 }  // namespace
 
 TEST(PhysicsDeterminism, GoldenSceneHashesToItsCheckedInValue) {
-  const uint64_t kGolden = 0xd2ba52b5b6b32e03ull;
+  const uint64_t kGolden = 0xe89fb913966f03cbull;
   uint64_t h = RunGoldenScene();
   EXPECT_EQ(h, kGolden) << "0x" << std::hex << h;
   EXPECT_EQ(RunGoldenScene(), h);  // and again, in the same process
