@@ -261,18 +261,21 @@ double RunBare(const Case& c, double& checksum, bool& allAsleep) {
 
 }  // namespace
 
-// Optional argument: run only the cases whose names start with it.
+// Optional arguments: run only the cases whose names start with the first; with a second, "ours"
+// or "bare", run only that side (for a profiler; no ratio then).
 int main(int argc, char** argv) {
   const char* only = argc > 1 ? argv[1] : "";
+  const std::string side = argc > 2 ? argv[2] : "";
   for (const Case& c : kCases) {
     if (std::strncmp(c.name, only, std::strlen(only)) != 0) continue;
     int runs = c.boxes >= 3200 ? 3 : 5;
     double ours = 1e30, bare = 1e30, sumOurs = 0, sumBare = 0;
     bool asleepOurs = false, asleepBare = false;
     for (int r = 0; r < runs; ++r) {
-      bare = std::min(bare, RunBare(c, sumBare, asleepBare));
-      ours = std::min(ours, RunOurs(c, sumOurs, asleepOurs));
+      if (side != "ours") bare = std::min(bare, RunBare(c, sumBare, asleepBare));
+      if (side != "bare") ours = std::min(ours, RunOurs(c, sumOurs, asleepOurs));
     }
+    if (!side.empty()) continue;
     std::fprintf(stderr, "%s: %d steps, bare %.3f ms, ours %.3f ms per step (height sums %.1f, %.1f%s)\n", c.name,
                  c.steps, bare * 1000.0 / c.steps, ours * 1000.0 / c.steps, sumBare, sumOurs,
                  c.resting && !(asleepOurs && asleepBare) ? "; NOT all asleep" : "");
