@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
@@ -483,14 +484,11 @@ void WorldImpl::Prepare() {
 
 void WorldImpl::SyncIn() {
   const auto& masks = owner.LayerMasks();
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clearAfter{recheckListeners};
+  bool recheck = std::exchange(recheckListeners, false);
   for (auto& up : objects) {
     PhysObject& o = *up;
     if (!o.co) continue;
-    CheckListeners(o, recheckListeners);
+    CheckListeners(o, recheck);
     // A layer changed since the last step: the broadphase must filter the pairs again.
     uint32_t bits = 0;
     for (Collider* c : o.colliders)

@@ -322,6 +322,7 @@ struct StayHook : Component {
   void OnContactStay(const Contact&) override { ++stays; }
 };
 struct CountingStays : StayHook {};
+struct Deaf : Component {};
 }  // namespace
 
 TEST_F(Contacts, ListenerAddedToATouchingPairHearsItFromTheNextStep) {
@@ -345,4 +346,22 @@ TEST_F(Contacts, ListenerAddedToATouchingPairHearsItFromTheNextStep) {
   box.GetTransform().SetPosition({0, 5, 0});
   Steps(2);
   EXPECT_EQ(Count(log, "box exit ground"), 1);
+}
+
+TEST_F(Contacts, ListenerTakingAnotherComponentsPlaceIsHeard) {
+  // The object's component list keeps its length and storage: a component that does not listen
+  // leaves as one that does arrives.
+  Ground();
+  Object& box = Box({0, 0.5f, 0});
+  box.GetComponent<RigidBody>()->SetSleepThreshold(0);
+  auto& deaf = box.AddComponent<Deaf>();
+  engine.DestroyImmediate(box.AddComponent<Deaf>());  // leaves room for one more in the list
+  Steps(10);
+  const void* storage = box.Components().data();
+  engine.Destroy(deaf);
+  box.AddComponent<Log>(&log, "box");
+  Steps(3);
+  ASSERT_EQ(box.Components().data(), storage);
+  EXPECT_EQ(Count(log, "box enter ground"), 1);
+  EXPECT_EQ(Count(log, "box stay ground"), 2);
 }
