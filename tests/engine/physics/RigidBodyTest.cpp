@@ -221,7 +221,7 @@ TEST_F(PhysicsTest, BodyAsleepOnAStaticColliderWakesWhenTheColliderChanges) {
     void (*change)(Object& floor);
     float restsAt;  // the box's height on the floor's new top; NAN: nothing holds it any more
   } cases[] = {
-      {"floor moved down", [](Object& f) { f.GetTransform().SetPosition({0, -1.5f, 0}); }, -0.5f},
+      {"floor moved down", [](Object& f) { f.GetTransform().SetPosition({0, -3.5f, 0}); }, -2.5f},
       {"floor made thinner", [](Object& f) { f.GetComponent<BoxCollider>()->SetSize({20, 0.2f, 20}); }, 0.1f},
       {"floor collider disabled", [](Object& f) { f.GetComponent<BoxCollider>()->SetEnabled(false); }, NAN},
       {"floor destroyed", [](Object& f) { Engine::Instance().Destroy(f); }, NAN},
@@ -234,8 +234,9 @@ TEST_F(PhysicsTest, BodyAsleepOnAStaticColliderWakesWhenTheColliderChanges) {
     for (int i = 0; i < 200 && !rb.IsSleeping(); ++i) engine.Step();
     ASSERT_TRUE(rb.IsSleeping()) << c.what;
     c.change(floor);
-    Steps(30);
+    Steps(3);
     EXPECT_FALSE(rb.IsSleeping()) << c.what;
+    Steps(60);
     float y = box.GetTransform().Position().y;
     if (std::isnan(c.restsAt)) EXPECT_LT(y, -1.0f) << c.what;
     else EXPECT_NEAR(y, c.restsAt, 0.05f) << c.what;
