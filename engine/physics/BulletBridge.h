@@ -215,9 +215,9 @@ struct WorldImpl {
   bool anyDirty = false;
   std::vector<std::unique_ptr<JointRec>> joints;
   std::unordered_set<PairKey, PairKeyHash> ignoredPairs;
-  // Contact bookkeeping covers only pairs with a listener on either side (a component that
-  // overrides a contact or zone hook): the manifolds with points between such objects, kept
-  // up to date by Bullet's manifold callbacks, in the order they started.
+  // Contact bookkeeping covers only pairs with a listener on either side (PhysObject::listens):
+  // the manifolds with points between such objects, kept up to date by Bullet's manifold
+  // callbacks, in an order that depends only on the order of those callbacks.
   std::vector<btPersistentManifold*> watched;
   std::unordered_map<const btPersistentManifold*, size_t> watchedAt;
   bool rewatch = false;  // a listener came or went: gather the watched manifolds again
