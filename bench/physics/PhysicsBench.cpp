@@ -1,14 +1,19 @@
-// Cost of our physics layer against a bare Bullet loop of the same bodies and constraints:
-// 8 ragdoll-like chains (15 bodies, 14 configurable joints each, limited and driven) falling on
-// a ground box, plus 200 boxes. Both run in this process, one after the other, several times;
-// the best time of each is compared. Goal: ours at most 1.25x the bare loop.
+// Cost of our physics layer against a bare Bullet loop of the same bodies, shapes, settings,
+// friction and constraints, stepped the same number of times, over the sizes the game meets:
+// falling boxes (50 to 3,200, kept awake), ragdoll-like chains (1, 4 and 16), a scene whose
+// bodies all sleep, and one like a level (4 chains of 16 driven capsules, 100 boxes, 20 static
+// colliders). Each case runs both loops in this process, alternately, and compares the best time
+// of each. Prints one line per case: its name, then `ratio N.NN` (ours over bare). Goals: at most
+// 1.15 awake, at most 1.3 asleep.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -21,37 +26,107 @@ using namespace engine;
 
 namespace {
 
-constexpr int kChains = 8, kLinks = 15, kBoxes = 200, kSteps = 500, kRuns = 9;
 constexpr float kDt = 0.02f;
-const Vector3 kLinkSize{0.2f, 0.3f, 0.2f};
 constexpr float kSwing = 30.0f, kTwist = 20.0f, kDriveSpring = 40.0f, kDriveDamper = 2.0f;
+// Our layer's defaults, which the bare loop copies: friction 0.6 combined by average, angular
+// drag 0.05, sleep threshold 0.005 (energy per mass), bodies asleep after half a second.
+constexpr float kFriction = 0.6f, kAngularDrag = 0.05f, kSleepThreshold = 0.005f;
 
-Vector3 LinkPos(int c, int l) { return {float(c % 4) * 2.0f - 3.0f, 1.0f + 0.3f * float(l), float(c / 4) * 2.0f - 1.0f}; }
-Vector3 BoxPos(int i) { return {float(i % 10) * 1.1f - 5.0f, 3.0f + 1.1f * float(i / 50), float((i / 10) % 5) * 1.1f + 3.0f}; }
+struct Case {
+  const char* name;
+  int boxes = 0;
+  int chains = 0, links = 0;
+  bool capsules = false;  // chain links: capsules (else boxes)
+  int statics = 1;        // the ground and, past it, platforms
+  bool awake = true;      // sleep threshold 0: nothing falls asleep
+  bool resting = false;   // boxes start at rest on the ground, apart (the all-asleep scene)
+  int steps = 300;
+};
+
+// Step counts give every run of a case some tens of milliseconds at least.
+const Case kCases[] = {
+    {"boxes_50", 50, 0, 0, false, 1, true, false, 1500},
+    {"boxes_200", 200, 0, 0, false, 1, true, false, 600},
+    {"boxes_800", 800},
+    {"boxes_3200", 3200, 0, 0, false, 1, true, false, 150},
+    {"chains_1", 0, 1, 15, false, 1, true, false, 2000},
+    {"chains_4", 0, 4, 15, false, 1, true, false, 800},
+    {"chains_16", 0, 16, 15},
+    {"asleep_800", 800, 0, 0, false, 20, false, true, 1000},
+    {"level", 100, 4, 16, true, 20, false, false, 500},
+};
+
+// ---------------------------------------------------------------- the scene, shared
+
+const Vector3 kLinkBox{0.2f, 0.3f, 0.2f};
+constexpr float kCapsuleRadius = 0.1f, kCapsuleHeight = 0.4f;
+
+float LinkLength(const Case& c) { return c.capsules ? kCapsuleHeight : kLinkBox.y; }
+Vector3 LinkPos(const Case& c, int chain, int link) {
+  int side = std::max(1, int(std::ceil(std::sqrt(float(c.chains)))));
+  return {float(chain % side) * 2.0f - float(side), 1.0f + LinkLength(c) * float(link), float(chain / side) * 2.0f - float(side)};
+}
+Vector3 BoxPos(const Case& c, int i) {
+  if (c.resting) {
+    int side = int(std::ceil(std::sqrt(float(c.boxes))));
+    return {float(i % side) * 1.5f - float(side) * 0.75f, 0.5f, float(i / side) * 1.5f - float(side) * 0.75f};
+  }
+  // Stacks of falling boxes, a little apart, 10 x 10 per layer (20 x 20 for the largest).
+  int side = c.boxes > 800 ? 20 : 10;
+  return {float(i % side) * 1.1f - 0.55f * float(side), 3.0f + 1.1f * float(i / (side * side)),
+          float((i / side) % side) * 1.1f - 0.55f * float(side)};
+}
+// Platforms in a ring around the middle (beyond the resting boxes): size and place of static box
+// i (0 is the ground).
+void StaticBox(const Case& c, int i, Vector3& pos, Vector3& size) {
+  if (i == 0) {
+    pos = {0, -0.5f, 0};
+    size = {200, 1, 200};
+    return;
+  }
+  float a = float(i) * 0.7f;
+  float r = c.resting ? 24.0f + float(i) : 7.0f + 0.5f * float(i);
+  pos = {std::cos(a) * r, 0.25f + 0.1f * float(i % 4), std::sin(a) * r};
+  size = {3, 0.5f, 2};
+}
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // ---------------------------------------------------------------- through our layer
 
-double RunOurs(float& checksum) {
+double RunOurs(const Case& c, double& checksum, bool& allAsleep) {
   Engine e;
   PhysicsWorld::Get();
-  Object& g = e.CreateObject("ground");
-  g.GetTransform().SetPosition({0, -0.5f, 0});
-  g.AddComponent<BoxCollider>().SetSize({40, 1, 40});
-  std::vector<Object*> all;
-  for (int c = 0; c < kChains; ++c) {
+  for (int i = 0; i < c.statics; ++i) {
+    Vector3 p, s;
+    StaticBox(c, i, p, s);
+    Object& o = e.CreateObject("static");
+    o.GetTransform().SetPosition(p);
+    o.AddComponent<BoxCollider>().SetSize(s);
+  }
+  std::vector<RigidBody*> all;
+  auto settle = [&](RigidBody& rb) {
+    if (c.awake) rb.SetSleepThreshold(0);
+    all.push_back(&rb);
+  };
+  for (int ch = 0; ch < c.chains; ++ch) {
     Object& root = e.CreateObject("chain");
     RigidBody* prev = nullptr;
-    for (int l = 0; l < kLinks; ++l) {
+    for (int l = 0; l < c.links; ++l) {
       Object& o = e.CreateObject("link", &root);
-      o.GetTransform().SetPosition(LinkPos(c, l));
-      o.AddComponent<BoxCollider>().SetSize(kLinkSize);
+      o.GetTransform().SetPosition(LinkPos(c, ch, l));
+      if (c.capsules) {
+        auto& cap = o.AddComponent<CapsuleCollider>();
+        cap.SetRadius(kCapsuleRadius);
+        cap.SetHeight(kCapsuleHeight);
+      } else {
+        o.AddComponent<BoxCollider>().SetSize(kLinkBox);
+      }
       RigidBody& rb = o.AddComponent<RigidBody>();
-      all.push_back(&o);
+      settle(rb);
       if (prev) {
         auto& j = o.AddComponent<ConfigurableJoint>();
-        j.SetAnchor({0, -0.15f, 0});
+        j.SetAnchor({0, -LinkLength(c) * 0.5f, 0});
         j.SetAxis(Vector3::right());
         j.SetSecondaryAxis(Vector3::up());
         j.SetConnectedBody(prev);
@@ -71,34 +146,37 @@ double RunOurs(float& checksum) {
       prev = &rb;
     }
   }
-  for (int i = 0; i < kBoxes; ++i) {
+  for (int i = 0; i < c.boxes; ++i) {
     Object& o = e.CreateObject("box");
-    o.GetTransform().SetPosition(BoxPos(i));
+    o.GetTransform().SetPosition(BoxPos(c, i));
     o.AddComponent<BoxCollider>();
-    o.AddComponent<RigidBody>();
-    all.push_back(&o);
+    settle(o.AddComponent<RigidBody>());
   }
   e.Step();  // builds everything
+  if (c.resting)
+    for (int i = 0; i < 200 && !std::all_of(all.begin(), all.end(), [](RigidBody* b) { return b->IsSleeping(); }); ++i)
+      e.Step();
+  allAsleep = std::all_of(all.begin(), all.end(), [](RigidBody* b) { return b->IsSleeping(); });
   auto t0 = std::chrono::steady_clock::now();
-  for (int s = 0; s < kSteps; ++s) e.Step();
+  for (int s = 0; s < c.steps; ++s) e.Step();
   auto t1 = std::chrono::steady_clock::now();
   checksum = 0;
-  for (Object* o : all) checksum += o->GetTransform().Position().y;
+  for (RigidBody* b : all) checksum += b->GetTransform().Position().y;
   return Seconds(t1 - t0);
 }
 
 // ---------------------------------------------------------------- bare Bullet
 
-double RunBare(float& checksum) {
+double RunBare(const Case& c, double& checksum, bool& allAsleep) {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(btVector3(0, -9.81f, 0));
-  gDeactivationTime = 0.5f;  // what our layer uses
+  gDeactivationTime = 0.5f;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<btRigidBody>> objects;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints;
   auto box = [&](const btVector3& half) {
     shapes.push_back(std::make_unique<btBoxShape>(half));
@@ -110,31 +188,39 @@ double RunBare(float& checksum) {
     if (mass > 0) s->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s, inertia);
     info.m_startWorldTransform.setOrigin(p);
-    // The same body settings our layer gives a default body: angular drag 0.05 as a per-second
-    // damping, and its sleep threshold of 0.005 (energy per mass) as a speed.
-    info.m_angularDamping = 1.0f - std::pow(1.0f + 0.05f * kDt, -1.0f / kDt);
-    info.m_linearSleepingThreshold = std::sqrt(2.0f * 0.005f);
-    info.m_angularSleepingThreshold = std::sqrt(2.0f * 0.005f);
+    // Bullet multiplies the two frictions: each side gets the root of the combined value.
+    info.m_friction = std::sqrt(kFriction);
+    info.m_angularDamping = 1.0f - std::pow(1.0f + kAngularDrag * kDt, -1.0f / kDt);
+    float sleep = c.awake ? 0.0f : std::sqrt(2.0f * kSleepThreshold);
+    info.m_linearSleepingThreshold = sleep;
+    info.m_angularSleepingThreshold = sleep;
     auto rb = std::make_unique<btRigidBody>(info);
     btRigidBody* raw = rb.get();
     world.addRigidBody(raw);
     objects.push_back(std::move(rb));
     return raw;
   };
-  body(box(btVector3(20, 0.5f, 20)), 0, btVector3(0, -0.5f, 0));
+  for (int i = 0; i < c.statics; ++i) {
+    Vector3 p, s;
+    StaticBox(c, i, p, s);
+    body(box(btVector3(s.x, s.y, s.z) * 0.5f), 0, btVector3(p.x, p.y, p.z));
+  }
   std::vector<btRigidBody*> all;
-  btCollisionShape* link = box(btVector3(kLinkSize.x, kLinkSize.y, kLinkSize.z) * 0.5f);
+  btCollisionShape* link = c.capsules
+                               ? (shapes.push_back(std::make_unique<btCapsuleShape>(kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius)),
+                                  shapes.back().get())
+                               : box(btVector3(kLinkBox.x, kLinkBox.y, kLinkBox.z) * 0.5f);
   btCollisionShape* unit = box(btVector3(0.5f, 0.5f, 0.5f));
-  const float d2r = SIMD_PI / 180.0f;
-  for (int c = 0; c < kChains; ++c) {
+  const float d2r = SIMD_PI / 180.0f, half = LinkLength(c) * 0.5f;
+  for (int ch = 0; ch < c.chains; ++ch) {
     btRigidBody* prev = nullptr;
-    for (int l = 0; l < kLinks; ++l) {
-      Vector3 p = LinkPos(c, l);
+    for (int l = 0; l < c.links; ++l) {
+      Vector3 p = LinkPos(c, ch, l);
       btRigidBody* rb = body(link, 1.0f, btVector3(p.x, p.y, p.z));
       all.push_back(rb);
       if (prev) {
-        btTransform fa(btQuaternion::getIdentity(), btVector3(0, -0.15f, 0));
-        btTransform fb(btQuaternion::getIdentity(), btVector3(0, 0.15f, 0));
+        btTransform fa(btQuaternion::getIdentity(), btVector3(0, -half, 0));
+        btTransform fb(btQuaternion::getIdentity(), btVector3(0, half, 0));
         auto j = std::make_unique<btGeneric6DofSpring2Constraint>(*rb, *prev, fa, fb);
         for (int i = 0; i < 3; ++i) j->setLimit(i, 0, 0);
         j->setLimit(3, -kSwing * d2r, kSwing * d2r);
@@ -152,34 +238,49 @@ double RunBare(float& checksum) {
       prev = rb;
     }
   }
-  for (int i = 0; i < kBoxes; ++i) {
-    Vector3 p = BoxPos(i);
+  for (int i = 0; i < c.boxes; ++i) {
+    Vector3 p = BoxPos(c, i);
     all.push_back(body(unit, 1.0f, btVector3(p.x, p.y, p.z)));
   }
+  auto sleeping = [&] {
+    return std::all_of(all.begin(), all.end(), [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; });
+  };
   world.stepSimulation(kDt, 0, kDt);
+  if (c.resting)
+    for (int i = 0; i < 200 && !sleeping(); ++i) world.stepSimulation(kDt, 0, kDt);
+  allAsleep = sleeping();
   auto t0 = std::chrono::steady_clock::now();
-  for (int s = 0; s < kSteps; ++s) world.stepSimulation(kDt, 0, kDt);
+  for (int s = 0; s < c.steps; ++s) world.stepSimulation(kDt, 0, kDt);
   auto t1 = std::chrono::steady_clock::now();
   checksum = 0;
   for (btRigidBody* rb : all) checksum += rb->getWorldTransform().getOrigin().y();
   for (auto& j : constraints) world.removeConstraint(j.get());
-  for (auto& o : objects) world.removeRigidBody(static_cast<btRigidBody*>(o.get()));
+  for (auto& o : objects) world.removeRigidBody(o.get());
   return Seconds(t1 - t0);
 }
 
 }  // namespace
 
-int main() {
-  double ours = 1e30, bare = 1e30;
-  float sumOurs = 0, sumBare = 0;
-  for (int r = 0; r < kRuns; ++r) {
-    bare = std::min(bare, RunBare(sumBare));
-    ours = std::min(ours, RunOurs(sumOurs));
+// Optional arguments: run only the cases whose names start with the first; with a second, "ours"
+// or "bare", run only that side (for a profiler; no ratio then).
+int main(int argc, char** argv) {
+  const char* only = argc > 1 ? argv[1] : "";
+  const std::string side = argc > 2 ? argv[2] : "";
+  for (const Case& c : kCases) {
+    if (std::strncmp(c.name, only, std::strlen(only)) != 0) continue;
+    int runs = c.boxes >= 3200 ? 3 : 5;
+    double ours = 1e30, bare = 1e30, sumOurs = 0, sumBare = 0;
+    bool asleepOurs = false, asleepBare = false;
+    for (int r = 0; r < runs; ++r) {
+      if (side != "ours") bare = std::min(bare, RunBare(c, sumBare, asleepBare));
+      if (side != "bare") ours = std::min(ours, RunOurs(c, sumOurs, asleepOurs));
+    }
+    if (!side.empty()) continue;
+    std::fprintf(stderr, "%s: %d steps, bare %.3f ms, ours %.3f ms per step (height sums %.1f, %.1f%s)\n", c.name,
+                 c.steps, bare * 1000.0 / c.steps, ours * 1000.0 / c.steps, sumBare, sumOurs,
+                 c.resting && !(asleepOurs && asleepBare) ? "; NOT all asleep" : "");
+    std::printf("%s ratio %.2f\n", c.name, ours / bare);
+    std::fflush(stdout);
   }
-  std::printf("physics step, %d chains x %d bodies + %d boxes, %d steps (best of %d)\n", kChains, kLinks, kBoxes,
-              kSteps, kRuns);
-  std::printf("  bare Bullet: %8.3f ms per step   (height sum %.2f)\n", bare * 1000.0 / kSteps, sumBare);
-  std::printf("  our layer:   %8.3f ms per step   (height sum %.2f)\n", ours * 1000.0 / kSteps, sumOurs);
-  std::printf("  ratio:       %8.3fx  (goal <= 1.25x)\n", ours / bare);
   return 0;
 }

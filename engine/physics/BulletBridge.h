@@ -1,7 +1,9 @@
 #pragma once
-// Internal to engine/physics: the Bullet-side records behind bodies, colliders and joints, the
-// conversions between our types and Bullet's, and the world's private state. Nothing outside
-// this folder includes it.
+// Private to the .cpp files of engine/physics: the Bullet-side records behind bodies, colliders
+// and joints, the conversions between our types and Bullet's, and the world's private state. No
+// header includes it (the public headers name these records only as incomplete types), so code
+// that includes engine/physics sees no Bullet header.
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -32,6 +34,14 @@ inline btTransform MakeBt(const Vector3& p, const Quaternion& q) { return btTran
 /// Bullet's damping factor per second that scales velocity by 1 / (1 + drag * dt) per step.
 float DampingFromDrag(float drag, float dt);
 
+/// A collider's Bullet shape, with the vertex and index copies a triangle mesh shape points into.
+struct ColliderShape {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> triangles;
+  std::vector<int> indices;
+  std::vector<float> vertices;
+};
+
 /// Keeps a kinematic body's target pose; Bullet reads it at the start of each step and derives
 /// the body's velocity from the move, so what rests on the body is carried along.
 struct KinematicState : btMotionState {
@@ -61,6 +71,12 @@ struct PhysObject {
   bool inWorld = false;
   bool dirty = true;
   bool dynamic = false;        // Body and not kinematic
+  // A component on it (or its body's object) hears contacts or zones, or its contacts limit
+  // its depenetration speed: its pairs are tracked.
+  bool listens = false;
+  uint64_t listenersSeen = 0;  // the component lists `listens` was worked out from
+  struct WorldImpl* world = nullptr;
+  bool awakeBefore = false;               // active before the last step
   btVector3 preVelocity{0, 0, 0};         // before the last step: what contacts report
   btVector3 preAngularVelocity{0, 0, 0};
 
@@ -152,20 +168,27 @@ struct PairKeyHash {
   size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
 };
 
-/// A touching pair as tracked from step to step. Its colliders are live: a collider leaving the
-/// simulation takes its pairs with it (and is noted while hooks run, see `removed`).
+/// A touching pair as tracked from step to step, in a slot of the world's pair table. Its
+/// colliders are live: a collider leaving the simulation takes its pairs with it (and is noted
+/// while hooks run, see `removed`).
 struct PairState {
   PairKey key;
   Collider* a = nullptr;
   Collider* b = nullptr;
   bool zone = false;
+  bool live = false;      // the slot holds a pair
+  uint64_t seenStep = 0;  // the last step whose contacts included it
 };
 
-/// One hook to send after a step, for the pair at `pair` in the step's pair list.
+enum class ContactKind { Silent, Enter, Stay, Exit };  // Silent: a sleeping pair, kept
+
+/// One hook to send after a step.
 struct ContactEvent {
-  size_t pair = 0;
+  PairKey key;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
   bool zone = false;
-  int kind = 0;  // -1 silent (asleep), 0 enter, 1 stay, 2 exit
+  ContactKind kind = ContactKind::Enter;
   Contact ca, cb;  // as seen from the pair's first and second collider
 };
 
@@ -192,11 +215,19 @@ struct WorldImpl {
   bool anyDirty = false;
   std::vector<std::unique_ptr<JointRec>> joints;
   std::unordered_set<PairKey, PairKeyHash> ignoredPairs;
-  std::vector<PairState> pairs;  // touching after the last step, in report order
-  std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
-  std::vector<PairState> nowPairs;  // step buffers, kept for their capacity
-  std::unordered_map<PairKey, size_t, PairKeyHash> nowIndex;
-  std::vector<ContactEvent> events;
+  // Contact bookkeeping covers only pairs with a listener on either side (PhysObject::listens):
+  // the manifolds with points between such objects, kept up to date by Bullet's manifold
+  // callbacks, in an order that depends only on the order of those callbacks.
+  std::vector<btPersistentManifold*> watched;
+  std::unordered_map<const btPersistentManifold*, size_t> watchedAt;
+  bool rewatch = false;  // a listener came or went: gather the watched manifolds again
+  bool recheckListeners = false;  // a component was torn down: check every record's listeners
+  // Touching pairs by slot (exits go out in slot order), found by key.
+  std::vector<PairState> pairs;
+  std::vector<uint32_t> freePairs;
+  std::unordered_map<PairKey, uint32_t, PairKeyHash> pairIndex;
+  uint64_t contactStep = 0;
+  std::vector<ContactEvent> events;  // kept for the capacity of their point lists
   // Colliders that left while hooks were being sent: their later events are dropped.
   int delivering = 0;
   std::vector<uint64_t> removed;
@@ -205,10 +236,22 @@ struct WorldImpl {
   // Records.
   PhysObject& NewObject(PhysObject::Kind kind);
   void DestroyObject(PhysObject& o);
-  void RemoveFromWorld(PhysObject& o);
+  void RemoveFromWorld(PhysObject& o, bool wake = true);
+  /// Wakes the bodies touching a static collider.
+  void WakeTouching(PhysObject& o);
   void AddToWorld(PhysObject& o);
   void Refilter(PhysObject& o);
   void Rebuild(PhysObject& o);
+  // Rebuild's jobs: a static or trigger collider on its own; a body's colliders, their shapes,
+  // its mass properties, its collision shape and its Bullet body.
+  void RebuildCollider(PhysObject& o, const btTransform& pose);
+  void RebuildBody(PhysObject& o, const btTransform& pose);
+  void GatherColliders(PhysObject& o);
+  float BuildShapes(PhysObject& o, std::vector<btTransform>& local, std::vector<float>& volumes);
+  btVector3 MassProperties(PhysObject& o, const std::vector<btTransform>& local, const std::vector<float>& volumes,
+                           float totalVolume);
+  btCollisionShape* AssembleShape(PhysObject& o, const std::vector<btTransform>& local);
+  void ConfigureRigidBody(PhysObject& o, btCollisionShape* shape, btVector3 inertia, const btTransform& pose);
   void Prepare();
   void SyncIn();
   void SyncOut();
@@ -233,7 +276,18 @@ struct WorldImpl {
   void ProjectJoints();
 
   // Contacts.
+  void Watch(btPersistentManifold* m);
+  void Unwatch(const btPersistentManifold* m);
+  void RewatchManifolds();
+  /// Whether the components that hear this object's reports changed; updates `listens`.
+  void CheckListeners(PhysObject& o, bool force);
   void Contacts();
+  /// Events of one manifold's touching points; `count` is the number of events so far.
+  void CollectManifold(btPersistentManifold& pm, size_t& count);
+  void CollectExits(size_t& count);
+  void DeliverEvents(size_t count);
+  ContactEvent& NextEvent(size_t& count);
+  void FreePair(uint32_t slot);
   void AddPoint(ContactEvent& e, const btManifoldPoint& pt, bool swap, Collider* ca, Collider* cb, PhysObject* o0,
                 PhysObject* o1);
   void SendExits(const Collider& c);

@@ -1,6 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +13,12 @@ namespace engine {
 namespace {
 uint64_t g_lastColliderId = 0;
 const PhysicsMaterial kDefaultMaterial{};
+
+std::unique_ptr<detail::ColliderShape> Wrap(std::unique_ptr<btCollisionShape> shape) {
+  auto s = std::make_unique<detail::ColliderShape>();
+  s->shape = std::move(shape);
+  return s;
+}
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxComponent(const Vector3& v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
@@ -63,17 +68,21 @@ const PhysicsMaterial& Collider::EffectiveMaterial() const {
 
 void Collider::MaterialChanged() {
   // Contacts made from now on use the new values; existing contact points keep theirs.
-  if (physObject_ && physObject_->co) physObject_->co->setFriction(EffectiveMaterial().dynamicFriction);
+  if (!physObject_ || !physObject_->co) return;
+  physObject_->co->setFriction(EffectiveMaterial().dynamicFriction);
+  // Bodies resting on a static collider sleep through its change unless woken.
+  if (PhysicsWorld* w = PhysicsWorld::Find()) w->Impl().WakeTouching(*physObject_);
 }
 
 Bounds Collider::WorldBounds() const {
   if (!physObject_ || !physObject_->co || !shape_) return Bounds();
+  const btCollisionShape& shape = *shape_->shape;
   btTransform t = physObject_->co->getWorldTransform();
   // In a compound the shape has its own place; otherwise it sits at the object's frame.
   if (physObject_->compound && childIndex_ >= 0 && childIndex_ < physObject_->compound->getNumChildShapes())
     t = t * physObject_->compound->getChildTransform(childIndex_);
   btVector3 mn, mx;
-  shape_->getAabb(t, mn, mx);
+  shape.getAabb(t, mn, mx);
   return Bounds::MinMax(detail::FromBt(mn), detail::FromBt(mx));
 }
 
@@ -96,9 +105,9 @@ bool Collider::Raycast(const Vector3& origin, const Vector3& direction, float ma
   btVector3 from = detail::ToBt(origin), to = detail::ToBt(origin + dir * len);
   btCollisionWorld::ClosestRayResultCallback cb(from, to);
   btCollisionObject probe;
-  probe.setCollisionShape(shape_.get());
+  probe.setCollisionShape(shape_->shape.get());
   probe.setWorldTransform(shapeT);
-  btCollisionObjectWrapper wrap(nullptr, shape_.get(), &probe, shapeT, -1, -1);
+  btCollisionObjectWrapper wrap(nullptr, shape_->shape.get(), &probe, shapeT, -1, -1);
   btCollisionWorld::rayTestSingleInternal(btTransform(btQuaternion::getIdentity(), from),
                                           btTransform(btQuaternion::getIdentity(), to), &wrap, cb);
   if (!cb.hasHit()) return false;
@@ -133,13 +142,13 @@ void BoxCollider::SetSize(const Vector3& s) {
   size_ = s;
   ShapeChanged();
 }
-std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale, bool) {
+std::unique_ptr<detail::ColliderShape> BoxCollider::MakeShape(const Vector3& scale, bool) {
   Vector3 half = Abs(Vector3::Scale(size_, scale)) * 0.5f;
   auto s = std::make_unique<btBoxShape>(detail::ToBt(half));
   // Bullet's box margin is inside the box; keep it small next to thin boxes.
   float smallest = std::min(half.x, std::min(half.y, half.z));
   s->setMargin(std::min(0.04f, std::max(0.001f, smallest * 0.2f)));
-  return s;
+  return Wrap(std::move(s));
 }
 float BoxCollider::Volume(const Vector3& scale) const {
   Vector3 s = Abs(Vector3::Scale(size_, scale));
@@ -150,8 +159,8 @@ void SphereCollider::SetRadius(float r) {
   radius_ = r;
   ShapeChanged();
 }
-std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale, bool) {
-  return std::make_unique<btSphereShape>(std::fabs(radius_) * MaxComponent(scale));
+std::unique_ptr<detail::ColliderShape> SphereCollider::MakeShape(const Vector3& scale, bool) {
+  return Wrap(std::make_unique<btSphereShape>(std::fabs(radius_) * MaxComponent(scale)));
 }
 float SphereCollider::Volume(const Vector3& scale) const {
   float r = std::fabs(radius_) * MaxComponent(scale);
@@ -179,12 +188,12 @@ void CapsuleDims(int dir, float radius, float height, const Vector3& scale, floa
   cyl = std::max(0.0f, std::fabs(height) * along - 2.0f * r);
 }
 }  // namespace
-std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scale, bool) {
+std::unique_ptr<detail::ColliderShape> CapsuleCollider::MakeShape(const Vector3& scale, bool) {
   float r, cyl;
   CapsuleDims(direction_, radius_, height_, scale, r, cyl);
-  if (direction_ == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
-  if (direction_ == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
-  return std::make_unique<btCapsuleShape>(r, cyl);
+  if (direction_ == 0) return Wrap(std::make_unique<btCapsuleShapeX>(r, cyl));
+  if (direction_ == 2) return Wrap(std::make_unique<btCapsuleShapeZ>(r, cyl));
+  return Wrap(std::make_unique<btCapsuleShape>(r, cyl));
 }
 float CapsuleCollider::Volume(const Vector3& scale) const {
   float r, cyl;
@@ -205,8 +214,8 @@ void MeshCollider::SetConvex(bool on) {
   ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale, bool forDynamic) {
-  if (!mesh_ || mesh_->vertices.empty()) return std::make_unique<btEmptyShape>();
+std::unique_ptr<detail::ColliderShape> MeshCollider::MakeShape(const Vector3& scale, bool forDynamic) {
+  if (!mesh_ || mesh_->vertices.empty()) return Wrap(std::make_unique<btEmptyShape>());
   if (!convex_ && forDynamic)
     Log::Warning("[Physics] " + GetObject().Name() + ": a concave mesh on a moving body collides as its convex hull");
   if (convex_ || forDynamic) {
@@ -214,26 +223,26 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale, 
     for (const Vector3& v : mesh_->vertices) hull->addPoint(detail::ToBt(Vector3::Scale(v, scale)), false);
     hull->recalcLocalAabb();
     hull->optimizeConvexHull();
-    return hull;
+    return Wrap(std::move(hull));
   }
   // Keep only whole triangles whose indices are in range.
-  indexCopy_.clear();
+  auto out = std::make_unique<detail::ColliderShape>();
   size_t nv = mesh_->vertices.size();
   for (size_t i = 0; i + 2 < mesh_->triangles.size(); i += 3) {
     uint32_t a = mesh_->triangles[i], b = mesh_->triangles[i + 1], c = mesh_->triangles[i + 2];
     if (a >= nv || b >= nv || c >= nv) continue;
-    indexCopy_.insert(indexCopy_.end(), {int(a), int(b), int(c)});
+    out->indices.insert(out->indices.end(), {int(a), int(b), int(c)});
   }
-  if (indexCopy_.empty()) return std::make_unique<btEmptyShape>();
-  vertexCopy_.clear();
+  if (out->indices.empty()) return Wrap(std::make_unique<btEmptyShape>());
   for (const Vector3& v : mesh_->vertices) {
     Vector3 s = Vector3::Scale(v, scale);
-    vertexCopy_.insert(vertexCopy_.end(), {s.x, s.y, s.z});
+    out->vertices.insert(out->vertices.end(), {s.x, s.y, s.z});
   }
-  triangles_ = std::make_unique<btTriangleIndexVertexArray>(int(indexCopy_.size() / 3), indexCopy_.data(),
-                                                            int(3 * sizeof(int)), int(nv), vertexCopy_.data(),
-                                                            int(3 * sizeof(float)));
-  return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+  out->triangles = std::make_unique<btTriangleIndexVertexArray>(int(out->indices.size() / 3), out->indices.data(),
+                                                                int(3 * sizeof(int)), int(nv), out->vertices.data(),
+                                                                int(3 * sizeof(float)));
+  out->shape = std::make_unique<btBvhTriangleMeshShape>(out->triangles.get(), true);
+  return out;
 }
 
 float MeshCollider::Volume(const Vector3& scale) const {

@@ -11,14 +11,12 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
-class btCollisionShape;
-class btTriangleIndexVertexArray;
-
 namespace engine {
 
 namespace detail {
 struct PhysObject;
 struct WorldImpl;
+struct ColliderShape;
 }
 
 class Collider : public Component {
@@ -53,8 +51,6 @@ class Collider : public Component {
   void OnActivated() override;
   void OnDeactivated() override;
 
-  /// Builds the Bullet shape for the given world scale (centre not applied).
-  virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) = 0;
   /// Local centre of the shape in the object's frame.
   Vector3 Center() const { return center_; }
   void SetCenter(const Vector3& c);
@@ -71,8 +67,10 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend void RegisterPhysicsTypes();
   friend struct detail::WorldImpl;
+  /// Builds the simulation's shape for the given world scale (centre not applied); the world
+  /// calls it when the collider joins or its settings changed.
+  virtual std::unique_ptr<detail::ColliderShape> MakeShape(const Vector3& scale, bool forDynamic) = 0;
   uint64_t id_;
   Vector3 center_;
   bool isTrigger_ = false;
@@ -81,7 +79,7 @@ class Collider : public Component {
   // Kept by the world while the collider takes part in the simulation.
   detail::PhysObject* physObject_ = nullptr;
   int childIndex_ = -1;
-  std::unique_ptr<btCollisionShape> shape_;
+  std::unique_ptr<detail::ColliderShape> shape_;
 };
 
 class BoxCollider : public Collider {
@@ -89,11 +87,10 @@ class BoxCollider : public Collider {
   Vector3 Size() const { return size_; }
   void SetSize(const Vector3& s);
 
-  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
   float Volume(const Vector3& scale) const override;
 
  private:
-  friend void RegisterPhysicsTypes();
+  std::unique_ptr<detail::ColliderShape> MakeShape(const Vector3& scale, bool forDynamic) override;
   Vector3 size_ = Vector3::one();
 };
 
@@ -102,11 +99,10 @@ class SphereCollider : public Collider {
   float Radius() const { return radius_; }
   void SetRadius(float r);
 
-  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
   float Volume(const Vector3& scale) const override;
 
  private:
-  friend void RegisterPhysicsTypes();
+  std::unique_ptr<detail::ColliderShape> MakeShape(const Vector3& scale, bool forDynamic) override;
   float radius_ = 0.5f;
 };
 
@@ -121,11 +117,10 @@ class CapsuleCollider : public Collider {
   int Direction() const { return direction_; }
   void SetDirection(int axis);
 
-  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
   float Volume(const Vector3& scale) const override;
 
  private:
-  friend void RegisterPhysicsTypes();
+  std::unique_ptr<detail::ColliderShape> MakeShape(const Vector3& scale, bool forDynamic) override;
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int direction_ = 1;
@@ -150,17 +145,13 @@ class MeshCollider : public Collider {
   bool Convex() const { return convex_; }
   void SetConvex(bool on);
 
-  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamic) override;
   float Volume(const Vector3& scale) const override;
   bool SupportsDynamic() const override { return convex_; }
 
  private:
-  friend void RegisterPhysicsTypes();
+  std::unique_ptr<detail::ColliderShape> MakeShape(const Vector3& scale, bool forDynamic) override;
   std::shared_ptr<const PhysicsMesh> mesh_;
   bool convex_ = false;
-  std::unique_ptr<btTriangleIndexVertexArray> triangles_;
-  std::vector<int> indexCopy_;
-  std::vector<float> vertexCopy_;
 };
 
 }  // namespace engine

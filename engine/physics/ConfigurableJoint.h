@@ -114,7 +114,6 @@ class ConfigurableJoint : public Joint {
  private:
   void SetMode(JointMotion& slot, JointMotion m);
 
-  friend void RegisterPhysicsTypes();
   Vector3 secondaryAxis_ = Vector3::up();
   JointMotion xMotion_ = JointMotion::Free, yMotion_ = JointMotion::Free, zMotion_ = JointMotion::Free;
   JointMotion angularXMotion_ = JointMotion::Free, angularYMotion_ = JointMotion::Free,

@@ -22,35 +22,31 @@ using detail::ToBt;
 
 namespace detail {
 
-void JointConstraint::Apply(const JointSetup& s, float dt) {
+void JointConstraint::Apply(const JointSetup& s, float) {
   setup_ = s;
   targetBasis_.setRotation(s.targetRotation);
   bool sphere = s.linear[0] == JointSetup::kLimited && s.linear[1] == JointSetup::kLimited &&
                 s.linear[2] == JointSetup::kLimited;
-  // A limit spring softens the limit: Bullet's stop ERP set so that the pull-back per step is
-  // the one of that spring and damper.
-  auto soft = [&](int index, float k, float c) {
-    float erp = k > 0 ? k * dt / (k * dt + c) : 0.2f;
-    setParam(BT_CONSTRAINT_STOP_ERP, std::clamp(erp, 0.0f, 1.0f), index);
-  };
   for (int i = 0; i < 3; ++i) {
     int mode = s.linear[i];
     if (sphere || s.distanceSpring) mode = JointSetup::kFree;
+    // A limit with a spring is soft: our own rows pull back past it (BuildRows); Bullet's stop
+    // would hold it hard under a steady load.
+    bool springy = mode == JointSetup::kLimited && s.linearSpring > 0;
     if (mode == JointSetup::kLocked) setLimit(i, 0, 0);
-    else if (mode == JointSetup::kLimited) setLimit(i, -s.linearLimit, s.linearLimit);
+    else if (mode == JointSetup::kLimited && !springy) setLimit(i, -s.linearLimit, s.linearLimit);
     else setLimit(i, 1, -1);
     setBounce(i, s.linearBounce);
-    soft(i, s.linearSpring, s.linearDamper);
   }
   for (int i = 0; i < 3; ++i) {
     int mode = s.angular[i];
     if (mode == JointSetup::kLocked) setLimit(3 + i, 0, 0);
+    else if (mode == JointSetup::kLimited && s.angSpring[i] > 0) setLimit(3 + i, 1, -1);  // soft, as above
     else if (mode == JointSetup::kLimited)
       // Bullet's 6-dof angles count the other way round from ours.
       setLimit(3 + i, -std::max(s.angLow[i], s.angHigh[i]), -std::min(s.angLow[i], s.angHigh[i]));
     else setLimit(3 + i, 1, -1);
     setBounce(3 + i, s.angBounce[i]);
-    soft(3 + i, s.angSpring[i], s.angDamper[i]);
   }
 }
 
@@ -129,6 +125,21 @@ void JointConstraint::BuildRows(float dt) {
   float dist = delta.length();
   bool sphere = setup_.linear[0] == JointSetup::kLimited && setup_.linear[1] == JointSetup::kLimited &&
                 setup_.linear[2] == JointSetup::kLimited;
+  // Soft limits: a spring and damper that pull back only past the limit (engine sense).
+  auto softLimit = [&](const btVector3& axis, bool angular, float x, float lo, float hi, float k, float c) {
+    if (x > hi) springRow(axis, angular, k, c, hi - x, 0.0f, -SIMD_INFINITY, 0.0f);
+    else if (x < lo) springRow(axis, angular, k, c, lo - x, 0.0f, 0.0f, SIMD_INFINITY);
+  };
+  for (int i = 0; i < 3; ++i) {
+    if (!sphere && !setup_.distanceSpring && setup_.linear[i] == JointSetup::kLimited && setup_.linearSpring > 0) {
+      btVector3 axis = basis.getColumn(i);
+      softLimit(axis, false, delta.dot(axis), -setup_.linearLimit, setup_.linearLimit, setup_.linearSpring,
+                setup_.linearDamper);
+    }
+    if (setup_.angular[i] == JointSetup::kLimited && setup_.angSpring[i] > 0)
+      softLimit(getAxis(i), true, -getAngle(i), std::min(setup_.angLow[i], setup_.angHigh[i]),
+                std::max(setup_.angLow[i], setup_.angHigh[i]), setup_.angSpring[i], setup_.angDamper[i]);
+  }
   if (sphere && dist > 1e-6f) {
     btVector3 n = delta / dist;
     float over = dist - setup_.linearLimit;
@@ -379,6 +390,7 @@ void WorldImpl::ProjectJoints() {
     btTransform t = ra->getWorldTransform();
     t.setOrigin(t.getOrigin() + d * ((len - r.projectionDistance) / len));
     ra->setWorldTransform(t);
+    if (!ra->isActive()) world.updateSingleAabb(ra);
     btTransform p = t * r.a->offset.inverse();
     r.a->object->GetTransform().SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
     r.a->seenVersion = r.a->object->GetTransform().Version();

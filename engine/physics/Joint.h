@@ -95,7 +95,6 @@ class Joint : public Component {
   friend class PhysicsWorld;
   friend struct detail::WorldImpl;
   friend void detail::TakeFrames(detail::JointRec& r);
-  friend void RegisterPhysicsTypes();
   Ref<RigidBody> connectedBody_;
   Vector3 anchor_;
   Vector3 connectedAnchor_;
@@ -174,7 +173,6 @@ class HingeJoint : public Joint {
   void Describe(detail::JointSetup& setup) const override;
 
  private:
-  friend void RegisterPhysicsTypes();
   bool useLimits_ = false;
   bool useMotor_ = false;
   bool useSpring_ = false;
@@ -198,7 +196,6 @@ class SpringJoint : public Joint {
   void Describe(detail::JointSetup& setup) const override;
 
  private:
-  friend void RegisterPhysicsTypes();
   float spring_ = 10.0f;
   float damper_ = 0.2f;
   float minDistance_ = 0.0f;

@@ -8,84 +8,97 @@
 
 namespace engine {
 
+// Every field goes through the component's setter, so a scene file meets the same clamps and
+// rebuilds as code does (a mass of 0 becomes the smallest mass, not a body that never falls).
 void RegisterPhysicsTypes() {
   auto& r = TypeRegistry::Instance();
   r.Register<RigidBody>("engine::RigidBody")
-      .Field("mass", &RigidBody::mass_)
-      .Field("drag", &RigidBody::drag_)
-      .Field("angularDrag", &RigidBody::angularDrag_)
-      .Field("useGravity", &RigidBody::useGravity_)
-      .Field("isKinematic", &RigidBody::isKinematic_)
-      .Field("sleepThreshold", &RigidBody::sleepThreshold_)
-      .Field("maxAngularVelocity", &RigidBody::maxAngularVelocity_)
-      .Field("maxDepenetrationVelocity", &RigidBody::maxDepenetrationVelocity_)
-      .Field("constraints", &RigidBody::constraints_);
+      .Property("mass", &RigidBody::Mass, &RigidBody::SetMass)
+      .Property("drag", &RigidBody::Drag, &RigidBody::SetDrag)
+      .Property("angularDrag", &RigidBody::AngularDrag, &RigidBody::SetAngularDrag)
+      .Property("useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity)
+      .Property("isKinematic", &RigidBody::IsKinematic, &RigidBody::SetIsKinematic)
+      .Property("sleepThreshold", &RigidBody::SleepThreshold, &RigidBody::SetSleepThreshold)
+      .Property("maxAngularVelocity", &RigidBody::MaxAngularVelocity, &RigidBody::SetMaxAngularVelocity)
+      .Property("maxDepenetrationVelocity", &RigidBody::MaxDepenetrationVelocity,
+                &RigidBody::SetMaxDepenetrationVelocity)
+      .Property<int>(
+          "constraints", [](const RigidBody& b) { return int(b.Constraints()); },
+          [](RigidBody& b, const int& flags) { b.SetConstraints(uint32_t(flags)); });
 
-  r.Register<Collider>("engine::Collider").Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
-  r.Register<BoxCollider>("engine::BoxCollider").Base<Collider>().Field("size", &BoxCollider::size_);
-  r.Register<SphereCollider>("engine::SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius_);
+  r.Register<Collider>("engine::Collider")
+      .Property("isTrigger", &Collider::IsTrigger, &Collider::SetIsTrigger)
+      .Property("center", &Collider::Center, &Collider::SetCenter);
+  r.Register<BoxCollider>("engine::BoxCollider").Base<Collider>().Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
+  r.Register<SphereCollider>("engine::SphereCollider")
+      .Base<Collider>()
+      .Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
   r.Register<CapsuleCollider>("engine::CapsuleCollider")
       .Base<Collider>()
-      .Field("radius", &CapsuleCollider::radius_)
-      .Field("height", &CapsuleCollider::height_)
-      .Field("direction", &CapsuleCollider::direction_);
-  r.Register<MeshCollider>("engine::MeshCollider").Base<Collider>().Field("convex", &MeshCollider::convex_);
+      .Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
+      .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)
+      .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
+  r.Register<MeshCollider>("engine::MeshCollider").Base<Collider>().Property("convex", &MeshCollider::Convex, &MeshCollider::SetConvex);
 
   r.Register<Joint>("engine::Joint")
-      .Field("connectedBody", &Joint::connectedBody_)
-      .Field("anchor", &Joint::anchor_)
-      .Field("connectedAnchor", &Joint::connectedAnchor_)
-      .Field("autoConfigureConnectedAnchor", &Joint::autoConfigure_)
-      .Field("axis", &Joint::axis_)
-      .Field("breakForce", &Joint::breakForce_)
-      .Field("breakTorque", &Joint::breakTorque_)
-      .Field("enableCollision", &Joint::enableCollision_)
-      .Field("enablePreprocessing", &Joint::enablePreprocessing_);
+      .Property<Ref<RigidBody>>(
+          "connectedBody", [](const Joint& j) { return Ref<RigidBody>(j.ConnectedBody()); },
+          [](Joint& j, const Ref<RigidBody>& body) { j.SetConnectedBody(body.Get()); })
+      .Property("anchor", &Joint::Anchor, &Joint::SetAnchor)
+      .Property("connectedAnchor", &Joint::ConnectedAnchor, &Joint::SetConnectedAnchor)
+      .Property("autoConfigureConnectedAnchor", &Joint::AutoConfigureConnectedAnchor,
+                &Joint::SetAutoConfigureConnectedAnchor)
+      .Property("axis", &Joint::Axis, &Joint::SetAxis)
+      .Property("breakForce", &Joint::BreakForce, &Joint::SetBreakForce)
+      .Property("breakTorque", &Joint::BreakTorque, &Joint::SetBreakTorque)
+      .Property("enableCollision", &Joint::EnableCollision, &Joint::SetEnableCollision)
+      .Property("enablePreprocessing", &Joint::EnablePreprocessing, &Joint::SetEnablePreprocessing);
   r.Register<FixedJoint>("engine::FixedJoint").Base<Joint>();
   r.Register<HingeJoint>("engine::HingeJoint")
       .Base<Joint>()
-      .Field("useLimits", &HingeJoint::useLimits_)
-      .Field("limits", &HingeJoint::limits_)
-      .Field("useMotor", &HingeJoint::useMotor_)
-      .Field("motor", &HingeJoint::motor_)
-      .Field("useSpring", &HingeJoint::useSpring_)
-      .Field("spring", &HingeJoint::spring_);
+      .Property("useLimits", &HingeJoint::UseLimits, &HingeJoint::SetUseLimits)
+      .Property("limits", &HingeJoint::Limits, &HingeJoint::SetLimits)
+      .Property("useMotor", &HingeJoint::UseMotor, &HingeJoint::SetUseMotor)
+      .Property("motor", &HingeJoint::Motor, &HingeJoint::SetMotor)
+      .Property("useSpring", &HingeJoint::UseSpring, &HingeJoint::SetUseSpring)
+      .Property("spring", &HingeJoint::Spring, &HingeJoint::SetSpring);
   r.Register<SpringJoint>("engine::SpringJoint")
       .Base<Joint>()
-      .Field("spring", &SpringJoint::spring_)
-      .Field("damper", &SpringJoint::damper_)
-      .Field("minDistance", &SpringJoint::minDistance_)
-      .Field("maxDistance", &SpringJoint::maxDistance_);
+      .Property("spring", &SpringJoint::Spring, &SpringJoint::SetSpring)
+      .Property("damper", &SpringJoint::Damper, &SpringJoint::SetDamper)
+      .Property("minDistance", &SpringJoint::MinDistance, &SpringJoint::SetMinDistance)
+      .Property("maxDistance", &SpringJoint::MaxDistance, &SpringJoint::SetMaxDistance);
   const std::vector<std::string> motion = {"Locked", "Limited", "Free"};
-  r.Register<ConfigurableJoint>("engine::ConfigurableJoint")
+  using CJ = ConfigurableJoint;
+  r.Register<CJ>("engine::ConfigurableJoint")
       .Base<Joint>()
-      .Field("secondaryAxis", &ConfigurableJoint::secondaryAxis_)
-      .Field("xMotion", &ConfigurableJoint::xMotion_, motion)
-      .Field("yMotion", &ConfigurableJoint::yMotion_, motion)
-      .Field("zMotion", &ConfigurableJoint::zMotion_, motion)
-      .Field("angularXMotion", &ConfigurableJoint::angularXMotion_, motion)
-      .Field("angularYMotion", &ConfigurableJoint::angularYMotion_, motion)
-      .Field("angularZMotion", &ConfigurableJoint::angularZMotion_, motion)
-      .Field("linearLimit", &ConfigurableJoint::linearLimit_)
-      .Field("linearLimitSpring", &ConfigurableJoint::linearLimitSpring_)
-      .Field("lowAngularXLimit", &ConfigurableJoint::lowAngularX_)
-      .Field("highAngularXLimit", &ConfigurableJoint::highAngularX_)
-      .Field("angularXLimitSpring", &ConfigurableJoint::angularXLimitSpring_)
-      .Field("angularYLimit", &ConfigurableJoint::angularY_)
-      .Field("angularZLimit", &ConfigurableJoint::angularZ_)
-      .Field("angularYZLimitSpring", &ConfigurableJoint::angularYZLimitSpring_)
-      .Field("xDrive", &ConfigurableJoint::xDrive_)
-      .Field("yDrive", &ConfigurableJoint::yDrive_)
-      .Field("zDrive", &ConfigurableJoint::zDrive_)
-      .Field("angularXDrive", &ConfigurableJoint::angularXDrive_)
-      .Field("angularYZDrive", &ConfigurableJoint::angularYZDrive_)
-      .Field("targetPosition", &ConfigurableJoint::targetPosition_)
-      .Field("targetVelocity", &ConfigurableJoint::targetVelocity_)
-      .Field("targetRotation", &ConfigurableJoint::targetRotation_)
-      .Field("targetAngularVelocity", &ConfigurableJoint::targetAngularVelocity_)
-      .Field("projectionMode", &ConfigurableJoint::projectionMode_, {"None", "PositionAndRotation"})
-      .Field("projectionDistance", &ConfigurableJoint::projectionDistance_)
-      .Field("projectionAngle", &ConfigurableJoint::projectionAngle_);
+      .Property("secondaryAxis", &CJ::SecondaryAxis, &CJ::SetSecondaryAxis)
+      .Property("xMotion", &CJ::XMotion, &CJ::SetXMotion, motion)
+      .Property("yMotion", &CJ::YMotion, &CJ::SetYMotion, motion)
+      .Property("zMotion", &CJ::ZMotion, &CJ::SetZMotion, motion)
+      .Property("angularXMotion", &CJ::AngularXMotion, &CJ::SetAngularXMotion, motion)
+      .Property("angularYMotion", &CJ::AngularYMotion, &CJ::SetAngularYMotion, motion)
+      .Property("angularZMotion", &CJ::AngularZMotion, &CJ::SetAngularZMotion, motion)
+      .Property("linearLimit", &CJ::LinearLimit, &CJ::SetLinearLimit)
+      .Property("linearLimitSpring", &CJ::LinearLimitSpring, &CJ::SetLinearLimitSpring)
+      .Property("lowAngularXLimit", &CJ::LowAngularXLimit, &CJ::SetLowAngularXLimit)
+      .Property("highAngularXLimit", &CJ::HighAngularXLimit, &CJ::SetHighAngularXLimit)
+      .Property("angularXLimitSpring", &CJ::AngularXLimitSpring, &CJ::SetAngularXLimitSpring)
+      .Property("angularYLimit", &CJ::AngularYLimit, &CJ::SetAngularYLimit)
+      .Property("angularZLimit", &CJ::AngularZLimit, &CJ::SetAngularZLimit)
+      .Property("angularYZLimitSpring", &CJ::AngularYZLimitSpring, &CJ::SetAngularYZLimitSpring)
+      .Property("xDrive", &CJ::XDrive, &CJ::SetXDrive)
+      .Property("yDrive", &CJ::YDrive, &CJ::SetYDrive)
+      .Property("zDrive", &CJ::ZDrive, &CJ::SetZDrive)
+      .Property("angularXDrive", &CJ::AngularXDrive, &CJ::SetAngularXDrive)
+      .Property("angularYZDrive", &CJ::AngularYZDrive, &CJ::SetAngularYZDrive)
+      .Property("targetPosition", &CJ::TargetPosition, &CJ::SetTargetPosition)
+      .Property("targetVelocity", &CJ::TargetVelocity, &CJ::SetTargetVelocity)
+      .Property("targetRotation", &CJ::TargetRotation, &CJ::SetTargetRotation)
+      .Property("targetAngularVelocity", &CJ::TargetAngularVelocity, &CJ::SetTargetAngularVelocity)
+      .Property("projectionMode", &CJ::ProjectionMode, &CJ::SetProjectionMode, {"None", "PositionAndRotation"})
+      .Property("projectionDistance", &CJ::ProjectionDistance, &CJ::SetProjectionDistance)
+      .Property("projectionAngle", &CJ::ProjectionAngle, &CJ::SetProjectionAngle);
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
@@ -90,10 +92,20 @@ RigidBody* FindBody(const Collider& c) {
 
 // ---------------------------------------------------------------- world records
 
+namespace {
+void ManifoldStarted(btPersistentManifold* const& m);
+void ManifoldEnded(btPersistentManifold* const& m);
+}  // namespace
+
 WorldImpl::WorldImpl(PhysicsWorld& w) : owner(w) {
   filter.world = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Only moving objects get their boxes updated each step; whatever moves a sleeping or static
+  // object here updates its box itself (SyncIn, SyncOut, joint projection, Sleep).
+  world.setForceUpdateAllAabbs(false);
   gContactAddedCallback = CombineMaterials;
+  gContactStartedCallback = ManifoldStarted;
+  gContactEndedCallback = ManifoldEnded;
   // Bodies fall asleep after half a second below their thresholds.
   gDeactivationTime = 0.5f;
 }
@@ -101,12 +113,13 @@ WorldImpl::WorldImpl(PhysicsWorld& w) : owner(w) {
 WorldImpl::~WorldImpl() {
   for (auto& j : joints)
     if (j->constraint) world.removeConstraint(j->constraint.get());
-  for (auto& o : objects) RemoveFromWorld(*o);
+  for (auto& o : objects) RemoveFromWorld(*o, false);
 }
 
 PhysObject& WorldImpl::NewObject(PhysObject::Kind kind) {
   auto o = std::make_unique<PhysObject>();
   o->kind = kind;
+  o->world = this;
   PhysObject& ref = *o;
   objects.push_back(std::move(o));
   anyDirty = true;
@@ -114,8 +127,30 @@ PhysObject& WorldImpl::NewObject(PhysObject::Kind kind) {
   return ref;
 }
 
-void WorldImpl::RemoveFromWorld(PhysObject& o) {
+namespace {
+// Wakes the bodies whose boxes meet a box (grown by Bullet's contact breaking distance).
+struct WakeInBox : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (btRigidBody* rb = btRigidBody::upcast(co); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    return true;
+  }
+};
+}  // namespace
+
+void WorldImpl::WakeTouching(PhysObject& o) {
+  // Static colliders sleep in Bullet's sense (a sleeping body on one runs no narrow phase), so
+  // Bullet never wakes what rests on one that moves, changes or goes away: we do.
+  if (o.kind != PhysObject::Kind::Static || !o.inWorld || !o.co->getBroadphaseHandle()) return;
+  const btBroadphaseProxy& p = *o.co->getBroadphaseHandle();
+  btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  WakeInBox cb;
+  broadphase.aabbTest(p.m_aabbMin - grow, p.m_aabbMax + grow, cb);
+}
+
+void WorldImpl::RemoveFromWorld(PhysObject& o, bool wake) {
   if (!o.inWorld) return;
+  if (wake) WakeTouching(o);
   if (btRigidBody* rb = o.Rigid()) world.removeRigidBody(rb);
   else world.removeCollisionObject(o.co.get());
   o.inWorld = false;
@@ -126,6 +161,10 @@ void WorldImpl::AddToWorld(PhysObject& o) {
   if (btRigidBody* rb = o.Rigid()) world.addRigidBody(rb, 1, -1);
   else world.addCollisionObject(o.co.get(), 1, -1);
   o.inWorld = true;
+  // Bullet adds it with its bare box; the step's update would grow it by the contact distance,
+  // but only moving objects are updated: grow it now.
+  world.updateSingleAabb(o.co.get());
+  WakeTouching(o);
 }
 
 void WorldImpl::Refilter(PhysObject& o) {
@@ -174,34 +213,47 @@ void WorldImpl::Rebuild(PhysObject& o) {
   o.dirty = false;
   RemoveFromWorld(o);
   btTransform pose = MakeBt(o.object->GetTransform().Position(), o.object->GetTransform().Rotation());
-  if (o.kind != PhysObject::Kind::Body) {
-    Collider& c = *o.colliders[0];
-    o.scale = c.GetObject().GetTransform().LossyScale();
-    c.shape_.reset();
-    c.shape_ = c.MakeShape(o.scale, false);
-    c.childIndex_ = 0;
-    o.offset = btTransform(ToBt(c.ShapeRotation()), ToBt(Vector3::Scale(c.Center(), o.scale)));
-    if (!o.co) o.co = std::make_unique<btCollisionObject>();
-    o.co->setCollisionShape(c.shape_.get());
-    o.co->setUserPointer(&o);
-    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (o.kind == PhysObject::Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
-    else flags |= btCollisionObject::CF_STATIC_OBJECT;
-    o.co->setCollisionFlags(flags);
-    o.co->setFriction(c.EffectiveMaterial().dynamicFriction);
-    o.co->setRestitution(c.EffectiveMaterial().bounciness);
-    o.co->setWorldTransform(pose * o.offset);
-    if (o.kind == PhysObject::Kind::Trigger) o.co->setActivationState(DISABLE_DEACTIVATION);
-    o.seenVersion = o.object->GetTransform().Version();
-    LayerBitsOf(o, owner.LayerMasks());
-    AddToWorld(o);
-    return;
-  }
+  if (o.kind == PhysObject::Kind::Body) RebuildBody(o, pose);
+  else RebuildCollider(o, pose);
+}
 
+void WorldImpl::RebuildCollider(PhysObject& o, const btTransform& pose) {
+  Collider& c = *o.colliders[0];
+  o.scale = c.GetObject().GetTransform().LossyScale();
+  c.shape_.reset();
+  c.shape_ = c.MakeShape(o.scale, false);
+  c.childIndex_ = 0;
+  o.offset = btTransform(ToBt(c.ShapeRotation()), ToBt(Vector3::Scale(c.Center(), o.scale)));
+  if (!o.co) o.co = std::make_unique<btCollisionObject>();
+  o.co->setCollisionShape(c.shape_->shape.get());
+  o.co->setUserPointer(&o);
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (o.kind == PhysObject::Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
+  else flags |= btCollisionObject::CF_STATIC_OBJECT;
+  o.co->setCollisionFlags(flags);
+  o.co->setFriction(c.EffectiveMaterial().dynamicFriction);
+  o.co->setRestitution(c.EffectiveMaterial().bounciness);
+  o.co->setWorldTransform(pose * o.offset);
+  o.co->forceActivationState(o.kind == PhysObject::Kind::Trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  o.seenVersion = o.object->GetTransform().Version();
+  LayerBitsOf(o, owner.LayerMasks());
+  AddToWorld(o);
+}
+
+void WorldImpl::RebuildBody(PhysObject& o, const btTransform& pose) {
+  o.dynamic = !o.body->isKinematic_;
+  GatherColliders(o);
+  std::vector<btTransform> local;
+  std::vector<float> volumes;
+  float totalVolume = BuildShapes(o, local, volumes);
+  btVector3 inertia = MassProperties(o, local, volumes, totalVolume);
+  btCollisionShape* shape = AssembleShape(o, local);
+  ConfigureRigidBody(o, shape, inertia, pose);
+}
+
+// The colliders that belong to this body (not to a body further down).
+void WorldImpl::GatherColliders(PhysObject& o) {
   RigidBody& body = *o.body;
-  bool dynamic = !body.isKinematic_;
-  o.dynamic = dynamic;
-  // Gather the colliders that belong to this body (not to a body further down).
   for (Collider* c : o.colliders)
     if (c && c->physObject_ == &o) c->physObject_ = nullptr;
   o.colliders.clear();
@@ -209,14 +261,16 @@ void WorldImpl::Rebuild(PhysObject& o) {
   body.GetObject().GetComponentsInChildren(found);
   for (Collider* c : found)
     if (c->IsActiveAndEnabled() && !c->IsTrigger() && FindBody(*c) == &body) o.colliders.push_back(c);
+}
 
-  // Shapes and their poses in the body's object frame.
+// Each collider's shape and its pose in the body's object frame; returns the total volume.
+float WorldImpl::BuildShapes(PhysObject& o, std::vector<btTransform>& local, std::vector<float>& volumes) {
+  RigidBody& body = *o.body;
+  bool dynamic = o.dynamic;
   Transform& bt = body.GetTransform();
   Vector3 bodyScale = bt.LossyScale();
   o.scale = bodyScale;
   Quaternion invRot = Quaternion::Inverse(bt.Rotation());
-  std::vector<btTransform> local;
-  std::vector<float> volumes;
   float totalVolume = 0;
   for (Collider* c : o.colliders) {
     Transform& ct = c->GetTransform();
@@ -231,8 +285,14 @@ void WorldImpl::Rebuild(PhysObject& o) {
     volumes.push_back(v);
     totalVolume += v;
   }
+  return totalVolume;
+}
 
-  // Centre of mass and inertia: from the shapes, unless set.
+// Centre of mass (into o.offset, with the principal axes) and principal inertia: from the
+// shapes, unless set.
+btVector3 WorldImpl::MassProperties(PhysObject& o, const std::vector<btTransform>& local,
+                                    const std::vector<float>& volumes, float totalVolume) {
+  RigidBody& body = *o.body;
   btVector3 com(0, 0, 0);
   if (body.customCenterOfMass_) com = ToBt(body.centerOfMass_);
   else if (totalVolume > 0)
@@ -244,7 +304,7 @@ void WorldImpl::Rebuild(PhysObject& o) {
     for (size_t i = 0; i < local.size(); ++i) {
       float m = body.mass_ * volumes[i] / totalVolume;
       btMatrix3x3 r = local[i].getBasis();
-      btMatrix3x3 I = r * ShapeInertia(*o.colliders[i]->shape_, m) * r.transpose();
+      btMatrix3x3 I = r * ShapeInertia(*o.colliders[i]->shape_->shape, m) * r.transpose();
       btVector3 d = local[i].getOrigin() - com;
       float d2 = d.length2();
       btMatrix3x3 shift(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), d2 - d.y() * d.y(),
@@ -266,20 +326,24 @@ void WorldImpl::Rebuild(PhysObject& o) {
   }
   if (body.customInertiaRotation_) principalRot = ToBt(body.inertiaRotation_);
   o.offset = btTransform(principalRot, com);
+  return inertia;
+}
 
-  // The collision shape: one shape sitting exactly at the centre of mass is used as it is.
+// The collision shape: one shape sitting exactly at the centre of mass is used as it is, else a
+// compound of them all (an empty shape for none).
+btCollisionShape* WorldImpl::AssembleShape(PhysObject& o, const std::vector<btTransform>& local) {
   btCollisionShape* shape = nullptr;
   bool direct = o.colliders.size() == 1 && (o.offset.inverse() * local[0]).getOrigin().length2() < 1e-12f &&
                 std::fabs(std::fabs((o.offset.inverse() * local[0]).getRotation().w()) - 1.0f) < 1e-7f;
   o.compound.reset();
   if (direct) {
-    shape = o.colliders[0]->shape_.get();
+    shape = o.colliders[0]->shape_->shape.get();
     o.colliders[0]->childIndex_ = 0;
   } else if (!o.colliders.empty()) {
     o.compound = std::make_unique<btCompoundShape>(false, int(o.colliders.size()));
     btTransform inv = o.offset.inverse();
     for (size_t i = 0; i < o.colliders.size(); ++i) {
-      o.compound->addChildShape(inv * local[i], o.colliders[i]->shape_.get());
+      o.compound->addChildShape(inv * local[i], o.colliders[i]->shape_->shape.get());
       o.colliders[i]->childIndex_ = int(i);
     }
     shape = o.compound.get();
@@ -288,7 +352,14 @@ void WorldImpl::Rebuild(PhysObject& o) {
     shape = o.empty.get();
   }
   for (Collider* c : o.colliders) c->physObject_ = &o;
+  return shape;
+}
 
+// The Bullet body: made or updated, its mass, flags, motion state, pose, velocities kept across
+// the rebuild, materials and settings; then back into the world with its joints' frames updated.
+void WorldImpl::ConfigureRigidBody(PhysObject& o, btCollisionShape* shape, btVector3 inertia, const btTransform& pose) {
+  RigidBody& body = *o.body;
+  bool dynamic = o.dynamic;
   float mass = dynamic ? body.mass_ : 0.0f;
   if (!dynamic) inertia = btVector3(0, 0, 0);
   btRigidBody* rb = o.Rigid();
@@ -413,9 +484,11 @@ void WorldImpl::Prepare() {
 
 void WorldImpl::SyncIn() {
   const auto& masks = owner.LayerMasks();
+  bool recheck = std::exchange(recheckListeners, false);
   for (auto& up : objects) {
     PhysObject& o = *up;
     if (!o.co) continue;
+    CheckListeners(o, recheck);
     // A layer changed since the last step: the broadphase must filter the pairs again.
     uint32_t bits = 0;
     for (Collider* c : o.colliders)
@@ -452,23 +525,36 @@ void WorldImpl::SyncIn() {
       } else if (o.kinematic) {
         o.kinematic->target = rb->getWorldTransform();
       }
+      o.awakeBefore = rb->isActive();
       o.preVelocity = rb->getLinearVelocity();
       o.preAngularVelocity = rb->getAngularVelocity();
     } else if (t.Version() != o.seenVersion || (o.body && o.kind == PhysObject::Kind::Trigger)) {
+      bool moved = o.kind == PhysObject::Kind::Static;
+      if (moved) WakeTouching(o);  // what rested on it where it was
       o.co->setWorldTransform(MakeBt(t.Position(), t.Rotation()) * o.offset);
       o.seenVersion = t.Version();
+      if (moved) {
+        world.updateSingleAabb(o.co.get());
+        WakeTouching(o);  // and what it now meets
+      }
     }
   }
 }
 
 void WorldImpl::SyncOut() {
+  bool wrote = false;
   for (PhysObject* o : bodiesByDepth) {
     btRigidBody* rb = o->Rigid();
     if (!rb || !o->inWorld) continue;
-    if (o->dynamic && !rb->isActive()) continue;
+    if (o->dynamic && !rb->isActive()) {
+      // Fell asleep in this step: its box still shows where the step started.
+      if (o->awakeBefore) world.updateSingleAabb(rb);
+      continue;
+    }
     if (!o->dynamic && rb->getLinearVelocity().fuzzyZero() && rb->getAngularVelocity().fuzzyZero()) continue;
     btTransform p = rb->getWorldTransform() * o->offset.inverse();
     o->object->GetTransform().SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
+    wrote = true;
     RigidBody& b = *o->body;
     if (o->dynamic && b.maxAngularVelocity_ < 1e30f) {
       btVector3 w = rb->getAngularVelocity();
@@ -476,7 +562,9 @@ void WorldImpl::SyncOut() {
       if (len > b.maxAngularVelocity_) rb->setAngularVelocity(w * (b.maxAngularVelocity_ / len));
     }
   }
-  // Seen versions after every write: a parent's write moves its children too.
+  // Seen versions after every write: a parent's write moves its children too. Nothing moved (a
+  // scene at rest): nothing changed since SyncIn.
+  if (!wrote) return;
   for (auto& o : objects)
     if (o->co && (o->kind == PhysObject::Kind::Body || !o->body)) o->seenVersion = o->object->GetTransform().Version();
   for (auto& o : objects)
@@ -608,20 +696,145 @@ void WorldImpl::BodyOff(RigidBody& b) {
 
 // ---------------------------------------------------------------- contacts
 
+// Which manifolds are watched: Bullet calls these when a manifold gets its first point and when
+// it loses its last one (or goes away with its pair).
+namespace {
+PhysObject* OwnerOf(const btCollisionObject* co) { return static_cast<PhysObject*>(co->getUserPointer()); }
+
+void ManifoldStarted(btPersistentManifold* const& m) {
+  PhysObject* o0 = OwnerOf(m->getBody0());
+  PhysObject* o1 = OwnerOf(m->getBody1());
+  if (o0 && o1 && o0->world == o1->world && (o0->listens || o1->listens)) o0->world->Watch(m);
+}
+
+void ManifoldEnded(btPersistentManifold* const& m) {
+  PhysObject* o0 = OwnerOf(m->getBody0());
+  if (o0 && o0->world) o0->world->Unwatch(m);
+}
+
+// Whether a component's class overrides one of Component's hooks. The compilers we build with
+// follow the Itanium C++ ABI: a pointer to a virtual member function holds its slot's byte offset
+// in the class's virtual table (plus one; on ARM the flag is in the adjustment instead), and a
+// polymorphic object starts with its table's address. Elsewhere every component counts.
+template <typename... A>
+bool Overrides(const Component& c, void (Component::*hook)(A...)) {
+#if defined(__GNUC__)
+  struct Rep {
+    uintptr_t ptr;
+    ptrdiff_t adj;
+  };
+  static_assert(sizeof(hook) == sizeof(Rep));
+  Rep rep;
+  std::memcpy(&rep, &hook, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+  if (!(rep.adj & 1)) return true;
+  uintptr_t offset = rep.ptr;
+#else
+  if (!(rep.ptr & 1)) return true;
+  uintptr_t offset = rep.ptr - 1;
+#endif
+  auto slot = [offset](const Component& x) {
+    const char* table;
+    std::memcpy(&table, static_cast<const void*>(&x), sizeof table);
+    const void* f;
+    std::memcpy(&f, table + offset, sizeof f);
+    return f;
+  };
+  static const Component plain;
+  return slot(c) != slot(plain);
+#else
+  (void)c;
+  (void)hook;
+  return true;
+#endif
+}
+
+bool HearsContacts(const Component& c) {
+  return Overrides(c, &Component::OnContactEnter) || Overrides(c, &Component::OnContactStay) ||
+         Overrides(c, &Component::OnContactExit) || Overrides(c, &Component::OnZoneEnter) ||
+         Overrides(c, &Component::OnZoneStay) || Overrides(c, &Component::OnZoneExit);
+}
+
+// The objects whose components hear a record's reports: its own, its colliders' and, for a
+// trigger on a body, the body's.
+template <typename F>
+void ForEachListeningObject(const PhysObject& o, F&& f) {
+  f(*o.object);
+  for (Collider* c : o.colliders)
+    if (c && &c->GetObject() != o.object) f(c->GetObject());
+  if (o.kind == PhysObject::Kind::Trigger && o.body && &o.body->GetObject() != o.object) f(o.body->GetObject());
+}
+}  // namespace
+
+void WorldImpl::Watch(btPersistentManifold* m) {
+  if (!watchedAt.try_emplace(m, watched.size()).second) return;
+  watched.push_back(m);
+}
+
+void WorldImpl::Unwatch(const btPersistentManifold* m) {
+  auto it = watchedAt.find(m);
+  if (it == watchedAt.end()) return;
+  size_t at = it->second;
+  watchedAt.erase(it);
+  if (at + 1 != watched.size()) {
+    watched[at] = watched.back();
+    watchedAt[watched[at]] = at;
+  }
+  watched.pop_back();
+}
+
+void WorldImpl::RewatchManifolds() {
+  rewatch = false;
+  watched.clear();
+  watchedAt.clear();
+  int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() > 0) ManifoldStarted(m);
+  }
+}
+
+void WorldImpl::CheckListeners(PhysObject& o, bool force) {
+  // The component lists, summed up cheaply: a component added changes its list's length (or its
+  // storage), one removed has been torn down first, which forces the check. Who hears is worked
+  // out again only then.
+  uint64_t seen = 1469598103934665603ull;
+  auto mix = [&seen](uint64_t v) { seen = (seen ^ v) * 1099511628211ull; };
+  ForEachListeningObject(o, [&](const Object& obj) {
+    mix(reinterpret_cast<uintptr_t>(obj.Components().data()));
+    mix(obj.Components().size());
+  });
+  if (seen == o.listenersSeen && !force) return;
+  o.listenersSeen = seen;
+  // A limited depenetration speed is applied while the contacts are read: those count too.
+  bool listens = o.kind == PhysObject::Kind::Body && o.body && std::isfinite(o.body->maxDepenetrationVelocity_);
+  ForEachListeningObject(o, [&](const Object& obj) {
+    for (const auto& c : obj.Components()) listens = listens || HearsContacts(*c);
+  });
+  if (listens != o.listens) {
+    o.listens = listens;
+    rewatch = true;
+  }
+}
+
+void WorldImpl::FreePair(uint32_t slot) {
+  PairState& p = pairs[slot];
+  pairIndex.erase(p.key);
+  p.live = false;
+  freePairs.push_back(slot);
+}
+
 void WorldImpl::SendExits(const Collider& c) {
-  if (pairs.empty()) return;
+  if (pairIndex.empty()) return;
   std::vector<PairState> gone;
-  for (size_t i = 0; i < pairs.size();) {
-    if (pairs[i].key.a == c.ColliderId() || pairs[i].key.b == c.ColliderId()) {
-      gone.push_back(pairs[i]);
-      pairs.erase(pairs.begin() + long(i));
-    } else {
-      ++i;
+  for (uint32_t i = 0; i < pairs.size(); ++i) {
+    PairState& p = pairs[i];
+    if (p.live && (p.key.a == c.ColliderId() || p.key.b == c.ColliderId())) {
+      gone.push_back(p);
+      FreePair(i);
     }
   }
   if (gone.empty()) return;
-  pairIndex.clear();
-  for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
   ++delivering;
   for (PairState& p : gone) {
     if (Removed(p.key.a) || Removed(p.key.b)) continue;
@@ -644,7 +857,7 @@ void WorldImpl::SendExits(const Collider& c) {
 
 void WorldImpl::AddPoint(ContactEvent& e, const btManifoldPoint& pt, bool swap, Collider* ca, Collider* cb,
                          PhysObject* o0, PhysObject* o1) {
-  if (e.kind < 0 || e.zone) return;
+  if (e.kind == ContactKind::Silent || e.zone) return;
   // Bullet's normal points from body 1 toward body 0.
   btVector3 n0 = pt.m_normalWorldOnB;
   btVector3 na = swap ? -n0 : n0;
@@ -667,124 +880,137 @@ void WorldImpl::AddPoint(ContactEvent& e, const btManifoldPoint& pt, bool swap, 
   }
 }
 
-void WorldImpl::Contacts() {
-  // Buffers live in the world and keep their capacity from step to step.
-  nowPairs.clear();
-  nowIndex.clear();
-  size_t count = 0;
-  auto next = [&]() -> ContactEvent& {
-    if (count == events.size()) events.emplace_back();
-    ContactEvent& e = events[count++];
-    e.ca.contacts.clear();
-    e.cb.contacts.clear();
-    e.ca.impulse = e.cb.impulse = Vector3::zero();
-    return e;
-  };
-  int n = dispatcher.getNumManifolds();
-  for (int m = 0; m < n; ++m) {
-    btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
-    int np = pm->getNumContacts();
-    if (np == 0) continue;
-    auto* o0 = static_cast<PhysObject*>(pm->getBody0()->getUserPointer());
-    auto* o1 = static_cast<PhysObject*>(pm->getBody1()->getUserPointer());
-    if (!o0 || !o1) continue;
-    btRigidBody* r0 = o0->Rigid();
-    btRigidBody* r1 = o1->Rigid();
-    bool awake = (r0 && o0->dynamic && r0->isActive()) || (r1 && o1->dynamic && r1->isActive()) ||
-                 o0->kind == PhysObject::Kind::Trigger || o1->kind == PhysObject::Kind::Trigger ||
-                 (o0->kinematic != nullptr) || (o1->kinematic != nullptr);
-    // Points of one collider pair come together: look the pair up once for them.
-    Collider* last0 = nullptr;
-    Collider* last1 = nullptr;
-    size_t lastEvent = 0;
-    for (int i = 0; i < np; ++i) {
-      btManifoldPoint& pt = pm->getContactPoint(i);
-      if (pt.getDistance() > kContactOffset) continue;
-      Collider* c0 = o0->ColliderAt(pt.m_index0);
-      Collider* c1 = o1->ColliderAt(pt.m_index1);
-      if (!c0 || !c1) continue;
-      bool zone = c0->IsTrigger() || c1->IsTrigger();
-      if (zone && pt.getDistance() > 0) continue;
-      bool swap = c1->ColliderId() < c0->ColliderId();
-      Collider* ca = swap ? c1 : c0;
-      Collider* cb = swap ? c0 : c1;
-      if (c0 == last0 && c1 == last1) {
-        AddPoint(events[lastEvent], pt, swap, ca, cb, o0, o1);
-        continue;
-      }
-      if (!ignoredPairs.empty() && !CollidersAllowed(*c0, *c1)) continue;
-      PhysObject* oa = swap ? o1 : o0;
-      PhysObject* ob = swap ? o0 : o1;
-      PairKey key{ca->ColliderId(), cb->ColliderId()};
-      auto [it, fresh] = nowIndex.try_emplace(key, count);
-      last0 = c0;
-      last1 = c1;
-      lastEvent = it->second;
-      if (fresh) {
-        nowPairs.push_back({key, ca, cb, zone});
-        bool was = pairIndex.count(key) > 0;
-        ContactEvent& e = next();
-        e.pair = nowPairs.size() - 1;
-        e.zone = zone;
-        if (was && !awake) {
-          e.kind = -1;  // a sleeping pair: kept, silent
-          continue;
-        }
-        e.kind = was ? 1 : 0;
-        e.ca.collider = cb;
-        e.ca.rigidBody = ob->body;
-        e.ca.object = &cb->GetObject();
-        e.ca.thisCollider = ca;
-        e.cb.collider = ca;
-        e.cb.rigidBody = oa->body;
-        e.cb.object = &ca->GetObject();
-        e.cb.thisCollider = cb;
-        btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-        // Velocities from before the step: an impact reports how fast the bodies met.
-        auto pointVelocity = [&](PhysObject* o) {
-          btRigidBody* r = o->Rigid();
-          if (!r) return btVector3(0, 0, 0);
-          btVector3 v = o->dynamic ? o->preVelocity : r->getLinearVelocity();
-          btVector3 w = o->dynamic ? o->preAngularVelocity : r->getAngularVelocity();
-          return v + w.cross(p - r->getCenterOfMassPosition());
-        };
-        btVector3 va = pointVelocity(oa), vb = pointVelocity(ob);
-        e.ca.relativeVelocity = FromBt(vb - va);
-        e.cb.relativeVelocity = FromBt(va - vb);
-      }
-      AddPoint(events[it->second], pt, swap, ca, cb, o0, o1);
-    }
-  }
-  // Pairs no longer touching.
-  size_t touching = nowPairs.size();
-  for (PairState& p : pairs)
-    if (!nowIndex.count(p.key)) {
-      nowPairs.push_back(p);
-      ContactEvent& e = next();
-      e.pair = nowPairs.size() - 1;
-      e.zone = p.zone;
-      e.kind = 2;
-      e.ca = Contact{p.b, p.b->AttachedRigidBody(), &p.b->GetObject(), p.a, {}, {}, {}};
-      e.cb = Contact{p.a, p.a->AttachedRigidBody(), &p.a->GetObject(), p.b, {}, {}, {}};
-    }
-  pairs.assign(nowPairs.begin(), nowPairs.begin() + long(touching));
-  pairIndex.clear();
-  for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
+ContactEvent& WorldImpl::NextEvent(size_t& count) {
+  // The events keep their point lists' capacity from step to step.
+  if (count == events.size()) events.emplace_back();
+  ContactEvent& e = events[count++];
+  e.ca.contacts.clear();
+  e.cb.contacts.clear();
+  e.ca.impulse = e.cb.impulse = Vector3::zero();
+  return e;
+}
 
+void WorldImpl::CollectManifold(btPersistentManifold& pm, size_t& count) {
+  int np = pm.getNumContacts();
+  auto* o0 = OwnerOf(pm.getBody0());
+  auto* o1 = OwnerOf(pm.getBody1());
+  if (np == 0 || !o0 || !o1) return;
+  btRigidBody* r0 = o0->Rigid();
+  btRigidBody* r1 = o1->Rigid();
+  bool awake = (r0 && o0->dynamic && r0->isActive()) || (r1 && o1->dynamic && r1->isActive()) ||
+               o0->kind == PhysObject::Kind::Trigger || o1->kind == PhysObject::Kind::Trigger ||
+               (o0->kinematic != nullptr) || (o1->kinematic != nullptr);
+  // Points of one collider pair come together: look the pair up once for them.
+  Collider* last0 = nullptr;
+  Collider* last1 = nullptr;
+  size_t lastEvent = 0;
+  for (int i = 0; i < np; ++i) {
+    btManifoldPoint& pt = pm.getContactPoint(i);
+    if (pt.getDistance() > kContactOffset) continue;
+    Collider* c0 = o0->ColliderAt(pt.m_index0);
+    Collider* c1 = o1->ColliderAt(pt.m_index1);
+    if (!c0 || !c1) continue;
+    bool zone = c0->IsTrigger() || c1->IsTrigger();
+    if (zone && pt.getDistance() > 0) continue;
+    bool swap = c1->ColliderId() < c0->ColliderId();
+    Collider* ca = swap ? c1 : c0;
+    Collider* cb = swap ? c0 : c1;
+    if (c0 == last0 && c1 == last1) {
+      AddPoint(events[lastEvent], pt, swap, ca, cb, o0, o1);
+      continue;
+    }
+    if (!ignoredPairs.empty() && !CollidersAllowed(*c0, *c1)) continue;
+    PhysObject* oa = swap ? o1 : o0;
+    PhysObject* ob = swap ? o0 : o1;
+    PairKey key{ca->ColliderId(), cb->ColliderId()};
+    last0 = c0;
+    last1 = c1;
+    auto [it, fresh] = pairIndex.try_emplace(key, 0u);
+    if (fresh) {
+      if (freePairs.empty()) {
+        it->second = uint32_t(pairs.size());
+        pairs.emplace_back();
+      } else {
+        it->second = freePairs.back();
+        freePairs.pop_back();
+      }
+      pairs[it->second] = PairState{key, ca, cb, zone, true, 0};
+    }
+    PairState& ps = pairs[it->second];
+    if (ps.seenStep == contactStep) {
+      // The pair's points from an earlier manifold of this step (a compound touching twice).
+      for (size_t k = 0; k < count; ++k)
+        if (events[k].key == key) lastEvent = k;
+      AddPoint(events[lastEvent], pt, swap, ca, cb, o0, o1);
+      continue;
+    }
+    ps.seenStep = contactStep;
+    lastEvent = count;
+    ContactEvent& e = NextEvent(count);
+    e.key = key;
+    e.a = ca;
+    e.b = cb;
+    e.zone = zone;
+    if (!fresh && !awake) {
+      e.kind = ContactKind::Silent;
+      continue;
+    }
+    e.kind = fresh ? ContactKind::Enter : ContactKind::Stay;
+    e.ca.collider = cb;
+    e.ca.rigidBody = ob->body;
+    e.ca.object = &cb->GetObject();
+    e.ca.thisCollider = ca;
+    e.cb.collider = ca;
+    e.cb.rigidBody = oa->body;
+    e.cb.object = &ca->GetObject();
+    e.cb.thisCollider = cb;
+    btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+    // Velocities from before the step: an impact reports how fast the bodies met.
+    auto pointVelocity = [&](PhysObject* o) {
+      btRigidBody* r = o->Rigid();
+      if (!r) return btVector3(0, 0, 0);
+      btVector3 v = o->dynamic ? o->preVelocity : r->getLinearVelocity();
+      btVector3 w = o->dynamic ? o->preAngularVelocity : r->getAngularVelocity();
+      return v + w.cross(p - r->getCenterOfMassPosition());
+    };
+    btVector3 va = pointVelocity(oa), vb = pointVelocity(ob);
+    e.ca.relativeVelocity = FromBt(vb - va);
+    e.cb.relativeVelocity = FromBt(va - vb);
+    AddPoint(e, pt, swap, ca, cb, o0, o1);
+  }
+}
+
+void WorldImpl::CollectExits(size_t& count) {
+  // Pairs no longer touching, in slot order.
+  for (uint32_t i = 0; i < pairs.size(); ++i) {
+    PairState& p = pairs[i];
+    if (!p.live || p.seenStep == contactStep) continue;
+    ContactEvent& e = NextEvent(count);
+    e.key = p.key;
+    e.a = p.a;
+    e.b = p.b;
+    e.zone = p.zone;
+    e.kind = ContactKind::Exit;
+    e.ca = Contact{p.b, p.b->AttachedRigidBody(), &p.b->GetObject(), p.a, {}, {}, {}};
+    e.cb = Contact{p.a, p.a->AttachedRigidBody(), &p.a->GetObject(), p.b, {}, {}, {}};
+    FreePair(i);
+  }
+}
+
+void WorldImpl::DeliverEvents(size_t count) {
   ++delivering;
   for (size_t i = 0; i < count; ++i) {
     ContactEvent& e = events[i];
-    if (e.kind < 0) continue;
-    const PairState& ps = nowPairs[e.pair];
-    auto live = [&] { return !Removed(ps.key.a) && !Removed(ps.key.b); };
+    if (e.kind == ContactKind::Silent) continue;
+    auto live = [&] { return !Removed(e.key.a) && !Removed(e.key.b); };
     if (!live()) continue;
-    Collider& a = *ps.a;
-    Collider& b = *ps.b;
+    Collider& a = *e.a;
+    Collider& b = *e.b;
     if (e.zone) {
       auto call = [&](Collider& self, Collider& other) {
         Deliver(self, self.AttachedRigidBody(), [&](Component& x) {
-          if (e.kind == 0) x.OnZoneEnter(other);
-          else if (e.kind == 1) x.OnZoneStay(other);
+          if (e.kind == ContactKind::Enter) x.OnZoneEnter(other);
+          else if (e.kind == ContactKind::Stay) x.OnZoneStay(other);
           else x.OnZoneExit(other);
         });
       };
@@ -793,8 +1019,8 @@ void WorldImpl::Contacts() {
     } else {
       auto call = [&](Collider& self, const Contact& c) {
         Deliver(self, self.AttachedRigidBody(), [&](Component& x) {
-          if (e.kind == 0) x.OnContactEnter(c);
-          else if (e.kind == 1) x.OnContactStay(c);
+          if (e.kind == ContactKind::Enter) x.OnContactEnter(c);
+          else if (e.kind == ContactKind::Stay) x.OnContactStay(c);
           else x.OnContactExit(c);
         });
       };
@@ -803,6 +1029,15 @@ void WorldImpl::Contacts() {
     }
   }
   if (--delivering == 0) removed.clear();
+}
+
+void WorldImpl::Contacts() {
+  if (rewatch) RewatchManifolds();
+  ++contactStep;
+  size_t count = 0;
+  for (btPersistentManifold* m : watched) CollectManifold(*m, count);
+  CollectExits(count);
+  DeliverEvents(count);
 }
 
 }  // namespace detail
@@ -889,6 +1124,11 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::OnObjectDestroyed(Object&) {}
+
+void PhysicsWorld::OnComponentDeactivated(Component&) {
+  // It may leave its object (destroyed): who hears contacts is worked out again.
+  impl_->recheckListeners = true;
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!CheckLayer(a) || !CheckLayer(b)) throw std::out_of_range("layer must be 0..31");

@@ -84,6 +84,7 @@ class PhysicsWorld : public Component, public EngineSystem {
   void Integrate(float dt) override;
   void AfterIntegrate() override;
   void OnObjectDestroyed(Object& o) override;
+  void OnComponentDeactivated(Component& c) override;
 
   // Component.
   void OnDestroyed() override;

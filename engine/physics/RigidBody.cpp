@@ -62,7 +62,11 @@ void RigidBody::SetSleepThreshold(float e) {
   SettingsChanged();
 }
 void RigidBody::SetMaxAngularVelocity(float w) { maxAngularVelocity_ = w < 0 ? 0 : w; }
-void RigidBody::SetMaxDepenetrationVelocity(float v) { maxDepenetrationVelocity_ = v < 0 ? 0 : v; }
+void RigidBody::SetMaxDepenetrationVelocity(float v) {
+  maxDepenetrationVelocity_ = v < 0 ? 0 : v;
+  // Its contacts are read for the limit: the world works out who needs them again.
+  if (PhysicsWorld* w = PhysicsWorld::Find(); w && physObject_) w->Impl().recheckListeners = true;
+}
 void RigidBody::SetConstraints(uint32_t f) {
   constraints_ = int(f & kFreezeAll);
   SettingsChanged();
@@ -158,6 +162,8 @@ void RigidBody::Sleep() {
     rb->setLinearVelocity(btVector3(0, 0, 0));
     rb->setAngularVelocity(btVector3(0, 0, 0));
     rb->setActivationState(ISLAND_SLEEPING);
+    // Sleeping bodies' boxes are not updated: this one's must show where it stopped.
+    if (PhysicsWorld* w = PhysicsWorld::Find(); w && physObject_->inWorld) w->Impl().world.updateSingleAabb(rb);
   }
 }
 void RigidBody::WakeUp() {

@@ -96,7 +96,6 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend void RegisterPhysicsTypes();
   friend struct detail::WorldImpl;
   friend class Joint;
   void SettingsChanged();  // mass properties, flags: applied before the next step

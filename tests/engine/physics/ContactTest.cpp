@@ -314,3 +314,54 @@ TEST_F(Contacts, ObjectsDestroyedAtOnceInsideAHookGetNoFurtherReports) {
   Steps(3);
   EXPECT_TRUE(log.empty());
 }
+
+namespace {
+// Hears only one hook, through a class in between.
+struct StayHook : Component {
+  int stays = 0;
+  void OnContactStay(const Contact&) override { ++stays; }
+};
+struct CountingStays : StayHook {};
+struct Deaf : Component {};
+}  // namespace
+
+TEST_F(Contacts, ListenerAddedToATouchingPairHearsItFromTheNextStep) {
+  // Pairs nobody hears are not tracked; a listener that arrives later still hears the pair,
+  // starting with an Enter.
+  Ground();
+  Object& box = Box({0, 0.5f, 0});
+  box.GetComponent<RigidBody>()->SetSleepThreshold(0);
+  Steps(20);
+  auto& stays = box.AddComponent<CountingStays>();
+  engine.Step();
+  EXPECT_EQ(stays.stays, 0);  // new to the bookkeeping: an Enter first
+  Steps(5);
+  EXPECT_EQ(stays.stays, 5);
+  box.AddComponent<Log>(&log, "box");
+  Steps(3);
+  EXPECT_EQ(stays.stays, 8);  // the pair was known already: no second Enter
+  EXPECT_EQ(Count(log, "box enter ground"), 0);
+  EXPECT_EQ(Count(log, "box stay ground"), 3);
+  engine.DestroyImmediate(stays);
+  box.GetTransform().SetPosition({0, 5, 0});
+  Steps(2);
+  EXPECT_EQ(Count(log, "box exit ground"), 1);
+}
+
+TEST_F(Contacts, ListenerTakingAnotherComponentsPlaceIsHeard) {
+  // The object's component list keeps its length and storage: a component that does not listen
+  // leaves as one that does arrives.
+  Ground();
+  Object& box = Box({0, 0.5f, 0});
+  box.GetComponent<RigidBody>()->SetSleepThreshold(0);
+  auto& deaf = box.AddComponent<Deaf>();
+  engine.DestroyImmediate(box.AddComponent<Deaf>());  // leaves room for one more in the list
+  Steps(10);
+  const void* storage = box.Components().data();
+  engine.Destroy(deaf);
+  box.AddComponent<Log>(&log, "box");
+  Steps(3);
+  ASSERT_EQ(box.Components().data(), storage);
+  EXPECT_EQ(Count(log, "box enter ground"), 1);
+  EXPECT_EQ(Count(log, "box stay ground"), 2);
+}

@@ -358,3 +358,216 @@ TEST_F(PhysicsTest, ProjectionPullsADriftedBodyBack) {
   EXPECT_GT(drift[0], 0.05f);
   EXPECT_LT(drift[1], 0.0201f);
 }
+
+namespace {
+// A unit box held at its centre by a configurable joint to the world (axis X, secondary Y),
+// without gravity; linear axes locked.
+ConfigurableJoint& Pivoted(std::array<JointMotion, 3> angular) {
+  PhysicsWorld::Get().SetGravity(Vector3::zero());
+  Object& o = Engine::Instance().CreateObject("pivoted");
+  o.AddComponent<BoxCollider>();
+  o.AddComponent<RigidBody>().SetAngularDrag(0);
+  ConfigurableJoint& j = o.AddComponent<ConfigurableJoint>();
+  SetMotions(j, {K, K, K, angular[0], angular[1], angular[2]});
+  return j;
+}
+}  // namespace
+
+TEST_F(PhysicsTest, AngularLimitsStopTheBodysOwnTurn) {
+  // Engine-sense limits: X low -40, high 10 let the body turn from -10 to +40 about X; Y and Z
+  // limits are symmetric.
+  struct Case {
+    const char* what;
+    Vector3 axis;
+    float torque, stopsAt;
+  } cases[] = {
+      {"X, positive turn: -low", Vector3::right(), 5.0f, 40.0f},
+      {"X, negative turn: -high", Vector3::right(), -5.0f, -10.0f},
+      {"Y, positive", Vector3::up(), 5.0f, 20.0f},
+      {"Y, negative", Vector3::up(), -5.0f, -20.0f},
+      {"Z, positive", Vector3::forward(), 5.0f, 30.0f},
+      {"Z, negative", Vector3::forward(), -5.0f, -30.0f},
+  };
+  for (const Case& c : cases) {
+    bool x = c.axis.x != 0, y = c.axis.y != 0;
+    ConfigurableJoint& j = Pivoted({x ? L : K, y ? L : K, !x && !y ? L : K});
+    j.SetLowAngularXLimit({-40.0f});
+    j.SetHighAngularXLimit({10.0f});
+    j.SetAngularYLimit({20.0f});
+    j.SetAngularZLimit({30.0f});
+    Object& o = j.GetObject();
+    RigidBody& rb = *o.GetComponent<RigidBody>();
+    Quaternion inv = Quaternion::Inverse(o.GetTransform().Rotation());
+    for (int i = 0; i < 150; ++i) {
+      rb.AddTorque(c.axis * c.torque);
+      engine.Step();
+    }
+    EXPECT_NEAR(GetXAngle(inv, o.GetTransform().Rotation(), c.axis), c.stopsAt, 1.0f) << c.what;
+    engine.DestroyImmediate(o);
+  }
+}
+
+TEST_F(PhysicsTest, AngularYZDriveHoldsATargetAboutYAndZUnderLoad) {
+  // A bar along X hinged at its left end, gravity on, gravity pulling about the joint's Z axis
+  // (secondary axis up: Z is world forward) or its Y axis (secondary forward: Y is world
+  // forward). The drive lifts the bar to the target and holds it there. Engine sense: a target of
+  // +a about a joint axis turns the body by -a about it.
+  struct Case {
+    const char* what;
+    Vector3 secondary;
+    Quaternion target;
+    Vector3 worldAxis;  // the joint axis the target turns about, in the world
+    float bodyTurn;     // about worldAxis, degrees
+  } cases[] = {
+      {"about Z", Vector3::up(), Quaternion::AngleAxis(-25.0f, Vector3::forward()), Vector3::forward(), 25.0f},
+      {"about Y", Vector3::forward(), Quaternion::AngleAxis(-25.0f, Vector3::up()), Vector3::forward(), 25.0f},
+  };
+  for (const Case& c : cases) {
+    Object& bar = Box({0.5f, 0, 0}, {1, 0.1f, 0.1f}, "bar");
+    Quaternion inv = Quaternion::Inverse(bar.GetTransform().Rotation());
+    ConfigurableJoint& j = bar.AddComponent<ConfigurableJoint>();
+    j.SetAnchor({-0.5f, 0, 0});
+    j.SetAxis(Vector3::right());
+    j.SetSecondaryAxis(c.secondary);
+    SetMotions(j, {K, K, K, K, F, F});
+    j.SetAngularYZDrive({2000.0f, 50.0f, 500.0f});
+    j.SetTargetRotation(c.target);
+    Steps(200);
+    float turn = GetXAngle(inv, bar.GetTransform().Rotation(), c.worldAxis);
+    EXPECT_NEAR(turn, c.bodyTurn, 0.5f) << c.what;
+    EXPECT_GT(bar.GetTransform().Position().y, 0.15f) << c.what;  // lifted against gravity
+    engine.DestroyImmediate(bar);
+  }
+}
+
+TEST_F(PhysicsTest, TargetVelocitiesDriveTheBodyTheOtherWay) {
+  // Engine sense: a target velocity of +v along (or about) an axis moves the body at -v.
+  struct Case {
+    const char* what;
+    bool angular;
+    float target;
+  } cases[] = {{"linear +", false, 1.5f}, {"linear -", false, -1.5f}, {"angular +", true, 2.0f}, {"angular -", true, -2.0f}};
+  for (const Case& c : cases) {
+    ConfigurableJoint& j = Pivoted({c.angular ? F : K, K, K});
+    if (!c.angular) j.SetXMotion(F);
+    JointDrive velocityOnly{0.0f, 500.0f, kInfinity};
+    if (c.angular) {
+      j.SetAngularXDrive(velocityOnly);
+      j.SetTargetAngularVelocity({c.target, 0, 0});
+    } else {
+      j.SetXDrive(velocityOnly);
+      j.SetTargetVelocity({c.target, 0, 0});
+    }
+    Steps(30);
+    RigidBody& rb = *j.GetObject().GetComponent<RigidBody>();
+    float got = c.angular ? rb.AngularVelocity().x : rb.Velocity().x;
+    EXPECT_NEAR(got, -c.target, 0.02f) << c.what;
+    engine.DestroyImmediate(j.GetObject());
+  }
+}
+
+TEST_F(PhysicsTest, LimitSpringsLetASteadyLoadPastTheLimit) {
+  // With a spring the limit gives way by load / spring (hard without one).
+  struct Case {
+    const char* what;
+    bool angular;
+    float spring, expected;  // expected: metres, or degrees of the body's turn
+  } cases[] = {
+      {"linear, hard", false, 0.0f, 0.5f},
+      {"linear, spring 100 under 20 N", false, 100.0f, 0.5f + 20.0f / 100.0f},
+      {"angular, hard", true, 0.0f, 10.0f},
+      {"angular, spring 50 under 5 N m", true, 50.0f, 10.0f + 5.0f / 50.0f * Mathf::Rad2Deg},
+  };
+  for (const Case& c : cases) {
+    ConfigurableJoint& j = Pivoted({c.angular ? L : K, K, K});
+    Object& o = j.GetObject();
+    RigidBody& rb = *o.GetComponent<RigidBody>();
+    Quaternion inv = Quaternion::Inverse(o.GetTransform().Rotation());
+    if (c.angular) {
+      j.SetLowAngularXLimit({-10.0f});
+      j.SetHighAngularXLimit({10.0f});
+      j.SetAngularXLimitSpring({c.spring, 5.0f});
+    } else {
+      j.SetXMotion(L);
+      j.SetLinearLimit({0.5f});
+      j.SetLinearLimitSpring({c.spring, 20.0f});
+    }
+    for (int i = 0; i < 300; ++i) {
+      if (c.angular) rb.AddTorque({5.0f, 0, 0});
+      else rb.AddForce({20.0f, 0, 0});
+      engine.Step();
+    }
+    float got = c.angular ? GetXAngle(inv, o.GetTransform().Rotation(), Vector3::right()) : o.GetTransform().Position().x;
+    EXPECT_NEAR(got, c.expected, c.angular ? 0.5f : 0.01f) << c.what;
+    engine.DestroyImmediate(o);
+  }
+}
+
+TEST_F(PhysicsTest, EnableCollisionPushesJointedOverlappingBoxesApart) {
+  struct Case {
+    const char* what;
+    bool before, after;  // set before the joint is built, then after
+    bool apart;          // pushed out of each other (else they keep their overlap)
+  } cases[] = {{"off", false, false, false}, {"on", true, true, true}, {"switched on later", false, true, true}};
+  for (const Case& c : cases) {
+    world.SetGravity(Vector3::zero());
+    Object& a = Box({0, 0, 0}, Vector3::one(), "a");
+    Object& b = Box({0.5f, 0, 0}, Vector3::one(), "b");
+    ConfigurableJoint& j = a.AddComponent<ConfigurableJoint>();
+    j.SetConnectedBody(b.GetComponent<RigidBody>());
+    SetMotions(j, {F, K, K, K, K, K});  // free to slide apart along X
+    j.SetEnableCollision(c.before);
+    Steps(5);
+    ASSERT_TRUE(j.IsBuilt()) << c.what;
+    j.SetEnableCollision(c.after);
+    Steps(100);
+    float gap = (b.GetTransform().Position() - a.GetTransform().Position()).Magnitude();
+    if (c.apart) EXPECT_GT(gap, 0.99f) << c.what;
+    else EXPECT_NEAR(gap, 0.5f, 0.01f) << c.what;
+    engine.DestroyImmediate(a);
+    engine.DestroyImmediate(b);
+  }
+}
+
+TEST_F(PhysicsTest, HingeFreeSpinNeverBrakesAFasterBody) {
+  // The plate's speed after 60 steps from a start speed (degrees per second, turn sense).
+  auto spin = [&](float start, bool motor, float target, bool freeSpin) {
+    HingeJoint& h = HingedPlate({1, 1, 0.1f});
+    RigidBody& rb = *h.GetObject().GetComponent<RigidBody>();
+    rb.SetAngularDrag(0);
+    h.SetUseMotor(motor);
+    h.SetMotor({target, 20.0f, freeSpin});
+    engine.Step();
+    // Spinning about the hinge: the centre, half a unit out, moves with the turn.
+    float w = start * Mathf::Deg2Rad;
+    rb.SetAngularVelocity({0, w, 0});
+    rb.SetVelocity({0, 0, -0.5f * w});
+    Steps(60);
+    float v = h.Velocity();
+    engine.DestroyImmediate(h.GetObject());
+    return v;
+  };
+  struct Case {
+    const char* what;
+    float target, start;
+    bool freeSpin;
+    float expected;  // NAN: as fast as the same plate on a hinge without a motor
+  } cases[] = {
+      {"free spin, faster the same way", 90.0f, 250.0f, true, NAN},
+      {"free spin, faster the same way (negative)", -90.0f, -250.0f, true, NAN},
+      {"free spin, slower: driven up", 90.0f, 0.0f, true, 90.0f},
+      {"free spin, the other way: driven round", 90.0f, -100.0f, true, 90.0f},
+      {"plain motor brakes", 90.0f, 250.0f, false, 90.0f},
+  };
+  for (const Case& c : cases) {
+    float v = spin(c.start, true, c.target, c.freeSpin);
+    if (std::isnan(c.expected)) {
+      // The hinge alone loses a few percent to Bullet's position correction; the motor adds nothing.
+      float unmotored = spin(c.start, false, 0.0f, false);
+      EXPECT_GT(std::fabs(unmotored), 200.0f) << c.what;
+      EXPECT_NEAR(v, unmotored, 0.5f) << c.what;
+    } else {
+      EXPECT_NEAR(v, c.expected, 2.0f) << c.what;
+    }
+  }
+}

@@ -215,6 +215,47 @@ TEST_F(PhysicsTest, SleepAndWake) {
   EXPECT_FALSE(rb.IsSleeping());
 }
 
+TEST_F(PhysicsTest, BodyAsleepOnAStaticColliderWakesWhenTheColliderChanges) {
+  struct Case {
+    const char* what;
+    void (*change)(Object& floor);
+    float restsAt;  // the box's height on the floor's new top; NAN: nothing holds it any more
+  } cases[] = {
+      {"floor moved down", [](Object& f) { f.GetTransform().SetPosition({0, -3.5f, 0}); }, -2.5f},
+      {"floor made thinner", [](Object& f) { f.GetComponent<BoxCollider>()->SetSize({20, 0.2f, 20}); }, 0.1f},
+      {"floor collider disabled", [](Object& f) { f.GetComponent<BoxCollider>()->SetEnabled(false); }, NAN},
+      {"floor destroyed", [](Object& f) { Engine::Instance().Destroy(f); }, NAN},
+  };
+  for (const Case& c : cases) {
+    Object& floor = Ground(0.0f, "floor");
+    Ref<Object> floorRef(&floor);
+    Object& box = Box({0, 0.5f, 0});
+    RigidBody& rb = *box.GetComponent<RigidBody>();
+    for (int i = 0; i < 200 && !rb.IsSleeping(); ++i) engine.Step();
+    ASSERT_TRUE(rb.IsSleeping()) << c.what;
+    c.change(floor);
+    Steps(3);
+    EXPECT_FALSE(rb.IsSleeping()) << c.what;
+    Steps(60);
+    float y = box.GetTransform().Position().y;
+    if (std::isnan(c.restsAt)) EXPECT_LT(y, -1.0f) << c.what;
+    else EXPECT_NEAR(y, c.restsAt, 0.05f) << c.what;
+    engine.DestroyImmediate(box);
+    if (floorRef) engine.DestroyImmediate(floor);
+  }
+  // A static collider placed into a sleeping body pushes it out.
+  Ground(0.0f, "floor");
+  Object& box = Box({0, 0.5f, 0});
+  RigidBody& rb = *box.GetComponent<RigidBody>();
+  for (int i = 0; i < 200 && !rb.IsSleeping(); ++i) engine.Step();
+  ASSERT_TRUE(rb.IsSleeping());
+  Object& wall = engine.CreateObject("wall");
+  wall.GetTransform().SetPosition({0.9f, 0.5f, 0});
+  wall.AddComponent<BoxCollider>();
+  Steps(30);
+  EXPECT_LT(box.GetTransform().Position().x, -0.05f);
+}
+
 namespace {
 std::vector<float> RunScene() {
   Engine e;

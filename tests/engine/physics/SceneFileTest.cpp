@@ -70,3 +70,44 @@ TEST_F(PhysicsTest, PhysicsComponentsLoadFromSceneFiles) {
   EXPECT_FLOAT_EQ(again[3]->GetComponent<ConfigurableJoint>()->XDrive().positionSpring, 100.0f);
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << "every field loads cleanly";
 }
+
+TEST_F(PhysicsTest, SceneFieldsMeetTheSettersClamps) {
+  // Values a hand-edited scene may hold; each loads as its setter would store it.
+  const char* scene = R"({
+    "objects": [
+      {"name": "Zero", "id": 1, "position": [0, 5, 0], "components": [
+        {"type": "engine::BoxCollider", "id": 2},
+        {"type": "engine::RigidBody", "id": 3, "fields": {"mass": 0, "drag": -1}}]},
+      {"name": "Negative", "id": 4, "position": [3, 5, 0], "components": [
+        {"type": "engine::BoxCollider", "id": 5},
+        {"type": "engine::RigidBody", "id": 6, "fields": {"mass": -3, "angularDrag": -2, "sleepThreshold": -1,
+          "maxAngularVelocity": -4, "maxDepenetrationVelocity": -5}}]},
+      {"name": "Capsule", "id": 7, "components": [
+        {"type": "engine::CapsuleCollider", "id": 8, "fields": {"direction": 7}}]}
+    ]
+  })";
+  RegisterPhysicsTypes();
+  LogCapture log;
+  auto roots = SceneFile::Load(scene, "clamps.json");
+  ASSERT_EQ(roots.size(), 3u);
+  RigidBody& zero = *roots[0]->GetComponent<RigidBody>();
+  RigidBody& negative = *roots[1]->GetComponent<RigidBody>();
+  struct Case {
+    const char* what;
+    float got, want;
+  } cases[] = {
+      {"mass 0", zero.Mass(), 1e-7f},
+      {"drag -1", zero.Drag(), 0.0f},
+      {"mass -3", negative.Mass(), 1e-7f},
+      {"angular drag -2", negative.AngularDrag(), 0.0f},
+      {"sleep threshold -1", negative.SleepThreshold(), 0.0f},
+      {"max angular velocity -4", negative.MaxAngularVelocity(), 0.0f},
+      {"max depenetration velocity -5", negative.MaxDepenetrationVelocity(), 0.0f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_EQ(roots[2]->GetComponent<CapsuleCollider>()->Direction(), 2);
+  // Both bodies fall freely: 0.5 g t^2 = 1.96 m in 0.64 s (32 steps), drag or no drag.
+  Steps(32);
+  for (Object* o : {roots[0], roots[1]}) EXPECT_NEAR(o->GetTransform().Position().y, 5.0f - 2.0f, 0.1f) << o->Name();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
