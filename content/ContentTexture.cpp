@@ -34,7 +34,7 @@ std::shared_ptr<ContentTexture> ContentTexture::Create(int32_t width, int32_t he
   return t;
 }
 
-std::shared_ptr<ContentTexture> ContentTexture::FromImage(const engine::Image& image) {
+std::shared_ptr<ContentTexture> ContentTexture::FromImage(const engine::Picture& image) {
   if (!image.Valid()) return nullptr;
   TextureFormatNumber f = image.format == engine::PixelFormat::RGB24    ? TextureFormatNumber::RGB24
                           : image.format == engine::PixelFormat::Alpha8 ? TextureFormatNumber::Alpha8
@@ -52,21 +52,21 @@ bool ContentTexture::LoadRawData(std::span<const uint8_t> bytes) {
   return true;
 }
 
-engine::Image ContentTexture::ToImage() const {
+engine::Picture ContentTexture::ToImage() const {
   if (destroyed_ || !RawSize(width_, height_, format_)) return {};
   switch (static_cast<TextureFormatNumber>(format_)) {
     case TextureFormatNumber::RGB24: {
-      engine::Image img(width_, height_, engine::PixelFormat::RGB24);
+      engine::Picture img(width_, height_, engine::PixelFormat::RGB24);
       img.pixels = pixels_;
       return img;
     }
     case TextureFormatNumber::RGBA32: {
-      engine::Image img(width_, height_, engine::PixelFormat::RGBA32);
+      engine::Picture img(width_, height_, engine::PixelFormat::RGBA32);
       img.pixels = pixels_;
       return img;
     }
     case TextureFormatNumber::ARGB32: {
-      engine::Image img(width_, height_, engine::PixelFormat::RGBA32);
+      engine::Picture img(width_, height_, engine::PixelFormat::RGBA32);
       for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
         img.pixels[i] = pixels_[i + 1];
         img.pixels[i + 1] = pixels_[i + 2];
@@ -77,7 +77,7 @@ engine::Image ContentTexture::ToImage() const {
     }
     case TextureFormatNumber::Alpha8:
     case TextureFormatNumber::R8: {
-      engine::Image img(width_, height_, engine::PixelFormat::Alpha8);
+      engine::Picture img(width_, height_, engine::PixelFormat::Alpha8);
       img.pixels = pixels_;
       return img;
     }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/Image.h"
+#include "engine/platform/Picture.h"
 
 /// Pixel format numbers as they are stored in raw texture files.
 enum class TextureFormatNumber : int32_t {
@@ -38,7 +38,7 @@ class ContentTexture {
   /// size outside 1..kMaxSide.
   static std::shared_ptr<ContentTexture> Create(int32_t width, int32_t height, int32_t format);
   /// A texture holding a decoded picture (RGB24, RGBA32 or Alpha8).
-  static std::shared_ptr<ContentTexture> FromImage(const engine::Image& image);
+  static std::shared_ptr<ContentTexture> FromImage(const engine::Picture& image);
 
   const std::string& Name() const { return name_; }
   void SetName(std::string_view name) { name_ = name; }
@@ -56,7 +56,7 @@ class ContentTexture {
 
   /// The pixels as a picture for the image codecs: ARGB32 is reordered to RGBA32, R8 becomes
   /// Alpha8. Empty after Destroy().
-  engine::Image ToImage() const;
+  engine::Picture ToImage() const;
 
   /// Frees the pixels; the texture reads as destroyed from then on.
   void Destroy();

@@ -42,7 +42,7 @@ std::shared_ptr<T> Lookup(const std::vector<std::shared_ptr<T>>& list, const std
 // A packaged picture decoded into main memory; the content layer copies its pixels.
 class AssetTexture : public IPackagedTexture {
  public:
-  AssetTexture(std::string name, engine::Image image) : name_(std::move(name)), image_(std::move(image)) {}
+  AssetTexture(std::string name, engine::Picture image) : name_(std::move(name)), image_(std::move(image)) {}
   std::string Name() const override { return name_; }
   bool IsArgb4444() const override { return false; }
   int Width() const override { return image_.width; }
@@ -62,7 +62,7 @@ class AssetTexture : public IPackagedTexture {
     return out;
   }
   void SetPixels32(std::span<const engine::Color32> pixels) override {
-    image_ = engine::Image(image_.width, image_.height, engine::PixelFormat::RGBA32);
+    image_ = engine::Picture(image_.width, image_.height, engine::PixelFormat::RGBA32);
     size_t n = std::min(pixels.size(), image_.pixels.size() / 4);
     for (size_t i = 0; i < n; ++i) {
       image_.pixels[4 * i] = pixels[i].r;
@@ -75,7 +75,7 @@ class AssetTexture : public IPackagedTexture {
 
  private:
   std::string name_;
-  engine::Image image_;
+  engine::Picture image_;
 };
 
 class AssetPicture : public IPackagedPicture {

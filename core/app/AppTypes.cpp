@@ -4,6 +4,8 @@
 #include "content/WorkshopRepository.h"
 #include "character/Floppet.h"
 #include "core/app/App.h"
+#include "core/app/LoadStartupScene.h"
+#include "core/app/Shell.h"
 #include "core/app/BuiltinLevel.h"
 #include "core/app/ResetOnSignal.h"
 #include "core/level/LevelObjects.h"
@@ -14,11 +16,9 @@
 #include "customization/CustomizationController.h"
 #include "customization/RagdollTemplate.h"
 #include "engine/scene/Reflection.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "multiplayer/NetGame.h"
-
-// The widgets' registrations live apart: the interface's Image and the platform's decoded Image
-// share a name, and the repositories' records see the latter.
-void RegisterAppUiTypes();
 
 void RegisterAppTypes() {
   auto& reg = engine::TypeRegistry::Instance();
@@ -58,5 +58,13 @@ void RegisterAppTypes() {
   reg.Register<RagdollTemplate>("RagdollTemplate");
   reg.Register<CustomizationController>("CustomizationController");
   StartupExperienceController::RegisterType();
-  RegisterAppUiTypes();
+  reg.Register<LoadStartupScene>("LoadStartupScene")
+      .Field("noReadPermissionCanvas", &LoadStartupScene::noReadPermissionCanvas)
+      .Field("noReadPermissionText", &LoadStartupScene::noReadPermissionText)
+      .Field("allowAccessButton", &LoadStartupScene::allowAccessButton)
+      .Field("allowAccessText", &LoadStartupScene::allowAccessText)
+      .Field("localizationFile", &LoadStartupScene::localizationFile)
+      .Field("permission", &LoadStartupScene::permission)
+      .Field("tapToExit", &LoadStartupScene::tapToExit);
+  Shell::RegisterType();
 }

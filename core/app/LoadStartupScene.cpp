@@ -2,19 +2,21 @@
 
 #include "core/LocalizationManager.h"
 #include "core/app/App.h"
-#include "core/app/UiHooks.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/MediaGallery.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 void LoadStartupScene::OnFirstFrame() {
   if (auto table = engine::Resources::LoadText(localizationFile)) LocalizationManager::StartupLanguage(*table);
   else engine::Log::Error("localisation table " + localizationFile + " not found");
   permission = static_cast<int>(engine::MediaGallery::Instance().CheckPermission());
-  if (allowAccessButton) SubscribeButtonClick(*allowAccessButton, [this] { RequestPermission(); });
+  if (allowAccessButton)
+    if (auto* button = allowAccessButton->GetComponent<engine::Button>()) button->onClick.Subscribe([this] { RequestPermission(); });
   switch (permission) {
     case Refused:
       tapToExit = true;
@@ -26,14 +28,14 @@ void LoadStartupScene::OnFirstFrame() {
     default:
       ShowCanvas("START/PermissionAsk");
       if (allowAccessButton) allowAccessButton->SetActive(true);
-      SetLabelText(allowAccessText.Get(), LocalizationManager::GetTermTranslation("START/AllowAccess"));
+      if (allowAccessText) allowAccessText->SetText(LocalizationManager::GetTermTranslation("START/AllowAccess"));
       break;
   }
 }
 
 void LoadStartupScene::ShowCanvas(const char* term) {
   if (noReadPermissionCanvas) noReadPermissionCanvas->SetActive(true);
-  SetLabelText(noReadPermissionText.Get(), LocalizationManager::GetTermTranslation(term));
+  if (noReadPermissionText) noReadPermissionText->SetText(LocalizationManager::GetTermTranslation(term));
 }
 
 void LoadStartupScene::RequestPermission() {

@@ -16,7 +16,7 @@ TextureFormat FormatOf(PixelFormat f) {
 
 }  // namespace
 
-bool UploadImage(const Image& image, Texture2D& texture, std::vector<uint8_t>& scratch) {
+bool UploadImage(const Picture& image, Texture2D& texture, std::vector<uint8_t>& scratch) {
   if (!image.Valid() || texture.IsDestroyed() || !texture.IsReadable()) return false;
   if (image.width > Texture2D::kMaxSize || image.height > Texture2D::kMaxSize) return false;
   const TextureFormat format = FormatOf(image.format);

@@ -12,7 +12,7 @@
 // except the sample callback.
 //
 // The player's everyday controls are mirrored here, so code that also shows UI widgets need not
-// include VideoPlayer.h (its picture type shares the name of the UI's Image widget).
+// include VideoPlayer.h (its picture type shares the name of the UI's Picture widget).
 #include <cstdint>
 #include <filesystem>
 #include <memory>

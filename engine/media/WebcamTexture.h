@@ -4,7 +4,7 @@
 // Texture() (one Texture2D for the component's life, resized to the camera's pictures). With no
 // camera, Play() answers false, the failure is logged once by the webcam layer, and the texture
 // stays as it was. Main thread only; the capture runs on the webcam's own thread.
-// Webcam.h stays out of this header: its picture type shares the name of the UI's Image widget.
+// Webcam.h stays out of this header: its picture type shares the name of the UI's Picture widget.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-std::optional<Image> Fail(std::string* error, const std::string& why) {
-  Log::Warning("[Image] " + why);
+std::optional<Picture> Fail(std::string* error, const std::string& why) {
+  Log::Warning("[Picture] " + why);
   if (error) *error = why;
   return std::nullopt;
 }
@@ -44,7 +44,7 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegSilence(j_common_ptr, int) {}
 
 // Returns 0 on success, 1 on a libjpeg error (message in err), 2 when over the limits.
-int DecodeJpegRaw(const uint8_t* data, size_t size, const ImageLimits* limits, JpegError* err, Image* out,
+int DecodeJpegRaw(const uint8_t* data, size_t size, const ImageLimits* limits, JpegError* err, Picture* out,
                   unsigned* widthOut, unsigned* heightOut) {
   jpeg_decompress_struct cinfo;
   cinfo.err = jpeg_std_error(&err->mgr);
@@ -79,7 +79,7 @@ int DecodeJpegRaw(const uint8_t* data, size_t size, const ImageLimits* limits, J
   return 0;
 }
 
-void GreyToRgb(const Image& src, std::vector<uint8_t>& rgb) {
+void GreyToRgb(const Picture& src, std::vector<uint8_t>& rgb) {
   rgb.resize(src.pixels.size() * 3);
   for (size_t i = 0; i < src.pixels.size(); ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = src.pixels[i];
 }
@@ -93,7 +93,7 @@ ImageFileType ImageCodec::Detect(std::span<const uint8_t> b) {
   return ImageFileType::Unknown;
 }
 
-std::optional<Image> ImageCodec::DecodePng(std::span<const uint8_t> bytes, const ImageLimits& limits, std::string* error) {
+std::optional<Picture> ImageCodec::DecodePng(std::span<const uint8_t> bytes, const ImageLimits& limits, std::string* error) {
   if (bytes.size() > limits.maxFileBytes) return Fail(error, "PNG data is over the size limit");
   png_image img;
   std::memset(&img, 0, sizeof img);
@@ -109,7 +109,7 @@ std::optional<Image> ImageCodec::DecodePng(std::span<const uint8_t> bytes, const
   }
   bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   img.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  Image out(static_cast<int>(img.width), static_cast<int>(img.height), alpha ? PixelFormat::RGBA32 : PixelFormat::RGB24);
+  Picture out(static_cast<int>(img.width), static_cast<int>(img.height), alpha ? PixelFormat::RGBA32 : PixelFormat::RGB24);
   if (!png_image_finish_read(&img, nullptr, out.pixels.data(), static_cast<png_int_32>(out.RowBytes()), nullptr)) {
     std::string why = std::string("broken PNG: ") + img.message;
     png_image_free(&img);
@@ -119,11 +119,11 @@ std::optional<Image> ImageCodec::DecodePng(std::span<const uint8_t> bytes, const
   return out;
 }
 
-std::optional<Image> ImageCodec::DecodeJpeg(std::span<const uint8_t> bytes, const ImageLimits& limits, std::string* error) {
+std::optional<Picture> ImageCodec::DecodeJpeg(std::span<const uint8_t> bytes, const ImageLimits& limits, std::string* error) {
   if (bytes.size() > limits.maxFileBytes) return Fail(error, "JPEG data is over the size limit");
   if (bytes.empty()) return Fail(error, "not a readable JPEG: no data");
   JpegError err{};
-  Image out;
+  Picture out;
   unsigned w = 0, h = 0;
   int rc = DecodeJpegRaw(bytes.data(), bytes.size(), &limits, &err, &out, &w, &h);
   if (rc == 1) return Fail(error, std::string("not a readable JPEG: ") + err.message);
@@ -131,7 +131,7 @@ std::optional<Image> ImageCodec::DecodeJpeg(std::span<const uint8_t> bytes, cons
   return out;
 }
 
-std::optional<Image> ImageCodec::Decode(std::span<const uint8_t> bytes, const ImageLimits& limits, std::string* error) {
+std::optional<Picture> ImageCodec::Decode(std::span<const uint8_t> bytes, const ImageLimits& limits, std::string* error) {
   switch (Detect(bytes)) {
     case ImageFileType::Png: return DecodePng(bytes, limits, error);
     case ImageFileType::Jpeg: return DecodeJpeg(bytes, limits, error);
@@ -139,15 +139,15 @@ std::optional<Image> ImageCodec::Decode(std::span<const uint8_t> bytes, const Im
   }
 }
 
-std::optional<Image> ImageCodec::LoadFile(const std::filesystem::path& path, const ImageLimits& limits, std::string* error) {
+std::optional<Picture> ImageCodec::LoadFile(const std::filesystem::path& path, const ImageLimits& limits, std::string* error) {
   auto bytes = FileStorage::ReadAllBytes(path, limits.maxFileBytes);
   if (!bytes) return Fail(error, "cannot read picture " + path.string());
   return Decode(*bytes, limits, error);
 }
 
-std::vector<uint8_t> ImageCodec::EncodePng(const Image& image) {
+std::vector<uint8_t> ImageCodec::EncodePng(const Picture& image) {
   if (!image.Valid()) {
-    Log::Warning("[Image] not encoding an invalid picture");
+    Log::Warning("[Picture] not encoding an invalid picture");
     return {};
   }
   png_image img;
@@ -161,21 +161,21 @@ std::vector<uint8_t> ImageCodec::EncodePng(const Image& image) {
   png_alloc_size_t size = 0;
   auto stride = static_cast<png_int_32>(image.RowBytes());
   if (!png_image_write_to_memory(&img, nullptr, &size, 0, image.pixels.data(), stride, nullptr)) {
-    Log::Warning(std::string("[Image] PNG encoding failed: ") + img.message);
+    Log::Warning(std::string("[Picture] PNG encoding failed: ") + img.message);
     return {};
   }
   std::vector<uint8_t> out(size);
   if (!png_image_write_to_memory(&img, out.data(), &size, 0, image.pixels.data(), stride, nullptr)) {
-    Log::Warning(std::string("[Image] PNG encoding failed: ") + img.message);
+    Log::Warning(std::string("[Picture] PNG encoding failed: ") + img.message);
     return {};
   }
   out.resize(size);
   return out;
 }
 
-std::vector<uint8_t> ImageCodec::EncodeJpeg(const Image& image, int quality) {
+std::vector<uint8_t> ImageCodec::EncodeJpeg(const Picture& image, int quality) {
   if (!image.Valid()) {
-    Log::Warning("[Image] not encoding an invalid picture");
+    Log::Warning("[Picture] not encoding an invalid picture");
     return {};
   }
   std::vector<uint8_t> rgb;
@@ -197,7 +197,7 @@ std::vector<uint8_t> ImageCodec::EncodeJpeg(const Image& image, int quality) {
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     std::free(mem);
-    Log::Warning(std::string("[Image] JPEG encoding failed: ") + err.message);
+    Log::Warning(std::string("[Picture] JPEG encoding failed: ") + err.message);
     return {};
   }
   jpeg_create_compress(&cinfo);

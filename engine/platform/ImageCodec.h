@@ -1,7 +1,7 @@
 #pragma once
-// PNG and JPEG to and from `Image`. Decoding refuses pictures over the size limits before it
+// PNG and JPEG to and from `Picture`. Decoding refuses pictures over the size limits before it
 // allocates anything, so a hostile or broken file (a shared preset, a gallery pick) cannot make
-// the game allocate gigabytes. Failures are logged with the "[Image]" prefix and give nullopt.
+// the game allocate gigabytes. Failures are logged with the "[Picture]" prefix and give nullopt.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Image.h"
+#include "engine/platform/Picture.h"
 
 namespace engine {
 
@@ -30,22 +30,22 @@ class ImageCodec {
   static ImageFileType Detect(std::span<const uint8_t> bytes);
 
   /// Any PNG: RGBA32 when it has transparency, else RGB24 (grey pictures are expanded to RGB).
-  static std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const ImageLimits& limits = {},
+  static std::optional<Picture> DecodePng(std::span<const uint8_t> bytes, const ImageLimits& limits = {},
                                         std::string* error = nullptr);
   /// Baseline or progressive JPEG, always RGB24.
-  static std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const ImageLimits& limits = {},
+  static std::optional<Picture> DecodeJpeg(std::span<const uint8_t> bytes, const ImageLimits& limits = {},
                                          std::string* error = nullptr);
   /// Either format, by its signature.
-  static std::optional<Image> Decode(std::span<const uint8_t> bytes, const ImageLimits& limits = {},
+  static std::optional<Picture> Decode(std::span<const uint8_t> bytes, const ImageLimits& limits = {},
                                      std::string* error = nullptr);
   /// Reads and decodes a file (capped at `limits.maxFileBytes`).
-  static std::optional<Image> LoadFile(const std::filesystem::path& path, const ImageLimits& limits = {},
+  static std::optional<Picture> LoadFile(const std::filesystem::path& path, const ImageLimits& limits = {},
                                        std::string* error = nullptr);
 
   /// PNG of any format (Alpha8 is written as grey). Empty on an invalid image.
-  static std::vector<uint8_t> EncodePng(const Image& image);
+  static std::vector<uint8_t> EncodePng(const Picture& image);
   /// JPEG at `quality` 1..100; alpha is dropped (Alpha8 is written as grey).
-  static std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 90);
+  static std::vector<uint8_t> EncodeJpeg(const Picture& image, int quality = 90);
 };
 
 }  // namespace engine

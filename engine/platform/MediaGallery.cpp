@@ -37,7 +37,7 @@ bool MediaGallery::PickImage(const std::string& title, const std::string& mimeTy
   return true;
 }
 
-std::optional<Image> MediaGallery::LoadImageAtPath(const std::filesystem::path& path, int maxSize) {
+std::optional<Picture> MediaGallery::LoadImageAtPath(const std::filesystem::path& path, int maxSize) {
   ImageLimits limits;
   if (maxSize > 0) {
     limits.maxWidth = std::min(limits.maxWidth, maxSize);

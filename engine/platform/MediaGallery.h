@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Image.h"
+#include "engine/platform/Picture.h"
 #include "engine/platform/ImageCodec.h"
 
 namespace engine {
@@ -40,7 +40,7 @@ class MediaGallery {
   }
 
   /// Loads a picked picture; `maxSize` > 0 caps its larger side (0: the decoder's own limits).
-  static std::optional<Image> LoadImageAtPath(const std::filesystem::path& path, int maxSize = 0);
+  static std::optional<Picture> LoadImageAtPath(const std::filesystem::path& path, int maxSize = 0);
 
  private:
   StoragePermission permission_ = StoragePermission::Granted;

@@ -381,7 +381,7 @@ bool VideoPlayer::DecodeUntil(double t) {
                                    f->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (d.sws && f->width > 0 && f->height > 0) {
         if (frame_.width != f->width || frame_.height != f->height || frame_.format != PixelFormat::RGBA32)
-          frame_ = Image(f->width, f->height, PixelFormat::RGBA32);
+          frame_ = Picture(f->width, f->height, PixelFormat::RGBA32);
         uint8_t* dst[4] = {frame_.pixels.data(), nullptr, nullptr, nullptr};
         int stride[4] = {static_cast<int>(frame_.RowBytes()), 0, 0, 0};
         sws_scale(d.sws, f->data, f->linesize, 0, f->height, dst, stride);

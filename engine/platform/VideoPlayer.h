@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "engine/core/Event.h"
-#include "engine/platform/Image.h"
+#include "engine/platform/Picture.h"
 
 namespace engine {
 
@@ -62,7 +62,7 @@ class VideoPlayer {
   bool HasAudio() const;
 
   /// The newest decoded picture (empty before the first frame).
-  const Image& CurrentFrame() const { return frame_; }
+  const Picture& CurrentFrame() const { return frame_; }
   /// Pictures decoded since the last rewind.
   int64_t FramesDecoded() const { return framesDecoded_; }
 
@@ -98,7 +98,7 @@ class VideoPlayer {
   double time_ = 0.0;
   int64_t framesDecoded_ = 0;
   int64_t audioFramesDecoded_ = 0;
-  Image frame_;
+  Picture frame_;
   std::unique_ptr<Decoder> decoder_;
   std::thread worker_;
   std::shared_ptr<VideoPlayer*> self_;  // lets a late completion find out the player is gone

@@ -139,7 +139,7 @@ void Webcam::Close() {
 }
 
 void Webcam::CaptureMain() {
-  Image picture;
+  Picture picture;
   while (!stop_) {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, 50) <= 0) continue;
@@ -180,9 +180,9 @@ bool Webcam::Update() {
   return true;
 }
 
-void Webcam::YuyvToRgb(const uint8_t* src, int width, int height, size_t stride, Image& out) {
+void Webcam::YuyvToRgb(const uint8_t* src, int width, int height, size_t stride, Picture& out) {
   if (out.width != width || out.height != height || out.format != PixelFormat::RGB24)
-    out = Image(width, height, PixelFormat::RGB24);
+    out = Picture(width, height, PixelFormat::RGB24);
   for (int y = 0; y < height; ++y) {
     const uint8_t* s = src + stride * static_cast<size_t>(y);
     uint8_t* d = out.Row(y);

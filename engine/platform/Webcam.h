@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/Image.h"
+#include "engine/platform/Picture.h"
 
 namespace engine {
 
@@ -39,10 +39,10 @@ class Webcam {
 
   /// Takes the newest captured picture, if a new one came; true when `CurrentFrame()` changed.
   bool Update();
-  const Image& CurrentFrame() const { return frame_; }
+  const Picture& CurrentFrame() const { return frame_; }
 
   /// Packed 4:2:2 YUV (Y0 U Y1 V) to RGB24, video-range BT.601.
-  static void YuyvToRgb(const uint8_t* src, int width, int height, size_t stride, Image& out);
+  static void YuyvToRgb(const uint8_t* src, int width, int height, size_t stride, Picture& out);
 
  private:
   void CaptureMain();
@@ -56,9 +56,9 @@ class Webcam {
   std::atomic<bool> stop_{false};
   std::thread capture_;
   std::mutex mutex_;
-  Image latest_;
+  Picture latest_;
   bool fresh_ = false;
-  Image frame_;
+  Picture frame_;
 };
 
 }  // namespace engine

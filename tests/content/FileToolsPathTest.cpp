@@ -247,7 +247,7 @@ TEST_F(StorageTest, BundlesOfLevelsAndModels) {
 TEST_F(StorageTest, ResourceTexturesResolveThroughTheGamesCatalogue) {
   fs::path saved = engine::Resources::AssetsRoot();
   engine::Resources::SetAssetsRoot(temp.Path() / "assets");
-  engine::Image image(1, 2, engine::PixelFormat::RGBA32);
+  engine::Picture image(1, 2, engine::PixelFormat::RGBA32);
   image.pixels = {5, 6, 7, 8, 9, 10, 11, 12};
   ASSERT_TRUE(engine::FileStorage::WriteAllBytes(temp.Path() / "assets" / "textures" / "LevelImages" / "Intro.png",
                                                  engine::ImageCodec::EncodePng(image)));

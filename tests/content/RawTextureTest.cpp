@@ -117,7 +117,7 @@ TEST(RawTexture, HeaderFieldsAreLittleEndian) {
 }
 
 TEST(TextureFiles, BytesThatAreNoRawTextureAreTriedAsPicture) {
-  engine::Image img(3, 2, engine::PixelFormat::RGBA32);
+  engine::Picture img(3, 2, engine::PixelFormat::RGBA32);
   for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<uint8_t>(i * 9);
   auto png = engine::ImageCodec::EncodePng(img);
   auto t = FileTools::TextureFromBytes("thumb", png);
@@ -149,7 +149,7 @@ TEST_F(StorageTest, WriteTextureChoosesTheEncodingByTheEnding) {
   ASSERT_TRUE(png);
   EXPECT_FALSE(isAsset);
   EXPECT_EQ(png->Name(), "pr:a/thumb.PNG");
-  engine::Image expected = t->ToImage();
+  engine::Picture expected = t->ToImage();
   EXPECT_EQ(std::vector<uint8_t>(png->RawData().begin(), png->RawData().end()), expected.pixels);
   auto raw = FileTools::ReadTexture("pr:a/thumb.rawx", isAsset);
   ASSERT_TRUE(raw);

@@ -21,7 +21,7 @@ Cls ClassOf(const WorkshopItemMetadata* r) {
 }
 
 std::vector<uint8_t> SmallPng() {
-  engine::Image img(2, 2, engine::PixelFormat::RGB24);
+  engine::Picture img(2, 2, engine::PixelFormat::RGB24);
   img.pixels.assign(img.pixels.size(), 200);
   return engine::ImageCodec::EncodePng(img);
 }

@@ -1,6 +1,5 @@
 // The run's resource catalogue as a component: filled from packaged assets, kept across scene
-// loads, its folders set through scene files. (Kept apart from the UI tests: the UI's picture
-// widget and the platform's decoded picture share a name.)
+// loads, its folders set through scene files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +24,7 @@ class PackagedAssets {
   PackagedAssets() : saved_(engine::Resources::AssetsRoot()) { engine::Resources::SetAssetsRoot(root_.Path()); }
   ~PackagedAssets() { engine::Resources::SetAssetsRoot(saved_); }
   void Picture(const std::string& name, std::vector<uint8_t> rgba, int width) {
-    engine::Image image(width, static_cast<int>(rgba.size()) / (4 * width), engine::PixelFormat::RGBA32);
+    engine::Picture image(width, static_cast<int>(rgba.size()) / (4 * width), engine::PixelFormat::RGBA32);
     image.pixels = std::move(rgba);
     ASSERT_TRUE(engine::FileStorage::WriteAllBytes(root_.Path() / name, engine::ImageCodec::EncodePng(image)));
   }

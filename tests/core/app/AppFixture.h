@@ -8,12 +8,14 @@
 #include <thread>
 
 #include "character/MenuCameraEffects.h"
+#include "content/WorkshopRepository.h"
 #include "core/Dependencies.h"
 #include "core/app/App.h"
 #include "core/app/AppTypes.h"
 #include "core/app/Game.h"
 #include "core/app/Shell.h"
 #include "core/app/StartupExperience.h"
+#include "customization/RagdollTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
@@ -23,10 +25,6 @@
 #include "multiplayer/NetGame.h"
 
 namespace floppet_test {
-
-/// The level repository and figure template services on the root (their own file: the
-/// repositories' records see the platform's Image, which clashes with the widgets').
-void AddRepositoryServices(engine::Object& root);
 
 inline void ResetAppStatics() {
   App::ResetStatics();
@@ -51,7 +49,8 @@ class AppFixture : public testing::Test {
     game->levels = Levels();
     net = &root.AddComponent<Multiplayer::NetGame>();
     root.AddComponent<MenuCameraEffects>();
-    AddRepositoryServices(root);
+    root.AddComponent<WorkshopRepository>();
+    root.AddComponent<RagdollTemplate>();
     engine.CreateObject("StartupExperienceUI").AddComponent<StartupExperienceUI>();
     if (StartServices()) app->Initialize();
   }

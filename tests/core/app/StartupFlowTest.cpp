@@ -9,8 +9,8 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/MediaGallery.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/Text.h"
 #include "tests/core/app/AppFixture.h"
-#include "tests/core/app/LabelText.h"
 
 namespace floppet_test {
 namespace {
@@ -39,7 +39,11 @@ class StartupFlow : public testing::Test {
     }
     return nullptr;
   }
-  std::string LabelOf(const char* path) { return LabelText(Find(path)); }
+  std::string LabelOf(const char* path) {
+    engine::Object* o = Find(path);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->GetText() : "<none>";
+  }
   void Tap() {
     input.InjectTouch(1, engine::TouchPhase::Began, {100, 100});
     Frames(1);

@@ -9,8 +9,8 @@ using namespace engine;
 namespace {
 
 // Top row red, bottom row blue, the rest green; the top-right pixel white.
-Image Marked(int w, int h, PixelFormat f) {
-  Image img(w, h, f);
+Picture Marked(int w, int h, PixelFormat f) {
+  Picture img(w, h, f);
   const int bpp = BytesPerPixel(f);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -57,18 +57,18 @@ TEST(ImageUpload, RowsAreFlippedAndTheTextureTakesThePicturesShape) {
 TEST(ImageUpload, BadPicturesLeaveTheTextureAlone) {
   auto tex = Texture2D::Create(2, 2, TextureFormat::RGBA32, false);
   std::vector<uint8_t> scratch;
-  Image empty;
-  Image truncated(4, 4, PixelFormat::RGBA32);
+  Picture empty;
+  Picture truncated(4, 4, PixelFormat::RGBA32);
   truncated.pixels.resize(10);
-  Image huge;
+  Picture huge;
   huge.width = Texture2D::kMaxSize + 1;
   huge.height = 1;
   huge.format = PixelFormat::Alpha8;
   huge.pixels.resize(static_cast<size_t>(huge.width));
-  for (const Image* img : {&empty, &truncated, &huge}) {
+  for (const Picture* img : {&empty, &truncated, &huge}) {
     EXPECT_FALSE(UploadImage(*img, *tex, scratch));
     EXPECT_EQ(tex->Width(), 2);
   }
   tex->Destroy();
-  EXPECT_FALSE(UploadImage(Image(2, 2, PixelFormat::RGBA32), *tex, scratch));
+  EXPECT_FALSE(UploadImage(Picture(2, 2, PixelFormat::RGBA32), *tex, scratch));
 }

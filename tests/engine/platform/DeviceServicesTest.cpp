@@ -105,7 +105,7 @@ TEST_F(DeviceServicesTest, PermissionIsGrantedUnlessScripted) {
 
 TEST_F(DeviceServicesTest, GalleryPickAndLoad) {
   floppet_test::TempFolder dir;
-  Image img(10, 6, PixelFormat::RGB24);
+  Picture img(10, 6, PixelFormat::RGB24);
   img.pixels.assign(img.pixels.size(), 77);
   auto photo = dir.Path() / "photo.png";
   ASSERT_TRUE(FileStorage::WriteAllBytes(photo, ImageCodec::EncodePng(img)));
@@ -144,7 +144,7 @@ TEST_F(DeviceServicesTest, WebcamWithoutDeviceSaysSo) {
 TEST_F(DeviceServicesTest, YuyvConversion) {
   // Two pixels per 4 bytes: white/black pair, then a saturated red pair.
   const uint8_t yuyv[] = {235, 128, 16, 128, 81, 90, 81, 240};
-  Image out;
+  Picture out;
   Webcam::YuyvToRgb(yuyv, 4, 1, sizeof yuyv, out);
   ASSERT_EQ(out.format, PixelFormat::RGB24);
   ASSERT_EQ(out.width, 4);

@@ -9,14 +9,14 @@
 #include "tests/support/Crc32.h"
 #include "tests/support/TempFolder.h"
 
-using engine::Image;
+using engine::Picture;
 using engine::ImageCodec;
 using engine::PixelFormat;
 
 namespace {
 
-Image Pattern(int w, int h, PixelFormat f) {
-  Image img(w, h, f);
+Picture Pattern(int w, int h, PixelFormat f) {
+  Picture img(w, h, f);
   for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<uint8_t>((i * 37 + i / 7) & 0xFF);
   return img;
 }
@@ -28,7 +28,7 @@ class ImageCodecTest : public ::testing::Test {
 
 TEST_F(ImageCodecTest, PngRoundTripKeepsEveryPixel) {
   for (PixelFormat f : {PixelFormat::RGBA32, PixelFormat::RGB24}) {
-    Image src = Pattern(13, 7, f);  // odd sizes catch stride mistakes
+    Picture src = Pattern(13, 7, f);  // odd sizes catch stride mistakes
     auto bytes = ImageCodec::EncodePng(src);
     ASSERT_EQ(ImageCodec::Detect(bytes), engine::ImageFileType::Png);
     auto back = ImageCodec::Decode(bytes);
@@ -41,7 +41,7 @@ TEST_F(ImageCodecTest, PngRoundTripKeepsEveryPixel) {
 }
 
 TEST_F(ImageCodecTest, GreyPngComesBackAsRgb) {
-  Image src = Pattern(5, 3, PixelFormat::Alpha8);
+  Picture src = Pattern(5, 3, PixelFormat::Alpha8);
   auto back = ImageCodec::DecodePng(ImageCodec::EncodePng(src));
   ASSERT_TRUE(back.has_value());
   ASSERT_EQ(back->format, PixelFormat::RGB24);
@@ -52,7 +52,7 @@ TEST_F(ImageCodecTest, GreyPngComesBackAsRgb) {
 }
 
 TEST_F(ImageCodecTest, JpegRoundTripIsClose) {
-  Image src(32, 16, PixelFormat::RGBA32);
+  Picture src(32, 16, PixelFormat::RGBA32);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 32; ++x) {
       uint8_t* p = src.Row(y) + 4 * x;
@@ -83,10 +83,10 @@ TEST_F(ImageCodecTest, OversizePicturesAreRefusedBeforeDecoding) {
     std::vector<uint8_t> bytes;
     engine::ImageLimits limits;
   } cases[] = {
-      {"png wider than the default cap", ImageCodec::EncodePng(Image(9000, 1, PixelFormat::Alpha8)), {}},
-      {"jpeg taller than the default cap", ImageCodec::EncodeJpeg(Image(8, 9000, PixelFormat::RGB24)), {}},
-      {"png over a caller's pixel cap", ImageCodec::EncodePng(Image(65, 10, PixelFormat::RGB24)), small},
-      {"jpeg over a caller's pixel cap", ImageCodec::EncodeJpeg(Image(70, 70, PixelFormat::RGB24)), small},
+      {"png wider than the default cap", ImageCodec::EncodePng(Picture(9000, 1, PixelFormat::Alpha8)), {}},
+      {"jpeg taller than the default cap", ImageCodec::EncodeJpeg(Picture(8, 9000, PixelFormat::RGB24)), {}},
+      {"png over a caller's pixel cap", ImageCodec::EncodePng(Picture(65, 10, PixelFormat::RGB24)), small},
+      {"jpeg over a caller's pixel cap", ImageCodec::EncodeJpeg(Picture(70, 70, PixelFormat::RGB24)), small},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,7 +95,7 @@ TEST_F(ImageCodecTest, OversizePicturesAreRefusedBeforeDecoding) {
     std::string error;
     EXPECT_FALSE(ImageCodec::Decode(c.bytes, c.limits, &error).has_value());
     EXPECT_NE(error.find("over the size limit"), std::string::npos) << error;
-    EXPECT_TRUE(log.Contains("[Image]"));
+    EXPECT_TRUE(log.Contains("[Picture]"));
   }
 }
 
@@ -107,7 +107,7 @@ void PutBigEndian(uint8_t* at, uint32_t v, int bytes) {
 
 // A small picture whose header claims w x h: what a hostile file looks like to the decoder.
 std::vector<uint8_t> PngClaiming(uint32_t w, uint32_t h) {
-  auto png = ImageCodec::EncodePng(Image(1, 1, PixelFormat::Alpha8));
+  auto png = ImageCodec::EncodePng(Picture(1, 1, PixelFormat::Alpha8));
   // Signature (8), IHDR length (4), "IHDR" (4), width, height, 5 more bytes, then the CRC.
   PutBigEndian(&png[16], w, 4);
   PutBigEndian(&png[20], h, 4);
@@ -116,7 +116,7 @@ std::vector<uint8_t> PngClaiming(uint32_t w, uint32_t h) {
 }
 
 std::vector<uint8_t> JpegClaiming(uint32_t w, uint32_t h) {
-  auto jpeg = ImageCodec::EncodeJpeg(Image(8, 8, PixelFormat::RGB24));
+  auto jpeg = ImageCodec::EncodeJpeg(Picture(8, 8, PixelFormat::RGB24));
   for (size_t i = 2; i + 9 < jpeg.size(); ++i)
     if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // start of frame: length, precision, height, width
       PutBigEndian(&jpeg[i + 5], h, 2);
@@ -157,7 +157,7 @@ TEST_F(ImageCodecTest, PixelCountCapDecidesOnTheHeader) {
 }
 
 TEST_F(ImageCodecTest, PictureOfTheFullCapIsDecoded) {
-  auto png = ImageCodec::EncodePng(Image(8192, 8192, PixelFormat::Alpha8));
+  auto png = ImageCodec::EncodePng(Picture(8192, 8192, PixelFormat::Alpha8));
   ASSERT_FALSE(png.empty());
   auto img = ImageCodec::Decode(png);
   ASSERT_TRUE(img.has_value());
@@ -179,12 +179,12 @@ TEST_F(ImageCodecTest, BrokenDataGivesNothing) {
   std::vector<uint8_t> flipped = png;
   for (size_t i = 60; i < flipped.size(); i += 5) flipped[i] ^= 0x5A;
   EXPECT_FALSE(ImageCodec::Decode(flipped).has_value());
-  EXPECT_TRUE(ImageCodec::EncodePng(Image()).empty());
+  EXPECT_TRUE(ImageCodec::EncodePng(Picture()).empty());
 }
 
 TEST_F(ImageCodecTest, LoadsFromAFile) {
   floppet_test::TempFolder dir;
-  Image src = Pattern(4, 4, PixelFormat::RGBA32);
+  Picture src = Pattern(4, 4, PixelFormat::RGBA32);
   ASSERT_TRUE(engine::FileStorage::WriteAllBytes(dir.Path() / "thumbnail.png", ImageCodec::EncodePng(src)));
   auto back = ImageCodec::LoadFile(dir.Path() / "thumbnail.png");
   ASSERT_TRUE(back.has_value());

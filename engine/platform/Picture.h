@@ -17,15 +17,15 @@ constexpr int BytesPerPixel(PixelFormat f) {
   return f == PixelFormat::Alpha8 ? 1 : f == PixelFormat::RGB24 ? 3 : 4;
 }
 
-struct Image {
+struct Picture {
   int width = 0;
   int height = 0;
   PixelFormat format = PixelFormat::RGBA32;
   std::vector<uint8_t> pixels;
 
-  Image() = default;
+  Picture() = default;
   /// A picture of the given size, every byte zero.
-  Image(int w, int h, PixelFormat f)
+  Picture(int w, int h, PixelFormat f)
       : width(w), height(h), format(f), pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * BytesPerPixel(f)) {}
 
   bool Empty() const { return width <= 0 || height <= 0; }
