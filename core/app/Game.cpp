@@ -21,6 +21,7 @@
 #include "core/save/Options.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -68,6 +69,9 @@ void Game::OnBuilt() {
 
 void Game::Initialize() {
   instance = this;
+  // Level code moves bodies through their transforms many times a step; queries read the poses
+  // of the last step instead of syncing each time.
+  engine::PhysicsWorld::Get().SetAutoSyncTransforms(false);
   Dependencies::Initialize<MenuCameraEffects>();
   Dependencies::OnInitialized(this);
   defaultLight = GetObject().GetComponentInChildren<engine::Light>(true);

@@ -95,7 +95,7 @@ RigidBody* Collider::AttachedRigidBody() const {
 bool Collider::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit) const {
   PhysicsWorld* w = PhysicsWorld::Find();
   if (!w || !IsActiveAndEnabled()) return false;
-  w->SyncTransforms();
+  if (w->AutoSyncTransforms()) w->SyncTransforms();
   if (!physObject_ || !physObject_->co || !shape_) return false;
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0.0f) return false;

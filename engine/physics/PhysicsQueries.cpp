@@ -152,7 +152,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            uint32_t layerMask, QueryTriggers triggers) {
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0)) return false;
-  SyncTransforms();
+  if (autoSyncTransforms_) SyncTransforms();
   float len = std::isfinite(maxDistance) ? maxDistance : kFar;
   RayHits cb;
   cb.filter = {layerMask, triggers};
@@ -169,7 +169,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
                                                  uint32_t layerMask, QueryTriggers triggers) {
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0)) return {};
-  SyncTransforms();
+  if (autoSyncTransforms_) SyncTransforms();
   float len = std::isfinite(maxDistance) ? maxDistance : kFar;
   RayHits cb;
   cb.all = true;
@@ -186,7 +186,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
                               float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0) || !(radius > 0)) return false;
-  SyncTransforms();
+  if (autoSyncTransforms_) SyncTransforms();
   float len = std::isfinite(maxDistance) ? maxDistance : kFar;
   btSphereShape sphere(radius);
   SweepHit cb;
@@ -204,14 +204,14 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> out, uint32_t layerMask,
                                 QueryTriggers triggers) {
   if (!(radius > 0)) return 0;
-  SyncTransforms();
+  if (autoSyncTransforms_) SyncTransforms();
   btSphereShape s(radius);
   return Overlap(*impl_, s, detail::MakeBt(center, Quaternion::identity()), out, layerMask, triggers);
 }
 
 int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
                              std::span<Collider*> out, uint32_t layerMask, QueryTriggers triggers) {
-  SyncTransforms();
+  if (autoSyncTransforms_) SyncTransforms();
   Vector3 h{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
   btBoxShape s(ToBt(h));
   s.setMargin(0.0f);
@@ -221,7 +221,7 @@ int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, 
 int PhysicsWorld::OverlapCapsule(const Vector3& p0, const Vector3& p1, float radius, std::span<Collider*> out,
                                  uint32_t layerMask, QueryTriggers triggers) {
   if (!(radius > 0)) return 0;
-  SyncTransforms();
+  if (autoSyncTransforms_) SyncTransforms();
   Vector3 axis = p1 - p0;
   float len = axis.Magnitude();
   Quaternion rot = len > 0 ? Quaternion::FromToRotation(Vector3::up(), axis / len) : Quaternion::identity();

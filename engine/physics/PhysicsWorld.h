@@ -42,8 +42,14 @@ class PhysicsWorld : public Component, public EngineSystem {
   void SetAutoSimulation(bool on) { autoSimulation_ = on; }
   /// One step of dt seconds by hand (also with automatic simulation off), contacts included.
   void Simulate(float dt);
-  /// Makes Bullet see transforms set directly since the last step (queries do this themselves).
+  /// Makes Bullet see transforms set directly since the last step (queries do this themselves
+  /// while automatic syncing is on).
   void SyncTransforms();
+  /// Whether queries first pick up transforms set directly since the last step. Off, a query sees
+  /// the poses of the last step (or of the last SyncTransforms), which saves the sync per query;
+  /// the level runner turns it off. On by default.
+  bool AutoSyncTransforms() const { return autoSyncTransforms_; }
+  void SetAutoSyncTransforms(bool on) { autoSyncTransforms_ = on; }
 
   // --- layers ---
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -94,6 +100,7 @@ class PhysicsWorld : public Component, public EngineSystem {
 
  private:
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
+  bool autoSyncTransforms_ = true;
   bool autoSimulation_ = true;
   bool simulatedThisStep_ = false;
   std::array<uint32_t, 32> layerMasks_;

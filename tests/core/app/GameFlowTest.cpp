@@ -19,6 +19,7 @@
 #include "core/save/SaveSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/StorageFolders.h"
 #include "engine/render/RenderSettings.h"
@@ -178,6 +179,10 @@ TEST_F(GameFlow, AStartCheckpointBeyondTheLastStartsAtTheLast) {
   Play(0, 7);
   EXPECT_EQ(game->currentCheckpointNumber, 2);
   ExpectNear(figures[0]->GetTransform().Position(), CheckpointPosition(2), 1e-3f);
+}
+
+TEST_F(GameFlow, TheGameTurnsOffSyncingTransformsForQueries) {
+  EXPECT_FALSE(engine::PhysicsWorld::Get().AutoSyncTransforms());
 }
 
 TEST_F(GameFlow, OfflinePauseStopsTimeAndResumeRestartsIt) {

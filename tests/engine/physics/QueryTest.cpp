@@ -120,3 +120,17 @@ TEST_F(Queries, MovedTransformsAreSeenWithAutomaticSimulationOff) {
   world.Simulate(0.02f);
   EXPECT_LT(ball.GetTransform().Position().y, 8.0f);
 }
+
+TEST_F(Queries, WithoutAutomaticSyncingAQuerySeesTheLastStepsPoses) {
+  RaycastHit hit;
+  const Vector3 from{3, 5, 0};
+  ASSERT_TRUE(world.Raycast(from, Vector3::down(), hit, kInfinity, 1u << 3));
+  world.SetAutoSyncTransforms(false);
+  crate->GetTransform().SetPosition({30, 0.5f, 0});
+  EXPECT_TRUE(world.Raycast(from, Vector3::down(), hit, kInfinity, 1u << 3)) << "still where the last step left it";
+  world.SyncTransforms();
+  EXPECT_FALSE(world.Raycast(from, Vector3::down(), hit, kInfinity, 1u << 3));
+  crate->GetTransform().SetPosition({3, 0.5f, 0});
+  world.SetAutoSyncTransforms(true);
+  EXPECT_TRUE(world.Raycast(from, Vector3::down(), hit, kInfinity, 1u << 3)) << "an automatic sync picks the move up";
+}
