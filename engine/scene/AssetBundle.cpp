@@ -106,8 +106,10 @@ std::unique_ptr<AssetBundle> AssetBundle::FromText(std::string_view text, std::s
     return fail(tooDeep ? "nested too deeply" : std::string("not JSON (") + e.what() + ")");
   }
   if (tooDeep) return fail("nested too deeply");
-  if (!doc.is_object() || doc.value("format", std::string()) != "floppet-bundle") return fail("not an asset bundle");
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != 1)
+  if (!doc.is_object() || !doc.contains("format") || !doc["format"].is_string() ||
+      doc["format"].get_ref<const std::string&>() != "floppet-bundle")
+    return fail("not an asset bundle");
+  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int64_t>() != 1)
     return fail("unknown bundle version");
   std::unique_ptr<AssetBundle> b(new AssetBundle());
   b->name_ = std::string(name);

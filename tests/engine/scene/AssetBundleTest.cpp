@@ -67,6 +67,8 @@ TEST(AssetBundle, RefusesMalformedBundlesWhole) {
       {"not json", "not JSON"},
       {R"([1, 2])", "not an asset bundle"},
       {R"({"format": "zip", "version": 1})", "not an asset bundle"},
+      {R"({"format": {"name": "floppet-bundle"}, "version": 1})", "not an asset bundle"},
+      {R"({"format": "floppet-bundle", "version": 4294967297})", "unknown bundle version"},
       {R"({"format": "floppet-bundle", "version": 2})", "unknown bundle version"},
       {R"({"format": "floppet-bundle", "version": "1"})", "unknown bundle version"},
       {R"({"format": "floppet-bundle", "version": 1, "scenes": []})", "\"scenes\" is not an object"},
