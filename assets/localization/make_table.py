@@ -28,6 +28,7 @@ TERMS = [
     ("TUTORIAL/CAMERADISABLED", "Notice", "Camera disabled"),
     ("TUTORIAL/RECORDERDISABLED", "Notice", "Recorder disabled"),
     ("TUTORIAL/SAVING", "Progress notice", "Saving..."),
+    ("MENU.PLAY/CONTINUE", "Failed-to-load dialog button", "Continue"),
     ("TUTORIAL/LOADING", "Progress notice", "Loading..."),
     ("XTRA/Tilt", "Name of the tilt control in hints", "Tilt"),
     # Customisation
