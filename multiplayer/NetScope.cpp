@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/debuggui/DebugGui.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "multiplayer/NetFrameId.h"
@@ -566,6 +567,10 @@ std::string NetScope::DiagnosticsLine() {
                 netId, GetObject().Name().c_str(), static_cast<double>(kbps), ackBps.bitsLastFrame, eventBps.bitsLastFrame,
                 deltaBps.bitsLastFrame, (worstCaseCached + 7) / 8, worstCaseCached);
   return buf;
+}
+
+void NetScope::RenderGUI(engine::DebugGui& gui, const engine::DebugGuiStyle& labelStyle) {
+  gui.Label(DiagnosticsLine(), labelStyle);
 }
 
 }  // namespace Multiplayer

@@ -22,7 +22,9 @@
 #include "multiplayer/NetMsgId.h"
 
 namespace engine {
+class DebugGui;
 class Object;
+struct DebugGuiStyle;
 }
 
 namespace Multiplayer {
@@ -185,6 +187,8 @@ class NetScope : public engine::Component {
   static int CalcMaxDeltaBitSizeForScope(uint32_t maxSpaceInBytes, uint32_t forNetId);
   /// The overlay line: name, kbps, last-step ack/event/delta bits, net id, worst-case size.
   std::string DiagnosticsLine();
+  /// Draws DiagnosticsLine() as one label of the network statistics overlay.
+  void RenderGUI(engine::DebugGui& gui, const engine::DebugGuiStyle& labelStyle);
   void ReportDeltaBits(int bits) { deltaBps.ReportBits(bits); }
   void ReportEvenBits(int bits) { eventBps.ReportBits(bits); }
   void ReportAckBits(int bits) { ackBps.ReportBits(bits); }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetGraph.h"
+#include "multiplayer/NetScope.h"
 
 namespace Multiplayer {
 
@@ -63,6 +64,29 @@ void NetStats::FrameTick() {
     t->SetText(LatencyText(game->clientBuffer.latency, game->clientLatency.latency, engine::Engine::Instance().fixedDeltaTime));
   recvSum = sendSum = 0.0f;
   frames = 0;
+}
+
+void NetStats::OnActivated() { Gui().AddDrawer(this); }
+void NetStats::OnDeactivated() { Gui().RemoveDrawer(this); }
+void NetStats::OnDestroyed() { Gui().RemoveDrawer(this); }
+
+void NetStats::DrawDebugGui(engine::DebugGui& g) {
+  const float w = static_cast<float>(g.ScreenWidth()), h = static_cast<float>(g.ScreenHeight());
+  const engine::Rect area = Shell::visible ? engine::Rect(10.0f, h / 2.0f, w - 20.0f, h / 2.0f) : g.DefaultArea();
+  flicker = !flicker;
+  if (!label_style) {
+    label_style = engine::DebugGui::DefaultLabelStyle();
+    label_style->fontSize = 22.0f;
+  }
+  label_style->color = engine::Color::white();
+  g.BeginArea(area);
+  NetGame* game = NetGame::instance;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "Send: %04.1f kbps / Recv: %04.1f kbps",
+                static_cast<double>(game ? game->sendBps.kbps() : 0.0f), static_cast<double>(game ? game->recvBps.kbps() : 0.0f));
+  g.Label(buf, *label_style);
+  for (NetScope* s : NetScope::all) s->RenderGUI(g, *label_style);
+  g.EndArea();
 }
 
 }  // namespace Multiplayer

@@ -1,12 +1,16 @@
 // The network statistics overlay: its console command, graphs and labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/app/Shell.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetGraph.h"
+#include "multiplayer/NetScope.h"
 #include "multiplayer/stats/NetStats.h"
+#include "engine/debuggui/DebugGui.h"
 
 namespace Multiplayer {
 namespace {
@@ -84,6 +88,49 @@ TEST_F(Overlay, EveryFourthFrameFeedsTheGraphsAndLabels) {
   EXPECT_EQ(recvLabel.GetText(), "recv \t29.2kbps \t29.2kbps");
   // 3 / 15 = 0.2 steps of 20 ms: 4 ms (the 60 Hz figure would be 3.3 ms).
   EXPECT_EQ(latencyLabel.GetText(), "buf \t 0.1frames \tlag \t4.0ms");
+}
+
+TEST_F(Overlay, DrawsWhileShownInTheLowerHalfWhileTheConsoleIsOpen) {
+  engine::DebugGui gui;
+  stats.gui = &gui;
+  engine.Frame(0.0f);
+  gui.Frame(1280, 720, 0.0f, {});
+  EXPECT_TRUE(gui.Vertices().empty()) << "hidden: nothing drawn";
+  Shell::RawInvoke("netstats");
+  struct Case {
+    bool console;
+    float minTop, maxTop;
+  };
+  for (Case c : {Case{false, 10.0f, 20.0f}, Case{true, 360.0f, 370.0f}}) {
+    Shell::visible = c.console;
+    gui.Frame(1280, 720, 0.0f, {});
+    ASSERT_FALSE(gui.Vertices().empty());
+    float top = 1e9f, bottom = -1e9f;
+    for (const auto& v : gui.Vertices()) {
+      top = std::min(top, v.position.y);
+      bottom = std::max(bottom, v.position.y);
+    }
+    EXPECT_GE(top, c.minTop) << c.console;
+    EXPECT_LE(top, c.maxTop) << c.console;
+    EXPECT_LE(bottom - top, 22.0f * 1.2f) << "one line at font size 22";
+  }
+  Shell::visible = false;
+  const bool flicker = stats.flicker;
+  gui.Frame(1280, 720, 0.0f, {});
+  EXPECT_NE(stats.flicker, flicker) << "flips on every repaint";
+  EXPECT_FLOAT_EQ(stats.label_style->fontSize, 22.0f);
+
+  // Every scope adds its own line below.
+  engine::Object& so = engine.CreateObject("LevelScope");
+  so.AddComponent<NetScope>();
+  gui.Frame(1280, 720, 0.0f, {});
+  float bottom = -1e9f;
+  for (const auto& v : gui.Vertices()) bottom = std::max(bottom, v.position.y);
+  EXPECT_GT(bottom, 10.0f + 22.0f * 1.5f);
+  Shell::RawInvoke("netstats");
+  gui.Frame(1280, 720, 0.0f, {});
+  EXPECT_TRUE(gui.Vertices().empty());
+  stats.gui = nullptr;  // the local overlay goes before the engine does
 }
 
 TEST(NetStatsText, LagUsesTheRealStep) {
