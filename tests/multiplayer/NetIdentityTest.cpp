@@ -216,7 +216,10 @@ TEST_F(EventStream, UnknownSceneIdOrEventIdSkipsTheRestOfTheFrame) {
 
   receiver.floats[0]->received.clear();
   sender.floats[0]->Raise(1, 4);
-  sender.floats[1]->Raise(3, 5);  // no third handler anywhere
+  // No third handler anywhere. Without a payload the next event follows at once, so a reader
+  // that went on after the unknown id would deliver it.
+  sender.floats[1]->identity->BeginEvent(3);
+  sender.floats[1]->identity->EndEvent();
   sender.floats[0]->Raise(2, 6);
   sender.scope->CollectFrame(6, 6);
   std::lock_guard lock(sender.scope->frames.framesLock);
