@@ -69,7 +69,9 @@ void CheckDelta(const ReplicationCase& c, NetIdentity& sender, NetIdentity& rece
   StreamPtr delta = Fresh();
   sender.CalculateDelta(base, state1, *delta);
   EXPECT_EQ(state1.Position(), stateBits) << c.name << ": CalculateDelta read of the new state";
-  if (base) EXPECT_EQ(base->Position(), baseBits) << c.name << ": CalculateDelta read of the base";
+  if (base) {
+    EXPECT_EQ(base->Position(), baseBits) << c.name << ": CalculateDelta read of the base";
+  }
   const int written = delta->Position();
   EXPECT_LE(written, sender.CalculateMaxDeltaSizeInBits()) << c.name << ": delta above its worst case";
 
@@ -78,7 +80,9 @@ void CheckDelta(const ReplicationCase& c, NetIdentity& sender, NetIdentity& rece
   StreamPtr result = Fresh();
   receiver.AddDelta(base, *delta, *result);
   EXPECT_EQ(delta->Position(), written) << c.name << ": AddDelta consumed other than the delta's bits";
-  if (base) EXPECT_EQ(base->Position(), baseBits) << c.name << ": AddDelta read of the base";
+  if (base) {
+    EXPECT_EQ(base->Position(), baseBits) << c.name << ": AddDelta read of the base";
+  }
   state1.Seek(stateBits);
   EXPECT_EQ(Bits(*result), Bits(state1)) << c.name << (base ? " (with base)" : " (without base)");
 
