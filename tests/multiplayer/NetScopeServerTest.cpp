@@ -141,15 +141,16 @@ TEST_F(ServerScope, HistoryKeepsSixtyFramesAndEveryAcknowledgedFrame) {
   for (int i = 0; i < 5; ++i) Step();
   Ack(5);
   for (int i = 0; i < 195; ++i) Step();
-  std::lock_guard lock(scope.frames.framesLock);
-  EXPECT_NE(scope.frames.GetState(5, false), nullptr) << "the client's base stays";
-  for (int32_t f = 140; f <= 200; ++f) EXPECT_NE(scope.frames.GetState(f, false), nullptr) << f;
-  EXPECT_EQ(scope.frames.OldestStateId(), 5);
-
-  scope.RemoveRemoteState(client, false);
-  scope.frames.DropOldStates(0);
+  {
+    std::lock_guard lock(scope.frames.framesLock);
+    EXPECT_NE(scope.frames.GetState(5, false), nullptr) << "the client's base stays";
+    for (int32_t f = 140; f <= 200; ++f) EXPECT_NE(scope.frames.GetState(f, false), nullptr) << f;
+    EXPECT_EQ(scope.frames.OldestStateId(), 5);
+  }
   // Without clients only the last 61 frames (the current one and 60 before it) remain.
+  scope.RemoveRemoteState(client, false);
   scope.CollectFrame(NetFrameId::FromCounter(201), 201);
+  std::lock_guard lock(scope.frames.framesLock);
   EXPECT_EQ(scope.frames.OldestStateId(), 141);
   EXPECT_GE(scope.frames.frameQueue.size(), 60u);
 }
