@@ -2,11 +2,20 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetStream.h"
 
 namespace Multiplayer {
+
+void NetIdentity::SetSceneId(int id) {
+  if (id < 0 || static_cast<uint32_t>(id) > NetStream::MaxNetId) {
+    engine::Log::Error("NetIdentity scene id " + std::to_string(id) + " out of range 0..1054");
+    return;
+  }
+  sceneId = static_cast<uint32_t>(id);
+}
 
 void NetIdentity::StartNetwork() {
   behaviors.clear();

@@ -31,6 +31,10 @@ class NetIdentity : public engine::Component {
   /// Handler k (from 0) answers event id k + 1.
   std::vector<EventHandler> subscriptions;
 
+  /// The scene field: 0 .. 1054; other values are logged as errors and leave the id unchanged.
+  int SceneId() const { return static_cast<int>(sceneId); }
+  void SetSceneId(int id);
+
   /// Collects the behaviours and calls StartNetwork(*this) on each. Starting again (a scope that
   /// repopulates) forgets the earlier handlers first, so every peer numbers its events 1, 2, ...
   /// in the behaviours' registration order however often it was started.

@@ -67,6 +67,14 @@ NetScope::~NetScope() {
   std::erase(all, this);
 }
 
+void NetScope::SetNetId(int id) {
+  if (id < 0 || static_cast<uint32_t>(id) > NetStream::MaxNetId) {
+    engine::Log::Error("NetScope net id " + std::to_string(id) + " out of range 0..1054");
+    return;
+  }
+  netId = static_cast<uint32_t>(id);
+}
+
 void NetScope::SetAllowSuspendCollect(bool on) {
   _AllowSuspend = on;
   std::lock_guard lock(frames.framesLock);

@@ -93,6 +93,9 @@ class NetScope : public engine::Component {
   NetScope() = default;
   ~NetScope() override;
 
+  /// The scene field: 0 .. 1054; other values are logged as errors and leave the id unchanged.
+  int NetId() const { return static_cast<int>(netId); }
+  void SetNetId(int id);
   bool AllowSuspendCollect() const { return _AllowSuspend; }
   /// Also sets the history's AllowDiscontinuous.
   void SetAllowSuspendCollect(bool on);
@@ -121,6 +124,8 @@ class NetScope : public engine::Component {
   virtual void ResetState(int checkpoint);
   /// Freezes every active scope on or below the level's root object.
   static void ExitingLevel(engine::Object& level);
+  /// Nothing to clear: every scope keeps its own state.
+  static void ClearAllButPlayers() {}
   /// Player scopes are sent while no level instance is current.
   virtual bool IsPlayerScope() const { return false; }
 
