@@ -110,6 +110,37 @@ TEST_F(HostAndClient, ADeltaOnAMissingBaseIsDroppedWithoutAnAcknowledgement) {
   EXPECT_EQ(client.scope->frames.NewestStateId(), 2);
 }
 
+TEST_F(HostAndClient, ReceivedDeltasReportLatencyAndBufferDepth) {
+  NetGame& game = engine.CreateObject("game").AddComponent<NetGame>();
+  NetGame::instance = &game;
+  RecordingLink toClient{1}, toServer{0};
+  queue.clients.push_back(&toClient);
+  NetScope::serverLink = &toServer;
+  AsServer();
+  host.scope->CollectFrame(1, 1);
+  AsClient();
+  Dispatch(toClient.sent[0], *client.scope, nullptr);
+  AsServer();
+  Dispatch(toServer.sent[0], *host.scope, &toClient);
+  host.scope->CollectFrame(2, 2);
+  host.scope->CollectFrame(3, 3);
+  ASSERT_EQ(toClient.sent.size(), 3u);
+  AsClient();
+  client.scope->lagReceiveToRender = 5;
+  client.scope->maxLagFrames = 4;
+  game.clientLatency.FrameComplete();
+  game.clientBuffer.FrameComplete();
+  Dispatch(toClient.sent[2], *client.scope, nullptr);  // frame 3 on base 1
+  game.clientLatency.FrameComplete();
+  game.clientBuffer.FrameComplete();
+  // First window step: the host's send of frame 3 against acknowledged 1 (3 - 1 - 1 = 1) and the
+  // client's buffer of 2 when frame 1 arrived. Second: 3 - 1 - 1 frames in flight plus 5 waiting
+  // to be shown, and the buffer of 4.
+  EXPECT_FLOAT_EQ(game.clientLatency.latency, (1.0f + 6.0f) / 15.0f);
+  EXPECT_FLOAT_EQ(game.clientBuffer.latency, (2.0f + 4.0f) / 15.0f);
+  NetGame::instance = nullptr;
+}
+
 /// Drops a quarter of the messages and delays the rest by 20 .. 120 ms, so they overtake each
 /// other. Deterministic: one seeded generator.
 class LossyLink : public NetPeerLink {
