@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetNotificationQueue.h"
 #include "multiplayer/NetPeerLink.h"
 #include "multiplayer/NetStream.h"
 #include "tests/multiplayer/StreamTestUtil.h"
@@ -36,6 +38,27 @@ class RecordingLink : public NetPeerLink {
   void SendUnreliable(NetStream& message, int32_t expectedContainerId) override {
     sent.push_back(SentMessage{message.ToArray(), message.Position(), expectedContainerId});
   }
+};
+
+/// The server's side of a session with one recording client: the server flag set, a level
+/// instance current, one notification queue serving the client. Resets the flags when it goes.
+struct RecordingServer {
+  RecordingLink client{1};
+  NetNotificationQueue queue;
+
+  RecordingServer() {
+    NetGame::ResetStatics();
+    NetGame::isServer = true;
+    NetGame::currentLevelInstanceID = 1;
+    queue.clients.push_back(&client);
+    NetNotificationQueue::queues = {&queue};
+  }
+  ~RecordingServer() {
+    NetNotificationQueue::queues.clear();
+    NetGame::ResetStatics();
+  }
+  RecordingServer(const RecordingServer&) = delete;
+  RecordingServer& operator=(const RecordingServer&) = delete;
 };
 
 /// What a Delta message says.

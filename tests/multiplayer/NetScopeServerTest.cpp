@@ -30,23 +30,14 @@ class ServerScope : public ::testing::Test {
   engine::Engine engine;
   ScopeRig rig{engine, "level", 3, 2, 1};
   NetScope& scope = *rig.scope;
-  RecordingLink client{1};
-  NetNotificationQueue queue;
+  TestUtil::RecordingServer server;
+  RecordingLink& client = server.client;
   /// The frame id and step count of the last collection.
   int32_t frame = 0;
   int64_t steps = 0;
 
   void SetUp() override {
-    NetGame::ResetStatics();
-    NetGame::isServer = true;
-    NetGame::currentLevelInstanceID = 1;
-    queue.clients.push_back(&client);
-    NetNotificationQueue::queues = {&queue};
     scope.StartNetwork(true);
-  }
-  void TearDown() override {
-    NetNotificationQueue::queues.clear();
-    NetGame::ResetStatics();
   }
 
   /// One physics step: the values move, then the scope collects. Returns what was sent.

@@ -68,21 +68,12 @@ class CollectRole : public ::testing::Test {
   engine::Engine engine;
   ScopeRig rig{engine, "level", 3, 1};
   std::vector<std::string> calls;
-  RecordingLink client{1};
-  NetNotificationQueue queue;
+  TestUtil::RecordingServer server;
+  RecordingLink& client = server.client;
 
   void SetUp() override {
-    NetGame::ResetStatics();
-    NetGame::isServer = true;
-    NetGame::currentLevelInstanceID = 1;
-    queue.clients.push_back(&client);
-    NetNotificationQueue::queues = {&queue};
     rig.scope->StartNetwork(true);
     rig.floats[0]->calls = &calls;
-  }
-  void TearDown() override {
-    NetNotificationQueue::queues.clear();
-    NetGame::ResetStatics();
   }
 };
 
