@@ -1,6 +1,7 @@
 #include "multiplayer/NetGame.h"
 
 #include "core/Dependencies.h"
+#include "engine/scene/Engine.h"
 
 namespace Multiplayer {
 
@@ -29,6 +30,15 @@ void NetGame::StartLocalGame() {
   isClient = false;
   isNetStarted = false;
   isLocal = true;
+}
+
+void NetGame::PhysicsTick() {
+  ++serverFrameId_;
+  const float step = engine::Engine::HasInstance() ? engine::Engine::Instance().fixedDeltaTime : 0.0f;
+  sendBps.FrameComplete(step);
+  recvBps.FrameComplete(step);
+  clientLatency.FrameComplete();
+  clientBuffer.FrameComplete();
 }
 
 void NetGame::LeaveGame() { StartLocalGame(); }

@@ -6,6 +6,7 @@
 
 #include "core/IDependency.h"
 #include "engine/scene/Component.h"
+#include "multiplayer/NetCounters.h"
 #include "multiplayer/NetTransport.h"
 
 namespace Multiplayer {
@@ -30,6 +31,11 @@ class NetGame : public engine::Component, public IDependency {
   uint32_t ignoreDeltasMask = 0;
   /// The level of the last load-level message (0xDEAD: none).
   uint64_t currentLevel = 0xDEAD;
+  /// Bits of every container sent / received.
+  BitRateCounter sendBps, recvBps;
+  /// Client: how far behind the server the shown frames are, and the jitter-buffer depth, in
+  /// physics steps (fed by the scopes).
+  LatencyCounter clientLatency, clientBuffer;
 
   /// Registry start: sets the instance and registers itself.
   void Initialize() override;
@@ -43,7 +49,8 @@ class NetGame : public engine::Component, public IDependency {
   void StopServer();
   /// Physics steps since the game (or session) started.
   uint32_t ServerFrameId() const { return serverFrameId_; }
-  void PhysicsTick() override { ++serverFrameId_; }
+  /// Counts the step and closes the step of the traffic counters.
+  void PhysicsTick() override;
 
   /// Process-wide flags back to their start values (tests and a restart in one process).
   static void ResetStatics();
