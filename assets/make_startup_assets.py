@@ -96,7 +96,33 @@ def game_root():
         {"type": "MenuCameraEffects"},
         {"type": "WorkshopRepository"},
         {"type": "RagdollTemplate"}],
-        "children": [console(Ids())]}
+        "children": [console(Ids()), netstats(Ids())]}
+
+
+def netstats(ids):
+    # The network statistics overlay, off until the console's "netstats" shows it.
+    send_id, recv_id, lat_id, send_label, recv_label, lat_label = (ids.next() for _ in range(6))
+    def graph(name, cid, y, colour):
+        return {"name": name, "components": [
+            rect((1, 1), (1, 1), pos=(-10, y), size=(256, 60), pivot=(1, 1)),
+            {"type": "Multiplayer::NetGraph", "id": cid, "fields": {"color": list(colour)}}]}
+    def text(name, cid, y):
+        return {"name": name, "components": [
+            rect((1, 1), (1, 1), pos=(-276, y), size=(360, 28), pivot=(1, 1)),
+            label(cid, size=18, align="MiddleRight")]}
+    return {"name": "NetStatsOverlay",
+            "components": [{"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 90}}],
+            "children": [
+                {"name": "NetStats", "components": [{"type": "Multiplayer::NetStats", "fields": {
+                    "sendGraph": {"component": send_id}, "recvGraph": {"component": recv_id},
+                    "latencyGraph": {"component": lat_id}, "sendLabel": {"component": send_label},
+                    "recvLabel": {"component": recv_label}, "latencyLabel": {"component": lat_label}}}]},
+                graph("SendGraph", send_id, -10, (1, 0.6, 0.2, 1)),
+                graph("RecvGraph", recv_id, -80, (0.2, 0.8, 1, 1)),
+                graph("LatencyGraph", lat_id, -150, (0.6, 1, 0.4, 1)),
+                text("SendLabel", send_label, -10),
+                text("RecvLabel", recv_label, -80),
+                text("LatencyLabel", lat_label, -150)]}
 
 
 def console(ids):

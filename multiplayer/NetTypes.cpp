@@ -1,6 +1,7 @@
 #include "multiplayer/NetTypes.h"
 
 #include "engine/scene/Reflection.h"
+#include "engine/ui/Graphic.h"
 #include "multiplayer/NetGraph.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
@@ -13,7 +14,7 @@ void RegisterReplicationTypes() {
   reg.Register<NetScope>("Multiplayer::NetScope")
       .Property("netId", &NetScope::NetId, &NetScope::SetNetId)
       .Property("AllowSuspendCollect", &NetScope::AllowSuspendCollect, &NetScope::SetAllowSuspendCollect);
-  reg.Register<NetGraph>("Multiplayer::NetGraph");
+  reg.Register<NetGraph>("Multiplayer::NetGraph").Property("color", &engine::Graphic::GetColor, &engine::Graphic::SetColor);
 }
 
 }  // namespace Multiplayer

@@ -15,6 +15,10 @@
 #include "engine/scene/Reflection.h"
 #include "engine/ui/UiTypes.h"
 #include "levelkit/LevelKitTypes.h"
+#include "multiplayer/NetGraph.h"
+#include "multiplayer/NetTypes.h"
+#include "multiplayer/stats/NetStats.h"
+#include "engine/ui/Text.h"
 #include "power/PowerTypes.h"
 
 void RegisterGameTypes() {
@@ -23,6 +27,15 @@ void RegisterGameTypes() {
   engine::RegisterRenderTypes();
   engine::RegisterUiTypes();
   RegisterAppTypes();
+  Multiplayer::RegisterReplicationTypes();
+  engine::TypeRegistry::Instance()
+      .Register<Multiplayer::NetStats>("Multiplayer::NetStats")
+      .Field("sendGraph", &Multiplayer::NetStats::sendGraph)
+      .Field("recvGraph", &Multiplayer::NetStats::recvGraph)
+      .Field("latencyGraph", &Multiplayer::NetStats::latencyGraph)
+      .Field("recvLabel", &Multiplayer::NetStats::recvLabel)
+      .Field("sendLabel", &Multiplayer::NetStats::sendLabel)
+      .Field("latencyLabel", &Multiplayer::NetStats::latencyLabel);
   FloppetAPI::RegisterLevelKitTypes();
   RegisterPowerTypes();
   RegisterPlatformStubTypes();

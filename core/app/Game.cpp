@@ -286,10 +286,10 @@ void Game::EnterPassZone() {
 
 void Game::Fall(FloppetAPI::FloppetBase* floppet, bool drown) {
   Floppet* figure = dynamic_cast<Floppet*>(floppet);
-  if (ReplayRecorder::isPlaying || NetGame::isClient) return;
+  if (ReplayRecorder::IsPlaying() || NetGame::isClient) return;
   const bool indexes = currentLevelNumber >= 0 && currentLevelNumber < static_cast<int>(levels.size());
   if (passedLevel && indexes) {
-    if (ReplayRecorder::isRecording) {
+    if (ReplayRecorder::IsRecording()) {
       ReplayRecorder::Stop();
       return;
     }
