@@ -5,25 +5,10 @@
 #include <sstream>
 
 #include "core/LocalizationManager.h"
+#include "engine/core/Text.h"
 
 CommandRegistry* CommandRegistry::current = nullptr;
 std::string CommandRegistry::currentCommand;
-
-namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  auto b = std::find_if_not(s.begin(), s.end(), blank);
-  auto e = std::find_if_not(s.rbegin(), s.rend(), blank).base();
-  return b < e ? std::string(b, e) : std::string();
-}
-
-}  // namespace
 
 CommandRegistry::CommandRegistry(Printer p, bool expand) : print(std::move(p)), helpExpand(expand) {}
 
@@ -52,26 +37,24 @@ void Store(Table& table, const std::string& name, F action) {
 }
 }  // namespace
 
-void CommandRegistry::RegisterCommand(const std::string& command, Action onCommand, std::optional<std::string> help) {
-  Store(commands_, command, std::move(onCommand));
-  if (!help) return;
+void CommandRegistry::StoreHelp(const std::string& command, std::optional<std::string> help) {
+  if (!help) return;  // a registration without help keeps an earlier text
   for (auto& [name, text] : description_)
     if (name == command) {
-      text = *help;
+      text = std::move(*help);
       return;
     }
-  description_.emplace_back(command, *help);
+  description_.emplace_back(command, std::move(*help));
+}
+
+void CommandRegistry::RegisterCommand(const std::string& command, Action onCommand, std::optional<std::string> help) {
+  Store(commands_, command, std::move(onCommand));
+  StoreHelp(command, std::move(help));
 }
 
 void CommandRegistry::RegisterCommand(const std::string& command, ActionStr onCommand, std::optional<std::string> help) {
   Store(commandsStr_, command, std::move(onCommand));
-  if (!help) return;
-  for (auto& [name, text] : description_)
-    if (name == command) {
-      text = *help;
-      return;
-    }
-  description_.emplace_back(command, *help);
+  StoreHelp(command, std::move(help));
 }
 
 void CommandRegistry::Execute(const std::string& txt) {
@@ -87,10 +70,10 @@ void CommandRegistry::Execute(const std::string& txt) {
   }
   const size_t blank = txt.find(' ');
   if (blank == std::string::npos || blank == 0) return;
-  const std::string name = Lower(txt.substr(0, blank));
+  const std::string name = engine::ToLowerAscii(txt.substr(0, blank));
   if (ActionStr* a = Find(commandsStr_, name)) {
     currentCommand = name;
-    (*a)(Trim(txt.substr(blank + 1)));
+    (*a)(std::string(engine::Trim(txt.substr(blank + 1))));
   }
 }
 
@@ -106,7 +89,7 @@ void CommandRegistry::OnHelp(const std::optional<std::string>& param) {
     list(commandsStr_);
     return;
   }
-  std::istringstream words(Lower(*param));
+  std::istringstream words(engine::ToLowerAscii(*param));
   std::vector<std::string> pieces;
   for (std::string w; words >> w;) pieces.push_back(w);
   if (pieces.size() != 1) return;

@@ -56,6 +56,7 @@ class CommandRegistry {
   };
   template <typename F>
   static F* Find(std::vector<Entry<F>>& table, const std::string& name);
+  void StoreHelp(const std::string& command, std::optional<std::string> help);
 
   std::vector<std::pair<std::string, std::string>> description_;
   std::vector<Entry<Action>> commands_;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "engine/core/Text.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Reflection.h"
@@ -15,22 +16,6 @@
 bool Shell::visible = false;
 Shell* Shell::instance = nullptr;
 std::string Shell::contents;
-
-namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  auto b = std::find_if_not(s.begin(), s.end(), blank);
-  auto e = std::find_if_not(s.rbegin(), s.rend(), blank).base();
-  return b < e ? std::string(b, e) : std::string();
-}
-
-}  // namespace
 
 CommandRegistry& Shell::Commands() {
   static CommandRegistry commands([](const std::string& s) { Shell::Print(s); }, false);
@@ -63,7 +48,7 @@ void Shell::RegisterCommand(const std::string& command, CommandRegistry::Action 
   Commands().RegisterCommand(command, std::move(onCommand), std::move(help));
 }
 
-void Shell::RawInvoke(const std::string& cmd) { Commands().Execute(Lower(cmd)); }
+void Shell::RawInvoke(const std::string& cmd) { Commands().Execute(engine::ToLowerAscii(cmd)); }
 
 void Shell::ResetStatics() {
   contents.clear();
@@ -144,10 +129,10 @@ void Shell::HandleKeys(bool backQuoteDown, bool escapeDown, bool returnDown) {
 
 void Shell::Submit() {
   engine::InputField* field = input.Get();
-  const std::string line = Trim(field->GetText());
+  const std::string line = std::string(engine::Trim(field->GetText()));
   Print("> " + line);
   try {
-    Commands().Execute(Lower(line));
+    Commands().Execute(engine::ToLowerAscii(line));
   } catch (const std::exception& e) {
     // A broken handler must not leave the console stuck on the line that broke it.
     Print(std::string("<#FF0000>") + e.what() + "</color>");

@@ -18,6 +18,8 @@ std::string RepairUtf8(std::string_view text);
 bool HasControlCharacters(std::string_view text);
 /// text without leading and trailing ASCII white space (space, tab, CR, LF, VT, FF).
 std::string_view Trim(std::string_view text);
+/// text with A..Z turned into a..z; every other byte (UTF-8 included) as it is.
+std::string ToLowerAscii(std::string_view text);
 
 /// text made safe for one log line: printable characters stay as they are; a backslash
 /// becomes "\\"; tab, CR and LF become "\t", "\r", "\n"; other C0 controls, DEL and bytes of

@@ -43,6 +43,12 @@ TEST(Text, ControlCharactersAreFoundInAllThreeRanges) {
     EXPECT_FALSE(HasControlCharacters(s)) << LogSafe(s);
 }
 
+TEST(Text, LowerCaseTouchesOnlyAsciiLetters) {
+  EXPECT_EQ(engine::ToLowerAscii("FOV 20"), "fov 20");
+  EXPECT_EQ(engine::ToLowerAscii("AZaz@[`{"), "azaz@[`{");
+  EXPECT_EQ(engine::ToLowerAscii("\xC3\x84rger"), "\xC3\x84rger") << "UTF-8 bytes stay as they are";
+}
+
 TEST(Text, TrimDropsAsciiWhiteSpaceAtBothEnds) {
   EXPECT_EQ(Trim(" \t\r\n\v\fa b\n "), "a b");
   EXPECT_EQ(Trim("   "), "");
