@@ -46,7 +46,7 @@ TEST(Text, ControlCharactersAreFoundInAllThreeRanges) {
 TEST(Text, LowerCaseTouchesOnlyAsciiLetters) {
   EXPECT_EQ(engine::ToLowerAscii("FOV 20"), "fov 20");
   EXPECT_EQ(engine::ToLowerAscii("AZaz@[`{"), "azaz@[`{");
-  EXPECT_EQ(engine::ToLowerAscii("\xC3\x84rger"), "\xC3\x84rger") << "UTF-8 bytes stay as they are";
+  EXPECT_EQ(engine::ToLowerAscii("\xC3\x84RGER"), "\xC3\x84rger") << "UTF-8 bytes stay as they are";
 }
 
 TEST(Text, TrimDropsAsciiWhiteSpaceAtBothEnds) {
