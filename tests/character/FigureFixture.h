@@ -26,8 +26,15 @@ namespace figure_test {
 
 struct Touch : engine::Component {
   bool* touched = nullptr;
-  void OnContactEnter(const engine::Contact&) override { *touched = true; }
-  void OnContactStay(const engine::Contact&) override { *touched = true; }
+  // Only static things count (the figure's own parts touch each other), and only at the body:
+  // a teleported body may still report the pair it just left.
+  void Note(const engine::Contact& c) {
+    if (c.rigidBody) return;
+    for (const engine::ContactPoint& p : c.contacts)
+      if (engine::Vector3::Distance(p.point, GetTransform().Position()) < 0.5f) *touched = true;
+  }
+  void OnContactEnter(const engine::Contact& c) override { Note(c); }
+  void OnContactStay(const engine::Contact& c) override { Note(c); }
 };
 
 class FigureTest : public testing::Test {
