@@ -18,6 +18,7 @@
 #include "core/save/SaveSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/StorageFolders.h"
 #include "engine/render/RenderSystem.h"
@@ -78,6 +79,8 @@ class GameFlow : public AppFixture {
     f->GetTransform().SetPosition(to);
     Frames(3);
   }
+  /// Where a figure at rest appears for a spawn point: high enough to fall through it after 2 s.
+  static Vector3 Spawned(Vector3 point) { return point - 2.0f * engine::PhysicsWorld::Get().Gravity(); }
   Vector3 CheckpointPosition(int n) { return Game::currentLevel->GetCheckpoint(n)->GetTransform().Position(); }
 
   TempFolder data;
@@ -100,7 +103,7 @@ TEST_F(GameFlow, ALevelLoadsThroughEmptyAndFiveFiguresStandInRows) {
   EXPECT_TRUE(Game::currentLevel->isActive);
   EXPECT_EQ(Game::currentLevel->CheckpointCount(), 3);
   const Vector3 expected[] = {{0, 0, 0}, {-2, 0, 0}, {-4, 0, 0}, {0, 0, -2}, {-2, 0, -2}};
-  for (size_t i = 0; i < 5; ++i) ExpectNear(figures[i]->GetTransform().Position(), expected[i], 1e-3f);
+  for (size_t i = 0; i < 5; ++i) ExpectNear(figures[i]->GetTransform().Position(), Spawned(expected[i]), 1e-3f);
   EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions) << "the reset bracket is closed";
 }
 
@@ -116,7 +119,7 @@ TEST_F(GameFlow, CheckpointsAreProgressAndFallsRespawnThere) {
   MoveFigure(figures[0], CheckpointPosition(0));
   EXPECT_EQ(game->currentCheckpointNumber, 1);
   MoveFigure(figures[0], {0, -30, 0});
-  ExpectNear(figures[0]->GetTransform().Position(), CheckpointPosition(1), 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
   EXPECT_NE(std::find(StatsAndAchievements::Calls().begin(), StatsAndAchievements::Calls().end(), "IncreaseFallCount"),
             StatsAndAchievements::Calls().end());
 }
@@ -131,7 +134,7 @@ TEST_F(GameFlow, APassZoneThenAFallLoadsTheNextLevel) {
   EXPECT_EQ(loaded.back(), "test/LevelB");
   EXPECT_EQ(game->currentLevelNumber, 1);
   EXPECT_EQ(GameSave::savedState.progressLevel, 1) << "the next level's start is recorded as reached";
-  ExpectNear(figures[0]->GetTransform().Position(), {0, 0, 0}, 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned({0, 0, 0}), 1e-3f);
 }
 
 TEST_F(GameFlow, PassingTheLastLevelCompletesTheCampaign) {
@@ -163,7 +166,7 @@ TEST_F(GameFlow, AStartCheckpointBeyondTheLastStartsAtTheLast) {
   AddFigures(1);
   Play(0, 7);
   EXPECT_EQ(game->currentCheckpointNumber, 2);
-  ExpectNear(figures[0]->GetTransform().Position(), CheckpointPosition(2), 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(2)), 1e-3f);
 }
 
 TEST_F(GameFlow, OfflinePauseStopsTimeAndResumeRestartsIt) {
@@ -190,7 +193,7 @@ TEST_F(GameFlow, RestartsAreRefusedWhileRespawnIsLocked) {
   Game::currentLevel->respawnLocked = false;
   game->RestartCheckpoint(1);
   EXPECT_EQ(game->currentCheckpointNumber, 1);
-  ExpectNear(figures[0]->GetTransform().Position(), CheckpointPosition(1), 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
   game->RestartLevel(true);
   EXPECT_EQ(game->currentCheckpointNumber, 0);
   EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions);
