@@ -11,6 +11,7 @@
 #include "character/FloppetControls.h"
 #include "character/FloppetMotion2.h"
 #include "character/GrabManager.h"
+#include "engine/physics/Joint.h"
 #include "engine/math/Random.h"
 #include "multiplayer/NetStream.h"
 #include "tests/character/FigureFixture.h"
@@ -402,4 +403,54 @@ TEST_F(FigureStates, ScrollPayloadQuantisation) {
     EXPECT_EQ(s->ReadInt32(12), c.steps);
     s->Release();
   }
+}
+
+TEST_F(FigureStates, PlayDeadAndDisabledInput) {
+  Tick(true);
+  const int runs = f->motionControl2->fixedUpdates;
+  EXPECT_GT(runs, 0) << "the muscles run every authoritative step";
+  controls->unconscious = true;
+  for (int i = 0; i < 200; ++i) Tick(true);
+  EXPECT_EQ(f->state, FloppetState::Unconscious) << "held play dead stays limp";
+  controls->unconscious = false;
+  f->disableInput = true;
+  const int before = f->motionControl2->fixedUpdates;
+  Tick(true);
+  EXPECT_EQ(f->motionControl2->fixedUpdates, before);
+  Multiplayer::NetGame::isClient = true;
+  f->disableInput = false;
+  f->state = FloppetState::Idle;
+  f->MakeUnconscious(0.5f);
+  for (int i = 0; i < 40; ++i) Tick(true);
+  EXPECT_EQ(f->state, FloppetState::Unconscious) << "a client's figure changes no state";
+  EXPECT_EQ(f->motionControl2->fixedUpdates, before);
+}
+
+TEST_F(FigureStates, ResetReleaseAndHide) {
+  for (int i = 0; i < 5; ++i) Tick(true, 30);
+  const int idx = f->groundAnglesIdx;
+  f->Reset();
+  EXPECT_EQ(f->groundAnglesSum, 0.0f);
+  for (float a : f->groundAngles) EXPECT_EQ(a, 0.0f);
+  EXPECT_EQ(f->groundAnglesIdx, idx) << "the ring position is kept";
+  EXPECT_EQ(f->groundManager->resets, 1);
+  EXPECT_EQ(f->grabManager->resets, 1);
+
+  engine::Object& crate = engine.CreateObject("crate");
+  CollisionSensor& left = *f->ragdoll->partLeftHand.sensor;
+  CollisionSensor& right = *f->ragdoll->partRightHand.sensor;
+  right.grabObject = &crate;
+  f->ReleaseGrab(&crate, 1.5f);
+  EXPECT_EQ(left.releases, 0) << "the left hand holds nothing of it";
+  EXPECT_EQ(right.releases, 1);
+  EXPECT_EQ(right.blockedFor, 1.5f);
+  EXPECT_FALSE(right.grabObject);
+
+  f->Hide();
+  ExpectNear(f->GetTransform().Position(), {0, 500, 0}, 1e-3f);
+  ASSERT_TRUE(f->hook);
+  EXPECT_EQ(&f->hook->GetObject(), f->ragdoll->partHead.transform.Get());
+  f->Show();
+  ExpectNear(f->GetTransform().Position(), {0, 50, 0}, 1e-3f);
+  EXPECT_FALSE(f->hook);
 }

@@ -82,10 +82,13 @@ TEST_F(RagdollTest, TheSoundSensorsGoThroughTheirHook) {
   FloppetHooks::addSoundSensor = [&](engine::Object& part, PartSoundSensor kind) {
     made.push_back(part.Name() + (kind == PartSoundSensor::FootCollision ? " foot" : ""));
   };
+  std::vector<std::string> heads;
+  FloppetHooks::attachHead = [&](Floppet&, engine::Object& head) { heads.push_back(head.Name()); };
   Make();
   const std::vector<std::string> expected = {"head", "chest", "waist", "hips", "leftFoot foot", "rightFoot foot",
                                              "leftHand", "rightHand"};
   EXPECT_EQ(made, expected);
+  EXPECT_EQ(heads, std::vector<std::string>{"head"}) << "the figure puts its head sounds on the head part";
 }
 
 TEST_F(RagdollTest, TwentyTwoNeighbourPairsNeverCollide) {
