@@ -115,7 +115,9 @@ TEST_F(Console, ParserRules) {
     Shell::RawInvoke(c.line);
     EXPECT_EQ(fovCalls, c.fov) << c.line;
     EXPECT_EQ(flips, c.hdr) << c.line;
-    if (c.fov.empty() && c.hdr == 0) EXPECT_EQ(Shell::Contents(), before) << "ignored silently: " << c.line;
+    if (c.fov.empty() && c.hdr == 0) {
+      EXPECT_EQ(Shell::Contents(), before) << "ignored silently: " << c.line;
+    }
   }
 }
 
