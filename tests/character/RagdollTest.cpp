@@ -176,16 +176,29 @@ TEST_F(RagdollTest, HeavyArmsAndTheirRelease) {
 
 TEST_F(RagdollTest, StretchPushesArmsAlongTheDirectionAndLegsAgainstIt) {
   engine::PhysicsWorld::Get().SetGravity(Vector3::zero());
-  Ragdoll& r = *Make().ragdoll;
+  Floppet& f = Make();
+  Ragdoll& r = *f.ragdoll;
+  // Parts set free, so each one's change of speed shows its own push: force / mass x step.
+  for (engine::Joint* j : f.GetObject().GetComponentsInChildren<engine::Joint>(true)) engine.DestroyImmediate(*j);
+  for (FloppetSegment* s : Parts(r)) s->rigidbody->SetMass(2);
   engine.Step();
   const Vector3 forward{0, 0, 1}, right{1, 0, 0};
   r.StretchHandsLegs(forward, right, 100);
   engine.Step();
-  // Each pushed part starts moving along its push (50 x its two axes).
-  EXPECT_GT(Vector3::Dot(r.partLeftHand.rigidbody->Velocity(), forward - right), 0.0f);
-  EXPECT_GT(Vector3::Dot(r.partRightHand.rigidbody->Velocity(), forward + right), 0.0f);
-  EXPECT_GT(Vector3::Dot(r.partRightFoot.rigidbody->Velocity(), right - forward), 0.0f);
-  EXPECT_GT(Vector3::Dot(r.partLeftLeg.rigidbody->Velocity(), -forward - right), 0.0f);
+  const float perUnit = 50.0f / 2.0f * 0.02f;
+  struct Push {
+    FloppetSegment* part;
+    Vector3 push;  // in units of 50
+  };
+  const Push pushes[] = {{&r.partLeftHand, forward - right},     {&r.partRightHand, forward + right},
+                         {&r.partLeftFoot, -forward - right},    {&r.partRightFoot, right - forward},
+                         {&r.partLeftForearm, forward - right},  {&r.partRightForearm, forward + right},
+                         {&r.partLeftLeg, -forward - right},     {&r.partRightLeg, right - forward},
+                         {&r.partHead, {}},                      {&r.partLeftArm, {}}};
+  for (const Push& p : pushes) {
+    SCOPED_TRACE(p.part->transform->Name());
+    ExpectNear(p.part->rigidbody->Velocity(), p.push * perUnit, 1e-3f);
+  }
 }
 
 TEST_F(RagdollTest, HandRotationAndLock) {
