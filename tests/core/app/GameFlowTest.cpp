@@ -107,6 +107,17 @@ TEST_F(GameFlow, ALevelLoadsThroughEmptyAndFiveFiguresStandInRows) {
   EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions) << "the reset bracket is closed";
 }
 
+TEST_F(GameFlow, AFigureSlowsItsFallLessWhileALevelPlays) {
+  AddFigures(1);
+  figures[0]->InitializeBodies();
+  Frames(2);
+  auto* body = figures[0]->GetObject().GetComponent<engine::RigidBody>();
+  EXPECT_FLOAT_EQ(body->Drag(), 0.1f) << "out of play";
+  Play(0);
+  Frames(2);
+  EXPECT_FLOAT_EQ(body->Drag(), 0.05f) << "the figure reads the level runner's state";
+}
+
 TEST_F(GameFlow, CheckpointsAreProgressAndFallsRespawnThere) {
   AddFigures(1);
   Play(0);
