@@ -2,7 +2,8 @@
 
 #include "character/MenuCameraEffects.h"
 #include "content/WorkshopRepository.h"
-#include "character/Floppet.h"
+#include "character/CharacterTypes.h"
+#include "character/FloppetHooks.h"
 #include "core/app/App.h"
 #include "core/app/LoadStartupScene.h"
 #include "core/app/Shell.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "core/app/Game.h"
+#include "core/app/ReplayRecorder.h"
 #include "core/app/StartupExperience.h"
 #include "customization/CustomizationController.h"
 #include "customization/RagdollTemplate.h"
@@ -24,7 +26,11 @@ void RegisterAppTypes() {
   auto& reg = engine::TypeRegistry::Instance();
   reg.Register<App>("App");
   reg.Register<Game>("Game").Field("levels", &Game::levels).Field("defaultLight", &Game::defaultLight);
-  reg.Register<Floppet>("Floppet");
+  RegisterCharacterTypes();
+  // What the figure reads of the level runner and the replay recorder.
+  FloppetHooks::isPlayingLevel = [] { return Game::instance && Game::instance->state == GameState::PlayingLevel; };
+  FloppetHooks::isReplayPlaying = [] { return ReplayRecorder::isPlaying; };
+  FloppetHooks::isReplayRecording = [] { return ReplayRecorder::isRecording; };
   reg.Register<Level>("Level")
       .Property<int>("netHash", [](const Level& l) { return static_cast<int>(l.netHash); },
                      [](Level& l, const int& v) { l.netHash = static_cast<uint32_t>(v); })

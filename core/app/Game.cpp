@@ -304,7 +304,8 @@ void Game::Fall(FloppetAPI::FloppetBase* floppet, bool drown) {
       // A level without an achievement entry still passes.
       engine::Log::Error(std::string("[Game] PassLevel: ") + e.what());
     }
-    for (Floppet* f : Floppet::all) f->ReleaseGrab(0);
+    for (const auto& f : Floppet::all)
+      if (f) f->ReleaseGrab(0.0f);
     StartRoutine(PassLevel());
     return;
   }
@@ -344,22 +345,22 @@ void Game::Respawn(Floppet* floppet, const engine::Vector3& offset) {
 
 void Game::RespawnAllPlayers() {
   // Copied: a respawn may change the list.
-  const std::vector<Floppet*> all = Floppet::all;
+  const std::vector<engine::Ref<Floppet>> all = Floppet::all;
   for (size_t i = 0; i < all.size(); ++i) {
     const float left = static_cast<float>(i % 3) * 2.0f, back = static_cast<float>(i / 3) * 2.0f;
-    Respawn(all[i], engine::Vector3{-left, 0, -back});
+    Respawn(all[i].Get(), engine::Vector3{-left, 0, -back});
   }
 }
 
 void Game::ResetPlayer(Floppet* floppet) {
   if (!floppet) return;
   // Other figures letting go of this one comes with grabbing.
-  floppet->ReleaseGrab(0);
+  floppet->ReleaseGrab(0.0f);
   floppet->Reset();
 }
 
 void Game::ResetAllPLayers() {
-  for (Floppet* f : Floppet::all) ResetPlayer(f);
+  for (const auto& f : Floppet::all) ResetPlayer(f.Get());
 }
 
 void Game::RestartLevel(bool reset) {

@@ -81,6 +81,8 @@ class GameFlow : public AppFixture {
     f->GetTransform().SetPosition(to);
     Frames(3);
   }
+  /// Where a figure at rest appears for a spawn point: high enough to fall through it after 2 s.
+  static Vector3 Spawned(Vector3 point) { return point - 2.0f * engine::PhysicsWorld::Get().Gravity(); }
   Vector3 CheckpointPosition(int n) { return Game::currentLevel->GetCheckpoint(n)->GetTransform().Position(); }
 
   TempFolder data;
@@ -103,8 +105,19 @@ TEST_F(GameFlow, ALevelLoadsThroughEmptyAndFiveFiguresStandInRows) {
   EXPECT_TRUE(Game::currentLevel->isActive);
   EXPECT_EQ(Game::currentLevel->CheckpointCount(), 3);
   const Vector3 expected[] = {{0, 0, 0}, {-2, 0, 0}, {-4, 0, 0}, {0, 0, -2}, {-2, 0, -2}};
-  for (size_t i = 0; i < 5; ++i) ExpectNear(figures[i]->GetTransform().Position(), expected[i], 1e-3f);
+  for (size_t i = 0; i < 5; ++i) ExpectNear(figures[i]->GetTransform().Position(), Spawned(expected[i]), 1e-3f);
   EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions) << "the reset bracket is closed";
+}
+
+TEST_F(GameFlow, AFigureSlowsItsFallLessWhileALevelPlays) {
+  AddFigures(1);
+  figures[0]->InitializeBodies();
+  Frames(2);
+  auto* body = figures[0]->GetObject().GetComponent<engine::RigidBody>();
+  EXPECT_FLOAT_EQ(body->Drag(), 0.1f) << "out of play";
+  Play(0);
+  Frames(2);
+  EXPECT_FLOAT_EQ(body->Drag(), 0.05f) << "the figure reads the level runner's state";
 }
 
 TEST_F(GameFlow, CheckpointsAreProgressAndFallsRespawnThere) {
@@ -119,7 +132,7 @@ TEST_F(GameFlow, CheckpointsAreProgressAndFallsRespawnThere) {
   MoveFigure(figures[0], CheckpointPosition(0));
   EXPECT_EQ(game->currentCheckpointNumber, 1);
   MoveFigure(figures[0], {0, -30, 0});
-  ExpectNear(figures[0]->GetTransform().Position(), CheckpointPosition(1), 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
   EXPECT_NE(std::find(StatsAndAchievements::Calls().begin(), StatsAndAchievements::Calls().end(), "IncreaseFallCount"),
             StatsAndAchievements::Calls().end());
 }
@@ -134,7 +147,7 @@ TEST_F(GameFlow, APassZoneThenAFallLoadsTheNextLevel) {
   EXPECT_EQ(loaded.back(), "test/LevelB");
   EXPECT_EQ(game->currentLevelNumber, 1);
   EXPECT_EQ(GameSave::savedState.progressLevel, 1) << "the next level's start is recorded as reached";
-  ExpectNear(figures[0]->GetTransform().Position(), {0, 0, 0}, 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned({0, 0, 0}), 1e-3f);
 }
 
 TEST_F(GameFlow, AHostWhoseLobbyLocksTheLevelIgnoresThePassZone) {
@@ -178,7 +191,7 @@ TEST_F(GameFlow, AStartCheckpointBeyondTheLastStartsAtTheLast) {
   AddFigures(1);
   Play(0, 7);
   EXPECT_EQ(game->currentCheckpointNumber, 2);
-  ExpectNear(figures[0]->GetTransform().Position(), CheckpointPosition(2), 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(2)), 1e-3f);
 }
 
 TEST_F(GameFlow, TheGameTurnsOffSyncingTransformsForQueries) {
@@ -209,7 +222,7 @@ TEST_F(GameFlow, RestartsAreRefusedWhileRespawnIsLocked) {
   Game::currentLevel->respawnLocked = false;
   game->RestartCheckpoint(1);
   EXPECT_EQ(game->currentCheckpointNumber, 1);
-  ExpectNear(figures[0]->GetTransform().Position(), CheckpointPosition(1), 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
   game->RestartLevel(true);
   EXPECT_EQ(game->currentCheckpointNumber, 0);
   EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions);

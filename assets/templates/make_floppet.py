@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the figure's object template, templates/Floppet.json, and the flat floor its tests and
+benchmark land on, scenes/test/Ground.json.
+
+The figure: the root object "Floppet" is the hip ball (rigid body, sphere collider, contact
+sensor that may report standing, spring joint bound to the hips at run time) with the figure's
+components; under it the "Ragdoll" object holds the sixteen capsule parts in a T pose, facing +z
+with the left side at -x, each jointed to its parent part by a configurable joint (locked
+position, limited swing and twist; the hands' own joints turn freely).
+
+Run from anywhere: python3 assets/templates/make_floppet.py. CI runs it and fails on a difference."""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+X, Y, Z = 0, 1, 2  # capsule directions
+
+# name: (position, capsule radius, capsule height, direction, mass)
+PARTS = {
+    "head": ((0, 1.8, 0), 0.17, 0.34, Y, 5),
+    "chest": ((0, 1.45, 0), 0.14, 0.6, X, 10),
+    "waist": ((0, 1.2, 0), 0.12, 0.5, X, 8),
+    "hips": ((0, 0.95, 0), 0.12, 0.7, X, 10),
+}
+for side, s in (("left", -1), ("right", 1)):
+    PARTS.update({
+        side + "Arm": ((0.45 * s, 1.5, 0), 0.07, 0.35, X, 5),
+        side + "Forearm": ((0.8 * s, 1.5, 0), 0.07, 0.35, X, 5),
+        side + "Hand": ((1.05 * s, 1.5, 0), 0.07, 0.14, X, 5),
+        side + "Thigh": ((0.3 * s, 0.65, 0), 0.09, 0.45, Y, 7),
+        side + "Leg": ((0.3 * s, 0.22, 0), 0.08, 0.5, Y, 5),
+        side + "Foot": ((0.3 * s, -0.12, 0.05), 0.08, 0.3, Z, 4),
+    })
+
+# child: (parent, anchor in the child's frame, swing limit, twist limit; None: free)
+JOINTS = {"head": ("chest", (0, -0.17, 0), 40, 30), "chest": ("waist", (0, -0.12, 0), 30, 20),
+          "waist": ("hips", (0, -0.12, 0), 30, 20)}
+for side, s in (("left", -1), ("right", 1)):
+    JOINTS.update({
+        side + "Arm": ("chest", (-0.175 * s, 0, 0), 80, 40),
+        side + "Forearm": (side + "Arm", (-0.175 * s, 0, 0), 80, 20),
+        side + "Hand": (side + "Forearm", (-0.07 * s, 0, 0), None, None),
+        side + "Thigh": ("hips", (0, 0.225, 0), 70, 20),
+        side + "Leg": (side + "Thigh", (0, 0.25, 0), 70, 10),
+        side + "Foot": (side + "Leg", (0, 0.09, -0.05), 30, 10),
+    })
+
+BALL_RADIUS = 0.2
+SPRING = {"spring": 2000.0, "damper": 100.0, "minDistance": 0.0, "maxDistance": 0.6}
+BALL_MASS = 8
+
+
+def body_id(name):
+    return 100 + list(PARTS).index(name)
+
+
+def part(name):
+    pos, radius, height, direction, mass = PARTS[name]
+    comps = [
+        {"type": "engine::CapsuleCollider", "fields": {"radius": radius, "height": height, "direction": direction}},
+        {"type": "engine::RigidBody", "id": body_id(name), "fields": {"mass": mass, "angularDrag": 0.05}},
+    ]
+    if name in JOINTS:
+        parent, anchor, swing, twist = JOINTS[name]
+        free = swing is None
+        fields = {
+            "connectedBody": {"component": body_id(parent)},
+            "anchor": list(anchor),
+            "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+            "angularXMotion": "Free" if free else "Limited",
+            "angularYMotion": "Free" if free else "Limited",
+            "angularZMotion": "Free" if free else "Limited",
+        }
+        if not free:
+            fields.update({"lowAngularXLimit": {"limit": -twist}, "highAngularXLimit": {"limit": twist},
+                           "angularYLimit": {"limit": swing}, "angularZLimit": {"limit": swing}})
+        comps.append({"type": "engine::ConfigurableJoint", "fields": fields})
+    return {"name": name, "position": list(pos), "components": comps}
+
+
+def figure():
+    return {"objects": [{
+        "name": "Floppet",
+        "tag": "Player",
+        "components": [
+            {"type": "engine::SphereCollider", "fields": {"radius": BALL_RADIUS}},
+            {"type": "engine::RigidBody", "fields": {"mass": BALL_MASS, "angularDrag": 0.05}},
+            {"type": "engine::SpringJoint", "fields": dict(SPRING)},
+            {"type": "CollisionSensor", "fields": {"groundCheck": True}},
+            {"type": "FloppetMotion2"},
+            {"type": "GrabManager"},
+            {"type": "GroundManager"},
+            {"type": "Floppet"},
+        ],
+        "children": [{"name": "Ragdoll", "components": [{"type": "Ragdoll"}],
+                      "children": [part(n) for n in PARTS]}],
+    }]}
+
+
+def ground():
+    return {"objects": [{"name": "Ground", "position": [0, -0.5, 0],
+                         "components": [{"type": "engine::BoxCollider", "fields": {"size": [200, 1, 200]}}]}]}
+
+
+def write(rel, doc):
+    path = os.path.join(HERE, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("Floppet.json", figure())
+    write("../scenes/test/Ground.json", ground())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the figure's component types with the engine's type registry (scene files and
+// object templates name them).
+void RegisterCharacterTypes();

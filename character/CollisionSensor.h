@@ -1,0 +1,35 @@
+#pragma once
+// A body part's contact sensor as the figure and its ragdoll use it: the knock-down weight of a
+// hit, whether the part may report standing, the smallest ground angle of the step's contacts,
+// the grabbed object and the other hand's sensor. The contact handling, grab joints and grab
+// blocking that fill these come with the sensors themselves; until then the fields are set by
+// whoever simulates the contacts (the tests), and ReleaseGrab only records the block.
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+class CollisionSensor : public engine::Component {
+ public:
+  /// Weight of a hit on this part for the knock-out (0: never knocks out; the head counts 2).
+  float knockdown = 0;
+  /// The part may report standing (the feet and the ball).
+  bool groundCheck = false;
+  /// Smallest surface angle (degrees, 0 flat .. 90) of the contacts since it was last set to 90.
+  float groundAngle = 90;
+  /// The object this hand holds, or null.
+  engine::Ref<engine::Object> grabObject;
+  /// The other hand's sensor (hands only).
+  engine::Ref<CollisionSensor> otherSide;
+
+  /// Lets go and refuses to grab for `blockTime` seconds.
+  void ReleaseGrab(float blockTime) {
+    grabObject.Reset();
+    blockedFor = blockTime;
+    ++releases;
+  }
+  /// True when this hand holds `item`.
+  bool IsGrabbed(const engine::Object* item) const { return item && grabObject.Get() == item; }
+
+  /// The block of the latest release and how many releases there were (read by tests).
+  float blockedFor = 0;
+  int releases = 0;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// What the figure tells and asks of the game around it where that lives above the character
+// (the level runner's state, the replay recorder) or in parts that come later (the player's
+// network identity and its scroll event, the camera, the clouds, the figure's sounds). The game
+// installs them at start-up; an empty hook means "not there": no event, no sound, not playing.
+#include <cstdint>
+#include <functional>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Object;
+}
+namespace Multiplayer {
+class NetStream;
+}
+class Floppet;
+
+/// The audio sensor a body part gets when the ragdoll is built.
+enum class PartSoundSensor { Collision, FootCollision };
+
+struct FloppetHooks {
+  /// The level runner plays a level (its state is PlayingLevel).
+  static std::function<bool()> isPlayingLevel;
+  /// The replay recorder plays back / records.
+  static std::function<bool()> isReplayPlaying;
+  static std::function<bool()> isReplayRecording;
+  /// Finds the player's network identity among the figure's parents and registers the scroll
+  /// event on it; returns false when there is none (the event id is written to `eventId`).
+  static std::function<bool(Floppet&, uint32_t& eventId)> registerScrollEvent;
+  /// Raises the figure's scroll event with its 36-bit payload.
+  static std::function<void(Floppet&, uint32_t eventId, Multiplayer::NetStream& payload)> raiseScrollEvent;
+  /// The local player's shift of the clouds, its camera and the cloud boxes' fade-in.
+  static std::function<void(const engine::Vector3&)> scrollClouds;
+  static std::function<void(Floppet&, const engine::Vector3&)> scrollCamera;
+  static std::function<void()> fadeInCloudBoxes;
+  /// Puts the head's sound and underwater state on the head part (with the figure's servo
+  /// sound moved under it).
+  static std::function<void(Floppet&, engine::Object& head)> attachHead;
+  /// Adds the audio sensor of a body part.
+  static std::function<void(engine::Object& part, PartSoundSensor kind)> addSoundSensor;
+
+  /// Every hook back to empty.
+  static void Clear();
+};
