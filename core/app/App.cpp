@@ -105,7 +105,7 @@ void App::Initialize() {
   Dependencies::Initialize<RagdollTemplate>();
   Dependencies::Initialize<Game>();
   Dependencies::OnInitialized(this);
-  NetGame::instance->StartLocalGame();
+  Dependencies::Get<NetGame>()->StartLocalGame();
   Options::Load();
   if (FloppetAnalytics::instance) FloppetAnalytics::instance->LogVersion(VersionDisplay::fullVersion());
 }

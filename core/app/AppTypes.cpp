@@ -29,8 +29,8 @@ void RegisterAppTypes() {
   RegisterCharacterTypes();
   // What the figure reads of the level runner and the replay recorder.
   FloppetHooks::isPlayingLevel = [] { return Game::instance && Game::instance->state == GameState::PlayingLevel; };
-  FloppetHooks::isReplayPlaying = [] { return ReplayRecorder::isPlaying; };
-  FloppetHooks::isReplayRecording = [] { return ReplayRecorder::isRecording; };
+  FloppetHooks::isReplayPlaying = [] { return ReplayRecorder::IsPlaying(); };
+  FloppetHooks::isReplayRecording = [] { return ReplayRecorder::IsRecording(); };
   reg.Register<Level>("Level")
       .Property<int>("netHash", [](const Level& l) { return static_cast<int>(l.netHash); },
                      [](Level& l, const int& v) { l.netHash = static_cast<uint32_t>(v); })
