@@ -233,7 +233,12 @@ int main() {
     std::fprintf(stderr, "bench_figure: templates/Floppet.json or scenes/test/Ground.json not found\n");
     return 1;
   }
-  const JsonValue figure = JsonValue::Parse(*figureText).value_or(JsonValue());
+  auto parsed = JsonValue::Parse(*figureText);
+  if (!parsed) {
+    std::fprintf(stderr, "bench_figure: templates/Floppet.json is not JSON\n");
+    return 1;
+  }
+  const JsonValue& figure = *parsed;
   double ours = 1e30, bare = 1e30;
   float sumOurs = 0, sumBare = 0;
   for (int r = 0; r < kRuns; ++r) {
