@@ -287,9 +287,9 @@ class NetStream {
     const int byte = currentByte, bit = currentBit, dataEnd = endBits;
     const int abs = 8 * byte + bit;
     const int end = bit + n;  // bits of the window in use, at most 64
-    const int shift = 64 - end;
-    const uint64_t low = (uint64_t{1} << n) - 1;
-    const uint64_t field = (x & low) << shift;
+    // The low n bits of x moved to the top of the window, then down past the cursor's bit:
+    // two shifts, and the bits of x above n fall out on the way.
+    const uint64_t field = (x << (64 - n)) >> bit;
     uint8_t* at = buffer->data() + byte;
     uint64_t w;
     if (abs >= dataEnd && OwnsBuffer()) {
@@ -299,7 +299,7 @@ class NetStream {
       // another offset, which stalls on every field.
       w = (uint64_t{static_cast<uint8_t>(at[0] & (0xFF00u >> bit))} << 56) | field;
     } else {
-      w = (LoadWindow(at) & ~(low << shift)) | field;
+      w = (LoadWindow(at) & ~((~uint64_t{0} << (64 - n)) >> bit)) | field;
     }
     StoreWindow(at, w);
     currentByte = byte + (end >> 3);
