@@ -133,7 +133,7 @@ inline void NetQuaternion::Write(NetStream& stream) const {
 }
 
 // Flattened, as a position's: the selection, quantising and writing of one rotation inlined.
-[[gnu::flatten]] inline void NetQuaternionEncoder::CollectState(NetStream& stream, const engine::Quaternion& value) const {
+[[gnu::flatten, gnu::always_inline]] inline void NetQuaternionEncoder::CollectState(NetStream& stream, const engine::Quaternion& value) const {
   NetQuaternion::Quantize(value, fullBits).Write(stream);
 }
 

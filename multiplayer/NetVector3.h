@@ -112,7 +112,7 @@ inline void NetVector3::Write(NetStream& stream) const {
 // Inline and flattened: quantising and writing one position is the hottest path of a state
 // frame; inlined into the caller's loop over bodies, the steps keep the components in registers
 // and the next body's division starts while this one is still being written.
-[[gnu::flatten]] inline void NetVector3Encoder::CollectState(NetStream& stream, const engine::Vector3& value) const {
+[[gnu::flatten, gnu::always_inline]] inline void NetVector3Encoder::CollectState(NetStream& stream, const engine::Vector3& value) const {
   Quantize(value).Write(stream);
 }
 
