@@ -19,12 +19,16 @@ namespace NetFloatDetail {
 struct Scales {
   float scale[33] = {};
   double lo[33] = {}, hi[33] = {};
+  /// The bounds in single precision, exact up to 24 bits (where the lane clamp uses them).
+  float flo[33] = {}, fhi[33] = {};
   constexpr Scales() {
     double p = 0.5;
     for (int bits = 0; bits <= 32; ++bits, p *= 2.0) {
       scale[bits] = static_cast<float>(p);
       lo[bits] = -p;
       hi[bits] = p - 1.0;
+      flo[bits] = static_cast<float>(-p);
+      fhi[bits] = static_cast<float>(p - 1.0);
     }
   }
 };
@@ -62,14 +66,23 @@ class NetFloat {
     const Lanes v = {a, b, c, 0.0f};
     const Lanes r = {range, range, range, 1.0f};
     const Lanes f = v / r * scale;
-    const double lo = NetFloatDetail::kScales.lo[bits];
-    const double hi = NetFloatDetail::kScales.hi[bits];
     if (bits <= 24) {
       // Both bounds are exact floats up to 24 bits, so comparing in float orders exactly as in
-      // double, without widening each quotient.
-      const float flo = static_cast<float>(lo), fhi = static_cast<float>(hi);
-      return {Clamp(f[0], flo, fhi), Clamp(f[1], flo, fhi), Clamp(f[2], flo, fhi)};
+      // double, and the three clamps run as lanes too, without a branch: not a number becomes 0,
+      // then the bounds (whole numbers, so truncating a clamped lane equals clamping the
+      // truncated value), then one truncating conversion. Every clamped lane fits an int32.
+      typedef int32_t Ints __attribute__((vector_size(16)));
+      const float flo = NetFloatDetail::kScales.flo[bits], fhi = NetFloatDetail::kScales.fhi[bits];
+      const Lanes vlo = {flo, flo, flo, flo}, vhi = {fhi, fhi, fhi, fhi};
+      const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+      Lanes g = f == f ? f : zero;
+      g = g < vlo ? vlo : g;
+      g = g > vhi ? vhi : g;
+      const Ints i = __builtin_convertvector(g, Ints);
+      return {i[0], i[1], i[2]};
     }
+    const double lo = NetFloatDetail::kScales.lo[bits];
+    const double hi = NetFloatDetail::kScales.hi[bits];
     return {Clamp(f[0], lo, hi), Clamp(f[1], lo, hi), Clamp(f[2], lo, hi)};
   }
   /// value * range / 2^(bits-1).

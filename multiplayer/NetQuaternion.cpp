@@ -13,36 +13,6 @@ namespace Multiplayer {
 
 using engine::Quaternion;
 
-NetQuaternion::NetQuaternion(uint8_t sel, float a, float b, float c, float drop, uint16_t bits) : sel(sel), bits(bits) {
-  // q and -q are the same rotation; sending the one with a positive dropped component lets the
-  // receiver rebuild it with a plain square root. Selects rather than a branch: the sign of a
-  // rotation's component is not predictable.
-  const bool flip = drop < 0;
-  a = flip ? -a : a;
-  b = flip ? -b : b;
-  c = flip ? -c : c;
-  const NetFloat::Quantized3 q = NetFloat::Quantize3(a, b, c, quatrange, bits);
-  x = q.x;
-  y = q.y;
-  z = q.z;
-}
-
-NetQuaternion NetQuaternion::Quantize(const Quaternion& q, uint16_t bits) {
-  const float ax = std::fabs(q.x), ay = std::fabs(q.y), az = std::fabs(q.z), aw = std::fabs(q.w);
-  // Strict comparisons: on equal magnitudes the later component is dropped. Evaluated without
-  // short cuts so that the choice compiles to selects: which component is largest changes from
-  // body to body and defeats a branch predictor.
-  const bool s0 = (ax > ay) & (ax > az) & (ax > aw);
-  const bool s1 = (ay > az) & (ay > aw);
-  const bool s2 = az > aw;
-  const uint8_t sel = s0 ? 0 : (s1 ? 1 : (s2 ? 2 : 3));
-  // The three kept components in order, and the dropped one.
-  const float k0 = sel == 0 ? q.y : q.x;
-  const float k1 = sel <= 1 ? q.z : q.y;
-  const float k2 = sel <= 2 ? q.w : q.z;
-  const float drop = sel == 0 ? q.x : (sel == 1 ? q.y : (sel == 2 ? q.z : q.w));
-  return NetQuaternion(sel, k0, k1, k2, drop, bits);
-}
 
 Quaternion NetQuaternion::Dequantize() const {
   float a = NetFloat::Dequantize(x, quatrange, bits);
@@ -66,21 +36,6 @@ Quaternion NetQuaternion::Dequantize() const {
   const float kept[3] = {a, b, c};
   for (int i = 0, k = 0; i < 4; ++i) q[i] = i == s ? drop : kept[k++];
   return q;
-}
-
-void NetQuaternion::Write(NetStream& stream) const {
-  if (bits > 0 && 2 + 3 * bits <= NetStream::kWideBits) {
-    // Selector and the three fields packed into one value: the same bits, one insert.
-    const uint64_t m = (uint64_t{1} << bits) - 1;
-    stream.WriteWide((uint64_t{sel & 3u} << (3 * bits)) | ((static_cast<uint32_t>(x) & m) << (2 * bits)) |
-                         ((static_cast<uint32_t>(y) & m) << bits) | (static_cast<uint32_t>(z) & m),
-                     2 + 3 * bits);
-    return;
-  }
-  stream.Write(static_cast<uint32_t>(sel), 2);
-  stream.Write(x, bits);
-  stream.Write(y, bits);
-  stream.Write(z, bits);
 }
 
 NetQuaternion NetQuaternion::Read(NetStream& stream, uint16_t bits) {
@@ -154,11 +109,6 @@ std::string NetQuaternionDelta::ToString() const {
 
 NetQuaternion NetQuaternionEncoder::ReadBase(NetStream* state0) const {
   return state0 ? NetQuaternion::Read(*state0, fullBits) : NetQuaternion::Quantize(startRot, fullBits);
-}
-
-// Flattened, as a position's: the selection, quantising and writing of one rotation inlined.
-[[gnu::flatten]] void NetQuaternionEncoder::CollectState(NetStream& stream, const Quaternion& value) const {
-  NetQuaternion::Quantize(value, fullBits).Write(stream);
 }
 
 Quaternion NetQuaternionEncoder::ApplyState(NetStream& state) const {

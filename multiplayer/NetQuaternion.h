@@ -3,10 +3,12 @@
 // sent in 2 bits and the other three, made to go with a positive dropped component, as signed
 // integers over +-0.707107. NetQuaternionDelta is the difference of two, NetQuaternionEncoder
 // replicates one rotation as a full state or a delta against the receiver's base state.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "engine/math/Quaternion.h"
+#include "multiplayer/NetFloat.h"
 #include "multiplayer/NetStream.h"
 
 namespace Multiplayer {
@@ -81,5 +83,58 @@ class NetQuaternionEncoder {
  private:
   NetQuaternion ReadBase(NetStream* state0) const;
 };
+
+// ---- Inline hot path ------------------------------------------------------------------------
+
+inline NetQuaternion::NetQuaternion(uint8_t sel, float a, float b, float c, float drop, uint16_t bits) : sel(sel), bits(bits) {
+  // q and -q are the same rotation; sending the one with a positive dropped component lets the
+  // receiver rebuild it with a plain square root. Selects rather than a branch: the sign of a
+  // rotation's component is not predictable.
+  const bool flip = drop < 0;
+  a = flip ? -a : a;
+  b = flip ? -b : b;
+  c = flip ? -c : c;
+  const NetFloat::Quantized3 q = NetFloat::Quantize3(a, b, c, quatrange, bits);
+  x = q.x;
+  y = q.y;
+  z = q.z;
+}
+
+inline NetQuaternion NetQuaternion::Quantize(const engine::Quaternion& q, uint16_t bits) {
+  const float ax = std::fabs(q.x), ay = std::fabs(q.y), az = std::fabs(q.z), aw = std::fabs(q.w);
+  // Strict comparisons: on equal magnitudes the later component is dropped. Evaluated without
+  // short cuts so that the choice compiles to selects: which component is largest changes from
+  // body to body and defeats a branch predictor.
+  const bool s0 = (ax > ay) & (ax > az) & (ax > aw);
+  const bool s1 = (ay > az) & (ay > aw);
+  const bool s2 = az > aw;
+  const uint8_t sel = s0 ? 0 : (s1 ? 1 : (s2 ? 2 : 3));
+  // The three kept components in order, and the dropped one.
+  const float k0 = sel == 0 ? q.y : q.x;
+  const float k1 = sel <= 1 ? q.z : q.y;
+  const float k2 = sel <= 2 ? q.w : q.z;
+  const float drop = sel == 0 ? q.x : (sel == 1 ? q.y : (sel == 2 ? q.z : q.w));
+  return NetQuaternion(sel, k0, k1, k2, drop, bits);
+}
+
+inline void NetQuaternion::Write(NetStream& stream) const {
+  if (bits > 0 && 2 + 3 * bits <= NetStream::kWideBits) {
+    // Selector and the three fields packed into one value: the same bits, one insert.
+    const uint64_t m = (uint64_t{1} << bits) - 1;
+    stream.WriteWide((uint64_t{sel & 3u} << (3 * bits)) | ((static_cast<uint32_t>(x) & m) << (2 * bits)) |
+                         ((static_cast<uint32_t>(y) & m) << bits) | (static_cast<uint32_t>(z) & m),
+                     2 + 3 * bits);
+    return;
+  }
+  stream.Write(static_cast<uint32_t>(sel), 2);
+  stream.Write(x, bits);
+  stream.Write(y, bits);
+  stream.Write(z, bits);
+}
+
+// Flattened, as a position's: the selection, quantising and writing of one rotation inlined.
+[[gnu::flatten, gnu::always_inline]] inline void NetQuaternionEncoder::CollectState(NetStream& stream, const engine::Quaternion& value) const {
+  NetQuaternion::Quantize(value, fullBits).Write(stream);
+}
 
 }  // namespace Multiplayer

@@ -139,6 +139,12 @@ void NetStream::WriteBitsSlow(uint32_t x, int n) {
   MarkWritten();
 }
 
+void NetStream::WriteWideSlow(uint64_t x, int n) {
+  if (n < 0 || n > kWideBits) throw std::logic_error("Bit count out of range");
+  if (n > 32) WriteBits(static_cast<uint32_t>(x >> 32), n - 32);
+  WriteBits(static_cast<uint32_t>(x), n > 32 ? 32 : n);
+}
+
 uint32_t NetStream::ReadBitsSlow(int n) {
   CheckBitCount(n);
   CheckReadable(n);

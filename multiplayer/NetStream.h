@@ -17,6 +17,7 @@
 // Threads: the pools (stream queue, buffer queues, shared-buffer counts, trimming counters) are
 // guarded by one lock and may be used from worker threads; reference counts are atomic. A single
 // stream's cursor is used by one thread at a time. The dynamic scope id queues are main-thread only.
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -156,13 +157,11 @@ class NetStream {
   /// low 32 (or all n at once), in one step. Encoders that write several narrow fields pack them
   /// into one value with this, which saves a bit-insert per field.
   void WriteWide(uint64_t x, int n) {
-    if (n > 0 && n <= kWideBits && currentByte >= 0 && currentByte + 8 <= BufferSize()) {
+    if (static_cast<unsigned>(n - 1) < unsigned{kWideBits} && WindowFits()) {
       WriteWindow(x, n);
       return;
     }
-    if (n < 0 || n > kWideBits) throw std::logic_error("Bit count out of range");
-    if (n > 32) WriteBits(static_cast<uint32_t>(x >> 32), n - 32);
-    WriteBits(static_cast<uint32_t>(x), n > 32 ? 32 : n);
+    WriteWideSlow(x, n);
   }
   /// The widest field WriteWide and ReadWide take: a window of 64 bits less the 7 a cursor
   /// inside a byte may need.
@@ -251,7 +250,15 @@ class NetStream {
   int BufferSize() const { return buffer ? static_cast<int>(buffer->size()) : 0; }
   /// A pooled buffer of this stream alone: not a view's master buffer, not shared by count,
   /// not wrapped from outside. Bytes past its data end belong to nobody.
-  bool OwnsBuffer() const { return masterStream == nullptr && bufferTierAndFlags >= 0 && (bufferTierAndFlags & 1) == 0; }
+  bool OwnsBuffer() const {
+    // Tier not negative and flag bit 0 clear, in one test.
+    return masterStream == nullptr && (static_cast<uint32_t>(bufferTierAndFlags) & 0x80000001u) == 0;
+  }
+  /// Whether the eight bytes from the cursor's byte lie in the buffer (a negative byte index
+  /// turns into a huge unsigned one and fails too).
+  bool WindowFits() const {
+    return buffer && uint64_t{static_cast<uint32_t>(currentByte)} + 8 <= buffer->size();
+  }
   void SetCursor(int absoluteBit);
   void MarkWritten() {
     int bit = AbsoluteBit();
@@ -265,7 +272,7 @@ class NetStream {
   // load, a masked insert and one store instead of a loop over bytes. An unusual width, a
   // cursor near or past the end of the buffer and every refused read take the byte loop.
   void WriteBits(uint32_t x, int n) {
-    if (n > 0 && n <= 32 && currentByte >= 0 && currentByte + 8 <= BufferSize()) {
+    if (static_cast<unsigned>(n - 1) < 32u && WindowFits()) {
       WriteWindow(x, n);
       return;
     }
@@ -274,25 +281,30 @@ class NetStream {
   /// n (1..57) bits into the window at the cursor; the caller checked that the eight bytes from
   /// the cursor's byte are in the buffer.
   void WriteWindow(uint64_t x, int n) {
-    const int end = currentBit + n;  // bits of the window in use, at most 64
-    const int shift = 64 - end;
-    const uint64_t low = (uint64_t{1} << n) - 1;
-    const uint64_t field = (x & low) << shift;
-    uint8_t* at = buffer->data() + currentByte;
+    // The cursor and the data end are read once into locals and stored once after the window:
+    // the window store goes through a byte pointer, which may alias any member, so reading them
+    // after it would reload each one from memory on every field.
+    const int byte = currentByte, bit = currentBit, dataEnd = endBits;
+    const int abs = 8 * byte + bit;
+    const int end = bit + n;  // bits of the window in use, at most 64
+    // The low n bits of x moved to the top of the window, then down past the cursor's bit:
+    // two shifts, and the bits of x above n fall out on the way.
+    const uint64_t field = (x << (64 - n)) >> bit;
+    uint8_t* at = buffer->data() + byte;
     uint64_t w;
-    if (AbsoluteBit() >= endBits && OwnsBuffer()) {
+    if (abs >= dataEnd && OwnsBuffer()) {
       // Appending to a buffer nobody else writes: only the bits before the cursor in its byte
       // are kept; what follows the field lies past the end of the data (never read). Loading
       // the window instead would read back bytes the previous field's store just wrote at
       // another offset, which stalls on every field.
-      w = (uint64_t{static_cast<uint8_t>(at[0] & (0xFF00u >> currentBit))} << 56) | field;
+      w = (uint64_t{static_cast<uint8_t>(at[0] & (0xFF00u >> bit))} << 56) | field;
     } else {
-      w = (LoadWindow(at) & ~(low << shift)) | field;
+      w = (LoadWindow(at) & ~((~uint64_t{0} << (64 - n)) >> bit)) | field;
     }
     StoreWindow(at, w);
-    currentByte += end >> 3;
+    currentByte = byte + (end >> 3);
     currentBit = end & 7;
-    MarkWritten();
+    endBits = std::max(dataEnd, abs + n);
   }
   uint32_t ReadBits(int n) {
     if (n > 0 && n <= 32 && currentByte >= 0 && currentByte + 8 <= BufferSize() &&
@@ -321,6 +333,8 @@ class NetStream {
   /// Byte by byte, growing the buffer when the cursor is past its end; checks the width and,
   /// for reads, the end of the data.
   void WriteBitsSlow(uint32_t x, int n);
+  /// WriteWide where the window does not fit: checks the width, then the high and low parts.
+  void WriteWideSlow(uint64_t x, int n);
   uint32_t ReadBitsSlow(int n);
   /// Writes zero bits up to the next byte boundary (writers pad with zeros, readers skip).
   void WritePad();

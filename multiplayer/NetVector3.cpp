@@ -11,11 +11,6 @@ namespace Multiplayer {
 
 using engine::Vector3;
 
-NetVector3 NetVector3::Quantize(const Vector3& vec, float range, uint16_t bits) {
-  const NetFloat::Quantized3 q = NetFloat::Quantize3(vec.x, vec.y, vec.z, range, bits);
-  return {q.x, q.y, q.z, bits};
-}
-
 NetVector3 NetVector3::Quantize(const Vector3& vec, const Vector3& range, uint16_t bits) {
   return {NetFloat::Quantize(vec.x, range.x, bits), NetFloat::Quantize(vec.y, range.y, bits),
           NetFloat::Quantize(vec.z, range.z, bits), bits};
@@ -29,20 +24,6 @@ Vector3 NetVector3::Dequantize(float range) const {
 Vector3 NetVector3::Dequantize(const Vector3& range) const {
   return {NetFloat::Dequantize(x, range.x, bits), NetFloat::Dequantize(y, range.y, bits),
           NetFloat::Dequantize(z, range.z, bits)};
-}
-
-void NetVector3::Write(NetStream& stream) const {
-  if (bits > 0 && 3 * bits <= NetStream::kWideBits) {
-    // The three fields packed into one value: the same bits, one insert.
-    const uint64_t m = (uint64_t{1} << bits) - 1;
-    stream.WriteWide(((static_cast<uint32_t>(x) & m) << (2 * bits)) | ((static_cast<uint32_t>(y) & m) << bits) |
-                         (static_cast<uint32_t>(z) & m),
-                     3 * bits);
-    return;
-  }
-  stream.Write(x, bits);
-  stream.Write(y, bits);
-  stream.Write(z, bits);
 }
 
 NetVector3 NetVector3::Read(NetStream& stream, uint16_t bits) {
@@ -123,12 +104,6 @@ std::string NetVector3Delta::ToString() const {
 
 NetVector3 NetVector3Encoder::ReadBase(NetStream* state0) const {
   return state0 ? NetVector3::Read(*state0, fullBits) : Quantize(startPos);
-}
-
-// Flattened: quantising and writing one position is the hottest path of a state frame, and
-// inlining the steps keeps the components in registers between them.
-[[gnu::flatten]] void NetVector3Encoder::CollectState(NetStream& stream, const Vector3& value) const {
-  Quantize(value).Write(stream);
 }
 
 Vector3 NetVector3Encoder::ApplyState(NetStream& state) const { return Dequantize(NetVector3::Read(state, fullBits)); }

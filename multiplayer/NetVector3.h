@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/math/Vector3.h"
+#include "multiplayer/NetFloat.h"
 #include "multiplayer/NetStream.h"
 
 namespace Multiplayer {
@@ -86,5 +87,33 @@ class NetVector3Encoder {
  private:
   NetVector3 ReadBase(NetStream* state0) const;
 };
+
+// ---- Inline hot path ------------------------------------------------------------------------
+
+inline NetVector3 NetVector3::Quantize(const engine::Vector3& vec, float range, uint16_t bits) {
+  const NetFloat::Quantized3 q = NetFloat::Quantize3(vec.x, vec.y, vec.z, range, bits);
+  return {q.x, q.y, q.z, bits};
+}
+
+inline void NetVector3::Write(NetStream& stream) const {
+  if (bits > 0 && 3 * bits <= NetStream::kWideBits) {
+    // The three fields packed into one value: the same bits, one insert.
+    const uint64_t m = (uint64_t{1} << bits) - 1;
+    stream.WriteWide(((static_cast<uint32_t>(x) & m) << (2 * bits)) | ((static_cast<uint32_t>(y) & m) << bits) |
+                         (static_cast<uint32_t>(z) & m),
+                     3 * bits);
+    return;
+  }
+  stream.Write(x, bits);
+  stream.Write(y, bits);
+  stream.Write(z, bits);
+}
+
+// Inline and flattened: quantising and writing one position is the hottest path of a state
+// frame; inlined into the caller's loop over bodies, the steps keep the components in registers
+// and the next body's division starts while this one is still being written.
+[[gnu::flatten, gnu::always_inline]] inline void NetVector3Encoder::CollectState(NetStream& stream, const engine::Vector3& value) const {
+  Quantize(value).Write(stream);
+}
 
 }  // namespace Multiplayer

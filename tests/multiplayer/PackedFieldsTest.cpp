@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetQuaternion.h"
@@ -79,6 +81,30 @@ TEST(PackedFields, ATruncatedPackedFieldIsAnOverrun) {
   data.pop_back();
   StreamPtr cut = TestUtil::Over(data);
   EXPECT_THROW(NetVector3::Read(*cut, 18), NetStreamOverrun);
+}
+
+TEST(PackedFields, WideWritesFillABufferToItsLastBit) {
+  // A buffer of exactly 16 bytes, written to its last bit by wide fields whose windows reach
+  // the end from every cursor offset: the bits are the fields', and no window store may go past
+  // the buffer (the address sanitizer sees the exact allocation).
+  struct Case { int lead, a, b, c; };
+  const Case cases[] = {{0, 57, 57, 14}, {3, 54, 54, 17}, {7, 57, 57, 7}, {5, 29, 57, 37}, {7, 57, 9, 55}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lead << " " << c.a << " " << c.b << " " << c.c);
+    StreamPtr s = TestUtil::Over(std::vector<uint8_t>(16, 0xFF));
+    std::string expected;
+    auto field = [&](uint64_t x, int n) {
+      s->WriteWide(x, n);
+      for (int i = n - 1; i >= 0; --i) expected += (x >> i) & 1 ? '1' : '0';
+    };
+    field(0x2A, c.lead);
+    field(0x0123456789ABCDEFull, c.a);
+    field(0x00FEDCBA98765432ull, c.b);
+    field(0x5555555555555555ull, c.c);
+    ASSERT_EQ(s->Position(), 128);
+    EXPECT_EQ(Bits(*s), expected);
+    EXPECT_EQ(s->GetOriginalBuffer()->size(), 16u);
+  }
 }
 
 TEST(PackedFields, ThreeAtOnceQuantiseAsOneAtATime) {
