@@ -8,6 +8,8 @@ edit this file, not the JSON it writes."""
 import json
 import os
 
+from asset_json import write_json
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -34,11 +36,7 @@ def label(cid, text="", size=28, align="MiddleCenter", color=(1, 1, 1, 1), rich=
 
 
 def write(rel, doc):
-    path = os.path.join(HERE, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_json(os.path.join(HERE, rel), doc)
 
 
 def boot_scene():

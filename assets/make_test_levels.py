@@ -5,8 +5,9 @@ the tests' stand-in figures float), a pass zone after the last, a fall volume fa
 chain (a box resting on a box that is its parent).
 
 Run from anywhere: python3 assets/make_test_levels.py. CI runs it and fails on a difference."""
-import json
 import os
+
+from asset_json import write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -45,11 +46,7 @@ def level(name):
 
 
 def write(rel, doc):
-    path = os.path.join(HERE, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(HERE, rel), doc)
 
 
 def main():

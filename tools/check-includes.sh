@@ -5,7 +5,7 @@
 # (written from its root, or beside the including file). Tests may also include GoogleTest and
 # Google Benchmark, benchmarks Google Benchmark. Two places may use a library directly: the SDL
 # event injector of the tests (tests/support/SdlEvents.cpp) and the bare Bullet loops the physics
-# and figure benchmarks measure against (bench/physics, bench/figure).
+# benchmarks measure against (bench/physics).
 # Usage: tools/check-includes.sh [source root, default: this repository]. Exit 1 on a violation.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
@@ -61,7 +61,7 @@ while IFS= read -r hit; do
       bench/*) [[ $top == benchmark ]] && continue ;;
     esac
     [[ $rel == tests/support/SdlEvents.cpp && ( $h == SDL.h || $h == SDL2/* ) ]] && continue
-    if [[ $rel == bench/physics/* || $rel == bench/figure/* ]]; then
+    if [[ $rel == bench/physics/* ]]; then
       [[ $h == bt*.h || $top == BulletCollision || $top == BulletDynamics || $top == LinearMath ]] && continue
     fi
     report "$rel:$line" "<$h> is a library header; only engine/ includes libraries (use the engine's wrapper)"

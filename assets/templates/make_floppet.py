@@ -9,10 +9,12 @@ with the left side at -x, each jointed to its parent part by a configurable join
 position, limited swing and twist; the hands' own joints turn freely).
 
 Run from anywhere: python3 assets/templates/make_floppet.py. CI runs it and fails on a difference."""
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from asset_json import write_json  # noqa: E402 (found through the path above)
 
 X, Y, Z = 0, 1, 2  # capsule directions
 
@@ -104,11 +106,7 @@ def ground():
 
 
 def write(rel, doc):
-    path = os.path.join(HERE, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(HERE, rel), doc)
 
 
 def main():

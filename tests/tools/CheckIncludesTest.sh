@@ -61,7 +61,6 @@ cases=(
   "pass|engine/render/Window.cpp|#include <SDL.h>|a library in engine/"
   "pass|tests/support/SdlEvents.cpp|#include <SDL.h>|SDL in the event injector"
   "pass|bench/physics/PhysicsBench.cpp|#include <BulletCollision/CollisionShapes/btBoxShape.h>|Bullet in the physics benchmark"
-  "pass|bench/figure/FigureBench.cpp|#include <btBulletDynamicsCommon.h>|Bullet in the figure benchmark"
   "pass|core/CollisionExtensions.cpp|#include <sys/socket.h>|a POSIX header"
   "pass|core/CollisionExtensions.cpp|#include <unordered_map>|a standard header"
   "pass|tests/core/HelpersTest.cpp|#include <gmock/gmock.h>|GoogleMock in a test"

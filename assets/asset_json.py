@@ -1,0 +1,11 @@
+"""What every asset builder here shares: writing a scene or template document the way the game's
+files are kept (one-space indent, UTF-8 as is, a final line feed), creating folders on the way."""
+import json
+import os
+
+
+def write_json(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
