@@ -4,6 +4,9 @@
 // the grabbed object and the other hand's sensor. The contact handling, grab joints and grab
 // blocking that fill these come with the sensors themselves; until then the fields are set by
 // whoever simulates the contacts (the tests), and ReleaseGrab only records the block.
+#include "engine/core/Event.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -19,6 +22,13 @@ class CollisionSensor : public engine::Component {
   engine::Ref<engine::Object> grabObject;
   /// The other hand's sensor (hands only).
   engine::Ref<CollisionSensor> otherSide;
+
+  /// Raised when a grab joint is made: the hand's object, the grab point (world), the physics
+  /// material of the grabbed collider (may be null) and the contact's impulse (normal, tangent,
+  /// velocity). Sounds and particles subscribe.
+  engine::Event<engine::Object*, engine::Vector3, const engine::PhysicsMaterial*, engine::Vector3> onGrabTap;
+  /// Raised when a grab joint is removed.
+  engine::Event<> offGrabTap;
 
   /// Lets go and refuses to grab for `blockTime` seconds.
   void ReleaseGrab(float blockTime) {
