@@ -1,6 +1,7 @@
 #include "levelkit/AngularJoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/Engine.h"
@@ -81,7 +82,9 @@ float AngularJoint::GetValue() {
   EnsureInitialized();
   Vector3 d = Body().GetTransform().Rotation() * localForward;
   if (anchor) d = ToAnchorDirection(d);
-  float a = Vector3::Angle(connectedForward, d);
+  // The unsigned angle between the two directions, from atan2 rather than acos: acos loses
+  // every angle below a few hundredths of a degree, finer than the replicated step.
+  float a = std::atan2(Vector3::Cross(connectedForward, d).Magnitude(), Vector3::Dot(connectedForward, d)) * engine::Mathf::Rad2Deg;
   if (Vector3::Dot(d, Vector3::Cross(connectedAxis, connectedForward)) < 0) a = -a;
   while (a - lastKnownAngle < -180.0f) a += 360.0f;
   while (a - lastKnownAngle > 180.0f) a -= 360.0f;
