@@ -63,13 +63,9 @@ void AngularJoint::CreateMainJoint() {
   j.SetSecondaryAxis(localForward);
   j.SetAnchor(localAnchor);
   j.SetConnectedAnchor(EngineConnectedAnchor(connectedCenter));
-  j.SetXMotion(JointMotion::Locked);
-  j.SetYMotion(JointMotion::Locked);
-  j.SetZMotion(JointMotion::Locked);
-  j.SetAngularYMotion(JointMotion::Locked);
-  j.SetAngularZMotion(JointMotion::Locked);
   const bool limited = useLimits && !useLimitJoint;
-  j.SetAngularXMotion(limited ? JointMotion::Limited : JointMotion::Free);
+  SetMotions(j, JointMotion::Locked, JointMotion::Locked, JointMotion::Locked, limited ? JointMotion::Limited : JointMotion::Free,
+             JointMotion::Locked, JointMotion::Locked);
   if (limited) {
     // Symmetric about the zero, so the engine's opposite counting needs no swap.
     j.SetLowAngularXLimit(Limit(minValue - centerValue));
@@ -168,12 +164,7 @@ ConfigurableJoint& AngularJoint::CreateLimitJoint(float min, float max) {
   j.SetAnchor(main.Anchor());
   j.SetConnectedAnchor(main.ConnectedAnchor());
   j.SetEnableCollision(main.EnableCollision());
-  j.SetXMotion(JointMotion::Free);
-  j.SetYMotion(JointMotion::Free);
-  j.SetZMotion(JointMotion::Free);
-  j.SetAngularYMotion(JointMotion::Free);
-  j.SetAngularZMotion(JointMotion::Free);
-  j.SetAngularXMotion(JointMotion::Limited);
+  SetMotions(j, JointMotion::Free, JointMotion::Free, JointMotion::Free, JointMotion::Limited, JointMotion::Free, JointMotion::Free);
   // The engine's angle counts opposite to the value; this joint's zero is the current angle.
   j.SetLowAngularXLimit(Limit(-max));
   j.SetHighAngularXLimit(Limit(-min));

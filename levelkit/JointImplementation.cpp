@@ -88,6 +88,17 @@ engine::ConfigurableJoint& JointImplementation::AddEngineJoint() {
   return j;
 }
 
+void JointImplementation::SetMotions(engine::ConfigurableJoint& j, engine::JointMotion x, engine::JointMotion y,
+                                     engine::JointMotion z, engine::JointMotion angularX, engine::JointMotion angularY,
+                                     engine::JointMotion angularZ) {
+  j.SetXMotion(x);
+  j.SetYMotion(y);
+  j.SetZMotion(z);
+  j.SetAngularXMotion(angularX);
+  j.SetAngularYMotion(angularY);
+  j.SetAngularZMotion(angularZ);
+}
+
 engine::JointDrive JointImplementation::ComputeDrive(float scale) const {
   engine::JointDrive d;
   if (useTension) {

@@ -96,6 +96,9 @@ class JointImplementation : public JointBase, public Multiplayer::INetBehavior {
   engine::Vector3 EngineConnectedAnchor(const engine::Vector3& anchorFramePoint) const;
   /// Adds a configurable joint to the body's object, anchored by hand to anchorRigid.
   engine::ConfigurableJoint& AddEngineJoint();
+  /// The motion of each linear axis (X, Y, Z), then of each angular axis.
+  static void SetMotions(engine::ConfigurableJoint& j, engine::JointMotion x, engine::JointMotion y, engine::JointMotion z,
+                         engine::JointMotion angularX, engine::JointMotion angularY, engine::JointMotion angularZ);
   /// The drive settings of the tension law (or the explicit spring and damper); `scale`
   /// converts tensionDist and maxSpeed into the drive's units.
   engine::JointDrive ComputeDrive(float scale) const;

@@ -39,12 +39,8 @@ void LinearJoint::CreateMainJoint() {
   j.SetSecondaryAxis(localSecondary);
   j.SetAnchor(Vector3::zero());
   j.SetConnectedAnchor(EngineConnectedAnchor(connectedCenter + connectedAxis * centerValue));
-  j.SetXMotion(useLimits ? JointMotion::Limited : JointMotion::Free);
-  j.SetYMotion(JointMotion::Locked);
-  j.SetZMotion(JointMotion::Locked);
-  j.SetAngularXMotion(JointMotion::Locked);
-  j.SetAngularYMotion(JointMotion::Locked);
-  j.SetAngularZMotion(JointMotion::Locked);
+  SetMotions(j, useLimits ? JointMotion::Limited : JointMotion::Free, JointMotion::Locked, JointMotion::Locked,
+             JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
   if (useLimits) {
     engine::SoftJointLimit l = j.LinearLimit();
     l.limit = (maxValue - minValue) * 0.5f;

@@ -33,12 +33,9 @@ void PullJoint::CreateMainJoint() {
   engine::ConfigurableJoint& j = AddEngineJoint();
   j.SetAnchor(localPos);
   j.SetConnectedAnchor(EngineConnectedAnchor(connectedCenter));
-  j.SetXMotion(JointMotion::Limited);
-  j.SetYMotion(JointMotion::Limited);
-  j.SetZMotion(JointMotion::Limited);
-  j.SetAngularXMotion(JointMotion::Free);
-  j.SetAngularYMotion(JointMotion::Free);
-  j.SetAngularZMotion(JointMotion::Free);
+  // All three linear axes limited together: a limit on the distance between the anchors.
+  SetMotions(j, JointMotion::Limited, JointMotion::Limited, JointMotion::Limited, JointMotion::Free, JointMotion::Free,
+             JointMotion::Free);
   engine::SoftJointLimit l = j.LinearLimit();
   l.limit = centerValue;
   j.SetLinearLimit(l);

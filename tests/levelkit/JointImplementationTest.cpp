@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -90,10 +91,11 @@ TEST_F(JointImplementationTest, ZeroSpeedOrTensionIsRefusedAtLoad) {
        "fields": {"tensionAngle": 0.3, "maxSpeed": -2}}]},
     {"name": "Range", "active": false, "components": [{"type": "FloppetAPI::LinearJoint", "fields": {"tensionRange": 0.4}}]}
   ]})";
-  engine::SceneFile::Load(kScene, "joints.json");
-  auto* zero = engine.FindObject("Zero")->GetComponent<LinearJoint>();
-  auto* oldName = engine.FindObject("OldName")->GetComponent<AngularJoint>();
-  auto* range = engine.FindObject("Range")->GetComponent<LinearJoint>();
+  const std::vector<engine::Object*> roots = engine::SceneFile::Load(kScene, "joints.json");
+  ASSERT_EQ(roots.size(), 3u);
+  auto* zero = roots[0]->GetComponent<LinearJoint>();
+  auto* oldName = roots[1]->GetComponent<AngularJoint>();
+  auto* range = roots[2]->GetComponent<LinearJoint>();
   ASSERT_TRUE(zero && oldName && range);
   EXPECT_FLOAT_EQ(zero->maxSpeed, 1) << "the default stays";
   EXPECT_FLOAT_EQ(zero->tensionDist, 0.1f);
