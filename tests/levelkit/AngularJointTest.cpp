@@ -127,6 +127,8 @@ TEST_F(AngularJointTest, GoingFromOneGuardToTheOtherReplacesItAtALaterStep) {
   ASSERT_TRUE(j.limitMin);
   j.SetValue(370);  // near the upper end; the lower guard still counts until the step ends
   j.UpdateLimitJoint();
+  EXPECT_TRUE(j.limitJoint);
+  EXPECT_TRUE(j.limitMin) << "no upper guard while the lower one still exists";
   Steps(1);
   EXPECT_FALSE(j.limitJoint);
   j.SetValue(371);
@@ -171,8 +173,12 @@ TEST_F(AngularJointTest, AKinematicHingeHasNoEngineJointAndTurnsItsBodyDirectly)
   EXPECT_TRUE(j.isKinematic());
   EXPECT_FALSE(j.jointCreated());
   EXPECT_EQ(j.body->GetComponent<engine::ConfigurableJoint>(), nullptr);
+  const Quaternion before = j.body->GetTransform().Rotation();
   j.SetValue(45);
-  Steps(1);  // a kinematic body takes its rotation at the step
+  // A kinematic body is handed the move and takes its rotation at the step, carrying what
+  // rests on it.
+  ExpectNear(j.body->GetTransform().Rotation(), before);
+  Steps(1);
   EXPECT_NEAR(j.GetValue(), 45, 1e-2f);
   j.PhysicsTick();  // no drive, no guard: nothing to do, nothing breaks
   j.ResetState(0);

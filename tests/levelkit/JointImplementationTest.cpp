@@ -235,7 +235,9 @@ TEST_F(JointImplementationTest, PrecisionAddsBitsToEveryForm) {
 }
 
 TEST_F(JointImplementationTest, AResetOfAJoinedJointSnapsToZeroAndOfABrokenOneRejoinsAtTheRecordedPose) {
-  engine::Object& anchor = Body({0, 0, 0}, true, false, "anchor");
+  // The anchor sits off the origin and turned, so its frame differs from the world's.
+  engine::Object& anchor = Body({1, 0, -2}, true, false, "anchor");
+  anchor.GetTransform().SetRotation(Quaternion::AngleAxis(40, Vector3::forward()));
   engine::Object& body = Body({0, 2, 0});
   body.GetTransform().SetRotation(Quaternion::AngleAxis(15, Vector3::up()));
   auto& j = Joint<AngularJoint>(body, {0, 2, 0});

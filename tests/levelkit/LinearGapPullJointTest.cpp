@@ -90,6 +90,28 @@ TEST_F(LinearGapPullJointTest, ASliderMeasuresAndSetsAlongItsAxisInTheAnchorsFra
   ExpectNear(j.joint->ConnectedAnchor(), carrier.GetTransform().InverseTransformPoint({0, 5, 3}));
 }
 
+TEST_F(LinearGapPullJointTest, APlainTransformAnchorGivesTheEngineAWorldPoint) {
+  // The anchor is a plain object (no rigid body), off the origin and turned: the engine joint has
+  // no connected body, so its connected anchor is a world point.
+  engine::Object& frame = engine.CreateObject("frame");
+  frame.GetTransform().SetPositionAndRotation({5, 0, 0}, Quaternion::AngleAxis(90, Vector3::up()));
+  engine::Object& body = Body({5, 1, 0});
+  auto& j = Joint<LinearJoint>(body);  // slides along world +z
+  j.anchor.Reset(&frame);
+  j.useTransformAnchor = true;
+  j.minValue = -1;
+  j.maxValue = 3;
+  Build(j);
+  ASSERT_TRUE(j.jointCreated());
+  EXPECT_FALSE(j.anchorRigid);
+  EXPECT_TRUE(j.anchorTransform == &frame);
+  EXPECT_EQ(j.joint->ConnectedBody(), nullptr);
+  ExpectNear(j.joint->ConnectedAnchor(), {5, 1, 1});
+  ExpectNear(j.connectedCenter, frame.GetTransform().InverseTransformPoint({5, 1, 0}));
+  Steps(20);
+  ExpectNear(body.GetTransform().Position(), {5, 1, 0}, 1e-3f);
+}
+
 TEST_F(LinearGapPullJointTest, AKinematicSliderFollowsAMovingAnchorAtItsLastValue) {
   engine::Object& carrier = Body({0, 0, 0}, true, false, "carrier");
   engine::Object& body = Body({0, 1, 0}, true);
