@@ -96,6 +96,23 @@ TEST_F(NetSignalTest, ReplayPlaybackLeavesTheOutputToTheRecording) {
   EXPECT_FLOAT_EQ(net.output.value, 0.0f);
 }
 
+TEST_F(NetSignalTest, ALevelResetRestoresTheInitialValueAndOnlyTheHostCopiesTheInputAgain) {
+  for (bool client : {false, true}) {
+    SCOPED_TRACE(client ? "client" : "host");
+    Multiplayer::NetGame::isClient = client;
+    SignalMathNegate* source = nullptr;
+    NetSignal& net = Wired(source);
+    net.output.initialValue = 0.25f;
+    net.output.value = 0.75f;  // as shown before the reset
+    source->input.initialValue = -0.5f;  // the source negates it to 0.5 in the reset
+    SignalManager::BeginReset();
+    SignalManager::EndReset();
+    EXPECT_FLOAT_EQ(net.output.value, client ? 0.25f : 0.5f);
+    engine.DestroyImmediate(net.GetObject());
+    engine.DestroyImmediate(source->GetObject());
+  }
+}
+
 TEST_F(NetSignalTest, TheStateIsTakenFromTheInputNotTheOutput) {
   SignalMathNegate* source = nullptr;
   NetSignal& net = Wired(source);
