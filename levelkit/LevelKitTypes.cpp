@@ -182,8 +182,9 @@ void RegisterLevelKitTypes() {
 
   // --- value signals (global namespace: the graph's combiner owns FloppetAPI::SignalCombine) ---
   r.Register<SignalBase>("SignalBase").Field("value", &SignalBase::value).Field("sourceSignal", &SignalBase::sourceSignal);
-  r.Register<SignalAverage>("SignalAverage").Base<SignalBase>().Field("sources", &SignalAverage::sources);
-  r.Register<SignalMultiply>("SignalMultiply").Base<SignalBase>().Field("sources", &SignalMultiply::sources);
+  r.Register<SignalOfSources>("SignalOfSources").Base<SignalBase>().Field("sources", &SignalOfSources::sources);
+  r.Register<SignalAverage>("SignalAverage").Base<SignalOfSources>();
+  r.Register<SignalMultiply>("SignalMultiply").Base<SignalOfSources>();
   r.Register<::SignalCombine>("SignalCombine")
       .Base<SignalBase>()
       .Field("operation", &::SignalCombine::operation, {"", "And", "Or", "Xor", "Sum", "Mul", "Max", "Min"})

@@ -13,12 +13,12 @@ constexpr float kPi = 3.1415927f;
 
 // --- average and product ---
 
-void SignalAverage::OnActivated() {
+void SignalOfSources::OnActivated() {
   SignalBase::OnActivated();
   for (auto& s : sources) Listen(s.Get(), [this](float) { SourceChanged(); });
 }
 
-void SignalAverage::OnDeactivated() {
+void SignalOfSources::OnDeactivated() {
   SignalBase::OnDeactivated();
   StopListening();
 }
@@ -29,16 +29,6 @@ void SignalAverage::SourceChanged() {
   for (auto& s : sources)
     if (SignalBase* src = s.Get()) sum += src->value;
   SetValue(sum / static_cast<float>(sources.size()));
-}
-
-void SignalMultiply::OnActivated() {
-  SignalBase::OnActivated();
-  for (auto& s : sources) Listen(s.Get(), [this](float) { SourceChanged(); });
-}
-
-void SignalMultiply::OnDeactivated() {
-  SignalBase::OnDeactivated();
-  StopListening();
 }
 
 void SignalMultiply::SourceChanged() {

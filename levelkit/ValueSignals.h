@@ -7,28 +7,29 @@
 #include "engine/scene/Ref.h"
 #include "levelkit/SignalBase.h"
 
-/// The mean of its sources; the sum runs in array order. An empty list never changes.
-class SignalAverage : public SignalBase {
+/// A signal computed from a list of sources: it listens to every element, in array order, from
+/// after the base activation until after the base deactivation.
+class SignalOfSources : public SignalBase {
  public:
   std::vector<engine::Ref<SignalBase>> sources;
 
   void OnActivated() override;
   void OnDeactivated() override;
 
- private:
-  void SourceChanged();
+ protected:
+  virtual void SourceChanged() = 0;
+};
+
+/// The mean of its sources; the sum runs in array order. An empty list never changes.
+class SignalAverage : public SignalOfSources {
+ protected:
+  void SourceChanged() override;
 };
 
 /// The product of its sources, from 1 in array order. An empty list never changes.
-class SignalMultiply : public SignalBase {
- public:
-  std::vector<engine::Ref<SignalBase>> sources;
-
-  void OnActivated() override;
-  void OnDeactivated() override;
-
- private:
-  void SourceChanged();
+class SignalMultiply : public SignalOfSources {
+ protected:
+  void SourceChanged() override;
 };
 
 enum class SignalBoolOperation : int { And = 1, Or = 2, Xor = 3, Sum = 4, Mul = 5, Max = 6, Min = 7 };

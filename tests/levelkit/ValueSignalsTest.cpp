@@ -326,13 +326,17 @@ TEST_F(ValueSignalsTest, SignalsLoadFromASceneFile) {
     {"name": "A", "components": [{"type": "SignalBase", "id": 1, "fields": {"value": 0}}]},
     {"name": "B", "components": [{"type": "SignalBase", "id": 2, "fields": {"value": 0}}]},
     {"name": "C", "components": [{"type": "SignalCombine", "id": 3, "fields": {"operation": "Xor", "staysOn": false,
-       "source1": {"component": 1}, "source2": {"component": 2}}}]}
+       "source1": {"component": 1}, "source2": {"component": 2}}}]},
+    {"name": "D", "components": [{"type": "SignalAverage", "fields": {"sources": [{"component": 1}, {"component": 2}]}}]}
   ]})";
-  ASSERT_EQ(engine::SceneFile::Load(kScene, "signals.json").size(), 3u);
+  ASSERT_EQ(engine::SceneFile::Load(kScene, "signals.json").size(), 4u);
   EXPECT_EQ(cap.Count(engine::LogLevel::Error), 0u);
   auto* a = engine.FindObject("A")->GetComponent<SignalBase>();
   auto* c = engine.FindObject("C")->GetComponent<SignalCombine>();
   ASSERT_TRUE(a && c);
+  auto* d = engine.FindObject("D")->GetComponent<SignalAverage>();
+  ASSERT_TRUE(d);
   a->SetValue(1.0f);
   EXPECT_EQ(c->value, 1.0f);
+  EXPECT_EQ(d->value, 0.5f);
 }
