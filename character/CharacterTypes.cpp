@@ -1,5 +1,6 @@
 #include "character/CharacterTypes.h"
 
+#include "character/Carryable.h"
 #include "character/CollisionSensor.h"
 #include "character/Floppet.h"
 #include "character/FloppetControls.h"
@@ -18,6 +19,20 @@ void RegisterCharacterTypes() {
       .Field("groundCheck", &CollisionSensor::groundCheck);
   reg.Register<GroundManager>("GroundManager");
   reg.Register<GrabManager>("GrabManager");
-  reg.Register<FloppetMotion2>("FloppetMotion2");
+  reg.Register<FloppetMotion2>("FloppetMotion2")
+      .Property("grabLayers", &FloppetMotion2::GrabLayers, &FloppetMotion2::SetGrabLayers);
+  reg.Register<Carryable>("Carryable")
+      .Property("liftForceMultiplier", &Carryable::LiftForceMultiplier, &Carryable::SetLiftForceMultiplier)
+      .Property("forceHalfDistance", &Carryable::ForceHalfDistance, &Carryable::SetForceHalfDistance)
+      .Property("damping", &Carryable::Damping, &Carryable::SetDamping)
+      .Property("aiming", &Carryable::Aiming, &Carryable::SetAiming, {"None", "ForwardAxis", "DirectionToCenter"})
+      .Property("aimSpring", &Carryable::AimSpring, &Carryable::SetAimSpring)
+      .Property("aimTorque", &Carryable::AimTorque, &Carryable::SetAimTorque)
+      .Property("alwaysForward", &Carryable::AlwaysForward, &Carryable::SetAlwaysForward)
+      .Property("aimAnglePower", &Carryable::AimAnglePower, &Carryable::SetAimAnglePower)
+      .Property("aimDistPower", &Carryable::AimDistPower, &Carryable::SetAimDistPower)
+      .Property("limitAlignToHorizontal", &Carryable::LimitAlignToHorizontal, &Carryable::SetLimitAlignToHorizontal)
+      .Property("handForceMultiplier", &Carryable::HandForceMultiplier, &Carryable::SetHandForceMultiplier);
+  reg.Register<TargetHelper>("TargetHelper");
   reg.Register<FloppetControls>("FloppetControls");
 }

@@ -10,6 +10,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace engine {
+class Collider;
+class ConfigurableJoint;
+class RigidBody;
+}  // namespace engine
+
 class CollisionSensor : public engine::Component {
  public:
   /// Weight of a hit on this part for the knock-out (0: never knocks out; the head counts 2).
@@ -22,6 +28,19 @@ class CollisionSensor : public engine::Component {
   engine::Ref<engine::Object> grabObject;
   /// The other hand's sensor (hands only).
   engine::Ref<CollisionSensor> otherSide;
+
+  // Hands: written by the hand muscles each step, read when a grab joint is made.
+  /// The hand wants to grab.
+  bool grab = false;
+  /// Where a targeted grab attaches (world).
+  engine::Vector3 grabPosition;
+  /// The hand's unadjusted aim point (world).
+  engine::Vector3 targetPosition;
+  /// When set, the only collider this hand may grab (a targeted grab joins it at once).
+  engine::Ref<engine::Collider> grabFilter;
+  /// The joint of the current grab, and the body held (null when holding static geometry).
+  engine::Ref<engine::ConfigurableJoint> grabJoint;
+  engine::Ref<engine::RigidBody> grabBody;
 
   /// Raised when a grab joint is made: the hand's object, the grab point (world), the physics
   /// material of the grabbed collider (may be null) and the contact's impulse (normal, tangent,

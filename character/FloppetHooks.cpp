@@ -10,6 +10,8 @@ std::function<void(Floppet&, const engine::Vector3&)> FloppetHooks::scrollCamera
 std::function<void()> FloppetHooks::fadeInCloudBoxes;
 std::function<void(Floppet&, engine::Object&)> FloppetHooks::attachHead;
 std::function<void(engine::Object&, PartSoundSensor)> FloppetHooks::addSoundSensor;
+std::function<bool()> FloppetHooks::climbCheat;
+std::function<bool()> FloppetHooks::throwCheat;
 
 void FloppetHooks::Clear() {
   isPlayingLevel = nullptr;
@@ -22,4 +24,6 @@ void FloppetHooks::Clear() {
   fadeInCloudBoxes = nullptr;
   attachHead = nullptr;
   addSoundSensor = nullptr;
+  climbCheat = nullptr;
+  throwCheat = nullptr;
 }

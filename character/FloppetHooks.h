@@ -37,6 +37,10 @@ struct FloppetHooks {
   /// Puts the head's sound and underwater state on the head part (with the figure's servo
   /// sound moved under it).
   static std::function<void(Floppet&, engine::Object& head)> attachHead;
+  /// The developer console's climb cheat (hands re-arm four times sooner) and throw cheat (a
+  /// held, falling figure hangs loose).
+  static std::function<bool()> climbCheat;
+  static std::function<bool()> throwCheat;
   /// Adds the audio sensor of a body part.
   static std::function<void(engine::Object& part, PartSoundSensor kind)> addSoundSensor;
 

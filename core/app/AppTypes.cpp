@@ -8,6 +8,7 @@
 #include "core/app/LoadStartupScene.h"
 #include "core/app/Shell.h"
 #include "core/app/BuiltinLevel.h"
+#include "core/app/CheatCodes.h"
 #include "core/app/ResetOnSignal.h"
 #include "core/level/LevelObjects.h"
 #include "engine/physics/RigidBody.h"
@@ -31,6 +32,8 @@ void RegisterAppTypes() {
   FloppetHooks::isPlayingLevel = [] { return Game::instance && Game::instance->state == GameState::PlayingLevel; };
   FloppetHooks::isReplayPlaying = [] { return ReplayRecorder::IsPlaying(); };
   FloppetHooks::isReplayRecording = [] { return ReplayRecorder::IsRecording(); };
+  FloppetHooks::climbCheat = [] { return CheatCodes::climbCheat; };
+  FloppetHooks::throwCheat = [] { return CheatCodes::throwCheat; };
   reg.Register<Level>("Level")
       .Property<int>("netHash", [](const Level& l) { return static_cast<int>(l.netHash); },
                      [](Level& l, const int& v) { l.netHash = static_cast<uint32_t>(v); })

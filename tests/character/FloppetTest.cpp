@@ -10,6 +10,7 @@
 #include "character/CollisionSensor.h"
 #include "character/FloppetControls.h"
 #include "character/FloppetMotion2.h"
+#include "character/LegMuscles.h"
 #include "character/GrabManager.h"
 #include "engine/physics/Joint.h"
 #include "engine/math/Random.h"
@@ -272,7 +273,8 @@ TEST_F(FigureStates, BodiesAreCappedAndWeighed) {
   }
   EXPECT_FLOAT_EQ(f->mass, sum);
   EXPECT_FLOAT_EQ(f->weight, sum * 9.81f);
-  EXPECT_EQ(f->motionControl2->initializeCalls, 1);
+  ASSERT_TRUE(f->motionControl2->torso && f->motionControl2->legs && f->motionControl2->hands);
+  EXPECT_EQ(f->motionControl2->floppet.Get(), f);
 }
 
 TEST_F(FigureStates, WholeBodyVelocityOperations) {
@@ -406,24 +408,26 @@ TEST_F(FigureStates, ScrollPayloadQuantisation) {
 }
 
 TEST_F(FigureStates, PlayDeadAndDisabledInput) {
+  // The legs' turn timer falls by one step each time the muscles run.
+  const float* timer = &f->motionControl2->legs->stepToAlignOverride;
+  const float start = *timer;
   Tick(true);
-  const int runs = f->motionControl2->fixedUpdates;
-  EXPECT_GT(runs, 0) << "the muscles run every authoritative step";
+  EXPECT_FLOAT_EQ(*timer, start - kStep) << "the muscles run every authoritative step";
   controls->unconscious = true;
   for (int i = 0; i < 200; ++i) Tick(true);
   EXPECT_EQ(f->state, FloppetState::Unconscious) << "held play dead stays limp";
   controls->unconscious = false;
   f->disableInput = true;
-  const int before = f->motionControl2->fixedUpdates;
+  const float before = *timer;
   Tick(true);
-  EXPECT_EQ(f->motionControl2->fixedUpdates, before);
+  EXPECT_EQ(*timer, before);
   Multiplayer::NetGame::isClient = true;
   f->disableInput = false;
   f->state = FloppetState::Idle;
   f->MakeUnconscious(0.5f);
   for (int i = 0; i < 40; ++i) Tick(true);
   EXPECT_EQ(f->state, FloppetState::Unconscious) << "a client's figure changes no state";
-  EXPECT_EQ(f->motionControl2->fixedUpdates, before);
+  EXPECT_EQ(*timer, before) << "and runs no muscles";
 }
 
 TEST_F(FigureStates, ResetReleaseAndHide) {

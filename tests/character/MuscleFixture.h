@@ -1,0 +1,58 @@
+#pragma once
+// A figure standing on the flat floor with its controls on the figure object, fed with real
+// contacts of the ball and feet, and stepped through whole frames so the application clock (the
+// step cycle's) advances with the physics.
+#include <cmath>
+
+#include "character/FloppetControls.h"
+#include "character/FloppetMotion2.h"
+#include "character/TorsoMuscles.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "tests/character/FigureFixture.h"
+
+namespace figure_test {
+
+class MuscleTest : public FigureTest {
+ protected:
+  static constexpr float kStep = 0.02f;
+
+  /// The figure on the floor, ball resting on it, awake and standing.
+  Floppet& Stand() {
+    Floor();
+    Floppet& f = Make();
+    controls = &f.GetObject().AddComponent<FloppetControls>();
+    f.controls = controls;
+    // The ball's bottom on the floor (its centre one radius up).
+    f.GetTransform().SetPosition({0, 0.2f, 0});
+    FeedGround(f);
+    f.state = FloppetState::Idle;
+    fig = &f;
+    return f;
+  }
+  /// One frame of exactly one physics step.
+  void Frame() {
+    if (fed) {
+      fed->groundManager->onGround = touched;
+      touched = false;
+    }
+    engine.Frame(kStep);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  /// Head height above the floor.
+  float Head() const { return fig->ragdoll->partHead.transform->GetTransform().Position().y; }
+  /// Walk input straight along `yaw` degrees at full speed.
+  void Walk(float yaw) {
+    const float y = yaw * 3.14159265f / 180.0f;
+    controls->targetYawAngle = yaw;
+    controls->walkDirection = {std::sin(y), 0, std::cos(y)};
+    controls->walkSpeed = controls->unsmoothedWalkSpeed = 1;
+  }
+
+  Floppet* fig = nullptr;
+  FloppetControls* controls = nullptr;
+};
+
+}  // namespace figure_test
