@@ -7,6 +7,7 @@
 #include "character/FloppetControls.h"
 #include "character/FloppetMotion2.h"
 #include "character/TorsoMuscles.h"
+#include "engine/physics/Joint.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "tests/character/FigureFixture.h"
@@ -50,6 +51,34 @@ class MuscleTest : public FigureTest {
     controls->walkDirection = {std::sin(y), 0, std::cos(y)};
     controls->walkSpeed = controls->unsmoothedWalkSpeed = 1;
   }
+
+  /// The figure in a world without gravity, its joints removed and its own step off, so each
+  /// part's change of speed over one step shows what a muscle call pushed it with (ForceOn).
+  /// The case sets the figure's state fields itself.
+  Floppet& Loose() {
+    engine::PhysicsWorld::Get().SetGravity(engine::Vector3::zero());
+    Floppet& f = Make();
+    controls = &f.GetObject().AddComponent<FloppetControls>();
+    f.controls = controls;
+    for (engine::Joint* j : f.GetObject().GetComponentsInChildren<engine::Joint>(true)) engine.DestroyImmediate(*j);
+    f.SetEnabled(false);
+    f.targetDirection = f.targetLiftDirection = {0, 0, 1};
+    fig = &f;
+    engine.Step();
+    Rest();
+    return f;
+  }
+  /// Every body of the figure at rest.
+  void Rest() {
+    for (const auto& b : fig->rigidbodies) {
+      b->SetVelocity(engine::Vector3::zero());
+      b->SetAngularVelocity(engine::Vector3::zero());
+    }
+  }
+  /// After one step from rest: the force that moved the part (mass x change of speed / step).
+  static engine::Vector3 ForceOn(const FloppetSegment& s) { return s.rigidbody->Velocity() * s.rigidbody->Mass() / kStep; }
+  /// After one step from rest: the part's change of spin per second (rad/s^2).
+  static engine::Vector3 SpinOf(const FloppetSegment& s) { return s.rigidbody->AngularVelocity() / kStep; }
 
   Floppet* fig = nullptr;
   FloppetControls* controls = nullptr;

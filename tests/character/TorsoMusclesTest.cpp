@@ -1,0 +1,204 @@
+// The torso muscles: lift forces by look direction and strength, which states pose, where the
+// orientation torques act, freeing an arm caught behind the head, and the figure holding itself
+// up on the real floor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "character/LegMuscles.h"
+#include "tests/character/MuscleFixture.h"
+#include "tests/support/ExpectNear.h"
+
+using engine::Vector3;
+using floppet_test::ExpectNear;
+using namespace figure_test;
+
+namespace {
+
+class TorsoTest : public MuscleTest {
+ protected:
+  TorsoMuscles& Torso() { return *fig->motionControl2->torso; }
+  /// The lift share of a fully awake, grounded figure: W = 0.8 x weight.
+  float W() const { return 0.8f * fig->weight; }
+  /// The torso's step alone, then one integration.
+  void TorsoStep() {
+    Torso().OnFixedUpdate();
+    engine.Step();
+  }
+  /// The figure's template head height over the ball's bottom.
+  float TemplateHead() {
+    return fig->ragdoll->partHead.transform->GetTransform().Position().y - fig->GetTransform().Position().y + 0.2f;
+  }
+};
+
+}  // namespace
+
+TEST_F(TorsoTest, LiftFollowsTheLookAndTheStrength) {
+  struct Case {
+    const char* name;
+    float lookY;          // targetDirection.y: + up, - down
+    float awake;          // timeSinceUnconsious before the step
+    float grounded;       // timeSinceOffGround before the step
+    float head, chest, waist, hips;  // in W
+  };
+  const Case cases[] = {
+      {"ahead", 0, 3, 1, 0.4f, 1.2f, 0.4f, 0},
+      {"down", -1, 3, 1, 0, 0, 1.0f, 1.0f},
+      {"up", 1, 3, 1, 0.3f, 0.9f, 0.55f, 0.25f},
+      {"just woken", 0, -kStep, 1, 0, 0, 0, 0},
+      {"half awake", 0, 1.5f - kStep, 1, 0.2f, 0.6f, 0.2f, 0},  // lift x 0.5, torso strength full
+      {"just landed", 0, 3, 0.5f - kStep, 0.36f, 1.08f, 0.36f, 0},  // 90 % after half a second
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Floppet& f = Loose();
+    f.state = FloppetState::Walk;
+    f.onGround = true;
+    f.targetDirection = Vector3{0, c.lookY, 1 - std::abs(c.lookY)}.Normalized();
+    Torso().timeSinceUnconsious = c.awake;
+    Torso().timeSinceOffGround = c.grounded;
+    TorsoStep();
+    const float w = W();
+    EXPECT_NEAR(ForceOn(f.ragdoll->partHead).y, c.head * w, 0.01f * w);
+    EXPECT_NEAR(ForceOn(f.ragdoll->partChest).y, c.chest * w, 0.01f * w);
+    EXPECT_NEAR(ForceOn(f.ragdoll->partWaist).y, c.waist * w, 0.01f * w);
+    EXPECT_NEAR(ForceOn(f.ragdoll->partHips).y, c.hips * w, 0.01f * w);
+    const float total = c.head + c.chest + c.waist + c.hips;
+    ExpectNear(Torso().feedbackForce, Vector3{0, -total * w, 0}, 1e-3f * w);
+    engine.Destroy(f.GetObject());
+    engine.Step();
+  }
+}
+
+TEST_F(TorsoTest, EachStateHasItsPose) {
+  struct Case {
+    FloppetState state;
+    bool bothHands;   // climbing: both grab inputs held
+    bool held;        // another figure holds this one
+    float feedback;   // |feedback| in W
+  };
+  const Case cases[] = {
+      {FloppetState::Idle, false, false, 2.0f},
+      {FloppetState::Slide, false, false, 2.0f},
+      {FloppetState::Walk, false, false, 2.0f},
+      {FloppetState::Jump, false, false, 2.0f},
+      {FloppetState::Climb, false, false, 0.08f},  // one hand or none: the head alone, at lift 0.2
+      {FloppetState::Climb, true, false, 0.4f},
+      {FloppetState::Fall, false, false, 0.36f},  // torso tonus 0.5, lift 0.3
+      {FloppetState::Fall, false, true, 2.0f},    // held: sways as if idle
+      {FloppetState::FreeFall, false, false, 0},
+      {FloppetState::Unconscious, false, false, 0},
+      {FloppetState::Dead, false, false, 0},
+      {FloppetState::Spawning, false, false, 0},
+  };
+  Floppet& f = Loose();
+  Floppet& other = Make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.state)) + (c.bothHands ? " both hands" : "") +
+                 (c.held ? " held" : ""));
+    f.state = c.state;
+    f.onGround = true;
+    f.grabbedByFloppet = c.held ? &other : nullptr;
+    controls->leftGrab = controls->rightGrab = c.bothHands;
+    Torso().timeSinceUnconsious = 3;
+    Torso().timeSinceOffGround = 1;
+    const float phase = Torso().idleAnimationPhase;
+    Torso().OnFixedUpdate();
+    EXPECT_NEAR(Torso().feedbackForce.Magnitude(), c.feedback * W(), 1e-3f * W());
+    const bool idle = c.state == FloppetState::Idle || c.state == FloppetState::Slide || c.held;
+    EXPECT_EQ(Torso().idleAnimationPhase != phase, idle) << "only the idle pose sways";
+    if (c.state == FloppetState::Unconscious) EXPECT_EQ(Torso().timeSinceUnconsious, 0) << "strength starts over";
+    engine.Step();
+    Rest();
+  }
+}
+
+TEST_F(TorsoTest, ChestWaistAndHipsTurnOnlyOnTheGroundOrClimbing) {
+  struct Case {
+    const char* name;
+    bool onGround;
+    FloppetState state;
+    float awake;
+    bool torsoTurns;
+  };
+  const Case cases[] = {
+      {"standing", true, FloppetState::Walk, 3, true},
+      {"in the air", false, FloppetState::Jump, 3, false},
+      {"climbing in the air", false, FloppetState::Climb, 3, true},
+      {"just woken", true, FloppetState::Walk, -kStep, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Floppet& f = Loose();
+    f.state = c.state;
+    f.onGround = c.onGround;
+    controls->leftGrab = controls->rightGrab = true;  // climbing with both hands: full torso tonus
+    controls->targetPitchAngle = 30;  // every part is off its pose
+    Torso().timeSinceUnconsious = c.awake;
+    TorsoStep();
+    EXPECT_GT(SpinOf(f.ragdoll->partHead).Magnitude(), 1.0f) << "the head always turns";
+    for (const FloppetSegment* s : {&f.ragdoll->partChest, &f.ragdoll->partWaist, &f.ragdoll->partHips})
+      EXPECT_EQ(SpinOf(*s).Magnitude() > 1.0f, c.torsoTurns) << s->transform->Name();
+    engine.Destroy(f.GetObject());
+    engine.Step();
+  }
+}
+
+TEST_F(TorsoTest, AHandBehindTheHeadIsPushedBackToItsSide) {
+  struct Case {
+    const char* name;
+    Vector3 offset;  // left hand from the head, in the chest's frame (x right, z forward)
+    float push;      // toward the left, on the hand; the head gets the same to the right
+  };
+  const Case cases[] = {
+      // (clear of the head's collider, so only the push moves them)
+      {"behind and across", {0.2f, 0, -0.2f}, 200},
+      {"behind, on the centre line", {0, 0, -0.3f}, 100},
+      {"in front", {0.2f, 0, 0.2f}, 0},
+      {"behind, on its own side", {-0.2f, 0, -0.2f}, 0},
+      {"far below", {0.2f, -0.5f, -0.2f}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Floppet& f = Loose();
+    Ragdoll& r = *f.ragdoll;
+    r.partLeftHand.transform->GetTransform().SetPosition(r.partHead.transform->GetTransform().Position() + c.offset);
+    engine::PhysicsWorld::Get().SyncTransforms();
+    Torso().UnblockArmBehindTheBack(r.partLeftHand, -1);
+    engine.Step();
+    ExpectNear(ForceOn(r.partLeftHand), {-c.push, 0, 0}, 0.01f * 200);
+    ExpectNear(ForceOn(r.partHead), {c.push, 0, 0}, 0.01f * 200);
+    engine.Destroy(f.GetObject());
+    engine.Step();
+  }
+}
+
+TEST_F(TorsoTest, AnAwakeIdleFigureStaysUprightForTenSeconds) {
+  Floppet& f = Stand();
+  const float threshold = 0.8f * TemplateHead();
+  Torso().timeSinceUnconsious = 3;
+  Torso().timeSinceOffGround = 1;
+  float lowest = Head();
+  for (int i = 0; i < 500; ++i) {
+    Frame();
+    lowest = std::min(lowest, Head());
+    ASSERT_EQ(f.state, FloppetState::Idle) << "at " << i * kStep << " s";
+  }
+  // Measured: the head sways by a few centimetres around its template height of 2.0.
+  EXPECT_GT(lowest, threshold);
+  EXPECT_GT(lowest, 1.9f);
+  EXPECT_NEAR(f.GetTransform().Position().x, 0, 0.5f) << "it stays where it stood";
+  EXPECT_NEAR(f.GetTransform().Position().z, 0, 0.5f);
+}
+
+TEST_F(TorsoTest, ANewFigureStartsLimpAndRisesByItself) {
+  Floppet& f = Stand();
+  const float start = Head();
+  Frames(50);
+  EXPECT_LT(Head(), 0.8f * start) << "no lift in the first second: it sags";
+  Frames(150);
+  // Measured: back at full height about 2.5 s in, as the lift returns over 3 s.
+  EXPECT_GT(Head(), 0.95f * start);
+  EXPECT_EQ(f.state, FloppetState::Idle);
+}
