@@ -164,9 +164,12 @@ void LegMuscles::RotateBall() {
   if (!ball || ballRadius <= 0) return;
   const float speed = floppet->state == FloppetState::Walk ? 2.5f : 1.2f;
   const Vector3 wd = WalkDirection();
-  ball->SetAngularVelocity(Vector3{wd.z, 0, -wd.x} * speed / ballRadius);
-  // The ball never spins faster than it was last driven.
-  ball->SetMaxAngularVelocity(ball->AngularVelocity().Magnitude());
+  const Vector3 spin = Vector3{wd.z, 0, -wd.x} * speed / ballRadius;
+  // The ball never spins faster than it was last driven. The cap goes first: setting the spin
+  // clamps it to the cap in force, and a cap read back from a clamped spin could only ever fall
+  // (after one slow step the figure could never roll fast again).
+  ball->SetMaxAngularVelocity(spin.Magnitude());
+  ball->SetAngularVelocity(spin);
 }
 
 void LegMuscles::AddWalkForce() {

@@ -18,9 +18,10 @@ class MuscleTest : public FigureTest {
  protected:
   static constexpr float kStep = 0.02f;
 
-  /// The figure on the floor, ball resting on it, awake and standing.
-  Floppet& Stand() {
-    Floor();
+  /// The figure on the floor (loaded unless `floor` is false: it is there already), ball
+  /// resting on it, state Idle; the torso starts limp as every new figure's does.
+  Floppet& Stand(bool floor = true) {
+    if (floor) Floor();
     Floppet& f = Make();
     controls = &f.GetObject().AddComponent<FloppetControls>();
     f.controls = controls;

@@ -94,6 +94,7 @@ TEST_F(TorsoTest, EachStateHasItsPose) {
   };
   Floppet& f = Loose();
   Floppet& other = Make();
+  other.GetTransform().SetPosition({20, 0, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.state)) + (c.bothHands ? " both hands" : "") +
                  (c.held ? " held" : ""));
