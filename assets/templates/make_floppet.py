@@ -48,6 +48,11 @@ for side, s in (("left", -1), ("right", 1)):
         side + "Foot": (side + "Leg", (0, 0.09, -0.05), 30, 10),
     })
 
+# The figure's own layer: its hands' target search looks at every other layer, so a sweep
+# never stops on the figure's own arm or head.
+FIGURE_LAYER = 9
+GRAB_LAYERS = ~(1 << FIGURE_LAYER)  # as a signed 32-bit mask
+
 BALL_RADIUS = 0.2
 SPRING = {"spring": 2000.0, "damper": 100.0, "minDistance": 0.0, "maxDistance": 0.6}
 BALL_MASS = 8
@@ -78,19 +83,20 @@ def part(name):
             fields.update({"lowAngularXLimit": {"limit": -twist}, "highAngularXLimit": {"limit": twist},
                            "angularYLimit": {"limit": swing}, "angularZLimit": {"limit": swing}})
         comps.append({"type": "engine::ConfigurableJoint", "fields": fields})
-    return {"name": name, "position": list(pos), "components": comps}
+    return {"name": name, "position": list(pos), "layer": FIGURE_LAYER, "components": comps}
 
 
 def figure():
     return {"objects": [{
         "name": "Floppet",
         "tag": "Player",
+        "layer": FIGURE_LAYER,
         "components": [
             {"type": "engine::SphereCollider", "fields": {"radius": BALL_RADIUS}},
             {"type": "engine::RigidBody", "fields": {"mass": BALL_MASS, "angularDrag": 0.05}},
             {"type": "engine::SpringJoint", "fields": dict(SPRING)},
             {"type": "CollisionSensor", "fields": {"groundCheck": True}},
-            {"type": "FloppetMotion2"},
+            {"type": "FloppetMotion2", "fields": {"grabLayers": GRAB_LAYERS}},
             {"type": "GrabManager"},
             {"type": "GroundManager"},
             {"type": "Floppet"},

@@ -3,6 +3,7 @@
 // contacts of the ball and feet, and stepped through whole frames so the application clock (the
 // step cycle's) advances with the physics.
 #include <cmath>
+#include <string>
 
 #include "character/FloppetControls.h"
 #include "character/FloppetMotion2.h"
@@ -18,6 +19,12 @@ class MuscleTest : public FigureTest {
  protected:
   static constexpr float kStep = 0.02f;
 
+  /// The test scene `name` (under scenes/test/).
+  void Scene(const std::string& name) {
+    auto text = engine::Resources::LoadText("scenes/test/" + name);
+    ASSERT_TRUE(text.has_value()) << name;
+    engine::SceneFile::Load(*text, name);
+  }
   /// The figure on the floor (loaded unless `floor` is false: it is there already), ball
   /// resting on it, state Idle; the torso starts limp as every new figure's does.
   Floppet& Stand(bool floor = true) {
@@ -80,6 +87,12 @@ class MuscleTest : public FigureTest {
   static engine::Vector3 ForceOn(const FloppetSegment& s) { return s.rigidbody->Velocity() * s.rigidbody->Mass() / kStep; }
   /// After one step from rest: the part's change of spin per second (rad/s^2).
   static engine::Vector3 SpinOf(const FloppetSegment& s) { return s.rigidbody->AngularVelocity() / kStep; }
+
+  /// Wakes the torso fully, as after 3 s awake and 1 s on the ground.
+  void Awake() {
+    fig->motionControl2->torso->timeSinceUnconsious = 3;
+    fig->motionControl2->torso->timeSinceOffGround = 1;
+  }
 
   Floppet* fig = nullptr;
   FloppetControls* controls = nullptr;
