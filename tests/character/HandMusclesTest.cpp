@@ -225,8 +225,10 @@ TEST_F(HandTest, AShortReachSearchesNothingAndPushesNothing) {
     Hands().OnFixedUpdate();
     engine.Step();
     EXPECT_EQ(ForceOn(r.partLeftHand).Magnitude() > 1, c.reaches);
-    if (!c.reaches) EXPECT_FALSE(sensor.grabFilter) << "a relaxed arm clears the filter";
-    ExpectNear(sensor.targetPosition, c.reaches ? sensor.targetPosition : Vector3{}, 1e-6f);
+    if (!c.reaches) {
+      EXPECT_FALSE(sensor.grabFilter) << "a relaxed arm clears the filter";
+    }
+    EXPECT_EQ(sensor.targetPosition.SqrMagnitude() > 0, c.reaches) << "only a reaching hand sets its aim";
     engine.Destroy(plate);
     engine.Destroy(f.GetObject());
     engine.Step();
@@ -362,8 +364,11 @@ TEST_F(HandTest, AimingTurnsTheCarriedBodysAxisTowardTheLook) {
     Hands().LiftBody(hand, body);
     engine.Step();
     const float turn = body.AngularVelocity().y;
-    if (c.torqueY == 0) EXPECT_NEAR(turn, 0, 1e-4f);
-    else EXPECT_GT(turn * c.torqueY, 0.01f);
+    if (c.torqueY == 0) {
+      EXPECT_NEAR(turn, 0, 1e-4f);
+    } else {
+      EXPECT_GT(turn * c.torqueY, 0.01f);
+    }
     engine.Destroy(body.GetObject());
     engine.Destroy(f.GetObject());
     engine.Step();

@@ -109,7 +109,9 @@ TEST_F(TorsoTest, EachStateHasItsPose) {
     EXPECT_NEAR(Torso().feedbackForce.Magnitude(), c.feedback * W(), 1e-3f * W());
     const bool idle = c.state == FloppetState::Idle || c.state == FloppetState::Slide || c.held;
     EXPECT_EQ(Torso().idleAnimationPhase != phase, idle) << "only the idle pose sways";
-    if (c.state == FloppetState::Unconscious) EXPECT_EQ(Torso().timeSinceUnconsious, 0) << "strength starts over";
+    if (c.state == FloppetState::Unconscious) {
+      EXPECT_EQ(Torso().timeSinceUnconsious, 0) << "strength starts over";
+    }
     engine.Step();
     Rest();
   }
