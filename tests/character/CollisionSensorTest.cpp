@@ -337,7 +337,7 @@ TEST_F(GrabTest, ATargetedGrabJoinsTheHandsSurfaceToThePointUnlessRefused) {
     r.hand->grabFilter = &ColliderOf(c.filter);
     r.hand->grabPosition = c.point;
     engine::RigidBody* body = Find(c.filter).GetComponentInParent<engine::RigidBody>();
-    const Vector3 local = body->GetTransform().InverseTransformPoint(c.point);
+    const Vector3 local = body ? body->GetTransform().InverseTransformPoint(c.point) : c.point;
     Step();
     EXPECT_EQ(static_cast<bool>(r.hand->grabJoint), c.grabbed);
     EXPECT_EQ(taps, c.grabbed ? 1 : 0);
