@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "character/Ball.h"
+#include "character/HipBall.h"
 #include "character/CollisionSensor.h"
 #include "character/Floppet.h"
 #include "character/FloppetControls.h"
@@ -195,7 +195,7 @@ void LegMuscles::JumpAnimation(Vector3 feedback) {
     engine::PhysicsWorld* world = engine::PhysicsWorld::Find();
     const float g = world ? world->Gravity().Magnitude() : 9.81f;
     const float rise = std::sqrt(height / g);
-    const Vector3 groundSpeed = floppet->groundManager ? floppet->groundManager->groudSpeed : Vector3::zero();
+    const Vector3 groundSpeed = floppet->groundManager ? floppet->groundManager->groudSpeed() : Vector3::zero();
     const float gs = std::pow(std::clamp(groundSpeed.y, 0.0f, 100.0f), 1.2f);
     const float upTarget = (rise + gs / g) * floppet->weight;
     const float forwardTarget = (gs * 0.5f + 2.0f) * walk * floppet->mass;

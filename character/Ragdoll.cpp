@@ -7,6 +7,7 @@
 
 #include "character/CollisionSensor.h"
 #include "character/FloppetHooks.h"
+#include "character/GrabParticles.h"
 #include "character/SafeForces.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -112,7 +113,8 @@ void Ragdoll::Build() {
   AddAntiStretch(partLeftFoot, partHips);
   AddAntiStretch(partRightFoot, partHips);
 
-  // Grab particles (touch controls' grab feedback) bind here once they exist.
+  // The local player's grab feedback listens to the hands from here on.
+  if (auto* particles = GetObject().GetComponentInParent<GrabParticles>(true)) particles->Initialize(*this);
 
   const std::pair<FloppetSegment*, FloppetSegment*> ignored[] = {
       {&partChest, &partHead},           {&partChest, &partLeftArm},         {&partChest, &partLeftForearm},

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the figure's object template, templates/Floppet.json, and the flat floor its tests and
-benchmark land on, scenes/test/Ground.json.
+"""Writes the figure's object template, templates/Floppet.json, the flat floor its tests and
+benchmark land on, scenes/test/Ground.json, and the course its hands and hip ball are tried on,
+scenes/test/GrabCourse.json.
 
 The figure: the root object "Floppet" is the hip ball (rigid body, sphere collider, contact
-sensor that may report standing, spring joint bound to the hips at run time) with the figure's
-components; under it the "Ragdoll" object holds the sixteen capsule parts in a T pose, facing +z
+sensor that may report standing, spring joint bound to the hips at run time, the step kick) with
+the figure's components; under it the "Ragdoll" object holds the sixteen capsule parts in a T pose, facing +z
 with the left side at -x, each jointed to its parent part by a configurable joint (locked
 position, limited swing and twist; the hands' own joints turn freely).
 
@@ -96,6 +97,7 @@ def figure():
             {"type": "engine::RigidBody", "fields": {"mass": BALL_MASS, "angularDrag": 0.05}},
             {"type": "engine::SpringJoint", "fields": dict(SPRING)},
             {"type": "CollisionSensor", "fields": {"groundCheck": True}},
+            {"type": "Ball"},
             {"type": "FloppetMotion2", "fields": {"grabLayers": GRAB_LAYERS}},
             {"type": "GrabManager"},
             {"type": "GroundManager"},
@@ -111,6 +113,40 @@ def ground():
                          "components": [{"type": "engine::BoxCollider", "fields": {"size": [200, 1, 200]}}]}]}
 
 
+def box(name, pos, size, tag=None, mass=None, extra=(), children=()):
+    comps = [{"type": "engine::BoxCollider", "fields": {"size": list(size)}}]
+    if mass is not None:
+        comps.append({"type": "engine::RigidBody", "fields": {"mass": mass}})
+    obj = {"name": name, "position": list(pos), "components": comps + list(extra)}
+    if tag:
+        obj["tag"] = tag
+    if children:
+        obj["children"] = list(children)
+    return obj
+
+
+def course():
+    """Each piece stands apart on one floor (top face at y = 0), so a case can bring a hand to
+    one of them without touching the others."""
+    door_hinge = {"type": "engine::HingeJoint", "fields": {"anchor": [-0.5, 0, 0], "axis": [0, 1, 0]}}
+    return {"objects": [
+        box("Floor", (0, -0.5, 0), (40, 1, 40)),
+        # A loose box to carry.
+        box("Box", (-4, 0.25, 0), (0.5, 0.5, 0.5), mass=2),
+        # A door on a hinge at its left edge; its handle is a child collider of the door's body.
+        box("Door", (0, 1.0, 4), (1.0, 2.0, 0.1), mass=10, extra=[door_hinge],
+            children=[box("Handle", (0.35, 0, -0.1), (0.1, 0.1, 0.1))]),
+        # A kerb 0.1 high, long across the walk along +x.
+        box("Kerb", (4, 0.05, 0), (1.0, 0.1, 6.0)),
+        # Level geometry no hand may hold.
+        box("NoGrabPost", (-4, 0.75, 4), (0.5, 1.5, 0.5), tag="NoGrab"),
+        # A zone inside which hands hold nothing.
+        {"name": "NoGrabZone", "position": [8, 1, 0], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": True}},
+            {"type": "FloppetAPI::ReleaseGrabTrigger"}]},
+    ]}
+
+
 def write(rel, doc):
     write_json(os.path.join(HERE, rel), doc)
 
@@ -118,6 +154,7 @@ def write(rel, doc):
 def main():
     write("Floppet.json", figure())
     write("../scenes/test/Ground.json", ground())
+    write("../scenes/test/GrabCourse.json", course())
 
 
 if __name__ == "__main__":

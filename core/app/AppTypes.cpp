@@ -5,10 +5,12 @@
 #include "character/CharacterTypes.h"
 #include "character/FloppetHooks.h"
 #include "core/app/App.h"
+#include "core/app/CheatCodes.h"
+#include "core/app/StatsAndAchievements.h"
+#include "character/Floppet.h"
 #include "core/app/LoadStartupScene.h"
 #include "core/app/Shell.h"
 #include "core/app/BuiltinLevel.h"
-#include "core/app/CheatCodes.h"
 #include "core/app/ResetOnSignal.h"
 #include "core/level/LevelObjects.h"
 #include "engine/physics/RigidBody.h"
@@ -32,6 +34,10 @@ void RegisterAppTypes() {
   FloppetHooks::isPlayingLevel = [] { return Game::instance && Game::instance->state == GameState::PlayingLevel; };
   FloppetHooks::isReplayPlaying = [] { return ReplayRecorder::IsPlaying(); };
   FloppetHooks::isReplayRecording = [] { return ReplayRecorder::IsRecording(); };
+  // The statistics of carrying and riding, and the console's grab cheats.
+  FloppetHooks::addCarry = [](Floppet& f, float m) { StatsAndAchievements::AddCarry(&f, m); };
+  FloppetHooks::addShip = [](float m) { StatsAndAchievements::AddShip(m); };
+  FloppetHooks::addDrive = [](float m) { StatsAndAchievements::AddDrive(m); };
   FloppetHooks::climbCheat = [] { return CheatCodes::climbCheat; };
   FloppetHooks::throwCheat = [] { return CheatCodes::throwCheat; };
   reg.Register<Level>("Level")

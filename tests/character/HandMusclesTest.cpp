@@ -315,8 +315,8 @@ TEST_F(HandTest, CarryingAHeldBody) {
       k.liftForceMultiplier = 2;
       k.forceHalfDistance = 0.5f;
     }
-    if (c.standsOnIt) f.groundManager->groundObjects = {&body.GetObject()};
     Settle();
+    if (c.standsOnIt) f.groundManager->ObjectEnter(body.GetObject());
     f.targetLiftDirection = c.look;
     Hands().LiftBody(hand, body);
     const float dist = Vector3::Distance(hand.transform->GetTransform().Position(), body.WorldCenterOfMass());

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "character/Ball.h"
+#include "character/HipBall.h"
 #include "character/GrabManager.h"
 #include "character/LegMuscles.h"
 #include "core/save/Options.h"
@@ -238,16 +238,16 @@ TEST_F(LegTest, JumpImpulse) {
     f.onGround = c.onGround;
     controls->walkDirection = {0, 0, 1};
     controls->unsmoothedWalkSpeed = 0.5f;
-    if (c.freshBallContact)
-      f.GetObject().AddComponent<Ball>().timeSinceLastNonzeroImpulse =
-          static_cast<float>(engine::Time::TimeSinceStart()) - 0.1f;
+    f.GetObject().GetComponent<Ball>()->timeSinceLastNonzeroImpulse =
+        static_cast<float>(engine::Time::TimeSinceStart()) - (c.freshBallContact ? 0.1f : 1.0f);
     engine::Object& box = Box(100);
     engine.Step();  // the box joins the world
     Rest();
-    f.groundManager->groundObjects = {&box};
-    f.groundManager->groundRigids = {box.GetComponent<engine::RigidBody>()};
-    f.groundManager->groudSpeed = {0, c.groundRise, 0};
-    if (c.standsOnHeld) f.grabManager->grabbedObjects = {&box};
+    // It stands on the box (rising with the lift's speed) and may hold it.
+    engine::RigidBody& ground = *box.GetComponent<engine::RigidBody>();
+    ground.SetVelocity({0, c.groundRise, 0});
+    f.groundManager->ObjectEnter(box);
+    if (c.standsOnHeld) f.grabManager->ObjectGrabbed(box);
     const Vector3 before{0, c.riseAlready * f.weight, 0};
     for (const auto& b : f.rigidbodies) b->SetVelocity(before / f.mass);
 
@@ -267,7 +267,7 @@ TEST_F(LegTest, JumpImpulse) {
     engine.Step();
     // The ground takes the reaction of the upward part (each body's share at most its mass /
     // step x 10, a change of 10 in one step: the cheat's jump reaches it).
-    EXPECT_NEAR(box.GetComponent<engine::RigidBody>()->Velocity().y, -std::min(up * c.share / 100, 10.0f), 0.01f);
+    EXPECT_NEAR(ground.Velocity().y - c.groundRise, -std::min(up * c.share / 100, 10.0f), 0.01f);
 
     if (c.share == 0) {
       // Not applied without a fresh contact: it goes out in the next step.
@@ -376,7 +376,6 @@ TEST_F(LegTest, WalkingFiveSecondsOnTheFloor) {
     EXPECT_GT(lowest, 1.6f) << "upright all the way";
     EXPECT_EQ(f.state, FloppetState::Walk);
     engine.Destroy(f.GetObject());
-    fed = nullptr;
     engine.Step();
   }
 }

@@ -1,12 +1,14 @@
 #pragma once
-// A figure standing on the flat floor with its controls on the figure object, fed with real
-// contacts of the ball and feet, and stepped through whole frames so the application clock (the
-// step cycle's) advances with the physics.
+// A figure standing on the flat floor with its controls on the figure object, standing on the
+// real contacts of its ball and feet, and stepped through whole frames so the application clock
+// (the step cycle's) advances with the physics.
 #include <cmath>
 #include <string>
 
 #include "character/FloppetControls.h"
 #include "character/FloppetMotion2.h"
+#include "character/GrabManager.h"
+#include "character/GroundManager.h"
 #include "character/TorsoMuscles.h"
 #include "engine/physics/Joint.h"
 #include "engine/scene/Time.h"
@@ -17,6 +19,11 @@ namespace figure_test {
 
 class MuscleTest : public FigureTest {
  protected:
+  void TearDown() override {
+    GrabManager::grabStartPositions.clear();
+    GroundManager::ResetOnSceneUnload();
+    FigureTest::TearDown();
+  }
   static constexpr float kStep = 0.02f;
 
   /// The test scene `name` (under scenes/test/).
@@ -34,19 +41,12 @@ class MuscleTest : public FigureTest {
     f.controls = controls;
     // The ball's bottom on the floor (its centre one radius up).
     f.GetTransform().SetPosition({0, 0.2f, 0});
-    FeedGround(f);
     f.state = FloppetState::Idle;
     fig = &f;
     return f;
   }
   /// One frame of exactly one physics step.
-  void Frame() {
-    if (fed) {
-      fed->groundManager->onGround = touched;
-      touched = false;
-    }
-    engine.Frame(kStep);
-  }
+  void Frame() { engine.Frame(kStep); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
