@@ -2,8 +2,8 @@
 """Writes the course the figure's muscles are tried on, scenes/test/WalkCourse.json.
 
 One floor (top face at y = 0) running along +z from the figure's start at the origin: a flat run
-of 30 units, a 2 kg box resting on a table at hand height 1.5 ahead of the start (the box to
-reach, grab, lift and carry), and a ledge 1 unit high across the run at its end, 32 ahead.
+of 30 units, a 2 kg box resting on a table 1.1 high, 1.5 ahead of the start (the box to reach,
+grab, lift and carry), and a ledge 1 unit high across the run at its end, 32 ahead.
 
 Run from anywhere: python3 assets/templates/make_walk_course.py. CI runs it and fails on a
 difference."""
@@ -15,8 +15,10 @@ sys.path.insert(0, os.path.dirname(HERE))
 from asset_json import write_json  # noqa: E402 (found through the path above)
 
 FLOOR_LENGTH = 60
-TABLE = {"position": (0, 0.45, 1.5), "size": (0.6, 0.9, 0.6)}
-BOX_SIZE = 0.4
+TABLE = {"position": (0, 0.55, 1.5), "size": (0.3, 1.1, 0.3)}
+# Wider than its table and wide enough for both hands, which reach ahead of the shoulders: the
+# hands close on the box, not on the table under it.
+BOX_SIZE = (0.7, 0.3, 0.3)
 BOX_MASS = 2
 LEDGE = {"position": (0, 0.5, 33), "size": (10, 1.0, 2)}
 
@@ -34,7 +36,7 @@ def course():
     return {"objects": [
         block("Floor", (0, -0.5, FLOOR_LENGTH / 2 - 10), (12, 1, FLOOR_LENGTH)),
         block("Table", TABLE["position"], TABLE["size"]),
-        block("Box", (tx, table_top + BOX_SIZE / 2, tz), (BOX_SIZE,) * 3, mass=BOX_MASS,
+        block("Box", (tx, table_top + BOX_SIZE[1] / 2, tz), BOX_SIZE, mass=BOX_MASS,
               extra=[{"type": "Carryable"}]),
         block("Ledge", LEDGE["position"], LEDGE["size"]),
     ]}
