@@ -28,24 +28,32 @@ PARTS = {
 }
 for side, s in (("left", -1), ("right", 1)):
     PARTS.update({
-        side + "Arm": ((0.45 * s, 1.5, 0), 0.07, 0.35, X, 5),
-        side + "Forearm": ((0.8 * s, 1.5, 0), 0.07, 0.35, X, 5),
+        side + "Arm": ((0.45 * s, 1.5, 0), 0.07, 0.35, Y, 5),
+        side + "Forearm": ((0.8 * s, 1.5, 0), 0.07, 0.35, Y, 5),
         side + "Hand": ((1.05 * s, 1.5, 0), 0.07, 0.14, X, 5),
         side + "Thigh": ((0.3 * s, 0.65, 0), 0.09, 0.45, Y, 7),
         side + "Leg": ((0.3 * s, 0.22, 0), 0.08, 0.5, Y, 5),
         side + "Foot": ((0.3 * s, -0.12, 0.05), 0.08, 0.3, Z, 4),
     })
 
+# The limbs' own up axis runs along the bone, from the joint toward the next part (shoulder to
+# elbow to wrist, hip to knee to ankle): the muscles turn a limb by that axis (the arm swing,
+# the relaxed arms, the step cycle, the straight standing legs). Roll in degrees about z.
+LIMB_ROLL = {"leftArm": 90, "leftForearm": 90, "rightArm": -90, "rightForearm": -90,
+             "leftThigh": 180, "leftLeg": 180, "rightThigh": 180, "rightLeg": 180}
+# Arms twist about their bone (local y); the second axis is local x.
+BONE_AXES = {"axis": [0, 1, 0], "secondaryAxis": [1, 0, 0]}
+
 # child: (parent, anchor in the child's frame, swing limit, twist limit; None: free)
 JOINTS = {"head": ("chest", (0, -0.17, 0), 40, 30), "chest": ("waist", (0, -0.12, 0), 30, 20),
           "waist": ("hips", (0, -0.12, 0), 30, 20)}
 for side, s in (("left", -1), ("right", 1)):
     JOINTS.update({
-        side + "Arm": ("chest", (-0.175 * s, 0, 0), 80, 40),
-        side + "Forearm": (side + "Arm", (-0.175 * s, 0, 0), 80, 20),
+        side + "Arm": ("chest", (0, -0.175, 0), 80, 40),
+        side + "Forearm": (side + "Arm", (0, -0.175, 0), 80, 20),
         side + "Hand": (side + "Forearm", (-0.07 * s, 0, 0), None, None),
-        side + "Thigh": ("hips", (0, 0.225, 0), 70, 20),
-        side + "Leg": (side + "Thigh", (0, 0.25, 0), 70, 10),
+        side + "Thigh": ("hips", (0, -0.225, 0), 70, 20),
+        side + "Leg": (side + "Thigh", (0, -0.25, 0), 70, 10),
         side + "Foot": (side + "Leg", (0, 0.09, -0.05), 30, 10),
     })
 
@@ -75,6 +83,7 @@ def part(name):
         fields = {
             "connectedBody": {"component": body_id(parent)},
             "anchor": list(anchor),
+            **(BONE_AXES if name.endswith("Arm") or name.endswith("Forearm") else {}),
             "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
             "angularXMotion": "Free" if free else "Limited",
             "angularYMotion": "Free" if free else "Limited",
@@ -84,7 +93,10 @@ def part(name):
             fields.update({"lowAngularXLimit": {"limit": -twist}, "highAngularXLimit": {"limit": twist},
                            "angularYLimit": {"limit": swing}, "angularZLimit": {"limit": swing}})
         comps.append({"type": "engine::ConfigurableJoint", "fields": fields})
-    return {"name": name, "position": list(pos), "layer": FIGURE_LAYER, "components": comps}
+    obj = {"name": name, "position": list(pos), "layer": FIGURE_LAYER, "components": comps}
+    if name in LIMB_ROLL:
+        obj["rotation"] = [0, 0, LIMB_ROLL[name]]
+    return obj
 
 
 def figure():

@@ -52,8 +52,9 @@ float Square(float spring) { return std::min(spring, kPi / 2 * spring); }
 }  // namespace
 
 TEST_F(LegTest, StepCycleBands) {
-  // Walking along +z with the thigh and leg hanging straight down (their up axis is +y); the
-  // feedback pushes down with 100. Torques about x: + swings the leg forward, - back.
+  // Walking along +z with the thigh and leg hanging straight down (their up axis runs down the
+  // bone, -y); the feedback pushes down with 100. Torques about x: - swings the part forward,
+  // + back.
   struct Case {
     const char* band;
     float phase;
@@ -64,16 +65,19 @@ TEST_F(LegTest, StepCycleBands) {
   const float k = 10;  // tonus 0.5 (full tonus would spin the leg past its 10 rad/s cap in a step)
   const Vector3 fb{0, -100, 0};
   const Case cases[] = {
-      {"lift", 0.1f, Tilted(3 * k), -Tilted(k), {0, 20, 0}, {0, -20, 0}},
-      {"swing", 0.3f, Square(2 * k), Square(3 * k), {}, {}},
-      {"plant", 0.6f, Tilted(k), 0, fb * 0.2f, -fb * 0.2f},
-      {"push", 0.8f, -Tilted(k), -Tilted(k), fb * 0.2f, -fb * 0.2f},
-      {"recover", 0.95f, -Tilted(k), -Square(k), {}, {}},
-      {"lift of the next cycle", 3.1f, Tilted(3 * k), -Tilted(k), {0, 20, 0}, {0, -20, 0}},
+      {"lift", 0.1f, -Tilted(3 * k), Tilted(k), {0, 20, 0}, {0, -20, 0}},
+      {"swing", 0.3f, -Square(2 * k), -Square(3 * k), {}, {}},
+      {"plant", 0.6f, -Tilted(k), 0, fb * 0.2f, -fb * 0.2f},
+      {"push", 0.8f, Tilted(k), Tilted(k), fb * 0.2f, -fb * 0.2f},
+      {"recover", 0.95f, Tilted(k), Square(k), {}, {}},
+      {"lift of the next cycle", 3.1f, -Tilted(3 * k), Tilted(k), {0, 20, 0}, {0, -20, 0}},
   };
   Floppet& f = Loose();
   controls->walkDirection = {0, 0, 1};
   Ragdoll& r = *f.ragdoll;
+  const engine::Quaternion thighPose = r.partLeftThigh.transform->GetTransform().Rotation();
+  const engine::Quaternion legPose = r.partLeftLeg.transform->GetTransform().Rotation();
+  ExpectNear(r.partLeftThigh.transform->GetTransform().Up(), {0, -1, 0}, 1e-5f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.band);
     const Vector3 back = Legs().AnimateLeg(r.partLeftThigh, r.partLeftLeg, r.partLeftFoot, c.phase, fb, 0.5f);
@@ -85,8 +89,8 @@ TEST_F(LegTest, StepCycleBands) {
     ExpectNear(ForceOn(r.partRightFoot), {}, 1e-4f);
     Rest();
     f.GetTransform().SetPosition({0, 0, 0});
-    r.partLeftThigh.transform->GetTransform().SetRotation(engine::Quaternion::identity());
-    r.partLeftLeg.transform->GetTransform().SetRotation(engine::Quaternion::identity());
+    r.partLeftThigh.transform->GetTransform().SetRotation(thighPose);
+    r.partLeftLeg.transform->GetTransform().SetRotation(legPose);
   }
 }
 
@@ -369,9 +373,9 @@ TEST_F(LegTest, WalkingFiveSecondsOnTheFloor) {
     }
     const Vector3 moved = f.GetTransform().Position() - start;
     const Vector3 along = controls->walkDirection;
-    // Measured: 16.7 to 17.0 m in 5 s (3.4 m/s), a few centimetres of drift to the side.
+    // Measured: 16.3 to 16.6 in 5 s (3.3 a second), a few centimetres of drift to the side.
     EXPECT_GT(Vector3::Dot(moved, along), 5.0f);
-    EXPECT_NEAR(Vector3::Dot(moved, along), 16.8f, 1.5f);
+    EXPECT_NEAR(Vector3::Dot(moved, along), 16.5f, 1.0f);
     EXPECT_LT(Vector3::Cross(moved, along).Magnitude(), 1.0f) << "straight along the walk";
     EXPECT_GT(lowest, 1.6f) << "upright all the way";
     EXPECT_EQ(f.state, FloppetState::Walk);

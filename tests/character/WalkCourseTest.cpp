@@ -51,8 +51,8 @@ TEST_F(WalkCourseTest, WalksTheRunAndStopsAtTheLedge) {
     Frame();
     lowest = std::min(lowest, Head());
   }
-  // Measured: as on the plain floor, about 16.8 in 5 s.
-  EXPECT_NEAR(f.GetTransform().Position().z, 16.8f, 1.5f);
+  // Measured: as on the plain floor, 16.7 in 5 s.
+  EXPECT_NEAR(f.GetTransform().Position().z, 16.7f, 1.0f);
   EXPECT_GT(lowest, 1.6f);
   // On into the 1 unit ledge at 32: too high to walk up, the figure is held at its face.
   Frames(500);
@@ -112,7 +112,7 @@ TEST_F(WalkCourseTest, ReachesGrabsLiftsAndCarriesTheBox) {
   const Vector3 moved = body.WorldCenterOfMass() - start;
   // Measured: 3.6 in 1.5 s, the box held over the chest all the way.
   EXPECT_GT(-moved.z, 3.0f);
-  EXPECT_NEAR(-moved.z, 3.6f, 0.6f);
+  EXPECT_NEAR(-moved.z, 3.6f, 0.5f);
   EXPECT_EQ(below, 0) << "steps with the box at or below chest height";
   EXPECT_EQ(f.state, FloppetState::Walk);
 }
