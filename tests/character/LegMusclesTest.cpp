@@ -383,3 +383,36 @@ TEST_F(LegTest, WalkingFiveSecondsOnTheFloor) {
     engine.Step();
   }
 }
+
+TEST_F(LegTest, StandingPressesTheFeedbackIntoBallAndFeetAndHoldsTheLegsUnderTheJoints) {
+  struct Case {
+    const char* name;
+    float tilt;    // the left thigh's bone, degrees forward (toward +z) from straight down
+    int turn;      // sign of its spin about x: + brings a forward tilt back
+  };
+  const Case cases[] = {{"straight", 0, 0}, {"tilted forward", 20, 1}, {"tilted back", -20, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Floppet& f = Loose();
+    Ragdoll& r = *f.ragdoll;
+    engine::Transform& thigh = r.partLeftThigh.transform->GetTransform();
+    thigh.SetRotation(engine::Quaternion::AngleAxis(-c.tilt, Vector3::right()) * thigh.Rotation());
+    engine::PhysicsWorld::Get().SyncTransforms();
+    r.partBall.rigidbody->SetAngularVelocity({2, 0, 0});
+    Legs().StandAnimation({0, -100, 0}, 1);
+    ExpectNear(BallSpin(), {}, 1e-6f);  // a standing figure does not roll
+    engine.Step();
+    ExpectNear(ForceOn(r.partBall), {0, -20, 0}, 0.05f);
+    ExpectNear(ForceOn(r.partLeftFoot), {0, -40, 0}, 0.05f);
+    ExpectNear(ForceOn(r.partRightFoot), {0, -40, 0}, 0.05f);
+    const float spin = SpinOf(r.partLeftThigh).x;
+    if (c.turn == 0) {
+      EXPECT_NEAR(spin, 0, 1e-3f);
+    } else {
+      EXPECT_GT(spin * c.turn, 1.0f);
+    }
+    EXPECT_NEAR(SpinOf(r.partRightThigh).Magnitude(), 0, 1e-3f) << "the right one hangs straight";
+    engine.Destroy(f.GetObject());
+    engine.Step();
+  }
+}

@@ -205,3 +205,49 @@ TEST_F(TorsoTest, ANewFigureStartsLimpAndRisesByItself) {
   EXPECT_GT(Head(), 0.95f * start);
   EXPECT_EQ(f.state, FloppetState::Idle);
 }
+
+TEST_F(TorsoTest, TheUpperBodyIsSteeredOverThePredictedBall) {
+  // Hips (10 kg) 0.1 to the right of the ball unless moved; F = d x mass / step x multiplier
+  // with d the horizontal gap to the ball a step ahead, the hips' own motion counted thrice.
+  struct Case {
+    const char* name;
+    Vector3 offset;            // hips from the ball, besides their height
+    Vector3 hipsV, ballV;
+    float multiplier;
+    float force;               // along x on the hips; the ball gets the opposite
+  };
+  const Case cases[] = {
+      {"to the right, at rest", {0.1f, 0, 0}, {}, {}, 1, -50},
+      {"to the right, moving on right", {0.1f, 0, 0}, {1, 0, 0}, {}, 1, -80},
+      {"to the right, the ball following", {0.1f, 0, 0}, {}, {1, 0, 0}, 1, -40},
+      {"half strength", {0.1f, 0, 0}, {}, {}, 0.5f, -25},
+      {"straight above", {0, 0, 0}, {}, {}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Floppet& f = Loose();
+    engine::RigidBody& hips = *f.ragdoll->partHips.rigidbody;
+    engine::RigidBody& ball = *f.ragdoll->partBall.rigidbody;
+    hips.GetTransform().SetPosition(hips.GetTransform().Position() + c.offset);
+    engine::PhysicsWorld::Get().SyncTransforms();
+    hips.SetVelocity(c.hipsV);
+    ball.SetVelocity(c.ballV);
+    TorsoMuscles::StabilizeHorizontal(hips, ball, c.multiplier);
+    engine.Step();
+    EXPECT_NEAR((hips.Velocity() - c.hipsV).x * hips.Mass() / kStep, c.force, 0.5f);
+    EXPECT_NEAR((ball.Velocity() - c.ballV).x * ball.Mass() / kStep, -c.force, 0.5f);
+    engine.Destroy(f.GetObject());
+    engine.Step();
+  }
+  // The standing pose does it at full strength: hips 0.1 off are pushed back with 50.
+  Floppet& f = Loose();
+  f.state = FloppetState::Walk;
+  f.onGround = true;
+  Torso().timeSinceUnconsious = 3;
+  Torso().timeSinceOffGround = 1;
+  engine::RigidBody& hips = *f.ragdoll->partHips.rigidbody;
+  hips.GetTransform().SetPosition(hips.GetTransform().Position() + Vector3{0.1f, 0, 0});
+  engine::PhysicsWorld::Get().SyncTransforms();
+  TorsoStep();
+  EXPECT_NEAR(ForceOn(f.ragdoll->partHips).x, -50, 0.5f);
+}
