@@ -246,6 +246,7 @@ TEST_F(HandTest, HandForceAndItsLimits) {
     bool heldByClimber;
     Vector3 target;       // from the hand
     Vector3 handForce;
+    FloppetState state = FloppetState::Walk;
   };
   auto ahead = [](float limit) { return Vector3{0, 122.5f, 0.875f * limit}; };  // see below
   const Case cases[] = {
@@ -260,6 +261,9 @@ TEST_F(HandTest, HandForceAndItsLimits) {
       // Straight up: the body share (chest 0.25, ball 0.75 of 900) is cut to 600 vertically.
       {"grabbing upward, capped", true, 80, false, {0, 10, 0}, {0, 600, 0}},
       {"grabbing upward, held by a climber", true, 80, true, {0, 10, 0}, {0, 1200, 0}},
+      // Climbing, the pull grows with the look down: none at 10 or less, full from 70.
+      {"climbing, pitch 40: half the pull", true, 40, false, {0, 0, 10}, ahead(450) * 0.5f, FloppetState::Climb},
+      {"climbing, pitch 5: no pull", true, 5, false, {0, 0, 10}, {}, FloppetState::Climb},
   };
   // Ahead at limit F: force (0, 100, F); the body gets lerp(chest0, chest1, 0.5) +
   // lerp(ball0, ball1, 0.5) = -(0, 122.5, 0.875 F), the hand the opposite.
@@ -269,7 +273,7 @@ TEST_F(HandTest, HandForceAndItsLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Floppet& f = Loose();
-    f.state = FloppetState::Walk;
+    f.state = c.state;
     f.grabbedByFloppet = c.heldByClimber ? &other : nullptr;
     controls->targetPitchAngle = c.pitch;
     Hands().OnFixedUpdate();  // reads the pitch
@@ -278,7 +282,7 @@ TEST_F(HandTest, HandForceAndItsLimits) {
     const Vector3 at = hand.rigidbody->WorldCenterOfMass() + c.target;
     Hands().PlaceHand(hand, at, true, c.grabbed, nullptr);
     engine.Step();
-    ExpectNear(ForceOn(hand), c.handForce, 0.01f * c.handForce.Magnitude());
+    ExpectNear(ForceOn(hand), c.handForce, 0.01f * c.handForce.Magnitude() + 0.01f);
     if (!c.grabbed) ExpectNear(ForceOn(f.ragdoll->partHips), -c.handForce, 0.01f * c.handForce.Magnitude());
     engine.Destroy(f.GetObject());
     engine.Step();

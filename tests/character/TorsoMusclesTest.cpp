@@ -41,6 +41,7 @@ TEST_F(TorsoTest, LiftFollowsTheLookAndTheStrength) {
     float awake;          // timeSinceUnconsious before the step
     float grounded;       // timeSinceOffGround before the step
     float head, chest, waist, hips;  // in W
+    int carrying = 0;     // hands holding a body: looking up counts 1.5 times per hand
   };
   const Case cases[] = {
       {"ahead", 0, 3, 1, 0.4f, 1.2f, 0.4f, 0},
@@ -49,6 +50,9 @@ TEST_F(TorsoTest, LiftFollowsTheLookAndTheStrength) {
       {"just woken", 0, -kStep, 1, 0, 0, 0, 0},
       {"half awake", 0, 1.5f - kStep, 1, 0.2f, 0.6f, 0.2f, 0},  // lift x 0.5, torso strength full
       {"just landed", 0, 3, 0.5f - kStep, 0.36f, 1.08f, 0.36f, 0},  // 90 % after half a second
+      {"up, carrying with one hand", 1, 3, 1, 0.25f, 0.75f, 0.625f, 0.375f, 1},
+      {"up, carrying with both hands", 1, 3, 1, 0.175f, 0.525f, 0.7375f, 0.5625f, 2},
+      {"ahead, carrying with both hands", 0, 3, 1, 0.4f, 1.2f, 0.4f, 0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,6 +62,9 @@ TEST_F(TorsoTest, LiftFollowsTheLookAndTheStrength) {
     f.targetDirection = Vector3{0, c.lookY, 1 - std::abs(c.lookY)}.Normalized();
     Torso().timeSinceUnconsious = c.awake;
     Torso().timeSinceOffGround = c.grounded;
+    engine::RigidBody& load = engine.CreateObject("load").AddComponent<engine::RigidBody>();
+    if (c.carrying > 0) f.ragdoll->partLeftHand.sensor->grabBody = &load;
+    if (c.carrying > 1) f.ragdoll->partRightHand.sensor->grabBody = &load;
     TorsoStep();
     const float w = W();
     EXPECT_NEAR(ForceOn(f.ragdoll->partHead).y, c.head * w, 0.01f * w);
@@ -66,6 +73,7 @@ TEST_F(TorsoTest, LiftFollowsTheLookAndTheStrength) {
     EXPECT_NEAR(ForceOn(f.ragdoll->partHips).y, c.hips * w, 0.01f * w);
     const float total = c.head + c.chest + c.waist + c.hips;
     ExpectNear(Torso().feedbackForce, Vector3{0, -total * w, 0}, 1e-3f * w);
+    engine.Destroy(load.GetObject());
     engine.Destroy(f.GetObject());
     engine.Step();
   }
@@ -74,34 +82,36 @@ TEST_F(TorsoTest, LiftFollowsTheLookAndTheStrength) {
 TEST_F(TorsoTest, EachStateHasItsPose) {
   struct Case {
     FloppetState state;
-    bool bothHands;   // climbing: both grab inputs held
+    int hands;        // climbing: grab inputs held (left first)
     bool held;        // another figure holds this one
     float feedback;   // |feedback| in W
   };
   const Case cases[] = {
-      {FloppetState::Idle, false, false, 2.0f},
-      {FloppetState::Slide, false, false, 2.0f},
-      {FloppetState::Walk, false, false, 2.0f},
-      {FloppetState::Jump, false, false, 2.0f},
-      {FloppetState::Climb, false, false, 0.08f},  // one hand or none: the head alone, at lift 0.2
-      {FloppetState::Climb, true, false, 0.4f},
-      {FloppetState::Fall, false, false, 0.36f},  // torso tonus 0.5, lift 0.3
-      {FloppetState::Fall, false, true, 2.0f},    // held: sways as if idle
-      {FloppetState::FreeFall, false, false, 0},
-      {FloppetState::Unconscious, false, false, 0},
-      {FloppetState::Dead, false, false, 0},
-      {FloppetState::Spawning, false, false, 0},
+      {FloppetState::Idle, 0, false, 2.0f},
+      {FloppetState::Slide, 0, false, 2.0f},
+      {FloppetState::Walk, 0, false, 2.0f},
+      {FloppetState::Jump, 0, false, 2.0f},
+      {FloppetState::Climb, 0, false, 0.08f},  // one hand or none: the head alone, at lift 0.2
+      {FloppetState::Climb, 1, false, 0.08f},
+      {FloppetState::Climb, 2, false, 0.4f},
+      {FloppetState::Fall, 0, false, 0.36f},  // torso tonus 0.5, lift 0.3
+      {FloppetState::Fall, 0, true, 2.0f},    // held: sways as if idle
+      {FloppetState::FreeFall, 0, false, 0},
+      {FloppetState::Unconscious, 0, false, 0},
+      {FloppetState::Dead, 0, false, 0},
+      {FloppetState::Spawning, 0, false, 0},
   };
   Floppet& f = Loose();
   Floppet& other = Make();
   other.GetTransform().SetPosition({20, 0, 0});
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.state)) + (c.bothHands ? " both hands" : "") +
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.state)) + " hands " + std::to_string(c.hands) +
                  (c.held ? " held" : ""));
     f.state = c.state;
     f.onGround = true;
     f.grabbedByFloppet = c.held ? &other : nullptr;
-    controls->leftGrab = controls->rightGrab = c.bothHands;
+    controls->leftGrab = c.hands > 0;
+    controls->rightGrab = c.hands > 1;
     Torso().timeSinceUnconsious = 3;
     Torso().timeSinceOffGround = 1;
     const float phase = Torso().idleAnimationPhase;
