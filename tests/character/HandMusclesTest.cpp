@@ -13,6 +13,7 @@
 #include "character/LegMuscles.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/scene/Object.h"
 #include "tests/character/MuscleFixture.h"
 #include "tests/support/ExpectNear.h"
@@ -419,4 +420,52 @@ TEST_F(HandTest, ABadHalfDistanceIsReportedOnceAndOnlyThatBodyGoesUncarried) {
   f.motionControl2->OnFixedUpdate();
   engine.Step();
   EXPECT_GT(body.Velocity().y, 0.1f);
+}
+
+TEST_F(HandTest, WhereEachTargetingModeAims) {
+  // The left hand (side -1), yaw 0, arm pitch = look pitch, full reach (handLength 0.6 along
+  // the arm pitch). Offsets from the mode's base part.
+  using Mode = HandMuscles::TargetingMode;
+  struct Case {
+    const char* name;
+    Mode mode;
+    bool joined;     // the hand has a grab joint (then the grab mode counts)
+    bool climbing;
+    float pitch;
+    Vector3 offset;  // from the base part, before the reach
+  };
+  const Case cases[] = {
+      {"shoulder", Mode::Shoulder, false, false, 0, {}},
+      {"chest", Mode::Chest, false, false, 0, {-0.2f, 0.15f, 0}},
+      {"hips, looking ahead", Mode::Hips, false, false, 0, {-0.2f, 0.65f, 0}},
+      {"hips, looking 45 down", Mode::Hips, false, false, 45, {-0.2f, 0.5f, 0.2f}},
+      {"ball, looking 45 down", Mode::Ball, false, false, 45, {-0.2f, 0.6f, 0.2f}},
+      {"ball, holding", Mode::Ball, true, false, 45, {-0.2f, 0.6f, 0}},
+      {"ball, holding and climbing", Mode::Ball, true, true, 45, {-0.2f, 0.6f, -0.2f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Floppet& f = Loose();
+    Ragdoll& r = *f.ragdoll;
+    engine::Object& anchor = engine.CreateObject("anchor");
+    anchor.AddComponent<engine::RigidBody>().SetUseGravity(false);
+    auto& joint = anchor.AddComponent<engine::ConfigurableJoint>();
+    Settle();
+    (c.joined ? Hands().grabTargetingMode : Hands().targetingMode) = c.mode;
+    r.partLeftHand.sensor->grabJoint = c.joined ? &joint : nullptr;
+    f.onGround = true;
+    f.isClimbing = c.climbing;
+    controls->targetPitchAngle = controls->targetLeftArmPitch = c.pitch;
+    controls->leftExtend = 1;
+    const FloppetSegment* base[] = {&r.partLeftArm, &r.partChest, &r.partHips, &r.partBall};
+    const Vector3 from = base[static_cast<int>(c.mode)]->transform->GetTransform().Position();
+    Hands().OnFixedUpdate();
+    const float p = c.pitch * 3.14159265f / 180;
+    const Vector3 reach{0, -std::sin(p) * 0.6f, std::cos(p) * 0.6f};
+    EXPECT_NEAR(r.handLength, 0.6f, 1e-4f);
+    ExpectNear(r.partLeftHand.sensor->targetPosition, from + c.offset + reach, 1e-4f);
+    engine.Destroy(anchor);
+    engine.Destroy(f.GetObject());
+    engine.Step();
+  }
 }
