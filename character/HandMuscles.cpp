@@ -14,6 +14,7 @@
 #include "character/LegMuscles.h"
 #include "character/Ragdoll.h"
 #include "character/SafeForces.h"
+#include "character/SegmentOps.h"
 #include "character/FloppetHooks.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -32,13 +33,8 @@ using engine::Vector3;
 
 namespace {
 
-Vector3 PositionOf(const FloppetSegment& s) { return s.transform ? s.transform->GetTransform().Position() : Vector3{}; }
-Vector3 VelocityOf(const FloppetSegment& s) { return s.rigidbody ? s.rigidbody->Velocity() : Vector3{}; }
-Vector3 UpAxis(const FloppetSegment& s) { return s.transform ? s.transform->GetTransform().Up() : Vector3::up(); }
-
-void Push(const FloppetSegment& s, const Vector3& f) {
-  if (auto* b = s.rigidbody.Get()) SafeForces::SafeAddForce(*b, f);
-}
+using segment::Push;
+using segment::Up;
 
 /// The point of segment a..b nearest p.
 Vector3 NearestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
@@ -60,10 +56,10 @@ void HandMuscles::OnFixedUpdate() {
   pitch = c->targetPitchAngle;
   yaw = c->targetYawAngle;
   const Ragdoll& r = *ragdoll;
-  const Vector3 chest = PositionOf(r.partChest);
+  const Vector3 chest = segment::Position(r.partChest);
   // A hand may grab only near the chest.
-  const bool leftGrab = c->leftGrab && (PositionOf(r.partLeftHand) - chest).SqrMagnitude() <= kMaxGrabDistanceSqr;
-  const bool rightGrab = c->rightGrab && (PositionOf(r.partRightHand) - chest).SqrMagnitude() <= kMaxGrabDistanceSqr;
+  const bool leftGrab = c->leftGrab && (segment::Position(r.partLeftHand) - chest).SqrMagnitude() <= kMaxGrabDistanceSqr;
+  const bool rightGrab = c->rightGrab && (segment::Position(r.partRightHand) - chest).SqrMagnitude() <= kMaxGrabDistanceSqr;
 
   const Quaternion Y = Quaternion::Euler(0, yaw, 0);
   const float C = floppet->onGround && pitch > 0 ? pitch * 0.4f / 90.0f : 0.0f;
@@ -71,19 +67,19 @@ void HandMuscles::OnFixedUpdate() {
     const Vector3 reach = Quaternion::Euler(armPitch, yaw, 0) * Vector3{0, 0, extend * r.handLength};
     const bool joined = hand.sensor && hand.sensor->grabJoint;
     switch (joined ? grabTargetingMode : targetingMode) {
-      case TargetingMode::Shoulder: return PositionOf(arm) + reach;
+      case TargetingMode::Shoulder: return segment::Position(arm) + reach;
       case TargetingMode::Chest: return chest + Y * Vector3{0.2f * s, 0.15f, 0} + reach;
       case TargetingMode::Hips: {
         const float w = pitch > 0 ? -0.3f * pitch / 90.0f : 0.0f;
-        return PositionOf(r.partHips) + Y * Vector3{0.2f * s, 0.65f + w, C} + reach;
+        return segment::Position(r.partHips) + Y * Vector3{0.2f * s, 0.65f + w, C} + reach;
       }
       case TargetingMode::Ball: {
         const float w = pitch > 0 ? -0.2f * pitch / 90.0f : 0.0f;
         const float c2 = joined ? (floppet->isClimbing ? -0.2f : 0.0f) : C;
-        return PositionOf(r.partBall) + Y * Vector3{0.2f * s, 0.7f + w, c2} + reach;
+        return segment::Position(r.partBall) + Y * Vector3{0.2f * s, 0.7f + w, c2} + reach;
       }
     }
-    return PositionOf(arm) + reach;
+    return segment::Position(arm) + reach;
   };
   const Vector3 leftPos = target(r.partLeftArm, r.partLeftHand, c->targetLeftArmPitch, c->leftExtend, -1);
   const Vector3 rightPos = target(r.partRightArm, r.partRightHand, c->targetRightArmPitch, c->rightExtend, 1);
@@ -109,7 +105,7 @@ void HandMuscles::ProcessHand(ScanMem& mem, const FloppetSegment& arm, const Flo
     if (sensor->grab) {
       armed = true;
     } else if (mem.grabTime > t1) {
-      mem.pos = PositionOf(arm);
+      mem.pos = segment::Position(arm);
       armed = true;
     }
   }
@@ -124,8 +120,8 @@ void HandMuscles::ProcessHand(ScanMem& mem, const FloppetSegment& arm, const Flo
 
   if (extend > 0.2f) {
     sensor->targetPosition = worldPos;
-    mem.shoulder = PositionOf(arm);
-    mem.hand = PositionOf(hand);
+    mem.shoulder = segment::Position(arm);
+    mem.hand = segment::Position(hand);
     const bool joined = static_cast<bool>(sensor->grabJoint);
     if (!joined) {
       engine::Collider* found = nullptr;
@@ -144,8 +140,8 @@ void HandMuscles::ProcessHand(ScanMem& mem, const FloppetSegment& arm, const Flo
   }
   const Vector3 d{floppet->targetDirection.x, 0, floppet->targetDirection.z};
   const float spring = floppet->state == FloppetState::FreeFall ? 2.0f : 20.0f;
-  FloppetMotion2::AlignToVector(arm, UpAxis(arm), -d, spring);
-  FloppetMotion2::AlignToVector(forearm, UpAxis(forearm), d, spring);
+  FloppetMotion2::AlignToVector(arm, Up(arm), -d, spring);
+  FloppetMotion2::AlignToVector(forearm, Up(forearm), d, spring);
 }
 
 Vector3 HandMuscles::FindTarget(ScanMem& mem, Vector3 worldPos, engine::Collider*& targetCollider) {
@@ -236,7 +232,7 @@ void HandMuscles::PlaceHand(const FloppetSegment& hand, Vector3 worldPos, bool a
   engine::RigidBody* handBody = hand.rigidbody.Get();
   if (!active || !handBody) return;
   const Vector3 offset = worldPos - handBody->WorldCenterOfMass();
-  const Vector3 relV = handBody->Velocity() - VelocityOf(ragdoll->partBall);
+  const Vector3 relV = handBody->Velocity() - segment::Velocity(ragdoll->partBall);
 
   float m = armMass;
   float limit;
@@ -297,7 +293,7 @@ void HandMuscles::LiftBody(const FloppetSegment& hand, engine::RigidBody& body) 
   const Vector3 l = floppet->targetLiftDirection;
   const Vector3 base{l.x * maxPushForce, std::max(0.0f, l.y) * maxLiftForce, l.z * maxPushForce};
   float g = 0.5f + 0.5f * InverseLerp(0, 100, body.Mass());
-  const Vector3 handPos = PositionOf(hand);
+  const Vector3 handPos = segment::Position(hand);
   const Vector3 com = body.WorldCenterOfMass();
   const float dist = Vector3::Distance(handPos, com);
   float half = 1, damping = 1;
@@ -354,10 +350,10 @@ void HandMuscles::AnimateHand(const FloppetSegment& arm, const FloppetSegment& f
   const Vector3 fwd = Y * Vector3::forward();
   const Vector3 side = right ? Y * Vector3::right() : -(Y * Vector3::right());
   if (phase - std::floor(phase) < 0.5f) {
-    FloppetMotion2::AlignToVector(arm, UpAxis(arm), Vector3::down() + side / 2, k);
-    FloppetMotion2::AlignToVector(forearm, UpAxis(forearm), fwd / 2 - side, k);
+    FloppetMotion2::AlignToVector(arm, Up(arm), Vector3::down() + side / 2, k);
+    FloppetMotion2::AlignToVector(forearm, Up(forearm), fwd / 2 - side, k);
   } else {
-    FloppetMotion2::AlignToVector(arm, UpAxis(arm), -fwd + side / 2, k);
-    FloppetMotion2::AlignToVector(forearm, UpAxis(forearm), fwd + Vector3::down(), k);
+    FloppetMotion2::AlignToVector(arm, Up(arm), -fwd + side / 2, k);
+    FloppetMotion2::AlignToVector(forearm, Up(forearm), fwd + Vector3::down(), k);
   }
 }

@@ -12,6 +12,7 @@
 #include "character/GroundManager.h"
 #include "character/Ragdoll.h"
 #include "character/SafeForces.h"
+#include "character/SegmentOps.h"
 #include "character/FloppetHooks.h"
 #include "core/save/Options.h"
 #include "engine/physics/Collider.h"
@@ -25,11 +26,8 @@ using engine::Vector3;
 
 namespace {
 
-Vector3 UpAxis(const FloppetSegment& s) { return s.transform ? s.transform->GetTransform().Up() : Vector3::up(); }
-
-void Push(const FloppetSegment& s, const Vector3& f, engine::ForceMode mode = engine::ForceMode::Force) {
-  if (auto* b = s.rigidbody.Get()) SafeForces::SafeAddForce(*b, f, mode);
-}
+using segment::Push;
+using segment::Up;
 
 }  // namespace
 
@@ -120,7 +118,7 @@ Vector3 LegMuscles::AnimateLeg(const FloppetSegment& thigh, const FloppetSegment
   const Vector3 wd = WalkDirection();
   const Vector3 up = Vector3::up(), down = Vector3::down();
   // Both parts turn the thigh's up axis, as the cycle was tuned with.
-  const Vector3 axis = UpAxis(thigh);
+  const Vector3 axis = Up(thigh);
   auto align = [&](const Vector3& thighTarget, float thighSpring, const Vector3& legTarget, float legSpring) {
     FloppetMotion2::AlignToVector(thigh, axis, thighTarget, thighSpring);
     FloppetMotion2::AlignToVector(leg, axis, legTarget, legSpring);
@@ -152,7 +150,7 @@ void LegMuscles::StandAnimation(Vector3 feedback, float tonus) {
   const float s = 10.0f * tonus;
   for (const FloppetSegment* part :
        {&ragdoll->partLeftThigh, &ragdoll->partRightThigh, &ragdoll->partLeftLeg, &ragdoll->partRightLeg})
-    FloppetMotion2::AlignToVector(*part, -UpAxis(*part), Vector3::up(), s);
+    FloppetMotion2::AlignToVector(*part, -Up(*part), Vector3::up(), s);
   Push(ragdoll->partBall, feedback * 0.2f);
   Push(ragdoll->partLeftFoot, feedback * 0.4f);
   Push(ragdoll->partRightFoot, feedback * 0.4f);

@@ -8,6 +8,7 @@
 #include "character/FloppetMotion2.h"
 #include "character/Ragdoll.h"
 #include "character/SafeForces.h"
+#include "character/SegmentOps.h"
 #include "core/MathUtils.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -84,8 +85,8 @@ Vector3 TorsoMuscles::FreeFallAnimation() {
   floppet->AddRandomTorque(0.01f);
   const float a = 0.1f * std::sin(3.0f * static_cast<float>(engine::Time::TimeSinceStart()));
   const Vector3 f = Vector3::up() * floppet->weight * a;
-  if (auto* b = ragdoll->partHips.rigidbody.Get()) SafeForces::SafeAddForce(*b, -f);
-  if (auto* b = ragdoll->partChest.rigidbody.Get()) SafeForces::SafeAddForce(*b, f);
+  segment::Push(ragdoll->partHips, -f);
+  segment::Push(ragdoll->partChest, f);
   return Vector3::zero();
 }
 
@@ -134,8 +135,7 @@ Vector3 TorsoMuscles::ApplyTorsoPose(float torsoTonus, float headTonus, float to
   }
 
   const FloppetSegment* parts[] = {&ragdoll->partHead, &ragdoll->partChest, &ragdoll->partWaist, &ragdoll->partHips};
-  for (int i = 0; i < 4; ++i)
-    if (auto* b = parts[i]->rigidbody.Get()) SafeForces::SafeAddForce(*b, lastLift[i]);
+  for (int i = 0; i < 4; ++i) segment::Push(*parts[i], lastLift[i]);
 
   engine::RigidBody* ball = ragdoll->partBall.rigidbody.Get();
   const float at = std::fabs(t);
