@@ -12,7 +12,17 @@ class FloppetControls : public engine::Component {
   float targetYawAngle = 0;
   /// 0 when there is no walk input.
   float walkSpeed = 0;
+  /// The walk speed before smoothing (0..1).
+  float unsmoothedWalkSpeed = 0;
+  /// World-space walking vector, its length the walking speed; keeps its last value when the
+  /// player stops.
   engine::Vector3 walkDirection;
+  /// Degrees, as the target pitch; the arm each hand reaches along.
+  float targetLeftArmPitch = 0;
+  float targetRightArmPitch = 0;
+  /// How far each arm reaches, 0..1.
+  float leftExtend = 0;
+  float rightExtend = 0;
   bool jump = false;
   /// Play dead held.
   bool unconscious = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character/CollisionSensor.h"
+#include "character/FloppetMotion2.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -181,6 +182,7 @@ TEST_F(RagdollTest, StretchPushesArmsAlongTheDirectionAndLegsAgainstIt) {
   // Parts set free, so each one's change of speed shows its own push: force / mass x step.
   for (engine::Joint* j : f.GetObject().GetComponentsInChildren<engine::Joint>(true)) engine.DestroyImmediate(*j);
   for (FloppetSegment* s : Parts(r)) s->rigidbody->SetMass(2);
+  f.motionControl2->SetEnabled(false);  // no muscles: only the push moves the parts
   engine.Step();
   const Vector3 forward{0, 0, 1}, right{1, 0, 0};
   r.StretchHandsLegs(forward, right, 100);
