@@ -461,3 +461,22 @@ TEST_F(GrabTest, GroundSensorsStandOnWalkableContactsOnly) {
   EXPECT_FALSE(rigs[0].hand->groundObject);
   EXPECT_EQ(lost, 1);
 }
+
+TEST_F(GrabTest, AHandWhoseHeldBodyIsDestroyedLetsGoInsteadOfHangingInTheAir) {
+  LoadCourse();
+  Rig r = MakeRig({-3.75f + kTouch, 0.25f, 0});
+  r.hand->targetPosition = {-3.75f, 0.25f, 0};
+  Steps(2);
+  ASSERT_TRUE(r.hand->grabJoint);
+  int offTaps = 0;
+  r.hand->offGrabTap.Subscribe([&] { ++offTaps; });
+  engine.Destroy(Find("Box"));
+  Steps(2);
+  EXPECT_FALSE(r.hand->grabJoint);
+  EXPECT_FALSE(r.grab->hasGrabbed()) << "the destroyed entry is dropped";
+  EXPECT_TRUE(GrabManager::grabStartPositions.empty());
+  EXPECT_EQ(offTaps, 1);
+  r.body->SetVelocity({0, 0, 1});
+  Steps(5);
+  EXPECT_GT(r.hand->GetTransform().Position().z, 0.05f) << "nothing pins the hand";
+}
