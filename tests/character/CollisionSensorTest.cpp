@@ -176,6 +176,8 @@ TEST_F(GrabTest, TheJointOfAContactGrabIsLockedBreakableAndInPlaceForTheNextStep
   EXPECT_EQ(j->BreakForce(), 20000.0f);
   EXPECT_EQ(j->BreakTorque(), 20000.0f);
   EXPECT_FALSE(j->EnablePreprocessing());
+  int offTaps = 0;
+  r.hand->offGrabTap.Subscribe([&] { ++offTaps; });
   // Held, the box keeps its place in the hand's frame while the hand moves.
   engine::Transform& box = Find("Box").GetTransform();
   const Vector3 inHand = r.hand->GetTransform().InverseTransformPoint(box.Position());
@@ -184,6 +186,12 @@ TEST_F(GrabTest, TheJointOfAContactGrabIsLockedBreakableAndInPlaceForTheNextStep
   EXPECT_GT(box.Position().z, 0.03f) << "dragged along";
   ExpectNear(r.hand->GetTransform().InverseTransformPoint(box.Position()), inHand, 0.03f);
   EXPECT_EQ(taps.size(), 1u) << "one grab, one tap";
+  // Not wanting to grab any more lets go in the next PhysicsTick.
+  r.hand->grab = false;
+  Step();
+  EXPECT_FALSE(r.hand->grabJoint);
+  EXPECT_FALSE(r.grab->hasGrabbed());
+  EXPECT_EQ(offTaps, 1);
 }
 
 TEST_F(GrabTest, ABrokenGrabJointLetsGoAndOtherJointsOfTheHandDoNot) {
@@ -424,10 +432,23 @@ TEST_F(GrabTest, GroundSensorsStandOnWalkableContactsOnly) {
   const Case cases[] = {
       {"on the floor", {-8, kTouch, 8}, true, 0},
       {"against the kerb's side", {3.5f - kTouch, 0.05f + 0.08f, -2}, false, 90},
+      {"on a 55 degree slope", {}, true, 55},
+      {"on a 65 degree slope", {}, false, 65},
   };
   std::vector<Rig> rigs;
+  std::vector<engine::Object*> under;  // what each foot should stand on
   for (const Case& c : cases) {
-    rigs.push_back(MakeRig(c.at, false, c.name));
+    Vector3 at = c.at;
+    under.push_back(&Find("Floor"));
+    if (at == Vector3::zero()) {
+      // A slab tilted about z; the foot rests on the middle of its top face.
+      const Vector3 centre{-12, 3, 12 + c.angle};
+      const engine::Quaternion tilt = engine::Quaternion::AngleAxis(c.angle, {0, 0, 1});
+      under.back() = &Block(engine, c.name, centre, {2, 0.5f, 2});
+      under.back()->GetTransform().SetRotation(tilt);
+      at = centre + tilt * Vector3::up() * (0.25f + kTouch);
+    }
+    rigs.push_back(MakeRig(at, false, c.name));
     rigs.back().hand->groundCheck = true;
     rigs.back().hand->groundAngle = 90;
   }
@@ -444,8 +465,8 @@ TEST_F(GrabTest, GroundSensorsStandOnWalkableContactsOnly) {
     EXPECT_EQ(rigs[i].ground->onGround(), cases[i].standing);
     EXPECT_NEAR(s.groundAngle, cases[i].angle, 3.0f);
     if (cases[i].standing) {
-      EXPECT_EQ(s.groundObject.Get(), &Find("Floor"));
-      EXPECT_TRUE(rigs[i].ground->IsStanding(&Find("Floor")));
+      EXPECT_EQ(s.groundObject.Get(), under[i]);
+      EXPECT_TRUE(rigs[i].ground->IsStanding(under[i]));
     }
   }
   EXPECT_EQ(grounded, 1) << "raised when it became grounded";
