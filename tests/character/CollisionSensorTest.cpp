@@ -501,3 +501,24 @@ TEST_F(GrabTest, AHandWhoseHeldBodyIsDestroyedLetsGoInsteadOfHangingInTheAir) {
   Steps(5);
   EXPECT_GT(r.hand->GetTransform().Position().z, 0.05f) << "nothing pins the hand";
 }
+
+TEST_F(GrabTest, AJointOfTheHandBreakingInTheStepOfAGrabLeavesTheNewGrab) {
+  LoadCourse();
+  Rig r = MakeRig({-3.75f + kTouch, 0.25f, 0}, false);
+  r.hand->targetPosition = {-3.75f, 0.25f, 0};
+  engine::Object& tetherObject = engine.CreateObject("tether");
+  tetherObject.GetTransform().SetPosition({-3.69f, 1.25f, 0});
+  tetherObject.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
+  auto& tether = tetherObject.AddComponent<engine::RigidBody>();
+  auto& tie = r.hand->GetObject().AddComponent<engine::FixedJoint>();
+  tie.SetConnectedBody(&tether);
+  tie.SetBreakForce(10);
+  Step();  // builds the tie
+  r.hand->grab = true;
+  tether.AddForce({0, 0, 5000});
+  engine::LogCapture log;
+  Step();  // the touch grabs and the tie breaks after the same integration
+  EXPECT_FALSE(tie.IsBuilt());
+  EXPECT_TRUE(r.hand->grabJoint) << "the new grab joint was not in that integration";
+  EXPECT_FALSE(log.Contains("Joint break force: "));
+}
