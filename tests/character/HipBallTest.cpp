@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "character/FloppetControls.h"
 #include "character/HipBall.h"
@@ -191,4 +192,46 @@ TEST_F(HipBallTest, TheKickPushesBackOnWhatTheFigureStandsOn) {
   Step();
   // The reaction -(1, 3, 0) as a force over one step on 100 kg.
   ExpectNear(plankBody.Velocity(), Vector3{-1, -3, 0} / 100.0f, 1e-4f);
+}
+
+TEST_F(HipBallTest, HoldingOnWithBothHandsKicksByTheMeanForwardReachOfTheHands) {
+  engine::PhysicsWorld::Get().SetGravity(Vector3::zero());
+  Floppet& f = Make();
+  f.GetTransform().SetPosition({-10, 3, -10});
+  auto& controls = f.GetObject().AddComponent<FloppetControls>();
+  f.controls = &controls;
+  Ball& ball = *f.GetObject().GetComponent<Ball>();
+  ASSERT_TRUE(ball.ragdoll);
+  // Both hands take hold of a ledge ahead (+z), the left one farther out.
+  CollisionSensor& left = *f.ragdoll->partLeftHand.sensor;
+  CollisionSensor& right = *f.ragdoll->partRightHand.sensor;
+  for (auto [hand, reach] : {std::pair{&left, 0.8f}, std::pair{&right, 0.4f}}) {
+    hand->GetTransform().SetPosition(hand->GetTransform().Position() + Vector3{0, 0, reach});
+    engine::Object& ledge = engine.CreateObject("ledge");
+    ledge.GetTransform().SetPosition(hand->GetTransform().Position());
+    Hold(*hand, ledge.AddComponent<engine::SphereCollider>());
+  }
+  Step();
+  ASSERT_TRUE(left.grabJoint && right.grabJoint);
+  auto kickOf = [&](engine::Collider& wall, const Vector3& point) {
+    auto& body = *f.GetObject().GetComponent<engine::RigidBody>();
+    body.SetVelocity(Vector3::zero());
+    ball.OnContactStay(ContactWith(wall, point, {0, 0, -1}, {0, 0, -2}));
+    return body.Velocity() * 8.0f;
+  };
+  controls.walkDirection = {0, 0, 1};
+  const Vector3 ballAt = f.GetTransform().Position();
+  const float reach = ((left.GetTransform().Position() - ballAt).z + (right.GetTransform().Position() - ballAt).z) / 2;
+  ASSERT_GT(reach, 0.3f);
+  // A wall with no step: the hands alone lift.
+  engine::Object& wall = engine.CreateObject("wall");
+  wall.GetTransform().SetPosition(ballAt + Vector3{0, 0, 0.7f});
+  wall.AddComponent<engine::BoxCollider>().SetSize({2, 4, 0.2f});
+  Step();
+  const Vector3 at = f.GetTransform().Position();
+  const float mean = ((left.GetTransform().Position() - at).z + (right.GetTransform().Position() - at).z) / 2;
+  ExpectNear(kickOf(*wall.GetComponent<engine::Collider>(), at + Vector3{0, 0, 0.2f}), {0, 2 * mean, 1}, 1e-3f);
+  // One hand only: nothing.
+  right.ReleaseGrab(0);
+  ExpectNear(kickOf(*wall.GetComponent<engine::Collider>(), at + Vector3{0, 0, 0.2f}), Vector3::zero(), 1e-4f);
 }
