@@ -34,6 +34,17 @@ engine::Object& Block(engine::Engine& e, const std::string& name, const Vector3&
   return o;
 }
 
+/// A weak second joint of the hand (break force 10), tying it to a small body 1 above it.
+engine::FixedJoint& Tie(engine::Engine& e, CollisionSensor& hand) {
+  engine::Object& o = e.CreateObject("tether");
+  o.GetTransform().SetPosition(hand.GetTransform().Position() + Vector3{0, 1, 0});
+  o.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
+  auto& tie = hand.GetObject().AddComponent<engine::FixedJoint>();
+  tie.SetConnectedBody(&o.AddComponent<engine::RigidBody>());
+  tie.SetBreakForce(10);
+  return tie;
+}
+
 /// Records, at the very start of each step, whether a hand holds and its figure knows it.
 struct Probe : engine::Component {
   CollisionSensor* hand = nullptr;
@@ -229,13 +240,9 @@ TEST_F(GrabTest, ABrokenGrabJointLetsGoAndOtherJointsOfTheHandDoNot) {
     box.SetAngularVelocity(Vector3::zero());
     Rig r = MakeRig({-3.75f + kTouch, 0.25f, 0});
     r.hand->targetPosition = {-3.75f, 0.25f, 0};
-    engine::Object& tetherObject = engine.CreateObject("tether");
-    tetherObject.GetTransform().SetPosition({-3.69f, 1.25f, 0});
-    tetherObject.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
-    auto& tether = tetherObject.AddComponent<engine::RigidBody>();
-    auto& tie = r.hand->GetObject().AddComponent<engine::FixedJoint>();
-    tie.SetConnectedBody(&tether);
-    tie.SetBreakForce(10);
+    auto& tie = Tie(engine, *r.hand);
+    engine::RigidBody& tether = *tie.ConnectedBody();
+    engine::Object& tetherObject = tether.GetObject();
     int offTaps = 0;
     r.hand->offGrabTap.Subscribe([&] { ++offTaps; });
     Steps(2);
@@ -506,13 +513,8 @@ TEST_F(GrabTest, AJointOfTheHandBreakingInTheStepOfAGrabLeavesTheNewGrab) {
   LoadCourse();
   Rig r = MakeRig({-3.75f + kTouch, 0.25f, 0}, false);
   r.hand->targetPosition = {-3.75f, 0.25f, 0};
-  engine::Object& tetherObject = engine.CreateObject("tether");
-  tetherObject.GetTransform().SetPosition({-3.69f, 1.25f, 0});
-  tetherObject.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
-  auto& tether = tetherObject.AddComponent<engine::RigidBody>();
-  auto& tie = r.hand->GetObject().AddComponent<engine::FixedJoint>();
-  tie.SetConnectedBody(&tether);
-  tie.SetBreakForce(10);
+  auto& tie = Tie(engine, *r.hand);
+  engine::RigidBody& tether = *tie.ConnectedBody();
   Step();  // builds the tie
   r.hand->grab = true;
   tether.AddForce({0, 0, 5000});
