@@ -519,8 +519,9 @@ TEST_F(GrabTest, AJointOfTheHandBreakingInTheStepOfAGrabLeavesTheNewGrab) {
   r.hand->grab = true;
   tether.AddForce({0, 0, 5000});
   engine::LogCapture log;
+  const engine::Ref<engine::FixedJoint> tied(&tie);
   Step();  // the touch grabs and the tie breaks after the same integration
-  EXPECT_FALSE(tie.IsBuilt());
+  EXPECT_FALSE(tied) << "the tie broke and went";
   EXPECT_TRUE(r.hand->grabJoint) << "the new grab joint was not in that integration";
   EXPECT_FALSE(log.Contains("Joint break force: "));
 }
