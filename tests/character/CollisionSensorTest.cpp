@@ -490,23 +490,36 @@ TEST_F(GrabTest, GroundSensorsStandOnWalkableContactsOnly) {
   EXPECT_EQ(lost, 1);
 }
 
-TEST_F(GrabTest, AHandWhoseHeldBodyIsDestroyedLetsGoInsteadOfHangingInTheAir) {
+TEST_F(GrabTest, AHandWhoseHeldThingIsDestroyedLetsGoInsteadOfHangingInTheAir) {
   LoadCourse();
-  Rig r = MakeRig({-3.75f + kTouch, 0.25f, 0});
-  r.hand->targetPosition = {-3.75f, 0.25f, 0};
-  Steps(2);
-  ASSERT_TRUE(r.hand->grabJoint);
-  int offTaps = 0;
-  r.hand->offGrabTap.Subscribe([&] { ++offTaps; });
-  engine.Destroy(Find("Box"));
-  Steps(2);
-  EXPECT_FALSE(r.hand->grabJoint);
-  EXPECT_FALSE(r.grab->hasGrabbed()) << "the destroyed entry is dropped";
-  EXPECT_TRUE(GrabManager::grabStartPositions.empty());
-  EXPECT_EQ(offTaps, 1);
-  r.body->SetVelocity({0, 0, 1});
-  Steps(5);
-  EXPECT_GT(r.hand->GetTransform().Position().z, 0.05f) << "nothing pins the hand";
+  Find("NoGrabPost").SetTag("Untagged");
+  struct Case {
+    const char* name;
+    const char* held;
+    Vector3 hand;
+  };
+  const Case cases[] = {
+      {"a loose box", "Box", {-3.75f + kTouch, 0.25f, 0}},
+      {"a static post", "NoGrabPost", {-3.75f + kTouch, 0.75f, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r = MakeRig(c.hand);
+    r.hand->targetPosition = c.hand - Vector3{kTouch, 0, 0};
+    Steps(2);
+    ASSERT_TRUE(r.hand->grabJoint);
+    int offTaps = 0;
+    r.hand->offGrabTap.Subscribe([&] { ++offTaps; });
+    engine.Destroy(Find(c.held));
+    Steps(2);
+    EXPECT_FALSE(r.hand->grabJoint);
+    EXPECT_FALSE(r.grab->hasGrabbed()) << "the destroyed entry is dropped";
+    EXPECT_TRUE(GrabManager::grabStartPositions.empty());
+    EXPECT_EQ(offTaps, 1);
+    r.body->SetVelocity({0, 0, 1});
+    Steps(5);
+    EXPECT_GT(r.hand->GetTransform().Position().z, c.hand.z + 0.05f) << "nothing pins the hand";
+  }
 }
 
 TEST_F(GrabTest, AJointOfTheHandBreakingInTheStepOfAGrabLeavesTheNewGrab) {
