@@ -74,8 +74,8 @@ void CollisionSensor::FindFigure() {
 }
 
 void CollisionSensor::PhysicsTick() {
-  if (grabJoint && heldBody_ && !grabBody) {
-    // The held body was destroyed: a joint without it would pin the hand to the world.
+  if (grabJoint && ((heldBody_ && !grabBody) || (grabObjectId_ != 0 && !grabObject))) {
+    // What the hand held was destroyed: a joint without it would pin the hand to the world.
     ReleaseGrab(0);
   }
   if (!grab) {

@@ -35,6 +35,17 @@ engine::Object& Block(engine::Engine& e, const std::string& name, const Vector3&
   return o;
 }
 
+/// A weak second joint of the hand (break force 10), tying it to a small body 1 above it.
+engine::FixedJoint& Tie(engine::Engine& e, CollisionSensor& hand) {
+  engine::Object& o = e.CreateObject("tether");
+  o.GetTransform().SetPosition(hand.GetTransform().Position() + Vector3{0, 1, 0});
+  o.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
+  auto& tie = hand.GetObject().AddComponent<engine::FixedJoint>();
+  tie.SetConnectedBody(&o.AddComponent<engine::RigidBody>());
+  tie.SetBreakForce(10);
+  return tie;
+}
+
 /// Records, at the very start of each step, whether a hand holds and its figure knows it.
 struct Probe : engine::Component {
   CollisionSensor* hand = nullptr;
@@ -177,6 +188,8 @@ TEST_F(GrabTest, TheJointOfAContactGrabIsLockedBreakableAndInPlaceForTheNextStep
   EXPECT_EQ(j->BreakForce(), 20000.0f);
   EXPECT_EQ(j->BreakTorque(), 20000.0f);
   EXPECT_FALSE(j->EnablePreprocessing());
+  int offTaps = 0;
+  r.hand->offGrabTap.Subscribe([&] { ++offTaps; });
   // Held, the box keeps its place in the hand's frame while the hand moves.
   engine::Transform& box = Find("Box").GetTransform();
   const Vector3 inHand = r.hand->GetTransform().InverseTransformPoint(box.Position());
@@ -185,6 +198,12 @@ TEST_F(GrabTest, TheJointOfAContactGrabIsLockedBreakableAndInPlaceForTheNextStep
   EXPECT_GT(box.Position().z, 0.03f) << "dragged along";
   ExpectNear(r.hand->GetTransform().InverseTransformPoint(box.Position()), inHand, 0.03f);
   EXPECT_EQ(taps.size(), 1u) << "one grab, one tap";
+  // Not wanting to grab any more lets go in the next PhysicsTick.
+  r.hand->grab = false;
+  Step();
+  EXPECT_FALSE(r.hand->grabJoint);
+  EXPECT_FALSE(r.grab->hasGrabbed());
+  EXPECT_EQ(offTaps, 1);
 }
 
 TEST_F(GrabTest, ABrokenGrabJointLetsGoAndOtherJointsOfTheHandDoNot) {
@@ -222,13 +241,9 @@ TEST_F(GrabTest, ABrokenGrabJointLetsGoAndOtherJointsOfTheHandDoNot) {
     box.SetAngularVelocity(Vector3::zero());
     Rig r = MakeRig({-3.75f + kTouch, 0.25f, 0});
     r.hand->targetPosition = {-3.75f, 0.25f, 0};
-    engine::Object& tetherObject = engine.CreateObject("tether");
-    tetherObject.GetTransform().SetPosition({-3.69f, 1.25f, 0});
-    tetherObject.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
-    auto& tether = tetherObject.AddComponent<engine::RigidBody>();
-    auto& tie = r.hand->GetObject().AddComponent<engine::FixedJoint>();
-    tie.SetConnectedBody(&tether);
-    tie.SetBreakForce(10);
+    auto& tie = Tie(engine, *r.hand);
+    engine::RigidBody& tether = *tie.ConnectedBody();
+    engine::Object& tetherObject = tether.GetObject();
     int offTaps = 0;
     r.hand->offGrabTap.Subscribe([&] { ++offTaps; });
     Steps(2);
@@ -426,10 +441,23 @@ TEST_F(GrabTest, GroundSensorsStandOnWalkableContactsOnly) {
   const Case cases[] = {
       {"on the floor", {-8, kTouch, 8}, true, 0},
       {"against the kerb's side", {3.5f - kTouch, 0.05f + 0.08f, -2}, false, 90},
+      {"on a 55 degree slope", {}, true, 55},
+      {"on a 65 degree slope", {}, false, 65},
   };
   std::vector<Rig> rigs;
+  std::vector<engine::Object*> under;  // what each foot should stand on
   for (const Case& c : cases) {
-    rigs.push_back(MakeRig(c.at, false, c.name));
+    Vector3 at = c.at;
+    under.push_back(&Find("Floor"));
+    if (at == Vector3::zero()) {
+      // A slab tilted about z; the foot rests on the middle of its top face.
+      const Vector3 centre{-12, 3, 12 + c.angle};
+      const engine::Quaternion tilt = engine::Quaternion::AngleAxis(c.angle, {0, 0, 1});
+      under.back() = &Block(engine, c.name, centre, {2, 0.5f, 2});
+      under.back()->GetTransform().SetRotation(tilt);
+      at = centre + tilt * Vector3::up() * (0.25f + kTouch);
+    }
+    rigs.push_back(MakeRig(at, false, c.name));
     rigs.back().hand->groundCheck = true;
     rigs.back().hand->groundAngle = 90;
   }
@@ -446,8 +474,8 @@ TEST_F(GrabTest, GroundSensorsStandOnWalkableContactsOnly) {
     EXPECT_EQ(rigs[i].ground->onGround(), cases[i].standing);
     EXPECT_NEAR(s.groundAngle, cases[i].angle, 3.0f);
     if (cases[i].standing) {
-      EXPECT_EQ(s.groundObject.Get(), &Find("Floor"));
-      EXPECT_TRUE(rigs[i].ground->IsStanding(&Find("Floor")));
+      EXPECT_EQ(s.groundObject.Get(), under[i]);
+      EXPECT_TRUE(rigs[i].ground->IsStanding(under[i]));
     }
   }
   EXPECT_EQ(grounded, 1) << "raised when it became grounded";
@@ -462,4 +490,53 @@ TEST_F(GrabTest, GroundSensorsStandOnWalkableContactsOnly) {
   EXPECT_FALSE(rigs[0].hand->onGround);
   EXPECT_FALSE(rigs[0].hand->groundObject);
   EXPECT_EQ(lost, 1);
+}
+
+TEST_F(GrabTest, AHandWhoseHeldThingIsDestroyedLetsGoInsteadOfHangingInTheAir) {
+  LoadCourse();
+  Find("NoGrabPost").SetTag("Untagged");
+  struct Case {
+    const char* name;
+    const char* held;
+    Vector3 hand;
+  };
+  const Case cases[] = {
+      {"a loose box", "Box", {-3.75f + kTouch, 0.25f, 0}},
+      {"a static post", "NoGrabPost", {-3.75f + kTouch, 0.75f, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r = MakeRig(c.hand);
+    r.hand->targetPosition = c.hand - Vector3{kTouch, 0, 0};
+    Steps(2);
+    ASSERT_TRUE(r.hand->grabJoint);
+    int offTaps = 0;
+    r.hand->offGrabTap.Subscribe([&] { ++offTaps; });
+    engine.Destroy(Find(c.held));
+    Steps(2);
+    EXPECT_FALSE(r.hand->grabJoint);
+    EXPECT_FALSE(r.grab->hasGrabbed()) << "the destroyed entry is dropped";
+    EXPECT_TRUE(GrabManager::grabStartPositions.empty());
+    EXPECT_EQ(offTaps, 1);
+    r.body->SetVelocity({0, 0, 1});
+    Steps(5);
+    EXPECT_GT(r.hand->GetTransform().Position().z, c.hand.z + 0.05f) << "nothing pins the hand";
+  }
+}
+
+TEST_F(GrabTest, AJointOfTheHandBreakingInTheStepOfAGrabLeavesTheNewGrab) {
+  LoadCourse();
+  Rig r = MakeRig({-3.75f + kTouch, 0.25f, 0}, false);
+  r.hand->targetPosition = {-3.75f, 0.25f, 0};
+  auto& tie = Tie(engine, *r.hand);
+  engine::RigidBody& tether = *tie.ConnectedBody();
+  Step();  // builds the tie
+  r.hand->grab = true;
+  tether.AddForce({0, 0, 5000});
+  engine::LogCapture log;
+  const engine::Ref<engine::FixedJoint> tied(&tie);
+  Step();  // the touch grabs and the tie breaks after the same integration
+  EXPECT_FALSE(tied) << "the tie broke and went";
+  EXPECT_TRUE(r.hand->grabJoint) << "the new grab joint was not in that integration";
+  EXPECT_FALSE(log.Contains("Joint break force: "));
 }

@@ -7,6 +7,7 @@
 
 #include "character/CollisionSensor.h"
 #include "character/FloppetMotion2.h"
+#include "character/GrabParticles.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -214,4 +215,13 @@ TEST_F(RagdollTest, HandRotationAndLock) {
   EXPECT_EQ(leftOwn->AngularZMotion(), engine::JointMotion::Free);
   r.Lock();
   for (FloppetSegment* s : Parts(r)) EXPECT_TRUE(s->rigidbody->IsKinematic());
+}
+
+TEST_F(RagdollTest, TheGrabFeedbackOnTheFigureListensToTheHandsItBuilds) {
+  Floppet& f = Make(Replace(TemplateText(), "\"type\": \"GrabManager\"", "\"type\": \"GrabParticles\"}, {\"type\": \"GrabManager\""));
+  auto* particles = f.GetObject().GetComponent<GrabParticles>();
+  ASSERT_TRUE(particles);
+  EXPECT_EQ(particles->ragdoll.Get(), f.ragdoll.Get());
+  EXPECT_FALSE(f.ragdoll->partLeftHand.sensor->onGrabTap.Empty());
+  EXPECT_FALSE(f.ragdoll->partRightHand.sensor->onGrabTap.Empty());
 }
