@@ -4,6 +4,7 @@
 
 #include "character/FloppetControls.h"
 #include "character/FloppetHooks.h"
+#include "character/FloppetMotion2.h"
 #include "character/GrabParticles.h"
 #include "character/Ragdoll.h"
 #include "engine/render/ParticleSystem.h"
@@ -23,6 +24,7 @@ class GrabParticlesTest : public GrabTest {
     f = &Make();
     controls = &f->GetObject().AddComponent<FloppetControls>();
     f->controls = controls;
+    f->motionControl2->SetEnabled(false);  // the hands' grab flags are set here, not by the muscles
     particles = &f->GetObject().AddComponent<GrabParticles>();
     for (auto* slot : {&particles->leftGrabSystem, &particles->rightGrabSystem, &particles->leftArmExtendSystem,
                        &particles->rightArmExtendSystem, &particles->leftArmLockSystem,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "character/FloppetControls.h"
+#include "character/FloppetMotion2.h"
 #include "character/HipBall.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Time.h"
@@ -200,6 +201,7 @@ TEST_F(HipBallTest, HoldingOnWithBothHandsKicksByTheMeanForwardReachOfTheHands) 
   f.GetTransform().SetPosition({-10, 3, -10});
   auto& controls = f.GetObject().AddComponent<FloppetControls>();
   f.controls = &controls;
+  f.motionControl2->SetEnabled(false);  // the hands' grab flags are set here, not by the muscles
   Ball& ball = *f.GetObject().GetComponent<Ball>();
   ASSERT_TRUE(ball.ragdoll);
   // Both hands take hold of a ledge ahead (+z), the left one farther out.
