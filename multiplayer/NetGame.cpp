@@ -189,7 +189,9 @@ void NetGame::StartLocalGame() {
 }
 
 void NetGame::StopLocalGame() {
-  while (!players.empty()) RemoveLocalPlayer(*players.back());
+  // The offline players go here and now: on a device that has just become a client a removal
+  // request to the server would remove nothing and leave them in the list.
+  while (!players.empty()) RemoveServerPlayer(*players.back());
   isLocal = false;
 }
 

@@ -92,7 +92,10 @@ class SessionFixture : public ::testing::Test {
     game->StartLocalGame();
   }
   void TearDown() override {
+    // Players hand their scope ids back to the process-wide pool.
     Multiplayer::NetSessionHooks::Clear();
+    game->DestroyEverything();
+    game->StopLocalGame();
     Multiplayer::NetGame::ResetStatics();
   }
 
