@@ -101,7 +101,6 @@ void NetGame::RegisterCommands(CommandRegistry& shell) {
   shell.RegisterCommand(
       "netlog", [](const std::optional<std::string>& arg) { NetlogCommand(arg.value_or("")); },
       "netlog <on|off>\r\nToggle network logging (debugging)");
-  shell.RegisterCommand("netlog", [] { NetlogCommand(""); }, std::nullopt);
 }
 
 void NetGame::NetlogCommand(const std::string& argument) {
