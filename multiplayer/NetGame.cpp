@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "multiplayer/NetGameHooks.h"
 #include "multiplayer/NetNotificationQueue.h"
 #include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetScope.h"
@@ -69,11 +70,27 @@ NetGame::~NetGame() {
 void NetGame::OnBuilt() {
   instance = this;
   netlog = SavePrefs::GetInt("netlog", 0) > 0;
+  if (engine::Engine::HasInstance()) {
+    engine::Engine& e = engine::Engine::Instance();
+    e.SetExecutionOrder<NetGamePre>(NetGamePre::kExecutionOrder);
+    e.SetExecutionOrder<NetGamePost>(NetGamePost::kExecutionOrder);
+  }
+  if (!GetObject().GetComponent<NetGamePre>()) GetObject().AddComponent<NetGamePre>();
+  if (!GetObject().GetComponent<NetGamePost>()) GetObject().AddComponent<NetGamePost>();
 }
 
 void NetGame::Initialize() {
   instance = this;
   Dependencies::OnInitialized(this);
+  StartRoutine(PostSimulationRoutine());
+}
+
+engine::Routine NetGame::PostSimulationRoutine() {
+  // Resumes after the integration of every physics step for as long as the game root lives.
+  for (;;) {
+    co_await engine::NextPhysicsStep();
+    PostSimulate();
+  }
 }
 
 void NetGame::OnDestroyed() {

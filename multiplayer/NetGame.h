@@ -26,6 +26,7 @@
 
 #include "core/IDependency.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "multiplayer/NetCounters.h"
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetHost.h"
@@ -113,9 +114,10 @@ class NetGame : public engine::Component, public IDependency {
   NetGame();
   ~NetGame() override;
 
-  /// Sets the instance and reads the "netlog" setting.
+  /// Sets the instance, reads the "netlog" setting and adds the two companions that bracket
+  /// every step and frame (NetGamePre, NetGamePost).
   void OnBuilt() override;
-  /// Registry start: sets the instance and registers itself.
+  /// Registry start: sets the instance, registers itself and starts the post-simulation work.
   void Initialize() override;
   void OnDestroyed() override;
   /// The console commands "tclient", "tserver" and "netlog".
@@ -220,6 +222,7 @@ class NetGame : public engine::Component, public IDependency {
   static void ResetStatics();
 
  private:
+  engine::Routine PostSimulationRoutine();
   NetHost& NewHost(ConnectionId connection, std::string name);
   void DeleteHost(NetHost* host);
   void ClearHosts();

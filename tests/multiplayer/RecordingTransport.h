@@ -55,7 +55,12 @@ class RecordingTransport : public Multiplayer::NetTransport {
   }
   void StartThread() override { calls.push_back("StartThread"); }
   void LeaveGame() override { calls.push_back("LeaveGame"); }
-  void OnUpdate() override {}
+  int updates = 0, lateUpdates = 0, stepFlushes = 0;
+  void OnUpdate() override { ++updates; }
+  void OnLateUpdate() override { ++lateUpdates; }
+  void FlushTxBufers(bool fixedUpdate) override {
+    if (fixedUpdate) ++stepFlushes;
+  }
   bool ConnectionEquals(const Multiplayer::ConnectionId& c, const Multiplayer::NetHost& host) override {
     return !c.empty() && c == host.connection;
   }

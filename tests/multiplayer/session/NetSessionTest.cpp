@@ -15,6 +15,7 @@ namespace {
 using TestUtil::ClientHeloBytes;
 using TestUtil::Message;
 using TestUtil::Over;
+using TestUtil::RecordingTransport;
 using TestUtil::SentPacket;
 using TestUtil::StreamPtr;
 
@@ -315,6 +316,27 @@ TEST_F(JoinedClient, StateOfAnotherLevelInstanceDropsForLevelScopesOnly) {
   Receive("SERVER", TestUtil::Container(0, 13, {delta(40)}));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, NetGame::kClientReceiveError)) << "suspended while a level loads";
   EXPECT_EQ(game->ignoreDeltasMask, NetGame::kIgnoreDeltasLoading);
+}
+
+TEST_F(Session, TheNetworkWorkBracketsEveryStepAndFrame) {
+  // A component that logs its own hooks: the session's come before and after it.
+  struct Probe : engine::Component {
+    std::vector<std::string>* order = nullptr;
+    RecordingTransport* t = nullptr;
+    void PhysicsTick() override { order->push_back("step, flushes " + std::to_string(t->stepFlushes)); }
+    void FrameTick() override { order->push_back("frame, updates " + std::to_string(t->updates)); }
+    void AfterFrameTick() override { order->push_back("after, late " + std::to_string(t->lateUpdates)); }
+  };
+  std::vector<std::string> order;
+  Probe& probe = engine.CreateObject("probe").AddComponent<Probe>();
+  probe.order = &order;
+  probe.t = &transport;
+  game->preUpdate.push_back([&] { order.push_back("preUpdate"); });
+  engine.Frame(engine.fixedDeltaTime * 1.5f);
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order, (std::vector<std::string>{"preUpdate", "step, flushes 0", "frame, updates 1", "after, late 0"}));
+  EXPECT_EQ(transport.stepFlushes, 1);
+  EXPECT_EQ(transport.lateUpdates, 1);
 }
 
 TEST(NetlogCommand, SwitchesPrintsAndStores) {
