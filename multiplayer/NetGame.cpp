@@ -19,6 +19,7 @@
 #include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetSessionHooks.h"
+#include "multiplayer/NetStreamHold.h"
 
 namespace Multiplayer {
 
@@ -39,27 +40,6 @@ std::string NetGame::lobbyLevel = "Lobby";
 std::vector<std::string> NetGame::knownLobbyLevels = {"Lobby"};
 std::vector<ConnectionId> NetGame::kickedUsers;
 const NetFloat NetGame::encoder(1000.0f, 24, 1, 10);
-
-namespace {
-
-/// Releases a message stream however its sending ends.
-struct Held {
-  NetStream* s;
-  explicit Held(NetStream* stream) : s(stream) {}
-  ~Held() {
-    if (s) s->Release();
-  }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  NetStream& operator*() const { return *s; }
-  NetStream* operator->() const { return s; }
-};
-
-void NetLog(const std::string& text) {
-  if (NetGame::netlog) engine::Log::Info("[NETLOG] " + text);
-}
-
-}  // namespace
 
 NetGame::NetGame() = default;
 
@@ -99,6 +79,10 @@ void NetGame::OnDestroyed() {
   players.clear();
   ClearHosts();
   if (instance == this) instance = nullptr;
+}
+
+void NetGame::Trace(const std::string& text) {
+  if (netlog) engine::Log::Info("[NETLOG] " + text);
 }
 
 bool NetGame::IsNetActive() {
@@ -298,7 +282,7 @@ void NetGame::SendHelo(NetHost& host, bool full) {
 
 void NetGame::ServerHandshake(NetHost& host, NetStream& stream) {
   if (host.handshakeDone) {
-    NetLog("Second Helo from host " + std::to_string(host.hostId) + " ignored");
+    Trace("Second Helo from host " + std::to_string(host.hostId) + " ignored");
     return;
   }
   host.handshakeDone = true;
@@ -339,7 +323,7 @@ void NetGame::ServerHandshake(NetHost& host, NetStream& stream) {
     host.isReady = true;
     readyclients.push_back(&host);
   }
-  Held one(BeginMessage(NetMsgId::AddHost));
+  StreamHold one(BeginMessage(NetMsgId::AddHost));
   one->WriteNetId(host.hostId);
   one->Write(host.name);
   one->WriteNetId(0);
@@ -497,7 +481,7 @@ void NetGame::DestroyHostObjects(NetHost& host) {
 }
 
 void NetGame::OnServerDisconnect(NetHost& host) {
-  Held gone(BeginMessage(NetMsgId::RemoveHost));
+  StreamHold gone(BeginMessage(NetMsgId::RemoveHost));
   gone->WriteNetId(host.hostId);
   Broadcast(*gone, &host);
   UpdateJoinable();
@@ -529,7 +513,7 @@ void NetGame::ServerLoadLevel(uint64_t level, bool start, uint32_t hash) {
   currentLevelHash = hash;
   currentLevel = level;
   if (transport) transport->UpdateServerLevel(level);
-  Held load(BeginMessage(NetMsgId::LoadLevel));
+  StreamHold load(BeginMessage(NetMsgId::LoadLevel));
   load->Write(false);
   load->Write(static_cast<uint32_t>(level), 4, 32);
   load->Write(start);
@@ -656,7 +640,7 @@ NetPlayer* NetGame::AddServerPlayer(NetHost* owner, bool isLocalPlayer, const st
     SendAndRelease(*owner, req);
   }
   if (isServer) {
-    Held announce(BeginMessage(NetMsgId::AddPlayer));
+    StreamHold announce(BeginMessage(NetMsgId::AddPlayer));
     WritePlayer(*announce, player);
     announce->WriteNetId(0);
     Broadcast(*announce);
@@ -666,7 +650,7 @@ NetPlayer* NetGame::AddServerPlayer(NetHost* owner, bool isLocalPlayer, const st
 
 void NetGame::RemoveServerPlayer(NetPlayer& player) {
   if (isServer) {
-    Held gone(BeginMessage(NetMsgId::RemovePlayer));
+    StreamHold gone(BeginMessage(NetMsgId::RemovePlayer));
     gone->WriteNetId(player.netId);
     Broadcast(*gone);
   }
@@ -684,7 +668,7 @@ NetStream* NetGame::BeginMessage(NetMsgId id) {
 }
 
 void NetGame::SendAndRelease(NetHost& host, NetStream* stream) {
-  Held held(stream);
+  StreamHold held(stream);
   SendReliable(host, *stream);
 }
 
@@ -731,7 +715,7 @@ void NetGame::SendChatMessage(const std::string& text) {
   if (!local) return;
   const std::string nick = transport ? transport->getUserName(0) : std::string{};
   if (NetSessionHooks::chatReceive) NetSessionHooks::chatReceive(local->hostId, nick, text);
-  Held chat(BeginMessage(NetMsgId::Chat));
+  StreamHold chat(BeginMessage(NetMsgId::Chat));
   chat->WriteNetId(local->hostId);
   chat->Write(nick);
   chat->Write(text);
@@ -741,7 +725,7 @@ void NetGame::SendChatMessage(const std::string& text) {
 
 void NetGame::NotifyUnlockAchievementServer(NetPlayer* player, uint32_t achievement, float amount) {
   if (!isServer) return;
-  Held msg(BeginMessage(NetMsgId::Achievement));
+  StreamHold msg(BeginMessage(NetMsgId::Achievement));
   msg->WriteNetId(achievement);
   msg->Write(NetFloat::Quantize(amount, encoder.range, encoder.fullBits), encoder.fullBits);
   if (!player) Broadcast(*msg);

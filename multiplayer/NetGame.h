@@ -126,6 +126,8 @@ class NetGame : public engine::Component, public IDependency {
   /// state and stores it under "netlog".
   static void NetlogCommand(const std::string& argument);
 
+  /// Writes "[NETLOG] " and the text while the trace is on.
+  static void Trace(const std::string& text);
   /// Whether a session runs or is being started.
   static bool IsNetActive();
 

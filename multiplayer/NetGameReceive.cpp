@@ -9,24 +9,11 @@
 #include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetSessionHooks.h"
+#include "multiplayer/NetStreamHold.h"
 
 namespace Multiplayer {
 
 namespace {
-
-struct Held {
-  NetStream* s;
-  explicit Held(NetStream* stream) : s(stream) {}
-  ~Held() {
-    if (s) s->Release();
-  }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-};
-
-void NetLog(const std::string& text) {
-  if (NetGame::netlog) engine::Log::Info("[NETLOG] " + text);
-}
 
 bool Quiet(NetMsgId id) { return id == NetMsgId::Move || id == NetMsgId::Delta || id == NetMsgId::Event || id == NetMsgId::Container; }
 
@@ -42,7 +29,7 @@ void NetGame::OnData(const ConnectionId& connection, const NetBuffer& buffer, in
   size = std::min(size, static_cast<int>(buffer->size()));
   recvBps.ReportBits(size * 8);
   // Wrapped, not copied; the transport's buffer is not the pool's, whatever its tier.
-  Held stream(NetStream::AllocStream(buffer, size, -1, 0, false, false));
+  StreamHold stream(NetStream::AllocStream(buffer, size, -1, 0, false, false));
   if (!isServer) {
     try {
       OnClientReceive(connection, *stream.s, false);
@@ -98,7 +85,7 @@ void NetGame::UnpackContainer(NetStream& stream, uint8_t expectedInstance, NetHo
   if (instanceId != expectedInstance) ignoreDeltasMask |= kIgnoreDeltasOtherInstance;
   sender.readFrameId = static_cast<int32_t>(stream.ReadUInt32(NetHost::Container_FrameIdBits));
   while (NetStream* sub = stream.ReadStream(false)) {
-    Held held(sub);
+    StreamHold held(sub);
     dispatch(*sub);
   }
 }
@@ -114,7 +101,7 @@ void NetGame::OnServerReceive(NetHost& host, NetStream& stream, bool inContainer
   if (!isServer) return;
   const NetMsgId id = stream.ReadMsgId();
   if (!Quiet(id) && id != NetMsgId::EventAck && id != NetMsgId::DeltaAck)
-    NetLog("OnServerReceive msg " + std::to_string(static_cast<int>(id)));
+    Trace("OnServerReceive msg " + std::to_string(static_cast<int>(id)));
   if (inContainer && !AllowedInContainer(id)) return;
   // Until its Helo is handled a client may send nothing else.
   if (!host.handshakeDone && id != NetMsgId::ClientHelo) return;
@@ -186,7 +173,7 @@ void NetGame::OnServerChat(NetHost& host, NetStream& stream) {
   // Relayed under the sender's own id: a client cannot speak for another.
   if (NetSessionHooks::chatReceive) NetSessionHooks::chatReceive(host.hostId, nick, text);
   NetStream* out = BeginMessage(NetMsgId::Chat);
-  Held held(out);
+  StreamHold held(out);
   out->WriteNetId(host.hostId);
   out->Write(nick);
   out->Write(text);
@@ -206,7 +193,7 @@ void NetGame::OnRequestSkinServer(NetHost& host, NetStream& stream) {
     out->WriteNetId(coop);
     out->Write(userId);
     out->WriteArray(p->skinData, 32);
-    NetLog("OnRequestSkinServer>SendSkin " + userId + " " + std::to_string(coop) + " (size: " + std::to_string(out->UseBuffedSize()) + " bytes)");
+    Trace("OnRequestSkinServer>SendSkin " + userId + " " + std::to_string(coop) + " (size: " + std::to_string(out->UseBuffedSize()) + " bytes)");
     SendAndRelease(host, out);
   }
 }
@@ -215,7 +202,7 @@ void NetGame::OnReceiveSkin(NetHost* from, NetStream& stream) {
   const uint32_t coop = stream.ReadNetId();
   const std::string userId = stream.ReadString();
   std::vector<uint8_t> blob = stream.ReadArray(32);
-  NetLog("OnReceiveSkin " + userId + " " + std::to_string(coop) + " (size: " + std::to_string(blob.size()) + " bytes)");
+  Trace("OnReceiveSkin " + userId + " " + std::to_string(coop) + " (size: " + std::to_string(blob.size()) + " bytes)");
   auto it = std::find_if(players.begin(), players.end(),
                          [&](const NetPlayer* p) { return p->skinUserId == userId && p->coopIndex == coop; });
   if (it == players.end()) return;
@@ -225,7 +212,7 @@ void NetGame::OnReceiveSkin(NetHost* from, NetStream& stream) {
   player.ApplySkin(blob);
   if (!isServer) return;
   NetStream* out = BeginMessage(NetMsgId::SendSkin);
-  Held held(out);
+  StreamHold held(out);
   out->WriteNetId(coop);
   out->Write(userId);
   out->WriteArray(player.skinData, 32);
@@ -237,7 +224,7 @@ void NetGame::OnReceiveSkin(NetHost* from, NetStream& stream) {
 void NetGame::OnClientReceive(const ConnectionId& connection, NetStream& stream, bool inContainer) {
   const NetMsgId id = stream.ReadMsgId();
   if (!Quiet(id) && id != NetMsgId::DeltaAck && id != NetMsgId::Achievement)
-    NetLog("OnClientReceive msg " + std::to_string(static_cast<int>(id)));
+    Trace("OnClientReceive msg " + std::to_string(static_cast<int>(id)));
   if (inContainer && !AllowedInContainer(id)) return;
   if (!isClient) {
     bool starting;
@@ -298,7 +285,7 @@ void NetGame::OnClientReceive(const ConnectionId& connection, NetStream& stream,
       const std::string userId = transport ? transport->getUserId(static_cast<int>(coop)) : std::string{};
       out->Write(userId);
       out->WriteArray(NetPlayerHooks::localSkinData ? NetPlayerHooks::localSkinData(coop) : std::vector<uint8_t>{}, 32);
-      NetLog("OnRequestSkinClient>SendSkin " + userId + " " + std::to_string(coop));
+      Trace("OnRequestSkinClient>SendSkin " + userId + " " + std::to_string(coop));
       SendAndRelease(*server, out);
       break;
     }
