@@ -12,8 +12,9 @@
 namespace {
 
 struct RegistryState {
-  std::vector<std::type_index> initializing;  // only grows
+  std::vector<std::type_index> initializing;  // shrinks only when a service is forgotten
   std::unordered_map<std::type_index, std::any> initialized;
+  std::unordered_map<std::type_index, const IDependency*> owners;
   Dependencies::ServiceSource source;
   std::vector<std::string> order;
 };
@@ -28,6 +29,23 @@ RegistryState& State() {
 void Dependencies::SetServiceSource(ServiceSource source) { State().source = std::move(source); }
 
 std::unordered_map<std::type_index, std::any>& Dependencies::Initialized() { return State().initialized; }
+
+IDependency::~IDependency() { Dependencies::Forget(this); }
+
+void Dependencies::SetOwner(std::type_index type, const IDependency* owner) { State().owners[type] = owner; }
+
+void Dependencies::Forget(const IDependency* service) {
+  auto& s = State();
+  for (auto it = s.owners.begin(); it != s.owners.end();) {
+    if (it->second != service) {
+      ++it;
+      continue;
+    }
+    s.initialized.erase(it->first);
+    std::erase(s.initializing, it->first);
+    it = s.owners.erase(it);
+  }
+}
 
 std::vector<IDependency*> Dependencies::ActiveServices() {
   auto& s = State();

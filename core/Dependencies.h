@@ -55,9 +55,10 @@ class Dependencies {
   template <typename T>
   static void OnInitialized(T* dependency) {
     RecordRegistration(TypeName<T>());
-    Register<T>(dependency);
-    Register<IDependency>(static_cast<IDependency*>(dependency));
-    RegisterBases<T>(dependency);
+    const IDependency* owner = static_cast<IDependency*>(dependency);
+    Register<T>(dependency, owner);
+    Register<IDependency>(static_cast<IDependency*>(dependency), owner);
+    RegisterBases<T>(dependency, owner);
   }
 
   /// The service registered under T (null when the key holds none). Throws std::logic_error
@@ -81,6 +82,9 @@ class Dependencies {
     return Demangle(typeid(T).name());
   }
   static std::string NotFoundMessage(const std::string& typeName);
+  /// Drops every key `service` registered under, so `Initialize` starts a new one of those types
+  /// and `Get` fails instead of handing out a destroyed object. Called by ~IDependency.
+  static void Forget(const IDependency* service);
   /// The services' type names in the order they registered (each under its own type only).
   static const std::vector<std::string>& RegistrationOrder();
 
@@ -91,31 +95,33 @@ class Dependencies {
   struct HasBases<T, std::void_t<typename T::DependencyBases>> : std::true_type {};
 
   template <typename T>
-  static void Register(T* p) {
+  static void Register(T* p, const IDependency* owner) {
     Initialized()[std::type_index(typeid(T))] = std::any(p);
+    SetOwner(std::type_index(typeid(T)), owner);
   }
 
   template <typename T>
-  static void RegisterBases(T* p) {
+  static void RegisterBases(T* p, const IDependency* owner) {
     if constexpr (HasBases<T>::value) {
-      RegisterEach<T>(p, static_cast<typename T::DependencyBases*>(nullptr));
+      RegisterEach<T>(p, owner, static_cast<typename T::DependencyBases*>(nullptr));
     }
   }
 
   template <typename T, typename... B>
-  static void RegisterEach(T* p, std::tuple<B...>*) {
-    (RegisterBase<T, B>(p), ...);
+  static void RegisterEach(T* p, const IDependency* owner, std::tuple<B...>*) {
+    (RegisterBase<T, B>(p, owner), ...);
   }
 
   template <typename T, typename B>
-  static void RegisterBase(T* p) {
+  static void RegisterBase(T* p, const IDependency* owner) {
     static_assert(std::is_base_of_v<B, T>, "DependencyBases lists bases of the service only");
     B* b = static_cast<B*>(p);
-    Register<B>(b);
-    RegisterBases<B>(b);  // a base that lists bases of its own: walk on up
+    Register<B>(b, owner);
+    RegisterBases<B>(b, owner);  // a base that lists bases of its own: walk on up
   }
 
   static std::unordered_map<std::type_index, std::any>& Initialized();
+  static void SetOwner(std::type_index type, const IDependency* owner);
   static std::vector<IDependency*> ActiveServices();
   static void BeginInitializing(std::type_index type);
   static void RecordRegistration(std::string typeName);

@@ -226,3 +226,47 @@ TEST(Dependencies, FindsServicesOnActiveObjectsOfTheLoadedScenes) {
   Dependencies::Initialize<Lasting>();
   EXPECT_EQ(Dependencies::Get<Lasting>(), &lasting);
 }
+
+namespace restart {
+struct IRunning {
+  virtual ~IRunning() = default;
+};
+struct Root : IDependency, IRunning {
+  using DependencyBases = std::tuple<IRunning>;
+  int calls = 0;
+  void Initialize() override {
+    ++calls;
+    Dependencies::OnInitialized(this);
+  }
+};
+}  // namespace restart
+
+// A game root made again (a new process state in tests, a rebuilt root in the game) must not be
+// handed the services of the one before it.
+TEST(Dependencies, ADestroyedServiceIsForgottenAndANewOneStarts) {
+  using namespace restart;
+  auto first = std::make_unique<Root>();
+  Root* seen = first.get();
+  Dependencies::SetServiceSource([&] { return std::vector<IDependency*>{seen}; });
+  Dependencies::Initialize<Root>();
+  EXPECT_EQ(Dependencies::Get<IRunning>(), static_cast<IRunning*>(first.get()));
+
+  first.reset();
+  EXPECT_FALSE(Dependencies::IsInitialized<Root>());
+  EXPECT_THROW(Dependencies::Get<IRunning>(), std::logic_error);
+
+  Root second;
+  seen = &second;
+  Dependencies::Initialize<Root>();  // no "Loop of initialization": the old request went with it
+  EXPECT_EQ(second.calls, 1);
+  EXPECT_EQ(Dependencies::Get<Root>(), &second);
+
+  // A key taken over by a later service stays with it when the earlier one goes.
+  {
+    Root earlier;
+    Dependencies::OnInitialized(&earlier);
+    Dependencies::OnInitialized(&second);
+  }
+  EXPECT_EQ(Dependencies::Get<IRunning>(), static_cast<IRunning*>(&second));
+  Dependencies::SetServiceSource({});
+}
