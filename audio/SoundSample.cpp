@@ -307,11 +307,14 @@ void SL::SerializedSample::StartLoading() {
 }
 
 uint64_t SL::SerializedSample::Subscribe(std::function<void()> callback) {
-  if (loaded || hasSubscribers())
+  if (loaded || hasSubscribers()) {
     callback();
-  else
-    StartLoading();
-  return onLoaded.Subscribe(std::move(callback));
+    return onLoaded.Subscribe(std::move(callback));
+  }
+  // Subscribed before the load starts: a load with nothing to wait for finishes within this call.
+  const uint64_t token = onLoaded.Subscribe(std::move(callback));
+  StartLoading();
+  return token;
 }
 
 void SL::SerializedSample::Unsubscribe(uint64_t token) { onLoaded.Unsubscribe(token); }
