@@ -450,3 +450,45 @@ TEST_F(ImpactBank, VoiceLimiterOfThree) {
   bank.dontBlockLouder = true;
   EXPECT_TRUE(bank.CanPlay(bank.playingLoudness.back() * 2));
 }
+
+// The checked-in library: library.txt agrees with the WAV folders (a full load writes it back
+// byte for byte), every clip decodes, and the samples the game binds by name are there.
+TEST_F(AudioScene, CheckedInLibraryLoadsWhole) {
+  auto& lib = scene.CreateObject("Library").AddComponent<SoundLibrary>();
+  const auto original = engine::FileStorage::ReadAllText(lib.JsonPath());
+  ASSERT_TRUE(original) << lib.JsonPath();
+  lib.Load();
+  EXPECT_EQ(lib.ToJson(), *original);
+  struct Case {
+    const char* name;
+    const char* category;
+    bool loop;
+    size_t clips;
+  };
+  for (const Case& c : {Case{"footstep", "Footsteps", false, 4}, Case{"grab", "Grab", false, 3},
+                        Case{"impact", "Impacts", false, 3}, Case{"door", "Doors", false, 2},
+                        Case{"engine", "Engine", true, 3}, Case{"lever", "Lever", false, 2},
+                        Case{"button", "Button", false, 2}, Case{"servo", "Servo", true, 3},
+                        Case{"splash", "Water", false, 2}, Case{"bubbles", "Water", false, 3},
+                        Case{"underwater", "Water", true, 1}}) {
+    SCOPED_TRACE(c.name);
+    auto s = lib.Library().GetSample(c.name);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->category, c.category);
+    EXPECT_EQ(s->isLoop, c.loop);
+    EXPECT_EQ(s->clips.size(), c.clips);
+    s->Subscribe([] {});
+    for (int i = 0; i < 3000 && !s->loaded; ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(s->loaded);
+    for (const auto& clip : s->clips) {
+      ASSERT_TRUE(clip->clip) << clip->filename;
+      EXPECT_EQ(clip->clip->Channels(), 1);
+      EXPECT_GT(clip->clip->Length(), 0.05f);
+      EXPECT_LT(clip->clip->Length(), 1.5f);
+      EXPECT_GT(AudioUtils::CalculateRMS(clip->clip.get()), 0.01f) << "not silent";
+    }
+  }
+}
