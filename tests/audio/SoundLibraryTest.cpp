@@ -377,6 +377,15 @@ TEST_F(Library, EmbeddedSampleWaitsForThePool) {
   Frame();
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(s->loaded);
+
+  // A sample whose clips are all in memory already loads within the first Subscribe, which
+  // must still hear of it.
+  auto ready = MakeSample("ready", {"ready-1"});
+  ready->loaded = false;
+  int readyCalls = 0;
+  ready->Subscribe([&] { ++readyCalls; });
+  EXPECT_TRUE(ready->loaded);
+  EXPECT_EQ(readyCalls, 1);
 }
 
 namespace {
