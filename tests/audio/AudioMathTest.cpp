@@ -100,10 +100,11 @@ TEST(CalculateAttenuationTest, VolumeFalloffFromToSteps) {
   }
   EXPECT_NEAR(c.Keys()[2].value, 0.70711f, 1e-5f);
   EXPECT_NEAR(c.Keys()[16].value, std::pow(2.0, -7.5), 1e-7);
-  // Linear tangents: halfway between two keys the curve is the mean of their values.
+  // Linear tangents: between two keys the curve is the straight line through them.
   const auto& k1 = c.Keys()[1];
   const auto& k2 = c.Keys()[2];
-  EXPECT_NEAR(c.Evaluate((k1.time + k2.time) / 2), (k1.value + k2.value) / 2, 1e-5f);
+  for (float w : {0.25f, 0.5f, 0.8f})
+    EXPECT_NEAR(c.Evaluate(k1.time + w * (k2.time - k1.time)), k1.value + w * (k2.value - k1.value), 1e-5f) << w;
   // Before the fall-off point it stays at `near`.
   EXPECT_NEAR(c.Evaluate(0.5f / 31), 1.0f, 1e-6f);
 
