@@ -283,9 +283,11 @@ TEST_F(Emitter, LevelFactorsApplyWhenTheyChange) {
   EXPECT_FLOAT_EQ(s->Pitch(), 1.5f);
   emitter->Mute(true);
   EXPECT_EQ(s->Volume(), 0.0f);
+  emitter->Mute(false);
+  EXPECT_FLOAT_EQ(s->Volume(), 0.25f);
   s->SetVolume(0.9f);
   emitter->Mute(false);
-  EXPECT_FLOAT_EQ(s->Volume(), 0.25f) << "Mute(false) re-applies even when unchanged";
+  EXPECT_FLOAT_EQ(s->Volume(), 0.25f) << "Mute(false) on an unmuted emitter still re-applies";
   s->SetVolume(0.9f);
   emitter->SetVolume(0.5f);
   EXPECT_FLOAT_EQ(s->Volume(), 0.9f) << "the same value: nothing applied";
