@@ -140,6 +140,8 @@ TEST_F(FigureAudio, GrabTapPlaysTheGrabSoundAtThatHand) {
   }
   // Gone with its figure: the sensors no longer call it.
   engine.DestroyImmediate(*sounds);
+  EXPECT_TRUE(f.ragdoll->partLeftHand.sensor->onGrabTap.Empty()) << "unsubscribed";
+  EXPECT_TRUE(f.ragdoll->partRightHand.sensor->onGrabTap.Empty());
   f.ragdoll->partLeftHand.sensor->onGrabTap.Invoke(nullptr, Vector3(), nullptr, Vector3());
   EXPECT_TRUE(playing().empty());
 }
