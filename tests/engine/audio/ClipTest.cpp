@@ -144,7 +144,8 @@ TEST_F(Clips, AsyncLoadDroppedMidwayJoinsItsWorker) {
     EXPECT_FALSE(load->Path().empty());
   }  // each destroyed at once: the destructor waits, no thread outlives its request
   auto load = AudioClipLoad::Start(dir / "sounds" / "long.wav");
-  while (!load->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 10000 && !load->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(load->IsDone());
   ASSERT_TRUE(load->Clip());
   EXPECT_EQ(load->Clip()->Samples(), 22050 * 4);
 }
