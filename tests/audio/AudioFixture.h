@@ -16,24 +16,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "tests/engine/audio/AudioTestKit.h"
 
 namespace audiotest {
 
-constexpr int kRate = 48000;
-
+/// A mono tone clip named `name` (the emitters find clips and tree ids by name).
 inline std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float hz, float seconds, float amp = 0.5f) {
-  const int frames = static_cast<int>(seconds * kRate);
-  std::vector<float> d(static_cast<size_t>(frames));
-  for (int i = 0; i < frames; ++i)
-    d[static_cast<size_t>(i)] = amp * static_cast<float>(std::sin(2.0 * M_PI * hz * i / kRate));
-  return engine::AudioClip::Create(name, 1, kRate, std::move(d));
-}
-
-inline double Rms(const std::vector<float>& stereo, int channel = 0) {
-  double sum = 0;
-  const size_t n = stereo.size() / 2;
-  for (size_t i = 0; i < n; ++i) sum += double(stereo[i * 2 + channel]) * stereo[i * 2 + channel];
-  return n ? std::sqrt(sum / double(n)) : 0.0;
+  auto tone = Tone(hz, seconds, amp);
+  return engine::AudioClip::Create(name, 1, kRate, std::vector<float>(tone->Data().begin(), tone->Data().end()));
 }
 
 class AudioScene : public testing::Test {

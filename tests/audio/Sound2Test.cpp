@@ -58,9 +58,9 @@ TEST_F(Emitter, FadeInLevelReachesTheMix) {
   emitter->SetSample(MakeSample("hum", {"hum"}));
   emitter->FadeIn(emitter->soundSample->GetClip("hum"), true, 0, 1.0f);
   Frame(0.23f);  // 0.25 s into the ramp: level sqrt(0.25) = 0.5
-  const double quarter = Rms(Mix(4800));
+  const double quarter = Rms(Mix(4800), 0);
   Frame(1.0f);
-  const double full = Rms(Mix(4800));
+  const double full = Rms(Mix(4800), 0);
   ASSERT_GT(full, 0.01);
   EXPECT_NEAR(quarter / full, 0.5, 0.03);
 }
@@ -91,7 +91,7 @@ TEST_F(Emitter, FadeOutZeroAndCancelledDelays) {
   emitter->SetSample(MakeSample("hum", {"hum"}));
   emitter->PlaySound(emitter->soundSample->GetClip("hum"), true);
   Frame();
-  ASSERT_GT(Rms(Mix(2400)), 0.01);
+  ASSERT_GT(Rms(Mix(2400), 0), 0.01);
   AudioSource* s = emitter->GetActiveSource();
   emitter->FadeOut(0);
   EXPECT_FALSE(emitter->inactiveSource) << "released in the same call";
@@ -99,7 +99,7 @@ TEST_F(Emitter, FadeOutZeroAndCancelledDelays) {
   EXPECT_FALSE(s->IsPlaying());
   EXPECT_FALSE(emitter->isPlaying());
   Mix(512);  // the block already queued
-  EXPECT_LT(Rms(Mix(4800)), 1e-6);
+  EXPECT_LT(Rms(Mix(4800), 0), 1e-6);
 
   // A clip still waiting for its delay is cancelled without a sound.
   emitter->FadeIn(emitter->soundSample->GetClip("hum"), false, 0.5f, 0);
@@ -109,7 +109,7 @@ TEST_F(Emitter, FadeOutZeroAndCancelledDelays) {
   EXPECT_FALSE(emitter->activeClip);
   EXPECT_FALSE(emitter->isPlaying());
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_LT(Rms(Mix(4800)), 1e-6);
+  EXPECT_LT(Rms(Mix(4800), 0), 1e-6);
 }
 
 TEST_F(Emitter, PauseAndResumeRamps) {
