@@ -8,6 +8,7 @@
 #include "audio/CalculateAttenuation.h"
 #include "audio/FloppetAudio.h"
 #include "audio/Listener.h"
+#include "audio/RandomPlayback.h"
 #include "audio/SampleLibrary.h"
 #include "audio/Sound2.h"
 #include "audio/SoundLibrary.h"
@@ -128,6 +129,9 @@ void RegisterAudioGameTypes() {
       .Field("spreadFar", &Sound2::spreadFar)
       .Field("spatialNear", &Sound2::spatialNear)
       .Field("spatialFar", &Sound2::spatialFar);
+  reg.Register<RandomPlayback>("RandomPlayback")
+      .Field("minDelay", &RandomPlayback::minDelay)
+      .Field("maxDelay", &RandomPlayback::maxDelay);
   reg.Register<FloppetAudio>("FloppetAudio")
       .Field("grab", &FloppetAudio::grab)
       .Field("underwater", &FloppetAudio::underwater)
