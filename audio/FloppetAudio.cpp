@@ -5,6 +5,10 @@
 #include "character/Ragdoll.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Engine.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetReplaySeam.h"
+#include "multiplayer/NetStream.h"
 
 namespace {
 
@@ -42,23 +46,47 @@ void FloppetAudio::PlayGrab(const engine::Vector3& position) {
   s->PlayOneShot(position, volume, pitch, 0);
 }
 
-void FloppetAudio::Subscribe(CollisionSensor* hand) {
+engine::Vector3 FloppetAudio::HandPosition(bool rightHand) const {
+  const CollisionSensor* hand = (rightHand ? right_ : left_).Get();
+  return hand ? hand->GetTransform().Position() : GetTransform().Position();
+}
+
+void FloppetAudio::OnGrab(bool rightHand) {
+  PlayGrab(HandPosition(rightHand));
+  Multiplayer::NetIdentity* id = identity.Get();
+  if (!id || evtGrab == 0) return;
+  if (!Multiplayer::NetGame::isServer && !Multiplayer::NetReplaySeam::isRecording) return;
+  id->BeginEvent(evtGrab).Write(rightHand);
+  id->EndEvent();
+}
+
+void FloppetAudio::OnGrabEvent(Multiplayer::NetStream& stream) { PlayGrab(HandPosition(stream.ReadBool())); }
+
+void FloppetAudio::Subscribe(CollisionSensor* hand, bool rightHand) {
   if (!hand) return;
+  (rightHand ? right_ : left_) = hand;
   engine::Ref<FloppetAudio> self(this);
   const uint64_t token = hand->onGrabTap.Subscribe(
-      [self](engine::Object* handObject, engine::Vector3, const engine::PhysicsMaterial*, engine::Vector3) {
-        FloppetAudio* me = self.Get();
-        if (!me) return;
-        me->PlayGrab(handObject ? handObject->GetTransform().Position() : me->GetTransform().Position());
+      [self, rightHand](engine::Object*, engine::Vector3, const engine::PhysicsMaterial*, engine::Vector3) {
+        if (FloppetAudio* me = self.Get()) me->OnGrab(rightHand);
       });
   subscriptions_.push_back({engine::Ref<CollisionSensor>(hand), token});
 }
 
 void FloppetAudio::OnFirstFrame() {
+  // Not a replicated behaviour: the event is registered now, so its id follows the order in
+  // which components register on the player's identity.
+  if (auto* id = GetObject().GetComponentInParent<Multiplayer::NetIdentity>()) {
+    identity = id;
+    engine::Ref<FloppetAudio> self(this);
+    evtGrab = id->RegisterEvent([self](Multiplayer::NetStream& stream) {
+      if (FloppetAudio* me = self.Get()) me->OnGrabEvent(stream);
+    });
+  }
   Ragdoll* ragdoll = FindRagdoll(GetObject());
   if (!ragdoll) return;
-  Subscribe(ragdoll->partLeftHand.sensor.Get());
-  Subscribe(ragdoll->partRightHand.sensor.Get());
+  Subscribe(ragdoll->partLeftHand.sensor.Get(), false);
+  Subscribe(ragdoll->partRightHand.sensor.Get(), true);
 }
 
 void FloppetAudio::OnDestroyed() {

@@ -15,6 +15,9 @@
 #include "tests/audio/AudioFixture.h"
 #include "tests/character/FigureFixture.h"
 #include "tests/support/ExpectNear.h"
+#include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetScope.h"
+#include "multiplayer/NetStream.h"
 
 using engine::Object;
 using engine::Vector3;
@@ -144,4 +147,68 @@ TEST_F(FigureAudio, GrabTapPlaysTheGrabSoundAtThatHand) {
   EXPECT_TRUE(f.ragdoll->partRightHand.sensor->onGrabTap.Empty());
   f.ragdoll->partLeftHand.sensor->onGrabTap.Invoke(nullptr, Vector3(), nullptr, Vector3());
   EXPECT_TRUE(playing().empty());
+}
+
+// On the host each grab is raised on the player's identity; a peer that receives the frame's
+// events plays the grab at the same hand. Offline (neither host nor recording) nothing is sent.
+TEST_F(FigureAudio, HostRaisesTheGrabEventAndReceiversPlayIt) {
+  Object& audioRoot = engine.CreateObject("Audio");
+  audioRoot.AddComponent<AudioRouting>();
+  engine.CreateObject("Pool", &audioRoot).AddComponent<SoundSourcePool>();
+  Object& scopeObject = engine.CreateObject("Players");
+  auto& scope = scopeObject.AddComponent<Multiplayer::NetScope>();
+  scope.netId = 3;
+  Object& player = engine.CreateObject("Player", &scopeObject);
+  player.AddComponent<Multiplayer::NetIdentity>().sceneId = 1;
+  Floppet& f = Make();
+  f.GetObject().SetParent(&player, true);
+  scope.StartNetwork(true);
+  FloppetAudio* sounds = f.GetObject().GetComponentInChildren<FloppetAudio>();
+  ASSERT_TRUE(sounds);
+  auto sample = std::make_shared<SoundLibrary::SerializedSample>();
+  sample->name = "grab";
+  sample->AddClip("Grab/grab-1.wav", "grab-1", nullptr, audiotest::Tone("grab-1", 900, 0.3f));
+  sample->loaded = true;
+  sounds->grab->SetSample(sample);
+  engine.Frame();
+  ASSERT_NE(sounds->evtGrab, 0u);
+  auto stopAll = [] {
+    for (engine::AudioSource* s : engine::AudioSource::All()) s->Stop();
+  };
+  auto grabAt = [](const Vector3& where) {
+    for (engine::AudioSource* s : engine::AudioSource::All())
+      if (s->IsPlaying() && s->Clip() && s->Clip()->Name() == "grab-1" &&
+          Vector3::Distance(s->GetTransform().Position(), where) < 1e-3f)
+        return true;
+    return false;
+  };
+  const Vector3 right = f.ragdoll->partRightHand.transform->GetTransform().Position();
+  const Vector3 left = f.ragdoll->partLeftHand.transform->GetTransform().Position();
+  ASSERT_GT(Vector3::Distance(left, right), 0.1f);
+
+  // Offline: the sound, no event.
+  f.ragdoll->partRightHand.sensor->onGrabTap.Invoke(nullptr, Vector3(), nullptr, Vector3());
+  EXPECT_TRUE(grabAt(right));
+  EXPECT_EQ(scope.eventStream, nullptr);
+  stopAll();
+
+  // Host: the event carries the hand.
+  Multiplayer::NetGame::isServer = true;
+  f.ragdoll->partRightHand.sensor->onGrabTap.Invoke(nullptr, Vector3(), nullptr, Vector3());
+  ASSERT_NE(scope.eventStream, nullptr);
+  scope.CollectFrame(5, 5);
+  Multiplayer::NetStream* events = nullptr;
+  {
+    std::lock_guard lock(scope.frames.framesLock);
+    ASSERT_EQ(scope.frames.eventQueue.size(), 1u);
+    events = scope.frames.eventQueue.front().stream;
+  }
+  stopAll();
+  Multiplayer::NetGame::isServer = false;
+  Multiplayer::NetGame::isClient = true;
+  events->Seek(0);
+  scope.DeliverEvents(*events);
+  EXPECT_TRUE(grabAt(right)) << "the receiver plays the right hand's grab";
+  EXPECT_FALSE(grabAt(left));
+  EXPECT_EQ(scope.eventStream, nullptr) << "a receiver does not raise it again";
 }
