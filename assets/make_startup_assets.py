@@ -94,7 +94,19 @@ def game_root():
         {"type": "MenuCameraEffects"},
         {"type": "WorkshopRepository"},
         {"type": "RagdollTemplate"}],
-        "children": [console(Ids()), netstats(Ids())]}
+        "children": [console(Ids()), netstats(Ids()), audio()]}
+
+
+def audio():
+    # The sound services last the run with the game root: the mixer routing, the emitters'
+    # source pool (its sources live below it), the sample library and the listener, which rides
+    # on the local figures' heads and comes back here when there is none.
+    return {"name": "Audio", "components": [
+        {"type": "AudioRouting"},
+        {"type": "SoundLibrary", "fields": {"isMain": True}}],
+        "children": [
+            {"name": "SoundSourcePool", "components": [{"type": "SoundSourcePool"}]},
+            {"name": "Listener", "components": [{"type": "Listener"}]}]}
 
 
 def netstats(ids):

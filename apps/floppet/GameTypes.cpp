@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "audio/AudioTypes.h"
 #include "core/Localize.h"
 #include "core/PlatformStubs.h"
 #include "core/QovResources.h"
@@ -24,6 +25,7 @@
 void RegisterGameTypes() {
   engine::RegisterPhysicsTypes();
   engine::RegisterAudioTypes();
+  RegisterAudioGameTypes();
   engine::RegisterRenderTypes();
   engine::RegisterUiTypes();
   RegisterAppTypes();

@@ -189,6 +189,42 @@ std::vector<fs::path> FileStorage::ListDirectories(const fs::path& dir, bool qui
               [](const fs::directory_entry& e, std::error_code& ec) { return e.is_directory(ec); });
 }
 
+bool FileStorage::MatchesPattern(std::string_view name, std::string_view pattern) {
+  // Greedy matching with one backtrack point: the last '*' seen.
+  size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<fs::path> FileStorage::ListFilesOneFolderDown(const fs::path& dir, std::string_view pattern) {
+  std::vector<fs::path> out;
+  for (const fs::path& folder : ListDirectories(dir, true))
+    for (const fs::path& file : ListFiles(folder, true))
+      if (MatchesPattern(file.filename().string(), pattern)) out.push_back(file);
+  return out;
+}
+
+std::optional<std::chrono::system_clock::time_point> FileStorage::LastWriteTimeUtc(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_time_type t = fs::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(fs::file_time_type::clock::to_sys(t));
+}
+
 bool FileStorage::DeleteFile(const fs::path& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {

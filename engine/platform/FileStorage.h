@@ -3,6 +3,7 @@
 // atomically (a reader or a crash never sees half a file), folders, listings and deletes.
 // I/O failures are logged with the "[Storage]" prefix and reported through the return value;
 // nothing here throws on a bad disk or a missing file.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +46,18 @@ class FileStorage {
                                                       bool quietIfMissing = false);
   static std::vector<std::filesystem::path> ListDirectories(const std::filesystem::path& dir,
                                                             bool quietIfMissing = false);
+
+  /// Files whose name matches `pattern` ('*' any run of characters, '?' one character, case
+  /// sensitive) directly inside each folder directly inside `dir`: "Audio/Doors/door-1.wav" for
+  /// "Audio" and "*.wav", but neither "Audio/x.wav" nor "Audio/Doors/Old/x.wav". Folders in file
+  /// system order, then files in file system order. A missing `dir` gives an empty list (not logged).
+  static std::vector<std::filesystem::path> ListFilesOneFolderDown(const std::filesystem::path& dir,
+                                                                   std::string_view pattern);
+  /// Whether a file name matches a pattern of ListFilesOneFolderDown.
+  static bool MatchesPattern(std::string_view name, std::string_view pattern);
+  /// The file's last-write time in UTC (system clock), or nullopt when it does not exist or
+  /// cannot be read (not logged: callers compare times to notice changed files).
+  static std::optional<std::chrono::system_clock::time_point> LastWriteTimeUtc(const std::filesystem::path& path);
 
   /// Deletes a file; a missing file is no error (true).
   static bool DeleteFile(const std::filesystem::path& path);

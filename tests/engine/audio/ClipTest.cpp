@@ -7,8 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipLoad.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Routine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "tests/engine/audio/WavBytes.h"
@@ -86,4 +90,62 @@ TEST_F(Clips, BadInputGivesNullAndAnError) {
   EXPECT_THROW(AudioClip::Create("x", 0, 48000, {}), std::invalid_argument);
   EXPECT_THROW(AudioClip::Create("x", 2, 48000, {1, 2, 3}), std::invalid_argument);
   EXPECT_THROW(AudioClip::Create("x", 1, 0, {1}), std::invalid_argument);
+}
+
+// The asynchronous load as the sample library uses it: a routine waits frame by frame.
+TEST_F(Clips, AsyncLoadIsPolledByARoutine) {
+  Write(dir / "sounds" / "door-2.wav", Wav16(1, 22050, {0, 16384, -16384, 8192}));
+  struct Case {
+    const char* what;
+    std::filesystem::path path;
+    bool readable;
+  };
+  for (const Case& c : {Case{"a wav file", dir / "sounds" / "door-2.wav", true},
+                        Case{"a missing file", dir / "sounds" / "none.wav", false}}) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Engine scene;
+    auto load = AudioClipLoad::Start(c.path);
+    std::shared_ptr<AudioClip> got;
+    bool finished = false;
+    int framesWaited = 0;
+    auto routine = [](std::shared_ptr<AudioClipLoad> l, std::shared_ptr<AudioClip>& out, bool& fin,
+                      int& frames) -> Routine {
+      while (!l->IsDone()) {
+        ++frames;
+        co_await NextFrame();
+      }
+      out = l->Clip();
+      fin = true;
+    };
+    scene.StartGlobalRoutine(routine(load, got, finished, framesWaited));
+    for (int i = 0; i < 2000 && !finished; ++i) {
+      scene.Frame();
+      if (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(load->IsDone());
+    if (c.readable) {
+      ASSERT_TRUE(got);
+      EXPECT_EQ(got->Samples(), 4);
+      EXPECT_FLOAT_EQ(got->Data()[1], 0.5f);
+      EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    } else {
+      EXPECT_FALSE(got);
+      EXPECT_GE(log.Count(LogLevel::Error), 1u);
+    }
+  }
+}
+
+TEST_F(Clips, AsyncLoadDroppedMidwayJoinsItsWorker) {
+  Write(dir / "sounds" / "long.wav", Wav16(1, 22050, std::vector<int16_t>(22050 * 4, 1000)));
+  for (int i = 0; i < 8; ++i) {
+    auto load = AudioClipLoad::Start(dir / "sounds" / "long.wav");
+    EXPECT_FALSE(load->Path().empty());
+  }  // each destroyed at once: the destructor waits, no thread outlives its request
+  auto load = AudioClipLoad::Start(dir / "sounds" / "long.wav");
+  for (int i = 0; i < 10000 && !load->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(load->IsDone());
+  ASSERT_TRUE(load->Clip());
+  EXPECT_EQ(load->Clip()->Samples(), 22050 * 4);
 }

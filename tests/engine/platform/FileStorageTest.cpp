@@ -154,3 +154,50 @@ TEST(StorageFoldersTest, DataRootFollowsOverrideEnvAndXdg) {
 }
 
 }  // namespace
+
+TEST(FileStoragePattern, GlobCases) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
+  for (const Case& c : {Case{"door-1.wav", "*.wav", true}, Case{"door-1.WAV", "*.wav", false},
+                        Case{"door-1.wav.bak", "*.wav", false}, Case{".wav", "*.wav", true},
+                        Case{"wav", "*.wav", false}, Case{"a.wav", "?.wav", true},
+                        Case{"ab.wav", "?.wav", false}, Case{"a.b.wav", "*.*.wav", true},
+                        Case{"anything", "*", true}, Case{"", "*", true}, Case{"x", "", false}}) {
+    SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
+    EXPECT_EQ(FileStorage::MatchesPattern(c.name, c.pattern), c.match);
+  }
+}
+
+TEST_F(FileStorageTest, ListingOneFolderDownTakesOnlyThatLevel) {
+  const auto root = dir.Path() / "Audio";
+  for (const char* f : {"top.wav", "Doors/door-1.wav", "Doors/door-2.wav", "Doors/notes.txt", "Doors/Old/door-3.wav",
+                        "Grab/grab-1.wav"})
+    ASSERT_TRUE(FileStorage::WriteAllText(root / f, "x"));
+  std::vector<std::string> found;
+  for (const auto& p : FileStorage::ListFilesOneFolderDown(root, "*.wav"))
+    found.push_back(p.lexically_relative(root).generic_string());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"Doors/door-1.wav", "Doors/door-2.wav", "Grab/grab-1.wav"}));
+  engine::LogCapture log;
+  EXPECT_TRUE(FileStorage::ListFilesOneFolderDown(dir.Path() / "nowhere", "*.wav").empty());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0u);
+}
+
+TEST_F(FileStorageTest, LastWriteTimeIsUtcAndFollowsChanges) {
+  const auto file = dir.Path() / "clip.wav";
+  EXPECT_FALSE(FileStorage::LastWriteTimeUtc(file).has_value());
+  ASSERT_TRUE(FileStorage::WriteAllText(file, "one"));
+  const auto now = std::chrono::system_clock::now();
+  auto t = FileStorage::LastWriteTimeUtc(file);
+  ASSERT_TRUE(t.has_value());
+  // Written a moment ago: within a minute of the wall clock (a time zone shift would be hours).
+  EXPECT_LT(std::chrono::abs(now - *t), std::chrono::minutes(1));
+  const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(5);
+  std::filesystem::last_write_time(file, earlier);
+  auto t2 = FileStorage::LastWriteTimeUtc(file);
+  ASSERT_TRUE(t2.has_value());
+  EXPECT_NEAR(std::chrono::duration<double>(*t - *t2).count(), 5 * 3600.0, 60.0);
+}

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Writes the game's sample library: short mono 16-bit WAV clips synthesised from noise, tones and
+envelopes, one folder per category, and library.txt describing the samples (levels, random
+ranges, crossfades). Deterministic: every clip draws from its own seeded generator, so a re-run
+writes the same bytes. Run from anywhere; it writes beside itself."""
+import math
+import os
+import random
+import struct
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RATE = 22050
+
+
+def write_wav(rel, samples):
+    path = os.path.join(HERE, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+
+
+def n(seconds):
+    return int(seconds * RATE)
+
+
+def env(i, total, attack, decay):
+    """Linear attack, exponential decay (decay = time constant in seconds)."""
+    t = i / RATE
+    a = min(1.0, t / attack) if attack > 0 else 1.0
+    return a * math.exp(-t / decay) * (1.0 if i < total else 0.0)
+
+
+def lowpassed_noise(rng, count, smooth):
+    """White noise through a one-pole low-pass (smooth 0..1, higher is duller)."""
+    out, y = [], 0.0
+    for _ in range(count):
+        y = smooth * y + (1 - smooth) * rng.uniform(-1, 1)
+        out.append(y)
+    peak = max(1e-9, max(abs(v) for v in out))
+    return [v / peak for v in out]
+
+
+def thump(seed, seconds, pitch, smooth, decay, level):
+    rng = random.Random(seed)
+    count = n(seconds)
+    noise = lowpassed_noise(rng, count, smooth)
+    out = []
+    for i in range(count):
+        t = i / RATE
+        body = math.sin(2 * math.pi * pitch * t * (1 - 0.3 * t / seconds))
+        out.append(level * env(i, count, 0.002, decay) * (0.6 * body + 0.4 * noise[i]))
+    return out
+
+
+def click(seed, seconds, pitch, level):
+    rng = random.Random(seed)
+    count = n(seconds)
+    out = []
+    for i in range(count):
+        t = i / RATE
+        ring = math.sin(2 * math.pi * pitch * t) * math.exp(-t / 0.012)
+        tick = rng.uniform(-1, 1) * math.exp(-t / 0.002)
+        out.append(level * (0.7 * ring + 0.3 * tick))
+    return out
+
+
+def hum(seed, seconds, base, wobble, level, attack=0.0, release=0.0, sweep=0.0):
+    """A motor: a few harmonics, a little noise, a slow pitch wobble; optional ramps and sweep."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    noise = lowpassed_noise(rng, count, 0.9)
+    out, phase = [], 0.0
+    for i in range(count):
+        t = i / RATE
+        frac = i / max(1, count - 1)
+        f = base * (1 + sweep * frac) * (1 + wobble * math.sin(2 * math.pi * 3 * t))
+        phase += 2 * math.pi * f / RATE
+        tone = math.sin(phase) + 0.5 * math.sin(2 * phase) + 0.25 * math.sin(3 * phase)
+        g = 1.0
+        if attack > 0:
+            g *= min(1.0, t / attack)
+        if release > 0:
+            g *= min(1.0, (seconds - t) / release)
+        out.append(level * g * (0.55 * tone / 1.75 + 0.15 * noise[i]))
+    return out
+
+
+def seamless(samples, fade):
+    """Crossfades the tail into the head so the clip loops without a click."""
+    k = n(fade)
+    body = samples[: len(samples) - k]
+    for i in range(k):
+        w = i / k
+        body[i] = body[i] * w + samples[len(samples) - k + i] * (1 - w)
+    return body
+
+
+def splash(seed, seconds, level):
+    rng = random.Random(seed)
+    count = n(seconds)
+    noise = lowpassed_noise(rng, count, 0.5)
+    return [level * env(i, count, 0.01, 0.12) * noise[i] for i in range(count)]
+
+
+def bubble(seed, seconds, pitch, level):
+    rng = random.Random(seed)
+    count = n(seconds)
+    out, phase = [], rng.uniform(0, math.pi)
+    for i in range(count):
+        t = i / RATE
+        f = pitch * (1 + 2.5 * t / seconds)  # a bubble's pitch rises as it closes
+        phase += 2 * math.pi * f / RATE
+        out.append(level * math.sin(phase) * math.exp(-t / (seconds / 4)) * min(1.0, t / 0.003))
+    return out
+
+
+def underwater(seed, seconds, level):
+    rng = random.Random(seed)
+    count = n(seconds)
+    noise = lowpassed_noise(rng, count, 0.985)
+    return [level * noise[i] for i in range(count)]
+
+
+# (category, sample name, crossFade, vB, vR, pB, pR, [(clip id, samples, vB, vR, pB, pR)])
+SAMPLES = [
+    ("Footsteps", "footstep", 0.1, 0.8, 2, 1, 60,
+     [("footstep-%d" % k, thump(100 + k, 0.12, 90 + 15 * k, 0.8, 0.03, 0.7), 1, 0, 1, 0) for k in range(1, 5)]),
+    ("Grab", "grab", 0.1, 1, 1.5, 1, 0,
+     [("grab-%d" % k, thump(200 + k, 0.14, 160 + 30 * k, 0.6, 0.035, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
+    ("Impacts", "impact", 0.1, 1, 3, 1, 100,
+     [("impact-%d" % k, thump(300 + k, 0.3, 60 + 20 * k, 0.85, 0.08, 0.9), 1, 0, 1, 0) for k in range(1, 4)]),
+    ("Doors", "door", 0.1, 0.9, 1, 1, 30,
+     [("door-1", thump(401, 0.45, 70, 0.9, 0.15, 0.8), 1, 0, 1, 0),
+      ("door-2", thump(402, 0.45, 55, 0.9, 0.18, 0.8), 1, 0, 1, 0)]),
+    ("Engine", "engine", 0.25, 0.8, 0, 1, 0,
+     [("engine-start", hum(501, 0.6, 40, 0.02, 0.7, attack=0.3, sweep=0.5), 1, 0, 1, 0),
+      ("engine-loop", seamless(hum(502, 1.1, 60, 0.02, 0.7), 0.1), 1, 0, 1, 0),
+      ("engine-stop", hum(503, 0.6, 60, 0.02, 0.7, release=0.5, sweep=-0.5), 1, 0, 1, 0)]),
+    ("Lever", "lever", 0.1, 0.9, 1, 1, 40,
+     [("lever-1", click(601, 0.08, 1800, 0.6), 1, 0, 1, 0),
+      ("lever-2", click(602, 0.08, 1500, 0.6), 1, 0, 1, 0)]),
+    ("Button", "button", 0.1, 0.9, 0, 1, 0,
+     [("button-1", click(701, 0.1, 1100, 0.6), 1, 0, 1, 0),
+      ("button-2", click(702, 0.1, 900, 0.6), 1, 0, 0.9, 0)]),
+    ("Servo", "servo", 0.15, 0.6, 0, 1, 0,
+     [("servo-start", hum(801, 0.3, 220, 0.01, 0.5, attack=0.15, sweep=0.3), 1, 0, 1, 0),
+      ("servo-loop", seamless(hum(802, 0.9, 290, 0.01, 0.5), 0.08), 1, 0, 1, 0),
+      ("servo-stop", hum(803, 0.3, 290, 0.01, 0.5, release=0.25, sweep=-0.3), 1, 0, 1, 0)]),
+    ("Water", "splash", 0.1, 1, 2, 1, 80,
+     [("splash-1", splash(901, 0.5, 0.8), 1, 0, 1, 0),
+      ("splash-2", splash(902, 0.5, 0.8), 1, 0, 1, 0)]),
+    ("Water", "bubbles", 0.1, 0.8, 2, 1, 100,
+     [("bubbles-%d" % k, bubble(1000 + k, 0.09, 300 + 120 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
+    ("Water", "underwater", 0.5, 0.5, 0, 1, 0,
+     [("underwater-loop", seamless(underwater(1101, 1.2, 0.5), 0.2), 1, 0, 1, 0)]),
+]
+
+
+def num(v):
+    """Numbers as the game writes them: whole values without a fraction, others as short as exact."""
+    return str(int(v)) if float(v) == int(v) else repr(float(v))
+
+
+def q(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def library_text():
+    out = ['{\n  "samples": [']
+    for si, (category, name, cross, vb, vr, pb, pr, clips) in enumerate(SAMPLES):
+        is_loop = any(c[0].rsplit("-", 1)[-1] in ("start", "loop", "stop") for c in clips)
+        lines = ["    {",
+                 '      "name": %s,' % q(name),
+                 '      "category": %s,' % q(category),
+                 '      "isSwitch": false,',
+                 '      "isLoop": %s,' % ("true" if is_loop else "false"),
+                 '      "crossFade": %s,' % num(cross),
+                 '      "clips": [']
+        for ci, (cid, _, cvb, cvr, cpb, cpr) in enumerate(clips):
+            lines += ["        {",
+                      '          "_id": %s,' % q(cid),
+                      '          "filename": %s,' % q(category + "/" + cid + ".wav"),
+                      '          "vB": %s,' % num(cvb),
+                      '          "vR": %s,' % num(cvr),
+                      '          "pB": %s,' % num(cpb),
+                      '          "pR": %s' % num(cpr),
+                      "        }" + ("," if ci + 1 < len(clips) else "")]
+        lines += ["      ],",
+                  '      "vB": %s,' % num(vb),
+                  '      "vR": %s,' % num(vr),
+                  '      "pB": %s,' % num(pb),
+                  '      "pR": %s' % num(pr),
+                  "    }" + ("," if si + 1 < len(SAMPLES) else "")]
+        out.append("\n" + "\n".join(lines))
+    out.append("\n  ]\n}\n")
+    return "".join(out)
+
+
+def main():
+    for category, _, _, _, _, _, _, clips in SAMPLES:
+        for cid, samples, *_ in clips:
+            write_wav(os.path.join(category, cid + ".wav"), samples)
+    with open(os.path.join(HERE, "library.txt"), "w", newline="\n") as f:
+        f.write(library_text())
+
+
+if __name__ == "__main__":
+    main()

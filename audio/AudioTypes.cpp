@@ -1,0 +1,146 @@
+#include "audio/AudioTypes.h"
+
+#include <string>
+#include <vector>
+
+#include "audio/AudioRouting.h"
+#include "audio/AudioSourcePool.h"
+#include "audio/CalculateAttenuation.h"
+#include "audio/FloppetAudio.h"
+#include "audio/Listener.h"
+#include "audio/RandomPlayback.h"
+#include "audio/SampleLibrary.h"
+#include "audio/Sound2.h"
+#include "audio/SoundLibrary.h"
+#include "audio/SoundLibrarySample.h"
+#include "audio/SoundSourcePool.h"
+#include "character/Floppet.h"
+#include "character/FloppetHooks.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Reflection.h"
+
+namespace {
+
+std::vector<std::string> ClipNames(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
+  std::vector<std::string> out;
+  for (const auto& c : clips) out.push_back(c ? c->AssetName() : std::string());
+  return out;
+}
+
+std::vector<std::shared_ptr<engine::AudioClip>> LoadClips(const std::vector<std::string>& names) {
+  std::vector<std::shared_ptr<engine::AudioClip>> out;
+  for (const auto& n : names) out.push_back(n.empty() ? nullptr : engine::AudioClip::Load(n));
+  return out;
+}
+
+const std::vector<std::string> kPoolIds = {"", "Impacts", "Environment"};
+
+}  // namespace
+
+void RegisterAudioGameTypes() {
+  auto& reg = engine::TypeRegistry::Instance();
+  reg.Register<AudioRouting>("AudioRouting")
+      .Field("footsteps", &AudioRouting::footsteps)
+      .Field("body", &AudioRouting::body)
+      .Field("grab", &AudioRouting::grab)
+      .Field("dialogue", &AudioRouting::dialogue)
+      .Field("tutorials", &AudioRouting::tutorials)
+      .Field("music", &AudioRouting::music)
+      .Field("ambience", &AudioRouting::ambience)
+      .Field("effects", &AudioRouting::effects)
+      .Field("physics", &AudioRouting::physics)
+      .Field("ambienceFX", &AudioRouting::ambienceFX);
+  reg.Register<SoundSourcePool>("SoundSourcePool");
+  reg.Register<CalculateAttenuation>("CalculateAttenuation")
+      .Field("falloffStart", &CalculateAttenuation::falloffStart)
+      .Field("falloffPower", &CalculateAttenuation::falloffPower)
+      .Field("lpStart", &CalculateAttenuation::lpStart)
+      .Field("lpPower", &CalculateAttenuation::lpPower)
+      .Field("spreadNear", &CalculateAttenuation::spreadNear)
+      .Field("spreadFar", &CalculateAttenuation::spreadFar)
+      .Field("spatialNear", &CalculateAttenuation::spatialNear)
+      .Field("spatialFar", &CalculateAttenuation::spatialFar)
+      .Method("Generate", &CalculateAttenuation::Generate);
+  reg.Register<Listener>("Listener")
+      .Field("originalParent", &Listener::originalParent)
+      .Field("transformOverride", &Listener::transformOverride);
+  reg.Register<AudioSourcePool>("AudioSourcePool")
+      .Field("poolId", &AudioSourcePool::poolId, kPoolIds)
+      .Field("template", &AudioSourcePool::templateName)
+      .Field("minItems", &AudioSourcePool::minItems)
+      .Field("maxItems", &AudioSourcePool::maxItems);
+  reg.Register<SoundLibrary>("SoundLibrary")
+      .Property("path", &SoundLibrary::Path, &SoundLibrary::SetPath)
+      .Field("isMain", &SoundLibrary::isMain);
+  reg.Register<SoundLibrarySample>("SoundLibrarySample")
+      .Field("category", &SoundLibrarySample::category)
+      .Field("vB", &SoundLibrarySample::vB)
+      .Field("vR", &SoundLibrarySample::vR)
+      .Field("pB", &SoundLibrarySample::pB)
+      .Field("pR", &SoundLibrarySample::pR)
+      .Field("crossFade", &SoundLibrarySample::crossFade)
+      .Property<std::vector<std::string>>(
+          "clips", [](const SoundLibrarySample& s) { return ClipNames(s.clips); },
+          [](SoundLibrarySample& s, const std::vector<std::string>& names) { s.clips = LoadClips(names); });
+  reg.Register<SampleLibrary>("SampleLibrary")
+      .Field("poolId", &SampleLibrary::poolId, kPoolIds)
+      .Field("levelDB", &SampleLibrary::levelDB)
+      .Field("maxVoices", &SampleLibrary::maxVoices)
+      .Field("maxVoicesPerEntity", &SampleLibrary::maxVoicesPerEntity)
+      .Field("blockTime", &SampleLibrary::blockTime)
+      .Field("dontBlockLouder", &SampleLibrary::dontBlockLouder)
+      .Field("rndVolumeMin", &SampleLibrary::rndVolumeMin)
+      .Field("rndVolumeMax", &SampleLibrary::rndVolumeMax)
+      .Field("rndPitchMin", &SampleLibrary::rndPitchMin)
+      .Field("rndPitchMax", &SampleLibrary::rndPitchMax)
+      .Field("compressorTresholdDB", &SampleLibrary::compressorTresholdDB)
+      .Field("compressorRate", &SampleLibrary::compressorRate)
+      .Field("unitImpact", &SampleLibrary::unitImpact)
+      .Field("unitVelocity", &SampleLibrary::unitVelocity)
+      .Field("volumeMix", &SampleLibrary::volumeMix, {"Lerp", "Max", "Impact", "Velocity"})
+      .Field("lerpImpactWeight", &SampleLibrary::lerpImpactWeight)
+      .Field("isSlide", &SampleLibrary::isSlide)
+      .Field("slideLibrary", &SampleLibrary::slideLibrary)
+      .Property<std::vector<std::string>>(
+          "clips", [](const SampleLibrary& s) { return ClipNames(s.clips); },
+          [](SampleLibrary& s, const std::vector<std::string>& names) { s.clips = LoadClips(names); })
+      .Field("clipsRms", &SampleLibrary::clipsRms);
+  reg.Register<Sound2>("Sound2")
+      .Field("group", &Sound2::group)
+      .Field("sample", &Sound2::sample)
+      .Field("useMaster", &Sound2::useMaster)
+      .Property<std::string>(
+          "currentChoice", [](const Sound2& s) { return std::string(1, static_cast<char>(s.currentChoice)); },
+          [](Sound2& s, const std::string& v) { s.currentChoice = v.empty() ? u'A' : static_cast<char16_t>(v[0]); })
+      .Field("startOnLoad", &Sound2::startOnLoad)
+      .Property<int>(
+          "channel", [](const Sound2& s) { return static_cast<int>(s.Channel()); },
+          [](Sound2& s, const int& v) { s.SetChannel(v); })
+      .Field("rtVolume", &Sound2::rtVolume)
+      .Field("rtPitch", &Sound2::rtPitch)
+      .Field("baseVolume", &Sound2::baseVolume)
+      .Field("basePitch", &Sound2::basePitch)
+      .Field("maxDistance", &Sound2::maxDistance)
+      .Field("falloffStart", &Sound2::falloffStart)
+      .Field("falloffPower", &Sound2::falloffPower)
+      .Field("lpStart", &Sound2::lpStart)
+      .Field("lpPower", &Sound2::lpPower)
+      .Field("spreadNear", &Sound2::spreadNear)
+      .Field("spreadFar", &Sound2::spreadFar)
+      .Field("spatialNear", &Sound2::spatialNear)
+      .Field("spatialFar", &Sound2::spatialFar);
+  reg.Register<RandomPlayback>("RandomPlayback")
+      .Field("minDelay", &RandomPlayback::minDelay)
+      .Field("maxDelay", &RandomPlayback::maxDelay);
+  reg.Register<FloppetAudio>("FloppetAudio")
+      .Field("grab", &FloppetAudio::grab)
+      .Field("underwater", &FloppetAudio::underwater)
+      .Field("underwaterBubble", &FloppetAudio::underwaterBubble);
+
+  // The figure calls this when its head is set up: its sound component, with its emitters.
+  FloppetHooks::attachHead = [](Floppet& figure, engine::Object& /*head*/) {
+    FloppetAudio* audio = figure.GetObject().GetComponentInChildren<FloppetAudio>(true);
+    if (!audio) audio = &figure.GetObject().AddComponent<FloppetAudio>();
+    audio->EnsureEmitters();
+  };
+}

@@ -1,0 +1,96 @@
+#include "audio/FloppetAudio.h"
+
+#include "audio/Sound2.h"
+#include "character/CollisionSensor.h"
+#include "character/Ragdoll.h"
+#include "engine/math/Random.h"
+#include "engine/scene/Engine.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetReplaySeam.h"
+#include "multiplayer/NetStream.h"
+
+namespace {
+
+Ragdoll* FindRagdoll(engine::Object& self) {
+  // The component sits on the figure's root or below it; the ragdoll is among the root's
+  // descendants.
+  for (engine::Object* o = &self; o; o = o->Parent())
+    if (Ragdoll* r = o->GetComponentInChildren<Ragdoll>()) return r;
+  return nullptr;
+}
+
+engine::Ref<Sound2> MakeEmitter(engine::Object& parent, const char* name, const char* sampleName, AudioChannel channel) {
+  engine::Object& o = engine::Engine::Instance().CreateObject(name, &parent);
+  Sound2& s = o.AddComponent<Sound2>();
+  s.group = "Floppet";
+  s.sample = sampleName;
+  s.SetChannel(static_cast<int32_t>(channel));
+  return engine::Ref<Sound2>(&s);
+}
+
+}  // namespace
+
+void FloppetAudio::EnsureEmitters() {
+  if (!grab) grab = MakeEmitter(GetObject(), "GrabSound", "grab", AudioChannel::Grab);
+  if (!underwater) underwater = MakeEmitter(GetObject(), "UnderwaterSound", "underwater", AudioChannel::Body);
+  if (!underwaterBubble) underwaterBubble = MakeEmitter(GetObject(), "BubbleSound", "bubbles", AudioChannel::Body);
+}
+
+void FloppetAudio::PlayGrab(const engine::Vector3& position) {
+  Sound2* s = grab.Get();
+  if (!s) return;
+  auto& rng = engine::Random::Shared();
+  const float volume = rng.Range(kGrabVolumeMin, kGrabVolumeMax);
+  const float pitch = rng.Range(kGrabPitchMin, kGrabPitchMax);
+  s->PlayOneShot(position, volume, pitch, 0);
+}
+
+engine::Vector3 FloppetAudio::HandPosition(bool rightHand) const {
+  const CollisionSensor* hand = (rightHand ? right_ : left_).Get();
+  return hand ? hand->GetTransform().Position() : GetTransform().Position();
+}
+
+void FloppetAudio::OnGrab(bool rightHand) {
+  PlayGrab(HandPosition(rightHand));
+  Multiplayer::NetIdentity* id = identity.Get();
+  if (!id || evtGrab == 0) return;
+  if (!Multiplayer::NetGame::isServer && !Multiplayer::NetReplaySeam::isRecording) return;
+  id->BeginEvent(evtGrab).Write(rightHand);
+  id->EndEvent();
+}
+
+void FloppetAudio::OnGrabEvent(Multiplayer::NetStream& stream) { PlayGrab(HandPosition(stream.ReadBool())); }
+
+void FloppetAudio::Subscribe(CollisionSensor* hand, bool rightHand) {
+  if (!hand) return;
+  (rightHand ? right_ : left_) = hand;
+  engine::Ref<FloppetAudio> self(this);
+  const uint64_t token = hand->onGrabTap.Subscribe(
+      [self, rightHand](engine::Object*, engine::Vector3, const engine::PhysicsMaterial*, engine::Vector3) {
+        if (FloppetAudio* me = self.Get()) me->OnGrab(rightHand);
+      });
+  subscriptions_.push_back({engine::Ref<CollisionSensor>(hand), token});
+}
+
+void FloppetAudio::OnFirstFrame() {
+  // Not a replicated behaviour: the event is registered now, so its id follows the order in
+  // which components register on the player's identity.
+  if (auto* id = GetObject().GetComponentInParent<Multiplayer::NetIdentity>()) {
+    identity = id;
+    engine::Ref<FloppetAudio> self(this);
+    evtGrab = id->RegisterEvent([self](Multiplayer::NetStream& stream) {
+      if (FloppetAudio* me = self.Get()) me->OnGrabEvent(stream);
+    });
+  }
+  Ragdoll* ragdoll = FindRagdoll(GetObject());
+  if (!ragdoll) return;
+  Subscribe(ragdoll->partLeftHand.sensor.Get(), false);
+  Subscribe(ragdoll->partRightHand.sensor.Get(), true);
+}
+
+void FloppetAudio::OnDestroyed() {
+  for (auto& s : subscriptions_)
+    if (CollisionSensor* c = s.sensor.Get()) c->onGrabTap.Unsubscribe(s.token);
+  subscriptions_.clear();
+}

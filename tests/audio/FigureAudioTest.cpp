@@ -1,0 +1,214 @@
+// The listener on real figures (made from the checked-in template) and the figure's grab sound.
+#include <gtest/gtest.h>
+
+#include "audio/AudioRouting.h"
+#include "audio/AudioTypes.h"
+#include "audio/FloppetAudio.h"
+#include "audio/Listener.h"
+#include "audio/Sound2.h"
+#include "audio/SoundSample.h"
+#include "audio/SoundSourcePool.h"
+#include "character/CollisionSensor.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "tests/audio/AudioFixture.h"
+#include "tests/character/FigureFixture.h"
+#include "tests/support/ExpectNear.h"
+#include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetScope.h"
+#include "multiplayer/NetStream.h"
+
+using engine::Object;
+using engine::Vector3;
+using floppet_test::ExpectNear;
+
+namespace {
+
+class FigureAudio : public figure_test::FigureTest {
+ protected:
+  static engine::AudioEngineOptions Offline() {
+    engine::AudioEngineOptions o;
+    o.offline = true;
+    return o;
+  }
+  engine::AudioSystem audio{Offline(), &engine};
+
+  void SetUp() override {
+    FigureTest::SetUp();
+    engine::Log::SetEcho(false);
+    RegisterAudioGameTypes();
+    home = &engine.CreateObject("Cameras");
+    Object& l = engine.CreateObject("Listener", home);
+    listener = &l.AddComponent<Listener>();
+  }
+  Object& Head(Floppet& f) { return *f.ragdoll->partHead.transform; }
+  Object* home = nullptr;
+  Listener* listener = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FigureAudio, ListenerFollowsTheHeads) {
+  EXPECT_EQ(Listener::instance.Get(), listener);
+  EXPECT_TRUE(listener->GetObject().GetComponent<engine::AudioListener>()) << "the engine's ear rides along";
+  EXPECT_EQ(listener->originalParent.Get(), home);
+  Floppet& a = Make();
+  Floppet& b = Make();
+  b.GetObject().GetTransform().SetPosition(Vector3(4, 0, 2));
+  engine.Frame();
+
+  listener->AddFloppet(a);
+  EXPECT_EQ(listener->GetObject().Parent(), &Head(a)) << "one ear: rides on it";
+  ExpectNear(listener->GetTransform().LocalPosition(), Vector3::zero());
+
+  listener->AddFloppet(b);
+  EXPECT_EQ(listener->GetObject().Parent(), home) << "two ears: back home";
+  engine.Frame();
+  const Vector3 mid = (Head(a).GetTransform().Position() + Head(b).GetTransform().Position()) * 0.5f;
+  ExpectNear(listener->GetTransform().Position(), mid, 1e-4f);
+
+  listener->RemoveFloppet(a);
+  EXPECT_EQ(listener->GetObject().Parent(), &Head(b));
+  listener->RemoveFloppet(b);
+  EXPECT_EQ(listener->GetObject().Parent(), home) << "no ears: back under the parent it started with";
+
+  // An ear destroyed with its figure is dropped on the next update.
+  listener->AddFloppet(a);
+  listener->AddFloppet(b);
+  engine.DestroyImmediate(b.GetObject());
+  listener->UpdateHierarchy();
+  EXPECT_EQ(listener->earList.size(), 1u);
+  EXPECT_EQ(listener->GetObject().Parent(), &Head(a));
+}
+
+TEST_F(FigureAudio, PinnedListenerIgnoresTheEarsUntilReleased) {
+  Floppet& a = Make();
+  Object& camera = engine.CreateObject("CustomizationCamera");
+  camera.GetTransform().SetPosition(Vector3(0, 5, -3));
+  listener->OverrideTransform(camera);
+  EXPECT_TRUE(listener->transformOverride);
+  EXPECT_EQ(listener->GetObject().Parent(), &camera);
+  listener->AddFloppet(a);
+  engine.Frame();
+  EXPECT_EQ(listener->GetObject().Parent(), &camera);
+  ExpectNear(listener->GetTransform().Position(), Vector3(0, 5, -3), 1e-5f);
+  listener->EndTransfromOverride();
+  EXPECT_EQ(listener->GetObject().Parent(), &Head(a));
+  // The screen-effects director's way: clear the flag, then update.
+  listener->OverrideTransform(camera);
+  listener->transformOverride = false;
+  listener->UpdateHierarchy();
+  EXPECT_EQ(listener->GetObject().Parent(), &Head(a));
+}
+
+TEST_F(FigureAudio, GrabTapPlaysTheGrabSoundAtThatHand) {
+  Object& root = engine.CreateObject("Audio");
+  root.AddComponent<AudioRouting>();
+  engine.CreateObject("Pool", &root).AddComponent<SoundSourcePool>();
+  Floppet& f = Make();
+  FloppetAudio* sounds = f.GetObject().GetComponentInChildren<FloppetAudio>();
+  ASSERT_TRUE(sounds) << "the head hook gives every figure its sounds";
+  ASSERT_TRUE(sounds->grab && sounds->underwater && sounds->underwaterBubble);
+  EXPECT_EQ(sounds->grab->sample, "grab");
+  EXPECT_EQ(sounds->grab->Channel(), AudioChannel::Grab);
+  auto sample = std::make_shared<SoundLibrary::SerializedSample>();
+  sample->name = "grab";
+  sample->AddClip("Grab/grab-1.wav", "grab-1", nullptr, audiotest::Tone("grab-1", 900, 0.3f));
+  sample->loaded = true;
+  sounds->grab->SetSample(sample);
+  engine.Frame();  // first frame: the hands are subscribed
+
+  auto playing = [] {
+    std::vector<engine::AudioSource*> out;
+    for (engine::AudioSource* s : engine::AudioSource::All())
+      if (s->IsPlaying() && s->Clip() && s->Clip()->Name() == "grab-1") out.push_back(s);
+    return out;
+  };
+  for (CollisionSensor* hand : {f.ragdoll->partLeftHand.sensor.Get(), f.ragdoll->partRightHand.sensor.Get()}) {
+    ASSERT_TRUE(hand);
+    for (int i = 0; i < 12; ++i) {
+      Object& handObject = hand->GetObject();
+      hand->onGrabTap.Invoke(&handObject, Vector3(), nullptr, Vector3());
+      auto now = playing();
+      ASSERT_EQ(now.size(), 1u);
+      engine::AudioSource* s = now[0];
+      EXPECT_GE(s->Volume(), 0.5f);
+      EXPECT_LE(s->Volume(), 1.5f);
+      EXPECT_GE(s->Pitch(), 0.95f);
+      EXPECT_LE(s->Pitch(), 1.05f);
+      ExpectNear(s->GetTransform().Position(), handObject.GetTransform().Position(), 1e-4f);
+      s->Stop();
+    }
+  }
+  // Gone with its figure: the sensors no longer call it.
+  engine.DestroyImmediate(*sounds);
+  EXPECT_TRUE(f.ragdoll->partLeftHand.sensor->onGrabTap.Empty()) << "unsubscribed";
+  EXPECT_TRUE(f.ragdoll->partRightHand.sensor->onGrabTap.Empty());
+  f.ragdoll->partLeftHand.sensor->onGrabTap.Invoke(nullptr, Vector3(), nullptr, Vector3());
+  EXPECT_TRUE(playing().empty());
+}
+
+// On the host each grab is raised on the player's identity; a peer that receives the frame's
+// events plays the grab at the same hand. Offline (neither host nor recording) nothing is sent.
+TEST_F(FigureAudio, HostRaisesTheGrabEventAndReceiversPlayIt) {
+  Object& audioRoot = engine.CreateObject("Audio");
+  audioRoot.AddComponent<AudioRouting>();
+  engine.CreateObject("Pool", &audioRoot).AddComponent<SoundSourcePool>();
+  Object& scopeObject = engine.CreateObject("Players");
+  auto& scope = scopeObject.AddComponent<Multiplayer::NetScope>();
+  scope.netId = 3;
+  Object& player = engine.CreateObject("Player", &scopeObject);
+  player.AddComponent<Multiplayer::NetIdentity>().sceneId = 1;
+  Floppet& f = Make();
+  f.GetObject().SetParent(&player, true);
+  scope.StartNetwork(true);
+  FloppetAudio* sounds = f.GetObject().GetComponentInChildren<FloppetAudio>();
+  ASSERT_TRUE(sounds);
+  auto sample = std::make_shared<SoundLibrary::SerializedSample>();
+  sample->name = "grab";
+  sample->AddClip("Grab/grab-1.wav", "grab-1", nullptr, audiotest::Tone("grab-1", 900, 0.3f));
+  sample->loaded = true;
+  sounds->grab->SetSample(sample);
+  engine.Frame();
+  ASSERT_NE(sounds->evtGrab, 0u);
+  auto stopAll = [] {
+    for (engine::AudioSource* s : engine::AudioSource::All()) s->Stop();
+  };
+  auto grabAt = [](const Vector3& where) {
+    for (engine::AudioSource* s : engine::AudioSource::All())
+      if (s->IsPlaying() && s->Clip() && s->Clip()->Name() == "grab-1" &&
+          Vector3::Distance(s->GetTransform().Position(), where) < 1e-3f)
+        return true;
+    return false;
+  };
+  const Vector3 right = f.ragdoll->partRightHand.transform->GetTransform().Position();
+  const Vector3 left = f.ragdoll->partLeftHand.transform->GetTransform().Position();
+  ASSERT_GT(Vector3::Distance(left, right), 0.1f);
+
+  // Offline: the sound, no event.
+  f.ragdoll->partRightHand.sensor->onGrabTap.Invoke(nullptr, Vector3(), nullptr, Vector3());
+  EXPECT_TRUE(grabAt(right));
+  EXPECT_EQ(scope.eventStream, nullptr);
+  stopAll();
+
+  // Host: the event carries the hand.
+  Multiplayer::NetGame::isServer = true;
+  f.ragdoll->partRightHand.sensor->onGrabTap.Invoke(nullptr, Vector3(), nullptr, Vector3());
+  ASSERT_NE(scope.eventStream, nullptr);
+  scope.CollectFrame(5, 5);
+  Multiplayer::NetStream* events = nullptr;
+  {
+    std::lock_guard lock(scope.frames.framesLock);
+    ASSERT_EQ(scope.frames.eventQueue.size(), 1u);
+    events = scope.frames.eventQueue.front().stream;
+  }
+  stopAll();
+  Multiplayer::NetGame::isServer = false;
+  Multiplayer::NetGame::isClient = true;
+  events->Seek(0);
+  scope.DeliverEvents(*events);
+  EXPECT_TRUE(grabAt(right)) << "the receiver plays the right hand's grab";
+  EXPECT_FALSE(grabAt(left));
+  EXPECT_EQ(scope.eventStream, nullptr) << "a receiver does not raise it again";
+}
