@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 #include "multiplayer/NetVector3.h"
 
 using namespace Multiplayer;
@@ -63,10 +64,12 @@ struct Frames {
 
   NetStream* Collect(const std::vector<Pose>& poses) const {
     NetStream* s = NetStream::AllocStream(0);
+    NetStreamWriter w(*s);
     for (const Pose& p : poses) {
-      pos.CollectState(*s, p.position);
-      rot.CollectState(*s, p.rotation);
+      pos.CollectState(w, p.position);
+      rot.CollectState(w, p.rotation);
     }
+    w.Finish();
     return s;
   }
 
