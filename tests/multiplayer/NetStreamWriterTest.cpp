@@ -188,6 +188,28 @@ TEST(NetStreamWriter, BuffersItDoesNotOwnAloneKeepTheirOtherBits) {
   }
   EXPECT_EQ(Bits(*framedView), Bits(*directView));
   EXPECT_EQ(Bits(*twin), Bits(*master));
+
+  // A sub-stream's view appended to past its own end: its master's bits after the field stay.
+  auto container = []() {
+    StreamPtr inner = Fresh(), outer = Fresh();
+    for (int i = 0; i < 20; ++i) inner->Write(static_cast<uint8_t>(i));
+    outer->WriteStream(inner.get());
+    outer->WriteWide(0x1FFFFFFFFFFFFFFull, 57);
+    outer->WriteWide(0x1FFFFFFFFFFFFFFull, 57);
+    outer->Seek(0);
+    return outer;
+  };
+  StreamPtr directOuter = container(), framedOuter = container();
+  StreamPtr directSub(directOuter->ReadStream(false)), framedSub(framedOuter->ReadStream(false));
+  directSub->Seek(directSub->LengthBits());
+  framedSub->Seek(framedSub->LengthBits());
+  directSub->WriteWide(0x5, 3);
+  {
+    NetStreamWriter w(*framedSub);
+    w.WriteWide(0x5, 3);
+  }
+  const int all = 8 * static_cast<int>(directOuter->GetOriginalBuffer()->size());
+  EXPECT_EQ(BitsOf(*framedOuter, 0, all), BitsOf(*directOuter, 0, all));
 }
 
 TEST(NetStreamWriter, FinishHandsTheCursorBack) {
