@@ -115,27 +115,20 @@ void BM_RawCopyBaseline(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(out.size());
 }
 
-void BM_EncodeFull(benchmark::State& state) {
+/// Encodes the current frame with `collect` (one of Frames' two ways) on every iteration.
+void EncodeFull(benchmark::State& state, NetStream* (Frames::*collect)(const std::vector<Pose>&) const) {
   const Frames& f = Data();
   int bytes = 0;
   for (auto _ : state) {
-    NetStream* s = f.Collect(f.current);
+    NetStream* s = (f.*collect)(f.current);
     bytes = s->UseBuffedSize();
     s->Release();
   }
   state.counters["bytes"] = bytes;
 }
 
-void BM_EncodeFullDirect(benchmark::State& state) {
-  const Frames& f = Data();
-  int bytes = 0;
-  for (auto _ : state) {
-    NetStream* s = f.CollectDirect(f.current);
-    bytes = s->UseBuffedSize();
-    s->Release();
-  }
-  state.counters["bytes"] = bytes;
-}
+void BM_EncodeFull(benchmark::State& state) { EncodeFull(state, &Frames::Collect); }
+void BM_EncodeFullDirect(benchmark::State& state) { EncodeFull(state, &Frames::CollectDirect); }
 
 void BM_DecodeFull(benchmark::State& state) {
   Frames& f = Data();

@@ -27,23 +27,15 @@ struct Field {
   int bits;
 };
 
-void WriteTo(NetStream& s, const Field& f) {
+/// The field through the stream's or the writer's own method of that kind.
+template <typename Out>
+void WriteTo(Out& s, const Field& f) {
   switch (f.kind) {
     case Kind::Bool: s.Write(f.value != 0); break;
     case Kind::Unsigned: s.Write(static_cast<uint32_t>(f.value), static_cast<uint16_t>(f.bits)); break;
     case Kind::Signed: s.Write(static_cast<int32_t>(f.value), static_cast<uint16_t>(f.bits)); break;
     case Kind::Wide: s.WriteWide(f.value, f.bits); break;
     case Kind::High: s.WriteHigh(f.value, f.bits); break;
-  }
-}
-
-void WriteTo(NetStreamWriter& w, const Field& f) {
-  switch (f.kind) {
-    case Kind::Bool: w.Write(f.value != 0); break;
-    case Kind::Unsigned: w.Write(static_cast<uint32_t>(f.value), static_cast<uint16_t>(f.bits)); break;
-    case Kind::Signed: w.Write(static_cast<int32_t>(f.value), static_cast<uint16_t>(f.bits)); break;
-    case Kind::Wide: w.WriteWide(f.value, f.bits); break;
-    case Kind::High: w.WriteHigh(f.value, f.bits); break;
   }
 }
 
