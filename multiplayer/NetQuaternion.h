@@ -78,7 +78,7 @@ class NetQuaternionEncoder {
   NetQuaternionEncoder(uint16_t fullBits, uint16_t deltaSmall, uint16_t deltaLarge)
       : fullBits(fullBits), deltaSmall(deltaSmall), deltaLarge(deltaLarge) {}
 
-  void CollectState(NetStream& stream, const engine::Quaternion& value) const { CollectFull(stream, value); }
+  void CollectState(NetStream& stream, const engine::Quaternion& value) const;
   /// The same bits through a writer that holds the cursor across a frame.
   void CollectState(NetStreamWriter& writer, const engine::Quaternion& value) const { CollectFull(writer, value); }
   engine::Quaternion ApplyState(NetStream& state) const;
@@ -92,9 +92,8 @@ class NetQuaternionEncoder {
 
  private:
   NetQuaternion ReadBase(NetStream* state0) const;
-  /// The full state into `out`, a NetStream or a NetStreamWriter.
-  template <typename Out>
-  [[gnu::always_inline]] void CollectFull(Out& out, const engine::Quaternion& value) const;
+  /// The full state through a frame writer.
+  [[gnu::always_inline]] void CollectFull(NetStreamWriter& out, const engine::Quaternion& value) const;
 };
 
 // ---- Inline hot path ------------------------------------------------------------------------
@@ -159,8 +158,13 @@ inline void NetQuaternion::Write(NetStream& stream) const {
 // Always inline, as a position's: the selection, quantising and writing of one rotation.
 // Narrow fields are quantised, masked and packed in one go, after the selector: the bits of
 // Quantize(value) written by NetQuaternion::Write.
-template <typename Out>
-[[gnu::always_inline]] inline void NetQuaternionEncoder::CollectFull(Out& out, const engine::Quaternion& value) const {
+// Straight to a stream: the packed fields of the quantised value. Through the stream's own
+// window writer, which keeps its cursor in memory, this is quicker than packing from the top.
+[[gnu::flatten, gnu::always_inline]] inline void NetQuaternionEncoder::CollectState(NetStream& stream, const engine::Quaternion& value) const {
+  NetQuaternion::Quantize(value, fullBits).Write(stream);
+}
+
+[[gnu::always_inline]] inline void NetQuaternionEncoder::CollectFull(NetStreamWriter& out, const engine::Quaternion& value) const {
   const uint16_t bits = fullBits;
   if (static_cast<unsigned>(bits - 1) < unsigned{NetFloatDetail::kPackedFieldBits}) {
     const NetQuaternion::Kept k = NetQuaternion::SmallestThree(value);

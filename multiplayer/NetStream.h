@@ -166,10 +166,6 @@ class NetStream {
   /// The widest field WriteWide and ReadWide take: a window of 64 bits less the 7 a cursor
   /// inside a byte may need.
   static constexpr int kWideBits = 57;
-  /// The top n (0..57) bits of `high`, whose other bits must be zero: WriteWide(high >> (64 - n),
-  /// n). Encoders that pack their fields from the top of a value write them with this, the
-  /// same way to a stream and to a NetStreamWriter.
-  void WriteHigh(uint64_t high, int n) { WriteWide(static_cast<unsigned>(n - 1) < 64u ? high >> (64 - n) : 0, n); }
   void Write(uint8_t b);
   void WriteMsgId(NetMsgId id);
   /// Signed two-tier: bit 1 + `bitsmall` bits when x fits them, else bit 0 + `bitlarge` bits.

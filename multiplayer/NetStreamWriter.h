@@ -47,7 +47,8 @@ class NetStreamWriter {
     Adopt(WriteThrough(*stream, at, used, finished, x, n));
   }
   /// The top n (0..57) bits of `high`, whose other bits must be zero (they would land on the
-  /// next field), as NetStream::WriteHigh.
+  /// next field): WriteWide(high >> (64 - n), n). Encoders that pack their fields from the top
+  /// of a value write them with this.
   void WriteHigh(uint64_t high, int n) {
     if (static_cast<unsigned>(n - 1) < unsigned{kWindowFieldBits} && at < windowEnd) [[likely]] {
       Place(high, n);

@@ -70,7 +70,7 @@ class NetVector3Encoder {
   NetVector3 Quantize(const engine::Vector3& value) const { return NetVector3::Quantize(value, range, fullBits); }
   engine::Vector3 Dequantize(const NetVector3& value) const { return value.Dequantize(range); }
 
-  void CollectState(NetStream& stream, const engine::Vector3& value) const { CollectFull(stream, value); }
+  void CollectState(NetStream& stream, const engine::Vector3& value) const;
   /// The same bits through a writer that holds the cursor across a frame.
   void CollectState(NetStreamWriter& writer, const engine::Vector3& value) const { CollectFull(writer, value); }
   engine::Vector3 ApplyState(NetStream& state) const;
@@ -89,9 +89,8 @@ class NetVector3Encoder {
 
  private:
   NetVector3 ReadBase(NetStream* state0) const;
-  /// The full state into `out`, a NetStream or a NetStreamWriter.
-  template <typename Out>
-  [[gnu::always_inline]] void CollectFull(Out& out, const engine::Vector3& value) const;
+  /// The full state through a frame writer.
+  [[gnu::always_inline]] void CollectFull(NetStreamWriter& out, const engine::Vector3& value) const;
 };
 
 // ---- Inline hot path ------------------------------------------------------------------------
@@ -120,8 +119,13 @@ inline void NetVector3::Write(NetStream& stream) const {
 // next body's division starts while this one is still being written. Narrow fields are
 // quantised, masked and packed in one go (NetFloat::QuantizeHigh3): the bits of Quantize(value)
 // written by NetVector3::Write.
-template <typename Out>
-[[gnu::always_inline]] inline void NetVector3Encoder::CollectFull(Out& out, const engine::Vector3& value) const {
+// Straight to a stream: the packed fields of the quantised value. Through the stream's own
+// window writer, which keeps its cursor in memory, this is quicker than packing from the top.
+[[gnu::flatten, gnu::always_inline]] inline void NetVector3Encoder::CollectState(NetStream& stream, const engine::Vector3& value) const {
+  Quantize(value).Write(stream);
+}
+
+[[gnu::always_inline]] inline void NetVector3Encoder::CollectFull(NetStreamWriter& out, const engine::Vector3& value) const {
   const uint16_t bits = fullBits;
   if (static_cast<unsigned>(bits - 1) < unsigned{NetFloatDetail::kPackedFieldBits}) {
     out.WriteHigh(NetFloat::QuantizeHigh3(value.x, value.y, value.z, range, bits), 3 * bits);

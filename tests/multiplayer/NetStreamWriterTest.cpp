@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "multiplayer/NetStream.h"
@@ -35,7 +36,11 @@ void WriteTo(Out& s, const Field& f) {
     case Kind::Unsigned: s.Write(static_cast<uint32_t>(f.value), static_cast<uint16_t>(f.bits)); break;
     case Kind::Signed: s.Write(static_cast<int32_t>(f.value), static_cast<uint16_t>(f.bits)); break;
     case Kind::Wide: s.WriteWide(f.value, f.bits); break;
-    case Kind::High: s.WriteHigh(f.value, f.bits); break;
+    case Kind::High:
+      // The stream has no top-aligned write; its equivalent is the wide write of the top bits.
+      if constexpr (std::is_same_v<Out, NetStream>) s.WriteWide(f.bits > 0 && f.bits <= 64 ? f.value >> (64 - f.bits) : 0, f.bits);
+      else s.WriteHigh(f.value, f.bits);
+      break;
   }
 }
 
