@@ -5,6 +5,7 @@
 // Every read consumes exactly the bits the matching write produced.
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 #include "multiplayer/NetBits.h"
 #include "multiplayer/NetStream.h"
@@ -13,23 +14,42 @@ namespace Multiplayer {
 
 namespace NetFloatDetail {
 
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+/// The widest field of which three and a two-bit prefix pack into one write of at most 56 bits,
+/// which with a cursor inside a byte still fits a 64-bit window (2 + 3 x 18 = 56).
+inline constexpr int kPackedFieldBits = 18;
+
 /// 2^(bits-1) for every width 0..32 (0.5 for width 0) and the clamp bounds of a field of that
 /// width, made at compile time: quantising is on the path of every replicated value, and
 /// powers of two are exact, so these are the very values ldexp gives at run time.
 struct Scales {
   float scale[33] = {};
   double lo[33] = {}, hi[33] = {};
-  /// The bounds in single precision, exact up to 24 bits (where the lane clamp uses them).
-  float flo[33] = {}, fhi[33] = {};
+  /// The scale and the bounds in single precision in every lane (the bounds exact up to 24 bits,
+  /// where the lane clamp uses them), and the mask of a field's bits in every lane, so a lane
+  /// operation takes them straight from the table.
+  Lanes vscale[33] = {}, vlo[33] = {}, vhi[33] = {};
+  IntLanes vmask[33] = {};
+  /// 2^(64 - k * bits) for k = 1, 2, 3 and bits up to kPackedFieldBits: multiplying a field by
+  /// these places it k fields down from the top of a 64-bit value.
+  uint64_t high[kPackedFieldBits + 1][3] = {};
   constexpr Scales() {
     double p = 0.5;
     for (int bits = 0; bits <= 32; ++bits, p *= 2.0) {
       scale[bits] = static_cast<float>(p);
       lo[bits] = -p;
       hi[bits] = p - 1.0;
-      flo[bits] = static_cast<float>(-p);
-      fhi[bits] = static_cast<float>(p - 1.0);
+      const float s = static_cast<float>(p), l = static_cast<float>(-p), h = static_cast<float>(p - 1.0);
+      vscale[bits] = Lanes{s, s, s, s};
+      vlo[bits] = Lanes{l, l, l, l};
+      vhi[bits] = Lanes{h, h, h, h};
+      const int32_t m = static_cast<int32_t>((uint64_t{1} << bits) - 1);
+      vmask[bits] = IntLanes{m, m, m, m};
     }
+    for (int bits = 1; bits <= kPackedFieldBits; ++bits)
+      for (int k = 0; k < 3; ++k) high[bits][k] = uint64_t{1} << (64 - (k + 1) * bits);
   }
 };
 
@@ -61,29 +81,27 @@ class NetFloat {
   /// scalar quotient).
   static Quantized3 Quantize3(float a, float b, float c, float range, uint16_t bits) {
     NetBits::CheckBitCount(bits);
-    typedef float Lanes __attribute__((vector_size(16)));
-    const float scale = NetFloatDetail::kScales.scale[bits];
-    const Lanes v = {a, b, c, 0.0f};
-    const Lanes r = {range, range, range, 1.0f};
-    const Lanes f = v / r * scale;
     if (bits <= 24) {
-      // Both bounds are exact floats up to 24 bits, so comparing in float orders exactly as in
-      // double, and the three clamps run as lanes too, without a branch: not a number becomes 0,
-      // then the bounds (whole numbers, so truncating a clamped lane equals clamping the
-      // truncated value), then one truncating conversion. Every clamped lane fits an int32.
-      typedef int32_t Ints __attribute__((vector_size(16)));
-      const float flo = NetFloatDetail::kScales.flo[bits], fhi = NetFloatDetail::kScales.fhi[bits];
-      const Lanes vlo = {flo, flo, flo, flo}, vhi = {fhi, fhi, fhi, fhi};
-      const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
-      Lanes g = f == f ? f : zero;
-      g = g < vlo ? vlo : g;
-      g = g > vhi ? vhi : g;
-      const Ints i = __builtin_convertvector(g, Ints);
+      const NetFloatDetail::IntLanes i = QuantizeLanes(a, b, c, range, bits);
       return {i[0], i[1], i[2]};
     }
+    const NetFloatDetail::Lanes f = ScaleLanes(a, b, c, range, bits);
     const double lo = NetFloatDetail::kScales.lo[bits];
     const double hi = NetFloatDetail::kScales.hi[bits];
     return {Clamp(f[0], lo, hi), Clamp(f[1], lo, hi), Clamp(f[2], lo, hi)};
+  }
+  /// The three quantised values as three fields of `bits` (1..kPackedFieldBits) bits each,
+  /// two's complement, packed from bit 63 downward in the order a, b, c; the bits below them are
+  /// zero. Writing the top 3 * bits bits writes exactly what writing each value of Quantize3 in
+  /// `bits` bits does.
+  static uint64_t QuantizeHigh3(float a, float b, float c, float range, uint16_t bits) {
+    if (bits < 1 || bits > NetFloatDetail::kPackedFieldBits) throw std::logic_error("Bit count out of range");
+    const NetFloatDetail::IntLanes i = QuantizeLanes(a, b, c, range, bits) & NetFloatDetail::kScales.vmask[bits];
+    // Fields of up to 18 bits times powers of two that place them: no product overflows, and
+    // a multiplication by a table entry is cheaper than a shift by a computed count.
+    const uint64_t* high = NetFloatDetail::kScales.high[bits];
+    return static_cast<uint32_t>(i[0]) * high[0] + static_cast<uint32_t>(i[1]) * high[1] +
+           static_cast<uint32_t>(i[2]) * high[2];
   }
   /// value * range / 2^(bits-1).
   static float Dequantize(int32_t value, float range, uint16_t bits) {
@@ -104,6 +122,25 @@ class NetFloat {
   int CalculateMaxDeltaSizeInBits() const;
 
  private:
+  /// value / range * 2^(bits-1) in three lanes (the fourth is unused), bits 0..32.
+  static NetFloatDetail::Lanes ScaleLanes(float a, float b, float c, float range, uint16_t bits) {
+    const NetFloatDetail::Lanes v = {a, b, c, 0.0f};
+    const NetFloatDetail::Lanes r = {range, range, range, range};
+    return v / r * NetFloatDetail::kScales.vscale[bits];
+  }
+  /// The quantised values in three lanes, bits 0..24. Both bounds are exact floats up to 24
+  /// bits, so comparing in float orders exactly as in double, and the three clamps run as lanes
+  /// too, without a branch: not a number becomes 0, then the bounds (whole numbers, so
+  /// truncating a clamped lane equals clamping the truncated value), then one truncating
+  /// conversion. Every clamped lane fits an int32.
+  static NetFloatDetail::IntLanes QuantizeLanes(float a, float b, float c, float range, uint16_t bits) {
+    const NetFloatDetail::Lanes f = ScaleLanes(a, b, c, range, bits);
+    const NetFloatDetail::Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    NetFloatDetail::Lanes g = f == f ? f : zero;
+    g = g < NetFloatDetail::kScales.vlo[bits] ? NetFloatDetail::kScales.vlo[bits] : g;
+    g = g > NetFloatDetail::kScales.vhi[bits] ? NetFloatDetail::kScales.vhi[bits] : g;
+    return __builtin_convertvector(g, NetFloatDetail::IntLanes);
+  }
   /// A scaled value truncated toward zero and clamped to the field's bounds; not a number
   /// gives 0.
   template <typename Bound>

@@ -10,6 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 
 namespace Multiplayer {
 
@@ -34,6 +35,13 @@ struct NetQuaternion {
   bool operator==(const NetQuaternion& o) const { return sel == o.sel && x == o.x && y == o.y && z == o.z; }
 
   static NetQuaternion Quantize(const engine::Quaternion& q, uint16_t bits);
+  /// What Quantize sends before quantising: the selector and the three kept components in
+  /// order, negated when the dropped one is negative.
+  struct Kept {
+    uint8_t sel;
+    float a, b, c;
+  };
+  static Kept SmallestThree(const engine::Quaternion& q);
   /// The rotation rebuilt; always finite and of unit length, also from corrupt components.
   engine::Quaternion Dequantize() const;
 
@@ -71,6 +79,8 @@ class NetQuaternionEncoder {
       : fullBits(fullBits), deltaSmall(deltaSmall), deltaLarge(deltaLarge) {}
 
   void CollectState(NetStream& stream, const engine::Quaternion& value) const;
+  /// The same bits through a writer that holds the cursor across a frame.
+  void CollectState(NetStreamWriter& writer, const engine::Quaternion& value) const { CollectFull(writer, value); }
   engine::Quaternion ApplyState(NetStream& state) const;
   /// Spherical blend, mix clamped to 0..1.
   engine::Quaternion ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;
@@ -82,25 +92,33 @@ class NetQuaternionEncoder {
 
  private:
   NetQuaternion ReadBase(NetStream* state0) const;
+  /// The full state through a frame writer.
+  [[gnu::always_inline]] void CollectFull(NetStreamWriter& out, const engine::Quaternion& value) const;
 };
 
 // ---- Inline hot path ------------------------------------------------------------------------
 
-inline NetQuaternion::NetQuaternion(uint8_t sel, float a, float b, float c, float drop, uint16_t bits) : sel(sel), bits(bits) {
-  // q and -q are the same rotation; sending the one with a positive dropped component lets the
-  // receiver rebuild it with a plain square root. Selects rather than a branch: the sign of a
-  // rotation's component is not predictable.
+namespace NetQuaternionDetail {
+/// q and -q are the same rotation; sending the one with a positive dropped component lets the
+/// receiver rebuild it with a plain square root. Selects rather than a branch: the sign of a
+/// rotation's component is not predictable.
+inline void MakeDropPositive(float drop, float& a, float& b, float& c) {
   const bool flip = drop < 0;
   a = flip ? -a : a;
   b = flip ? -b : b;
   c = flip ? -c : c;
+}
+}  // namespace NetQuaternionDetail
+
+inline NetQuaternion::NetQuaternion(uint8_t sel, float a, float b, float c, float drop, uint16_t bits) : sel(sel), bits(bits) {
+  NetQuaternionDetail::MakeDropPositive(drop, a, b, c);
   const NetFloat::Quantized3 q = NetFloat::Quantize3(a, b, c, quatrange, bits);
   x = q.x;
   y = q.y;
   z = q.z;
 }
 
-inline NetQuaternion NetQuaternion::Quantize(const engine::Quaternion& q, uint16_t bits) {
+inline NetQuaternion::Kept NetQuaternion::SmallestThree(const engine::Quaternion& q) {
   const float ax = std::fabs(q.x), ay = std::fabs(q.y), az = std::fabs(q.z), aw = std::fabs(q.w);
   // Strict comparisons: on equal magnitudes the later component is dropped. Evaluated without
   // short cuts so that the choice compiles to selects: which component is largest changes from
@@ -110,11 +128,16 @@ inline NetQuaternion NetQuaternion::Quantize(const engine::Quaternion& q, uint16
   const bool s2 = az > aw;
   const uint8_t sel = s0 ? 0 : (s1 ? 1 : (s2 ? 2 : 3));
   // The three kept components in order, and the dropped one.
-  const float k0 = sel == 0 ? q.y : q.x;
-  const float k1 = sel <= 1 ? q.z : q.y;
-  const float k2 = sel <= 2 ? q.w : q.z;
+  Kept k{sel, sel == 0 ? q.y : q.x, sel <= 1 ? q.z : q.y, sel <= 2 ? q.w : q.z};
   const float drop = sel == 0 ? q.x : (sel == 1 ? q.y : (sel == 2 ? q.z : q.w));
-  return NetQuaternion(sel, k0, k1, k2, drop, bits);
+  NetQuaternionDetail::MakeDropPositive(drop, k.a, k.b, k.c);
+  return k;
+}
+
+inline NetQuaternion NetQuaternion::Quantize(const engine::Quaternion& q, uint16_t bits) {
+  const Kept k = SmallestThree(q);
+  const NetFloat::Quantized3 v = NetFloat::Quantize3(k.a, k.b, k.c, quatrange, bits);
+  return NetQuaternion(k.sel, v.x, v.y, v.z, bits);
 }
 
 inline void NetQuaternion::Write(NetStream& stream) const {
@@ -132,9 +155,29 @@ inline void NetQuaternion::Write(NetStream& stream) const {
   stream.Write(z, bits);
 }
 
-// Flattened, as a position's: the selection, quantising and writing of one rotation inlined.
+// Always inline, as a position's: the selection, quantising and writing of one rotation.
+// Narrow fields are quantised, masked and packed in one go, after the selector: the bits of
+// Quantize(value) written by NetQuaternion::Write.
+// Straight to a stream: the packed fields of the quantised value. Through the stream's own
+// window writer, which keeps its cursor in memory, this is quicker than packing from the top.
 [[gnu::flatten, gnu::always_inline]] inline void NetQuaternionEncoder::CollectState(NetStream& stream, const engine::Quaternion& value) const {
   NetQuaternion::Quantize(value, fullBits).Write(stream);
+}
+
+[[gnu::always_inline]] inline void NetQuaternionEncoder::CollectFull(NetStreamWriter& out, const engine::Quaternion& value) const {
+  const uint16_t bits = fullBits;
+  if (static_cast<unsigned>(bits - 1) < unsigned{NetFloatDetail::kPackedFieldBits}) {
+    const NetQuaternion::Kept k = NetQuaternion::SmallestThree(value);
+    const uint64_t fields = NetFloat::QuantizeHigh3(k.a, k.b, k.c, NetQuaternion::quatrange, bits);
+    out.WriteHigh((uint64_t{k.sel} << 62) | (fields >> 2), 2 + 3 * bits);
+    return;
+  }
+  // Wider fields one by one, as NetQuaternion::Write writes them.
+  const NetQuaternion q = NetQuaternion::Quantize(value, bits);
+  out.Write(static_cast<uint32_t>(q.sel), 2);
+  out.Write(q.x, bits);
+  out.Write(q.y, bits);
+  out.Write(q.z, bits);
 }
 
 }  // namespace Multiplayer

@@ -244,6 +244,7 @@ class NetStream {
 
  private:
   friend struct NetStreamPools;
+  friend class NetStreamWriter;  // takes the cursor into registers for a run of fields
   NetStream() = default;
 
   int AbsoluteBit() const { return 8 * currentByte + currentBit; }

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 
 namespace Multiplayer {
 
@@ -70,6 +71,8 @@ class NetVector3Encoder {
   engine::Vector3 Dequantize(const NetVector3& value) const { return value.Dequantize(range); }
 
   void CollectState(NetStream& stream, const engine::Vector3& value) const;
+  /// The same bits through a writer that holds the cursor across a frame.
+  void CollectState(NetStreamWriter& writer, const engine::Vector3& value) const { CollectFull(writer, value); }
   engine::Vector3 ApplyState(NetStream& state) const;
   /// Blend with mix clamped to 0..1; a jump (squared distance above 15) is not blended.
   engine::Vector3 ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;
@@ -86,6 +89,8 @@ class NetVector3Encoder {
 
  private:
   NetVector3 ReadBase(NetStream* state0) const;
+  /// The full state through a frame writer.
+  [[gnu::always_inline]] void CollectFull(NetStreamWriter& out, const engine::Vector3& value) const;
 };
 
 // ---- Inline hot path ------------------------------------------------------------------------
@@ -109,11 +114,28 @@ inline void NetVector3::Write(NetStream& stream) const {
   stream.Write(z, bits);
 }
 
-// Inline and flattened: quantising and writing one position is the hottest path of a state
-// frame; inlined into the caller's loop over bodies, the steps keep the components in registers
-// and the next body's division starts while this one is still being written.
+// Always inline: quantising and writing one position is the hottest path of a state frame;
+// inlined into the caller's loop over bodies, the steps keep the components in registers and the
+// next body's division starts while this one is still being written. Narrow fields are
+// quantised, masked and packed in one go (NetFloat::QuantizeHigh3): the bits of Quantize(value)
+// written by NetVector3::Write.
+// Straight to a stream: the packed fields of the quantised value. Through the stream's own
+// window writer, which keeps its cursor in memory, this is quicker than packing from the top.
 [[gnu::flatten, gnu::always_inline]] inline void NetVector3Encoder::CollectState(NetStream& stream, const engine::Vector3& value) const {
   Quantize(value).Write(stream);
+}
+
+[[gnu::always_inline]] inline void NetVector3Encoder::CollectFull(NetStreamWriter& out, const engine::Vector3& value) const {
+  const uint16_t bits = fullBits;
+  if (static_cast<unsigned>(bits - 1) < unsigned{NetFloatDetail::kPackedFieldBits}) {
+    out.WriteHigh(NetFloat::QuantizeHigh3(value.x, value.y, value.z, range, bits), 3 * bits);
+    return;
+  }
+  // Wider fields one by one, as NetVector3::Write writes them.
+  const NetVector3 q = Quantize(value);
+  out.Write(q.x, bits);
+  out.Write(q.y, bits);
+  out.Write(q.z, bits);
 }
 
 }  // namespace Multiplayer

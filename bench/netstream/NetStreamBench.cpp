@@ -3,8 +3,12 @@
 // previous frame. The reference is one copy of the same poses as raw floats (what a frame would
 // cost if it were sent unencoded); each case is timed alone (an encode, or a decode of a ready
 // frame), and the lines printed at the end say how many such copies one encode or decode costs.
+// The full frame is encoded as a frame's encoder does, with one NetStreamWriter over the frame
+// ("EncodeFull"), and straight to the stream field by field as a single value's write goes
+// ("EncodeFullDirect").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 #include "multiplayer/NetVector3.h"
 
 using namespace Multiplayer;
@@ -61,7 +66,20 @@ struct Frames {
     delta->Release();
   }
 
+  /// A full frame as a frame's encoder writes it: one writer over the whole frame.
   NetStream* Collect(const std::vector<Pose>& poses) const {
+    NetStream* s = NetStream::AllocStream(0);
+    NetStreamWriter w(*s);
+    for (const Pose& p : poses) {
+      pos.CollectState(w, p.position);
+      rot.CollectState(w, p.rotation);
+    }
+    w.Finish();
+    return s;
+  }
+
+  /// The same frame written straight to the stream, field by field.
+  NetStream* CollectDirect(const std::vector<Pose>& poses) const {
     NetStream* s = NetStream::AllocStream(0);
     for (const Pose& p : poses) {
       pos.CollectState(*s, p.position);
@@ -97,16 +115,20 @@ void BM_RawCopyBaseline(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(out.size());
 }
 
-void BM_EncodeFull(benchmark::State& state) {
+/// Encodes the current frame with `collect` (one of Frames' two ways) on every iteration.
+void EncodeFull(benchmark::State& state, NetStream* (Frames::*collect)(const std::vector<Pose>&) const) {
   const Frames& f = Data();
   int bytes = 0;
   for (auto _ : state) {
-    NetStream* s = f.Collect(f.current);
+    NetStream* s = (f.*collect)(f.current);
     bytes = s->UseBuffedSize();
     s->Release();
   }
   state.counters["bytes"] = bytes;
 }
+
+void BM_EncodeFull(benchmark::State& state) { EncodeFull(state, &Frames::Collect); }
+void BM_EncodeFullDirect(benchmark::State& state) { EncodeFull(state, &Frames::CollectDirect); }
 
 void BM_DecodeFull(benchmark::State& state) {
   Frames& f = Data();
@@ -150,25 +172,46 @@ void BM_DecodeDelta(benchmark::State& state) {
 
 BENCHMARK(BM_RawCopyBaseline);
 BENCHMARK(BM_EncodeFull);
+BENCHMARK(BM_EncodeFullDirect);
 BENCHMARK(BM_DecodeFull);
 BENCHMARK(BM_EncodeDelta);
 BENCHMARK(BM_DecodeDelta);
 
-/// One line per case: its time over the reference's.
+/// One line per case: its median time over the reference's.
 void PrintRatios(const TimesReporter& reporter) {
-  const double base = reporter.Time("BM_RawCopyBaseline");
+  auto time = [&](const std::string& name) {
+    const double median = reporter.Time(name + "_median");
+    return median > 0 ? median : reporter.Time(name);
+  };
+  const double base = time("BM_RawCopyBaseline");
   if (base <= 0) return;
   std::printf("\nper frame of %d bodies, over one copy of the raw poses:\n", kBodies);
-  for (const char* name : {"BM_EncodeFull", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
-    const double t = reporter.Time(name);
+  for (const char* name : {"BM_EncodeFull", "BM_EncodeFullDirect", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
+    const double t = time(name);
     if (t > 0) std::printf("%s ratio %.2f\n", name, t / base);
   }
 }
 
 }  // namespace
 
+// Unless told otherwise, every case runs 9 times for at least 0.1 s, the repetitions of all cases
+// shuffled together, and the ratios compare medians: on this shared machine the speed drifts
+// within seconds, and a case timed in one stretch would meet other conditions than the reference
+// it is divided by.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true",
+              minTime = "--benchmark_min_time=0.1";
+  auto given = [&](const char* flag) {
+    return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::string(a).rfind(flag, 0) == 0; });
+  };
+  if (!given("--benchmark_repetitions")) {
+    args.push_back(repetitions.data());
+    args.push_back(interleave.data());
+  }
+  if (!given("--benchmark_min_time")) args.push_back(minTime.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatios(reporter);

@@ -2,9 +2,9 @@
 // friction and constraints, stepped the same number of times, over the sizes the game meets:
 // falling boxes (50 to 3,200, kept awake), ragdoll-like chains (1, 4 and 16), a scene whose
 // bodies all sleep, and one like a level (4 chains of 16 driven capsules, 100 boxes, 20 static
-// colliders). Each case runs both loops in this process, alternately, and compares the best time
-// of each. Prints one line per case: its name, then `ratio N.NN` (ours over bare). Goals: at most
-// 1.15 awake, at most 1.3 asleep.
+// colliders). Each case runs both loops in this process, in rounds of one run of each, and takes
+// the median of the rounds' ratios. Prints one line per case: its name, then `ratio N.NN` (ours
+// over bare). Goals: at most 1.15 awake, at most 1.3 asleep.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -94,8 +94,27 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 // ---------------------------------------------------------------- through our layer
 
-double RunOurs(const Case& c, double& checksum, bool& allAsleep) {
+// A scene built through our layer, ready to be stepped; everything is built and, for a resting
+// scene, asleep before the first timed step.
+struct OursScene {
   Engine e;
+  std::vector<RigidBody*> all;
+
+  explicit OursScene(const Case& c);
+  void Steps(int n) {
+    for (int s = 0; s < n; ++s) e.Step();
+  }
+  bool AllAsleep() const {
+    return std::all_of(all.begin(), all.end(), [](RigidBody* b) { return b->IsSleeping(); });
+  }
+  double Checksum() const {
+    double sum = 0;
+    for (RigidBody* b : all) sum += b->GetTransform().Position().y;
+    return sum;
+  }
+};
+
+OursScene::OursScene(const Case& c) {
   PhysicsWorld::Get();
   for (int i = 0; i < c.statics; ++i) {
     Vector3 p, s;
@@ -104,7 +123,6 @@ double RunOurs(const Case& c, double& checksum, bool& allAsleep) {
     o.GetTransform().SetPosition(p);
     o.AddComponent<BoxCollider>().SetSize(s);
   }
-  std::vector<RigidBody*> all;
   auto settle = [&](RigidBody& rb) {
     if (c.awake) rb.SetSleepThreshold(0);
     all.push_back(&rb);
@@ -154,30 +172,44 @@ double RunOurs(const Case& c, double& checksum, bool& allAsleep) {
   }
   e.Step();  // builds everything
   if (c.resting)
-    for (int i = 0; i < 200 && !std::all_of(all.begin(), all.end(), [](RigidBody* b) { return b->IsSleeping(); }); ++i)
-      e.Step();
-  allAsleep = std::all_of(all.begin(), all.end(), [](RigidBody* b) { return b->IsSleeping(); });
-  auto t0 = std::chrono::steady_clock::now();
-  for (int s = 0; s < c.steps; ++s) e.Step();
-  auto t1 = std::chrono::steady_clock::now();
-  checksum = 0;
-  for (RigidBody* b : all) checksum += b->GetTransform().Position().y;
-  return Seconds(t1 - t0);
+    for (int i = 0; i < 200 && !AllAsleep(); ++i) e.Step();
 }
 
 // ---------------------------------------------------------------- bare Bullet
 
-double RunBare(const Case& c, double& checksum, bool& allAsleep) {
+// The same scene in a bare Bullet world, ready to be stepped.
+struct BareScene {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
+  btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  gDeactivationTime = 0.5f;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> objects;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+  std::vector<btRigidBody*> all;
+
+  explicit BareScene(const Case& c);
+  ~BareScene() {
+    for (auto& j : constraints) world.removeConstraint(j.get());
+    for (auto& o : objects) world.removeRigidBody(o.get());
+  }
+  void Steps(int n) {
+    for (int s = 0; s < n; ++s) world.stepSimulation(kDt, 0, kDt);
+  }
+  bool AllAsleep() const {
+    return std::all_of(all.begin(), all.end(), [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; });
+  }
+  double Checksum() const {
+    double sum = 0;
+    for (btRigidBody* rb : all) sum += rb->getWorldTransform().getOrigin().y();
+    return sum;
+  }
+};
+
+BareScene::BareScene(const Case& c) {
+  world.setGravity(btVector3(0, -9.81f, 0));
+  gDeactivationTime = 0.5f;
   auto box = [&](const btVector3& half) {
     shapes.push_back(std::make_unique<btBoxShape>(half));
     shapes.back()->setMargin(std::min(0.04f, std::max(0.001f, std::min(half.x(), std::min(half.y(), half.z())) * 0.2f)));
@@ -205,7 +237,6 @@ double RunBare(const Case& c, double& checksum, bool& allAsleep) {
     StaticBox(c, i, p, s);
     body(box(btVector3(s.x, s.y, s.z) * 0.5f), 0, btVector3(p.x, p.y, p.z));
   }
-  std::vector<btRigidBody*> all;
   btCollisionShape* link = c.capsules
                                ? (shapes.push_back(std::make_unique<btCapsuleShape>(kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius)),
                                   shapes.back().get())
@@ -242,44 +273,59 @@ double RunBare(const Case& c, double& checksum, bool& allAsleep) {
     Vector3 p = BoxPos(c, i);
     all.push_back(body(unit, 1.0f, btVector3(p.x, p.y, p.z)));
   }
-  auto sleeping = [&] {
-    return std::all_of(all.begin(), all.end(), [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; });
-  };
   world.stepSimulation(kDt, 0, kDt);
   if (c.resting)
-    for (int i = 0; i < 200 && !sleeping(); ++i) world.stepSimulation(kDt, 0, kDt);
-  allAsleep = sleeping();
-  auto t0 = std::chrono::steady_clock::now();
-  for (int s = 0; s < c.steps; ++s) world.stepSimulation(kDt, 0, kDt);
-  auto t1 = std::chrono::steady_clock::now();
-  checksum = 0;
-  for (btRigidBody* rb : all) checksum += rb->getWorldTransform().getOrigin().y();
-  for (auto& j : constraints) world.removeConstraint(j.get());
-  for (auto& o : objects) world.removeRigidBody(o.get());
-  return Seconds(t1 - t0);
+    for (int i = 0; i < 200 && !AllAsleep(); ++i) world.stepSimulation(kDt, 0, kDt);
 }
 
 }  // namespace
 
 // Optional arguments: run only the cases whose names start with the first; with a second, "ours"
-// or "bare", run only that side (for a profiler; no ratio then).
+// or "bare", step only that side (for a profiler; no ratio then).
+//
+// The machine these run on is shared, and its speed drifts by tens of percent within seconds.
+// So both scenes exist at once and are stepped in turns of a few steps each (the side that goes
+// first alternating), each turn timed on its own: both sides meet the same spells of a slow
+// machine, at a grain far finer than a whole run. A case runs three such rounds from fresh
+// scenes and prints the median of their ratios; the per-step times go to standard error.
 int main(int argc, char** argv) {
   const char* only = argc > 1 ? argv[1] : "";
   const std::string side = argc > 2 ? argv[2] : "";
+  const bool stepOurs = side != "bare", stepBare = side != "ours";
   for (const Case& c : kCases) {
     if (std::strncmp(c.name, only, std::strlen(only)) != 0) continue;
-    int runs = c.boxes >= 3200 ? 3 : 5;
-    double ours = 1e30, bare = 1e30, sumOurs = 0, sumBare = 0;
-    bool asleepOurs = false, asleepBare = false;
-    for (int r = 0; r < runs; ++r) {
-      if (side != "ours") bare = std::min(bare, RunBare(c, sumBare, asleepBare));
-      if (side != "bare") ours = std::min(ours, RunOurs(c, sumOurs, asleepOurs));
+    constexpr int kRounds = 3, kTurn = 10;
+    std::vector<double> ratios;
+    double bestOurs = 1e30, bestBare = 1e30, sumOurs = 0, sumBare = 0;
+    bool asleep = true;
+    for (int r = 0; r < kRounds; ++r) {
+      OursScene ours(c);
+      BareScene bare(c);
+      asleep = asleep && ours.AllAsleep() && bare.AllAsleep();
+      double tOurs = 0, tBare = 0;
+      for (int done = 0, turn = 0; done < c.steps; done += kTurn, ++turn) {
+        const int n = std::min(kTurn, c.steps - done);
+        for (int k = 0; k < 2; ++k) {
+          const bool oursNow = (k == 0) == (turn % 2 == 0);
+          if (oursNow ? !stepOurs : !stepBare) continue;
+          const auto t0 = std::chrono::steady_clock::now();
+          if (oursNow) ours.Steps(n);
+          else bare.Steps(n);
+          (oursNow ? tOurs : tBare) += Seconds(std::chrono::steady_clock::now() - t0);
+        }
+      }
+      sumOurs = ours.Checksum();
+      sumBare = bare.Checksum();
+      bestOurs = std::min(bestOurs, tOurs);
+      bestBare = std::min(bestBare, tBare);
+      if (side.empty()) ratios.push_back(tOurs / tBare);
     }
     if (!side.empty()) continue;
-    std::fprintf(stderr, "%s: %d steps, bare %.3f ms, ours %.3f ms per step (height sums %.1f, %.1f%s)\n", c.name,
-                 c.steps, bare * 1000.0 / c.steps, ours * 1000.0 / c.steps, sumBare, sumOurs,
-                 c.resting && !(asleepOurs && asleepBare) ? "; NOT all asleep" : "");
-    std::printf("%s ratio %.2f\n", c.name, ours / bare);
+    std::sort(ratios.begin(), ratios.end());
+    std::fprintf(stderr, "%s: %d steps, bare %.3f ms, ours %.3f ms per step (best of %d), round ratios %.2f..%.2f (height sums %.1f, %.1f%s)\n",
+                 c.name, c.steps, bestBare * 1000.0 / c.steps, bestOurs * 1000.0 / c.steps, kRounds, ratios.front(),
+                 ratios.back(), sumBare, sumOurs, c.resting && !asleep ? "; NOT all asleep" : "");
+    std::printf("%s ratio %.2f\n", c.name, ratios[ratios.size() / 2]);
     std::fflush(stdout);
   }
   return 0;

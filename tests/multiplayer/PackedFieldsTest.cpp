@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "multiplayer/NetFloat.h"
+#include "engine/math/Random.h"
 #include "multiplayer/NetQuaternion.h"
+#include "multiplayer/NetStreamWriter.h"
 #include "multiplayer/NetVector3.h"
 #include "tests/multiplayer/StreamTestUtil.h"
 
@@ -136,6 +138,77 @@ TEST(PackedFields, ThreeAtOnceQuantiseAsOneAtATime) {
     EXPECT_EQ(NetFloat::Quantize(1.0f, 1.0f, b), top);
     EXPECT_EQ(NetFloat::Quantize(-1.0f, 1.0f, b), bottom);
   }
+}
+
+/// The full state of `value` written by the encoder to a stream and through a frame writer, each
+/// after `lead` bits, must be the bits of writing `fields` one by one after the same lead.
+template <typename Encoder, typename T, typename Fields>
+void ExpectFullStateIsItsFields(const Encoder& e, const T& value, Fields fields) {
+  for (int lead = 0; lead < 8; ++lead) {
+    SCOPED_TRACE(testing::Message() << "lead " << lead);
+    StreamPtr expected = Fresh(), direct = Fresh(), framed = Fresh();
+    for (NetStream* s : {expected.get(), direct.get(), framed.get()}) s->Write(0x5Au, static_cast<uint16_t>(lead));
+    fields(*expected);
+    e.CollectState(*direct, value);
+    {
+      NetStreamWriter w(*framed);
+      e.CollectState(w, value);
+      // A second state right after the first shows where the writer left its cursor.
+      e.CollectState(w, value);
+    }
+    fields(*expected);
+    e.CollectState(*direct, value);
+    EXPECT_EQ(Bits(*direct), Bits(*expected));
+    EXPECT_EQ(Bits(*framed), Bits(*expected));
+  }
+}
+
+TEST(PackedFields, FullPositionsAreTheQuantisedComponentsOneByOne) {
+  // Every width, packed or not, with values that clamp, are not numbers, change sign or sit on
+  // a quantisation step.
+  const float inf = std::numeric_limits<float>::infinity();
+  const engine::Vector3 values[] = {{1.5f, -2.25f, 3.0f},        {499.99f, -500.0f, 1e30f}, {-inf, std::nanf(""), -0.0f},
+                                    {0x1.f3fffep-8f, -7.0f, 0.0f}, {-123.456f, 0.001f, 250.0f}};
+  for (int bits = 0; bits <= 32; ++bits) {
+    for (const engine::Vector3& v : values) {
+      SCOPED_TRACE(testing::Message() << bits << " bits: " << v.x << " " << v.y << " " << v.z);
+      const NetVector3Encoder e(500.0f, static_cast<uint16_t>(bits), 4, 8);
+      const NetVector3 q = NetVector3::Quantize(v, 500.0f, static_cast<uint16_t>(bits));
+      ExpectFullStateIsItsFields(e, v, [&](NetStream& s) {
+        s.Write(q.x, static_cast<uint16_t>(bits));
+        s.Write(q.y, static_cast<uint16_t>(bits));
+        s.Write(q.z, static_cast<uint16_t>(bits));
+      });
+    }
+  }
+}
+
+TEST(PackedFields, FullRotationsAreTheSelectorAndComponentsOneByOne) {
+  const float h = std::sqrt(0.5f);
+  std::vector<engine::Quaternion> values = {{0.6f, 0, 0, -0.8f}, {h, h, 0, 0},        {0, 0, 0, -1},
+                                            {-0.5f, 0.5f, -0.5f, 0.5f}, {0, -0.8f, 0.6f, 0}, {std::nanf(""), 0, 0, 1}};
+  engine::Random rng(77);
+  for (int i = 0; i < 8; ++i) values.push_back(rng.Rotation());
+  for (int bits = 0; bits <= 32; ++bits) {
+    for (const engine::Quaternion& r : values) {
+      SCOPED_TRACE(testing::Message() << bits << " bits: " << r.x << " " << r.y << " " << r.z << " " << r.w);
+      const NetQuaternionEncoder e(static_cast<uint16_t>(bits), 4, 6);
+      const NetQuaternion q = NetQuaternion::Quantize(r, static_cast<uint16_t>(bits));
+      ExpectFullStateIsItsFields(e, r, [&](NetStream& s) {
+        s.Write(static_cast<uint32_t>(q.sel), 2);
+        s.Write(q.x, static_cast<uint16_t>(bits));
+        s.Write(q.y, static_cast<uint16_t>(bits));
+        s.Write(q.z, static_cast<uint16_t>(bits));
+      });
+    }
+  }
+}
+
+TEST(PackedFields, PackedQuantisingTakesOnlyWhatFitsOneWrite) {
+  EXPECT_THROW(NetFloat::QuantizeHigh3(1, 2, 3, 10, 0), std::logic_error);
+  EXPECT_THROW(NetFloat::QuantizeHigh3(1, 2, 3, 10, NetFloatDetail::kPackedFieldBits + 1), std::logic_error);
+  // The fields from the top, the rest zero: -1, 1 and the lowest value of 4 bits over range 8.
+  EXPECT_EQ(NetFloat::QuantizeHigh3(-1.0f, 1.0f, -9.0f, 8.0f, 4), 0xF18ull << 52);
 }
 
 }  // namespace
