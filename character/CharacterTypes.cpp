@@ -2,10 +2,10 @@
 
 #include "character/CollisionSensor.h"
 #include "character/Floppet.h"
-#include "character/FloppetControls.h"
 #include "character/FloppetMotion2.h"
 #include "character/GrabManager.h"
 #include "character/GroundManager.h"
+#include "character/PlayerTypes.h"
 #include "character/Ragdoll.h"
 #include "engine/scene/Reflection.h"
 
@@ -19,5 +19,5 @@ void RegisterCharacterTypes() {
   reg.Register<GroundManager>("GroundManager");
   reg.Register<GrabManager>("GrabManager");
   reg.Register<FloppetMotion2>("FloppetMotion2");
-  reg.Register<FloppetControls>("FloppetControls");
+  RegisterPlayerTypes();
 }

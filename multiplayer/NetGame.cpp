@@ -12,6 +12,7 @@ bool NetGame::isLocal = false;
 bool NetGame::isNetStarted = false;
 bool NetGame::isNetStarting = false;
 bool NetGame::netlog = false;
+std::function<void()> NetGame::addLocalPlayer;
 uint8_t NetGame::nextLevelInstanceID = 0;
 uint8_t NetGame::currentLevelInstanceID = 0;
 
@@ -30,6 +31,7 @@ void NetGame::StartLocalGame() {
   isClient = false;
   isNetStarted = false;
   isLocal = true;
+  if (addLocalPlayer) addLocalPlayer();
 }
 
 void NetGame::PhysicsTick() {

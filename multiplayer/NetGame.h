@@ -3,6 +3,7 @@
 // this; today it runs the offline local game, in which the one local host is both the server and
 // the local player, so every component reads the same flags whether play is online or not.
 #include <cstdint>
+#include <functional>
 
 #include "core/IDependency.h"
 #include "engine/scene/Component.h"
@@ -23,6 +24,9 @@ class NetGame : public engine::Component, public IDependency {
   static bool isNetStarted, isNetStarting;
   /// The network trace switch ("[NETLOG] " lines).
   static bool netlog;
+  /// Adds the device's own player when the local game starts (installed by the game; empty:
+  /// no player is made).
+  static std::function<void()> addLocalPlayer;
   /// The level instance id the host stamps on the next level, and the one stamped now (0: none).
   static uint8_t nextLevelInstanceID, currentLevelInstanceID;
 
@@ -41,7 +45,8 @@ class NetGame : public engine::Component, public IDependency {
   void Initialize() override;
   void OnDestroyed() override;
 
-  /// Starts the offline game: frame counter 0, isLocal on, server and client flags off.
+  /// Starts the offline game: frame counter 0, isLocal on, server and client flags off; then
+  /// the local player is added (addLocalPlayer).
   void StartLocalGame();
   /// Leaves the session (if any) and returns to the local game.
   void LeaveGame();
