@@ -9,6 +9,7 @@ cp -r "$root/assets" "$tmp/assets"
 python3 "$tmp/assets/make_startup_assets.py"
 python3 "$tmp/assets/make_test_levels.py"
 python3 "$tmp/assets/templates/make_floppet.py"
+python3 "$tmp/assets/make_player_assets.py"
 (cd "$tmp/assets/localization" && python3 make_table.py)
 if ! diff -r "$root/assets" "$tmp/assets"; then
   echo "check-assets: generated assets are out of date; run their builders (see the diff above)" >&2

@@ -1,5 +1,7 @@
 #include "GameTypes.h"
 
+#include "character/LocalPlayer.h"
+
 #include "core/Localize.h"
 #include "core/PlatformStubs.h"
 #include "core/QovResources.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/ui/UiTypes.h"
 #include "levelkit/LevelKitTypes.h"
+#include "multiplayer/NetGame.h"
 #include "multiplayer/NetGraph.h"
 #include "multiplayer/NetTypes.h"
 #include "multiplayer/stats/NetStats.h"
@@ -43,6 +46,8 @@ void RegisterGameTypes() {
   QovResources::RegisterType();
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
+  // The local game starts with the device's own player, made from the player template.
+  Multiplayer::NetGame::addLocalPlayer = [] { LocalPlayer::EnsureSpawned(); };
   // The chosen language lives in the engine preference store; the device reports its own.
   LocalizationManager::SetLanguageStore(
       {[] { return engine::PreferenceStore::Instance().GetString(LocalizationManager::kPreferenceKey); },
