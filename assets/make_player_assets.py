@@ -110,10 +110,13 @@ def player_actions():
 
 # ---------------------------------------------------------------- the first level
 
-def block(name, pos, size, color=(0.6, 0.62, 0.58, 1)):
-    """A static box: its collider on the object, its unit cube mesh on a scaled child."""
-    return {"name": name, "position": list(pos), "components": [
-        {"type": "engine::BoxCollider", "fields": {"size": list(size)}}],
+def block(name, pos, size, color=(0.6, 0.62, 0.58, 1), mass=None):
+    """A box (static without a mass): its collider on the object, its unit cube mesh on a scaled
+    child."""
+    comps = [{"type": "engine::BoxCollider", "fields": {"size": list(size)}}]
+    if mass is not None:
+        comps.append({"type": "engine::RigidBody", "fields": {"mass": mass}})
+    return {"name": name, "position": list(pos), "components": comps,
         "children": [{"name": name + "Mesh", "scale": list(size), "components": [
             {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
             {"type": "engine::MeshRenderer", "fields": {"color": list(color)}}]}]}
@@ -136,7 +139,7 @@ def intro():
             block("WalkFloor", (0, -0.5, 10), (8, 1, 30)),
             # A gap of 2 to jump, then the floor goes on.
             block("FarFloor", (0, -0.5, 37), (8, 1, 20)),
-            block("GrabBox", (1.5, 0.4, 40), (0.8, 0.8, 0.8), (0.85, 0.45, 0.25, 1)),
+            block("GrabBox", (1.5, 0.4, 40), (0.8, 0.8, 0.8), (0.3, 0.5, 0.85, 1), mass=2),
             # A ledge to climb: 1.4 high, its top a shelf to stand on.
             block("ClimbLedge", (0, 0.7, 50), (8, 1.4, 6), (0.5, 0.55, 0.65, 1)),
             block("UpperFloor", (0, 0.9, 60), (8, 1, 14)),

@@ -9,6 +9,7 @@
 #include "character/Ragdoll.h"
 #include "character/RagdollTransparency.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
@@ -45,6 +46,14 @@ void LocalPlayer::PhysicsTick() {
   }
   inputState.holding = f && f->hasGrabbed;
   controls->HandleInput(inputState);
+}
+
+void LocalPlayer::FrameTick() {
+  if (!engine::Input::HasInstance()) return;
+  engine::Input& input = engine::Input::Instance();
+  const bool play = MenuSystem::state == MenuSystemState::Inactive && MenuSystem::keyboardState == KeyboardState::None;
+  const auto mode = play ? engine::InputUpdateMode::PhysicsStep : engine::InputUpdateMode::Frame;
+  if (input.UpdateMode() != mode) input.SetUpdateMode(mode);
 }
 
 engine::Routine LocalPlayer::FollowSteps() {

@@ -35,6 +35,10 @@ class LocalPlayer : public engine::Component {
   void OnDeactivated() override;
   /// The pre-step input work (see the file comment).
   void PhysicsTick() override;
+  /// While the menus are closed and no text entry owns the keyboard the devices are sampled per
+  /// physics step (play: keyboard and mouse then drive the virtual controller); otherwise per
+  /// frame.
+  void FrameTick() override;
 
   /// Makes the player from `templateName`, kept across scene loads: binds the figure's ball,
   /// initialises it, marks it local, gives the rig a rendering camera when it has none and adds
