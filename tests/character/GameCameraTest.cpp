@@ -34,7 +34,8 @@ TEST(GameCamera, CullsLayerTwentyFourAtSixtyAndShiftsTheCentreWhenAsked) {
   EXPECT_FLOAT_EQ(cam.NonJitteredProjectionMatrix()(0, 2), 0.25f);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      if (c != 2 || r > 1) EXPECT_FLOAT_EQ(shifted(r, c), standard(r, c)) << r << "," << c;
+      if (c == 2 && r <= 1) continue;
+      EXPECT_FLOAT_EQ(shifted(r, c), standard(r, c)) << r << "," << c;
     }
   }
 
