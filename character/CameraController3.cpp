@@ -272,9 +272,8 @@ Vector3 CameraController3::SmoothCamera(const Vector3& target, float deltaTime) 
   }
   const int steps = SubSteps(deltaTime);
   const float maxLag = offset * 0.1f * smoothingAmount;
-  // No lag is possible with the camera on the look-at point (first person); a first sample has
-  // nothing to lag behind.
-  if (steps > kMaxSubSteps || deltaTime == 0 || smoothingAmount == 0 || !(maxLag > 0) || !sampled_ ||
+  // A first sample has nothing to lag behind.
+  if (steps > kMaxSubSteps || deltaTime == 0 || smoothingAmount == 0 || !sampled_ ||
       (target - oldTarget).Magnitude() > kSnapDistance) {
     sampled_ = true;
     oldTarget = smoothTarget = target;

@@ -219,7 +219,7 @@ TEST_F(RigTest, HeadSmoothingSnapsFollowsWithinItsLagAndHoldsOnAClientWithoutNew
   CameraController3::SetSmoothing(0);
   ExpectNear(rig->SmoothCamera({1, 2, 3}, step), {1, 2, 3});
 
-  // No lag is possible with the arm at 0 (first person): the head, not a division by zero.
+  // With the arm at 0 (first person) the lag is 0: the head itself.
   CameraController3::SetSmoothing(0.5f);
   rig->offset = 0;
   const Vector3 fp = rig->SmoothCamera({1.1f, 2, 3}, step);
@@ -246,19 +246,25 @@ TEST_F(RigTest, AScrollMovesEverySmoothingPointAndTheRig) {
   const Vector3 lag = rig->fixedupdateSmooth - figure->GetTransform().Position();
   ASSERT_GT(lag.Magnitude(), 0.1f) << "a lag to keep";
   const Vector3 rigBefore = rig->GetTransform().Position();
+  const Vector3 smoothBefore = rig->fixedupdateSmooth;
   const Vector3 shift{0, 0, 300};
   figure->GetTransform().SetPosition(figure->GetTransform().Position() + shift);
   rig->Scroll(shift);
   ExpectNear(rig->GetTransform().Position(), rigBefore + shift, 1e-3f);
+  // A frame drawn before the next step already looks at the moved head.
+  ExpectNear(rig->fixedupdateSmooth, smoothBefore + shift, 1e-3f);
   rig->PostSimulate();
   ExpectNear(rig->fixedupdateSmooth - figure->GetTransform().Position(), lag, 0.05f);
 }
 
 TEST_F(RigTest, ANewRigShowsItsFirstComputedPoseAtOnce) {
+  // Smoothing on, the figure away from the origin: no lag from where the smoothing started.
+  CameraController3::SetSmoothing(0.5f);
+  figure->GetTransform().SetPosition({2, 1.8f, 3});
   Pose(0.02f);
   EXPECT_FLOAT_EQ(cam->FieldOfView(), 70) << "not a blend from a zero field of view";
   const Vector3 forward = CameraController3::ViewRotation(10, 0) * Vector3::forward();
-  ExpectNear(rig->GetTransform().Position(), Vector3{0, 1.8f, 0} - forward * rig->offset, 1e-4f);
+  ExpectNear(rig->GetTransform().Position(), Vector3{2, 1.8f, 3} - forward * rig->offset, 1e-4f);
 }
 
 TEST_F(RigTest, ATransitionNeedsADurationAndMovesTheFigureLinearlyOnScreen) {
