@@ -3,6 +3,7 @@
 #include "character/CameraController3.h"
 #include "character/Floppet.h"
 #include "character/FloppetControls.h"
+#include "character/FloppetHooks.h"
 #include "character/GameCamera.h"
 #include "character/LocalPlayer.h"
 #include "character/PlayerManager.h"
@@ -44,6 +45,12 @@ void RegisterPlayerTypes() {
   reg.Register<RagdollTransparency>("RagdollTransparency")
       .Field("cameraFadeDistance", &RagdollTransparency::cameraFadeDistance)
       .Field("armsActiveTransparency", &RagdollTransparency::armsActiveTransparency);
+
+  // A figure shifted without motion takes its local player's camera along.
+  FloppetHooks::scrollCamera = [](Floppet& figure, const engine::Vector3& offset) {
+    for (const auto& p : LocalPlayer::all)
+      if (p && p->floppet.Get() == &figure && p->cameraController) p->cameraController->Scroll(offset);
+  };
 
   OptionsTargets& t = Options::Targets();
   t.setCameraFov = [](float v) { CameraController3::SetFov(v); };

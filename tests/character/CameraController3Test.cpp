@@ -29,6 +29,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "multiplayer/NetGame.h"
+#include "tests/character/PlayerWorld.h"
 #include "tests/support/ExpectNear.h"
 
 using engine::Vector3;
@@ -91,14 +92,7 @@ TEST(CameraSprings, TheArmSnapsWithoutTimeOrAfterAStallAndPullsInHarderThanItLet
 class RigTest : public testing::Test {
  protected:
   void SetUp() override {
-    SaveSystem::ResetManager();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    RegisterCharacterTypes();
-    FloppetHooks::Clear();
-    Multiplayer::NetGame::ResetStatics();
-    CameraController3::ResetStatics();
-    MenuCameraEffects::ResetStatics();
+    player_test::ResetPlayerWorld();
     engine::Object& player = engine.CreateObject("Player");
     controls = &player.AddComponent<FloppetControls>();
     figure = &engine.CreateObject("Floppet", &player).AddComponent<Floppet>();
@@ -116,12 +110,7 @@ class RigTest : public testing::Test {
   }
   void TearDown() override {
     controls->controllerBindings.reset();
-    PlayerActions::ResetStatics();
-    CameraController3::ResetStatics();
-    MenuCameraEffects::ResetStatics();
-    FloppetHooks::Clear();
-    Multiplayer::NetGame::ResetStatics();
-    SaveSystem::ResetManager();
+    player_test::ResetPlayerWorld();
   }
   /// One rendered frame after a physics step's smoothing: dt 0 lets the arm snap to its length.
   void Pose(float dt = 0) {
@@ -348,10 +337,7 @@ TEST_F(ConsoleTest, HdrTogglesAndTwiceRestores) {
 
 TEST(RagdollTransparency, TheOwnFigureFadesInItsOwnCameraOnly) {
   engine::Engine engine;
-  SaveSystem::ResetManager();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterRenderTypes();
-  RegisterCharacterTypes();
+  player_test::ResetPlayerWorld();
   LocalPlayer* player = LocalPlayer::Spawn();
   ASSERT_TRUE(player);
   CameraController3& rig = *player->cameraController;
@@ -386,9 +372,7 @@ TEST(RagdollTransparency, TheOwnFigureFadesInItsOwnCameraOnly) {
   EXPECT_FLOAT_EQ(copy.GetMainColor().a, 0);
   fade->OnCameraPostRender(own);
   EXPECT_FLOAT_EQ(copy.GetMainColor().a, 1);
-  LocalPlayer::all.clear();
-  PlayerActions::ResetStatics();
-  SaveSystem::ResetManager();
+  player_test::ResetPlayerWorld();
 }
 
 }  // namespace

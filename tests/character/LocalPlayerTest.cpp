@@ -19,6 +19,7 @@
 #include "engine/scene/Transform.h"
 #include "menus/MenuSystem.h"
 #include "multiplayer/NetGame.h"
+#include "tests/character/PlayerWorld.h"
 #include "tests/support/ExpectNear.h"
 
 namespace {
@@ -26,25 +27,12 @@ namespace {
 class LocalPlayerTest : public testing::Test {
  protected:
   void SetUp() override {
-    SaveSystem::ResetManager();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    RegisterCharacterTypes();
-    FloppetHooks::Clear();
-    Multiplayer::NetGame::ResetStatics();
-    MenuSystem::ResetStatics();
-    PlayerActions::ResetStatics();
+    player_test::ResetPlayerWorld();
     player = LocalPlayer::Spawn();
     ASSERT_TRUE(player);
     pad = input.AttachDevice("Pad");
   }
-  void TearDown() override {
-    LocalPlayer::all.clear();
-    MenuSystem::ResetStatics();
-    PlayerActions::ResetStatics();
-    Multiplayer::NetGame::ResetStatics();
-    SaveSystem::ResetManager();
-  }
+  void TearDown() override { player_test::ResetPlayerWorld(); }
   engine::Input input{false};
   engine::Engine engine;
   std::shared_ptr<engine::InputDevice> pad;
@@ -82,6 +70,14 @@ TEST_F(LocalPlayerTest, TheCameraSmoothingAdvancesAfterEveryStep) {
   const engine::Object& head = *player->floppet->ragdoll->partHead.transform;
   floppet_test::ExpectNear(rig.fixedupdateSmooth, head.GetTransform().Position(), 1e-4f);
   CameraController3::ResetStatics();
+}
+
+TEST_F(LocalPlayerTest, AScrolledFigureTakesItsCameraAlong) {
+  engine.Frame(0.02f);
+  CameraController3& rig = *player->cameraController;
+  const engine::Vector3 before = rig.GetTransform().Position();
+  player->floppet->Scroll({0, 0, 40});
+  floppet_test::ExpectNear(rig.GetTransform().Position(), before + engine::Vector3{0, 0, 40}, 1e-3f);
 }
 
 TEST_F(LocalPlayerTest, DevicesAreSampledPerStepOnlyInPlay) {

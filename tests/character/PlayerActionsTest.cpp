@@ -22,6 +22,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
+#include "tests/character/PlayerWorld.h"
 
 using engine::InputControlType;
 using engine::StickId;
@@ -94,20 +95,10 @@ TEST(PlayerActions, LayoutOneWithInvertReadsTheLeftStickDownAsLookUp) {
 class PlayerSlotsTest : public testing::Test {
  protected:
   void SetUp() override {
-    SaveSystem::ResetManager();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    RegisterCharacterTypes();
-    PlayerActions::ResetStatics();
-    Options::controllerBindings = {};
+    player_test::ResetPlayerWorld();
     manager = &engine.CreateObject("GameRoot").AddComponent<PlayerManager>();
   }
-  void TearDown() override {
-    LocalPlayer::all.clear();
-    PlayerActions::ResetStatics();
-    Options::controllerBindings = {};
-    SaveSystem::ResetManager();
-  }
+  void TearDown() override { player_test::ResetPlayerWorld(); }
   engine::Input input{false};
   engine::Engine engine;
   PlayerManager* manager = nullptr;
