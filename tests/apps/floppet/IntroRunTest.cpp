@@ -42,14 +42,15 @@ std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-// Holds W (walk forward) from frame 20 for five seconds of play.
-const char* kWalkScript = "# walk forward\n20 down W\n270 up W\n";
+// The figure spawns above checkpoint 0, falls for 2 s and lies limp for 3 s; then W (walk
+// forward) is held for eight seconds.
+const char* kWalkScript = "# walk forward\n300 down W\n700 up W\n";
 
 std::string RunIntro(const TempFolder& folder, const std::string& name) {
   const auto script = folder.Path() / "walk.keys";
   std::ofstream(script) << kWalkScript;
   const auto dump = folder.Path() / (name + ".poses");
-  RunResult r = RunGame("--headless --scene Intro --frames 400 --script '" + script.string() + "' --dump '" +
+  RunResult r = RunGame("--headless --scene Intro --frames 800 --script '" + script.string() + "' --dump '" +
                         dump.string() + "'");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
