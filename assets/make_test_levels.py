@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the two small levels the level runner's tests and benchmark play through:
-scenes/test/LevelA.json and scenes/test/LevelB.json. Each has checkpoints 0..2 along +x (no floor:
+scenes/test/LevelA.json and scenes/test/LevelB.json; and scenes/test/Joints.json, one of each
+one-axis joint of the level kit (a wheel of two turns, a slider, a two-leaf gap door, a hook on a
+tether). Each has checkpoints 0..2 along +x (no floor:
 the tests' stand-in figures float), a pass zone after the last, a fall volume far below, a machine reset by a signal and a sleeping
 chain (a box resting on a box that is its parent).
 
@@ -45,6 +47,56 @@ def level(name):
         ]}]}
 
 
+def body(name, pos, size, comps, rotation=None, gravity=False, oid=None):
+    o = {"name": name, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": list(size)}},
+        {"type": "engine::RigidBody", "fields": {"mass": 1, "useGravity": gravity}}] + comps}
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    if oid is not None:
+        o["id"] = oid
+    return o
+
+
+def kinematic(name, pos, size, oid):
+    return {"name": name, "id": oid, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": list(size)}},
+        {"type": "engine::RigidBody", "fields": {"isKinematic": True}}]}
+
+
+def joints_level():
+    """Each joint's object is its body and its axis (the leaves' local z, their slide direction,
+    points away from the door's middle). Anchors are kinematic bodies (object ids
+    1..4), the jointed bodies have ids 21..25; the gap door's leaves (component ids 11, 12) carry their halves of the door's range
+    themselves, since they set up before the door's driver hands them theirs."""
+    leaf = {"minValue": 0, "maxValue": 0.85, "maxSpeed": 0.5, "tensionDist": 0.05, "maxForce": 40}
+    return {"objects": [{
+        "name": "Joints",
+        "children": [
+            box("Ground", (0, -0.5, 0), (40, 1, 40)),
+            kinematic("WheelAxle", (-6, 3, 0), (0.2, 0.2, 0.2), 1),
+            body("Wheel", (-6, 3, 0), (0.3, 2, 2), [{"type": "FloppetAPI::AngularJoint", "fields": {
+                "body": {"object": 21}, "anchor": {"object": 1}, "minValue": 0, "maxValue": 720, "maxSpeed": 90, "tensionDist": 10,
+                "maxForce": 50}}], oid=21),
+            kinematic("SliderRail", (-2, 1, 0), (0.2, 0.2, 4), 2),
+            body("Slider", (-2, 1, 0), (0.5, 0.5, 0.5), [{"type": "FloppetAPI::LinearJoint", "fields": {
+                "body": {"object": 22}, "anchor": {"object": 2}, "minValue": -1, "maxValue": 3, "maxSpeed": 1, "tensionDist": 0.1,
+                "maxForce": 20}}], oid=22),
+            kinematic("DoorFrame", (3, 3.2, 0), (3.4, 0.2, 0.2), 3),
+            {"name": "GapDoor", "position": [3, 1.5, 0], "components": [
+                {"type": "FloppetAPI::GapJoint", "fields": {
+                    "jointA": {"component": 11}, "jointB": {"component": 12}, "minValue": 0, "maxValue": 1.7,
+                    "maxSpeed": 1, "tensionDist": 0.1, "maxForce": 80}}]},
+            body("LeafA", (2.25, 1.5, 0), (0.1, 2.8, 1.4), [{"type": "FloppetAPI::LinearJoint", "id": 11,
+                "fields": dict(leaf, body={"object": 23}, anchor={"object": 3})}], rotation=(0, -90, 0), oid=23),
+            body("LeafB", (3.75, 1.5, 0), (0.1, 2.8, 1.4), [{"type": "FloppetAPI::LinearJoint", "id": 12,
+                "fields": dict(leaf, body={"object": 24}, anchor={"object": 3})}], rotation=(0, 90, 0), oid=24),
+            kinematic("HookAnchor", (8, 6, 0), (0.2, 0.2, 0.2), 4),
+            body("Load", (8, 3.5, 0), (1, 1, 1), [{"type": "FloppetAPI::PullJoint", "fields": {
+                "body": {"object": 25}, "anchor": {"object": 4}, "useSpring": False}}], gravity=True, oid=25),
+        ]}]}
+
+
 def write(rel, doc):
     write_json(os.path.join(HERE, rel), doc)
 
@@ -52,6 +104,7 @@ def write(rel, doc):
 def main():
     write("scenes/test/LevelA.json", level("LevelA"))
     write("scenes/test/LevelB.json", level("LevelB"))
+    write("scenes/test/Joints.json", joints_level())
 
 
 if __name__ == "__main__":

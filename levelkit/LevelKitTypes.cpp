@@ -1,12 +1,23 @@
 #include "levelkit/LevelKitTypes.h"
 
 #include "engine/scene/Reflection.h"
+#include "levelkit/AngularJoint.h"
+#include "levelkit/GapJoint.h"
+#include "levelkit/JamDoorAchievement.h"
+#include "levelkit/JointBase.h"
+#include "levelkit/JointImplementation.h"
+#include "levelkit/LinearJoint.h"
 #include "levelkit/LogicNodes.h"
 #include "levelkit/MathNodes.h"
 #include "levelkit/Node.h"
+#include "levelkit/NetSignal.h"
 #include "levelkit/NodeGraph.h"
+#include "levelkit/NodeMigrateSignal.h"
+#include "levelkit/PullJoint.h"
 #include "levelkit/SignalManager.h"
+#include "levelkit/SignalBase.h"
 #include "levelkit/TimingNodes.h"
+#include "levelkit/ValueSignals.h"
 
 namespace FloppetAPI {
 
@@ -160,6 +171,83 @@ void RegisterLevelKitTypes() {
       .Field("alwaysOuput", &NodeScriptWaveOutput1::alwaysOuput)
       .Field("animationCurve", &NodeScriptWaveOutput1::animationCurve)
       .Field("showDebug", &NodeScriptWaveOutput1::showDebug);
+
+
+  // --- network signal and bridge ---
+  r.Register<NetSignal>("FloppetAPI::NetSignal").Base<Node>().Field("input", &NetSignal::input).Field("output", &NetSignal::output);
+  r.Register<NodeMigrateSignal>("FloppetAPI::NodeMigrateSignal")
+      .Base<Node>()
+      .Field("input", &NodeMigrateSignal::input)
+      .Field("value", &NodeMigrateSignal::value);
+
+  // --- value signals (global namespace: the graph's combiner owns FloppetAPI::SignalCombine) ---
+  r.Register<SignalBase>("SignalBase").Field("value", &SignalBase::value).Field("sourceSignal", &SignalBase::sourceSignal);
+  r.Register<SignalOfSources>("SignalOfSources").Base<SignalBase>().Field("sources", &SignalOfSources::sources);
+  r.Register<SignalAverage>("SignalAverage").Base<SignalOfSources>();
+  r.Register<SignalMultiply>("SignalMultiply").Base<SignalOfSources>();
+  r.Register<::SignalCombine>("SignalCombine")
+      .Base<SignalBase>()
+      .Field("operation", &::SignalCombine::operation, {"", "And", "Or", "Xor", "Sum", "Mul", "Max", "Min"})
+      .Field("source1", &::SignalCombine::source1)
+      .Field("source2", &::SignalCombine::source2)
+      .Field("staysOn", &::SignalCombine::staysOn);
+  r.Register<SignalTreshold>("SignalTreshold")
+      .Base<SignalBase>()
+      .Field("source", &SignalTreshold::source)
+      .Field("staysOn", &SignalTreshold::staysOn)
+      .Field("treshold", &SignalTreshold::treshold)
+      .Field("invert", &SignalTreshold::invert);
+  r.Register<SignalSine>("SignalSine")
+      .Base<SignalBase>()
+      .Field("min", &SignalSine::min)
+      .Field("max", &SignalSine::max)
+      .Field("period", &SignalSine::period)
+      .Field("phase", &SignalSine::phase);
+
+  // --- joints ---
+  // maxSpeed and tensionDist divide the drive: they load through setters that refuse 0.
+  r.Register<JointBase>("FloppetAPI::JointBase")
+      .Field("initialValue", &JointBase::initialValue)
+      .Field("target", &JointBase::target)
+      .Field("useLimits", &JointBase::useLimits)
+      .Field("minValue", &JointBase::minValue)
+      .Field("maxValue", &JointBase::maxValue)
+      .Property("maxSpeed", &JointBase::MaxSpeed, &JointBase::SetMaxSpeed)
+      .Field("maxAcceleration", &JointBase::maxAcceleration)
+      .Field("useSpring", &JointBase::useSpring)
+      .Property("tensionDist", &JointBase::TensionDist, &JointBase::SetTensionDist)
+      .Alias("tensionAngle")
+      .Alias("tensionRange")
+      .Field("maxForce", &JointBase::maxForce)
+      .Field("spring", &JointBase::spring)
+      .Field("damper", &JointBase::damper);
+  r.Register<JointImplementation>("FloppetAPI::JointImplementation")
+      .Base<JointBase>()
+      .Field("body", &JointImplementation::body)
+      .Field("anchor", &JointImplementation::anchor)
+      .Field("useTransformAnchor", &JointImplementation::useTransformAnchor)
+      .Field("enableCollision", &JointImplementation::enableCollision)
+      .Field("syncNetBody", &JointImplementation::syncNetBody)
+      .Field("precision", &JointImplementation::precision);
+  r.Register<AngularJoint>("FloppetAPI::AngularJoint")
+      .Base<JointImplementation>()
+      .Field("axis", &AngularJoint::axis)
+      .Field("disableOnClient", &AngularJoint::disableOnClient);
+  r.Register<ArmJoint>("FloppetAPI::ArmJoint").Base<AngularJoint>().Field("phase", &ArmJoint::phase);
+  r.Register<LinearJoint>("FloppetAPI::LinearJoint")
+      .Base<JointImplementation>()
+      .Field("axis", &LinearJoint::axis)
+      .Field("updateValueIfAnchorMoves", &LinearJoint::updateValueIfAnchorMoves)
+      .Field("showDebug", &LinearJoint::showDebug);
+  r.Register<PullJoint>("FloppetAPI::PullJoint")
+      .Base<JointImplementation>()
+      .Field("hook", &PullJoint::hook)
+      .Field("anchorPoint", &PullJoint::anchorPoint);
+  r.Register<GapJoint>("FloppetAPI::GapJoint")
+      .Base<JointBase>()
+      .Field("jointA", &GapJoint::jointA)
+      .Field("jointB", &GapJoint::jointB);
+  r.Register<JamDoorAchievement>("FloppetAPI::JamDoorAchievement").Field("door", &JamDoorAchievement::door);
 }
 
 }  // namespace FloppetAPI
