@@ -335,6 +335,16 @@ TEST_F(ConsoleTest, HdrTogglesAndTwiceRestores) {
   EXPECT_EQ(Options::advancedVideoHDR(), 1);
 }
 
+TEST_F(ConsoleTest, TheCommandsOutliveTheRigThatRegisteredThem) {
+  engine::Object& other = engine.CreateObject("SecondRig");
+  other.AddComponent<CameraController3>();
+  engine.Frame(0);  // its first frame registers the commands again
+  engine.Destroy(other);
+  engine.Frame(0);
+  EXPECT_EQ(Run("hdr on"), "HDR on");
+  EXPECT_EQ(Run("smooth 0.5"), "Camera smoothing 0.5");
+}
+
 TEST(RagdollTransparency, TheOwnFigureFadesInItsOwnCameraOnly) {
   engine::Engine engine;
   player_test::ResetPlayerWorld();
