@@ -108,8 +108,8 @@ void Floppet::PhysicsTick() {
     if (s) groundAngle = std::min(groundAngle, s->groundAngle);
 
   const bool wasGrabbing = hasGrabbed;
-  onGround = groundDelay <= 0 && groundManager && groundManager->onGround;
-  hasGrabbed = grabManager && grabManager->hasGrabbed;
+  onGround = groundDelay <= 0 && groundManager && groundManager->onGround();
+  hasGrabbed = grabManager && grabManager->hasGrabbed();
   for (CollisionSensor* s : {ballSensor, leftFoot, rightFoot})
     if (s) s->groundAngle = 90.0f;
 

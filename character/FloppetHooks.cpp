@@ -10,6 +10,15 @@ std::function<void(Floppet&, const engine::Vector3&)> FloppetHooks::scrollCamera
 std::function<void()> FloppetHooks::fadeInCloudBoxes;
 std::function<void(Floppet&, engine::Object&)> FloppetHooks::attachHead;
 std::function<void(engine::Object&, PartSoundSensor)> FloppetHooks::addSoundSensor;
+std::function<void(Floppet&, float)> FloppetHooks::addCarry;
+std::function<void(float)> FloppetHooks::addShip;
+std::function<void(float)> FloppetHooks::addDrive;
+std::function<bool()> FloppetHooks::climbCheat;
+std::function<bool()> FloppetHooks::throwCheat;
+std::function<engine::Component*(engine::Object&)> FloppetHooks::findFloatingBody;
+std::function<bool()> FloppetHooks::showArmExtendParticles;
+std::function<bool()> FloppetHooks::showLeftArmLockParticles;
+std::function<bool()> FloppetHooks::showRightArmLockParticles;
 
 void FloppetHooks::Clear() {
   isPlayingLevel = nullptr;
@@ -22,4 +31,13 @@ void FloppetHooks::Clear() {
   fadeInCloudBoxes = nullptr;
   attachHead = nullptr;
   addSoundSensor = nullptr;
+  addCarry = nullptr;
+  addShip = nullptr;
+  addDrive = nullptr;
+  climbCheat = nullptr;
+  throwCheat = nullptr;
+  findFloatingBody = nullptr;
+  showArmExtendParticles = nullptr;
+  showLeftArmLockParticles = nullptr;
+  showRightArmLockParticles = nullptr;
 }

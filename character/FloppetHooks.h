@@ -1,7 +1,8 @@
 #pragma once
 // What the figure tells and asks of the game around it where that lives above the character
 // (the level runner's state, the replay recorder) or in parts that come later (the player's
-// network identity and its scroll event, the camera, the clouds, the figure's sounds). The game
+// network identity and its scroll event, the camera, the clouds, the figure's sounds, the
+// statistics, the console's cheats, boats, the touch scheme). The game
 // installs them at start-up; an empty hook means "not there": no event, no sound, not playing.
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 
 namespace engine {
 class Object;
+class Component;
 }
 namespace Multiplayer {
 class NetStream;
@@ -39,6 +41,24 @@ struct FloppetHooks {
   static std::function<void(Floppet&, engine::Object& head)> attachHead;
   /// Adds the audio sensor of a body part.
   static std::function<void(engine::Object& part, PartSoundSensor kind)> addSoundSensor;
+
+  /// The lifetime statistics: metres an object was carried by the figure, and metres ridden on
+  /// a boat or a land vehicle (horizontal distances, > 0).
+  static std::function<void(Floppet&, float metres)> addCarry;
+  static std::function<void(float metres)> addShip;
+  static std::function<void(float metres)> addDrive;
+  /// The console's climb cheat (a hand may grab the same object however high above the other,
+  /// and re-arms four times sooner) and throw cheat (a figure let go keeps who held it; held and
+  /// falling it hangs loose).
+  static std::function<bool()> climbCheat;
+  static std::function<bool()> throwCheat;
+  /// The floating-body component (a boat) on `o` or its parents, or null; boats key the ship
+  /// rides of the ground managers.
+  static std::function<engine::Component*(engine::Object& o)> findFloatingBody;
+  /// The touch-control scheme's feedback switches; empty while no touch scheme is in use.
+  static std::function<bool()> showArmExtendParticles;
+  static std::function<bool()> showLeftArmLockParticles;
+  static std::function<bool()> showRightArmLockParticles;
 
   /// Every hook back to empty.
   static void Clear();

@@ -64,15 +64,15 @@ engine::Routine LocalPlayer::FollowSteps() {
   }
 }
 
-LocalPlayer* LocalPlayer::Spawn(const std::string& templateName) {
-  engine::Object* root = engine::SceneFile::Instantiate(templateName);
+LocalPlayer* LocalPlayer::Spawn(const std::string& templateName, engine::Object* parent) {
+  engine::Object* root = engine::SceneFile::Instantiate(templateName, parent);
   LocalPlayer* player = root ? root->GetComponent<LocalPlayer>() : nullptr;
   if (!player || !player->floppet) {
     engine::Log::Error("the player template \"" + templateName + "\" has no LocalPlayer with a figure");
     if (root) engine::Engine::Instance().Destroy(*root);
     return nullptr;
   }
-  engine::Engine::Instance().DontDestroyOnLoad(*root);
+  if (!parent) engine::Engine::Instance().DontDestroyOnLoad(*root);
   Floppet& figure = *player->floppet;
   if (Ragdoll* body = figure.GetObject().GetComponentInChildren<Ragdoll>(true)) body->BindBall(figure.GetObject());
   figure.isLocalPlayer = true;

@@ -40,11 +40,12 @@ class LocalPlayer : public engine::Component {
   /// frame.
   void FrameTick() override;
 
-  /// Makes the player from `templateName`, kept across scene loads: binds the figure's ball,
+  /// Makes the player from `templateName` under `parent` (the session's player object), or kept
+  /// across scene loads on its own without one: binds the figure's ball,
   /// initialises it, marks it local, gives the rig a rendering camera when it has none and adds
   /// it to the player slots. Returns null (logged) when the template cannot be made or has no
   /// figure. The caller spawns the figure (Floppet::SpawnAt or the level's respawn).
-  static LocalPlayer* Spawn(const std::string& templateName = "Player");
+  static LocalPlayer* Spawn(const std::string& templateName = "Player", engine::Object* parent = nullptr);
   /// Spawn, unless a local player exists already (then that one).
   static LocalPlayer* EnsureSpawned(const std::string& templateName = "Player");
   /// Takes the player out of the slots and destroys its object.

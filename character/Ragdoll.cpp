@@ -7,7 +7,9 @@
 
 #include "character/CollisionSensor.h"
 #include "character/FloppetHooks.h"
+#include "character/GrabParticles.h"
 #include "character/SafeForces.h"
+#include "character/SegmentOps.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -32,7 +34,6 @@ void MapNames(engine::Object& o, std::unordered_map<std::string, engine::Object*
   for (engine::Object* c : o.Children()) MapNames(*c, map);
 }
 
-Vector3 PositionOf(const FloppetSegment& s) { return s.transform ? s.transform->GetTransform().Position() : Vector3{}; }
 
 }  // namespace
 
@@ -112,7 +113,8 @@ void Ragdoll::Build() {
   AddAntiStretch(partLeftFoot, partHips);
   AddAntiStretch(partRightFoot, partHips);
 
-  // Grab particles (touch controls' grab feedback) bind here once they exist.
+  // The local player's grab feedback listens to the hands from here on.
+  if (auto* particles = GetObject().GetComponentInParent<GrabParticles>(true)) particles->Initialize(*this);
 
   const std::pair<FloppetSegment*, FloppetSegment*> ignored[] = {
       {&partChest, &partHead},           {&partChest, &partLeftArm},         {&partChest, &partLeftForearm},
@@ -128,8 +130,8 @@ void Ragdoll::Build() {
   for (auto& [a, b] : ignored)
     if (a->collider && b->collider) world.IgnoreCollision(*a->collider, *b->collider);
 
-  handLength = Vector3::Distance(PositionOf(partLeftArm), PositionOf(partLeftForearm)) +
-               Vector3::Distance(PositionOf(partLeftForearm), PositionOf(partLeftHand));
+  handLength = Vector3::Distance(segment::Position(partLeftArm), segment::Position(partLeftForearm)) +
+               Vector3::Distance(segment::Position(partLeftForearm), segment::Position(partLeftHand));
 }
 
 void Ragdoll::AddAntiStretch(FloppetSegment& a, FloppetSegment& b) {
@@ -144,7 +146,7 @@ void Ragdoll::AddAntiStretch(FloppetSegment& a, FloppetSegment& b) {
   j.SetAngularXMotion(engine::JointMotion::Free);
   j.SetAngularYMotion(engine::JointMotion::Free);
   j.SetAngularZMotion(engine::JointMotion::Free);
-  j.SetLinearLimit({Vector3::Distance(PositionOf(a), PositionOf(b)), 0, 0});
+  j.SetLinearLimit({Vector3::Distance(segment::Position(a), segment::Position(b)), 0, 0});
 }
 
 void Ragdoll::BindBall(engine::Object& ball) {

@@ -1,66 +1,262 @@
 #pragma once
-// The network game on the game root. Sessions (hosting, joining, replication) are built on top of
-// this; today it runs the offline local game, in which the one local host is both the server and
-// the local player, so every component reads the same flags whether play is online or not.
+// The session game on the game root: the flags every replicated component reads to decide who
+// simulates, the life of a session (the offline game through one local host, hosting, joining,
+// leaving), the registry of peers (NetHost) and players (NetPlayer), level instance numbering, the
+// receive dispatch and the network work around every physics step and rendered frame.
+//
+// Offline play is no separate path: it is a session whose one local host is both server and local
+// peer, and in which nothing is sent. Every change into or out of a session passes through
+// DestroyEverything, which ends in the offline game with one local player.
+//
+// The server trusts no client: every received packet is handled inside its own catch; a client
+// whose packets keep failing is kicked. It enforces the full lobby, the protocol number and kicks
+// by closing the connection itself, takes one handshake per connection, at most two players per
+// client, rewrites the sender of relayed chat and takes a look (SendSkin) only for the sender's
+// own players. Containers never nest and carry only the unreliable messages (Move, Delta, Event
+// and their acknowledgements).
+//
+// Main thread only; `stateLock` guards the four session flags, `sendLock` every send.
+#include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/IDependency.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "multiplayer/NetCounters.h"
+#include "multiplayer/NetFloat.h"
+#include "multiplayer/NetHost.h"
+#include "multiplayer/NetMsgId.h"
+#include "multiplayer/NetStream.h"
 #include "multiplayer/NetTransport.h"
+
+class CommandRegistry;
 
 namespace Multiplayer {
 
+class NetNotificationQueue;
+class NetPlayer;
+class NetScope;
+
 class NetGame : public engine::Component, public IDependency {
  public:
-  /// Bit of ignoreDeltasMask set while a scene loads: deltas and events for level objects drop.
+  /// Bit of ignoreDeltasMask set while the container being unpacked belongs to another level
+  /// instance, and while a scene loads: state traffic of level objects drops.
+  static constexpr uint32_t kIgnoreDeltasOtherInstance = 1;
   static constexpr uint32_t kIgnoreDeltasLoading = 2;
+  /// Host ids of clients are 1 .. 255.
+  static constexpr uint32_t kMaxHostId = 255;
+  /// Players one client may own (its two co-op seats).
+  static constexpr size_t kMaxPlayersPerHost = 2;
+  /// Failed packets after which the server kicks a client.
+  static constexpr int kMaxReceiveFaults = 4;
+  /// The message the client logs when a received buffer fails.
+  static constexpr const char* kClientReceiveError =
+      "** OnClientReceive threw exception, 99.9% this is the buffer overflow due to applying data to stale objects.";
 
   static NetGame* instance;
+  static std::recursive_mutex stateLock;
   /// This device hosts a networked game / is a joined client / runs the offline local game.
   static bool isServer, isClient, isLocal;
   /// A session runs / a host or join attempt is under way.
   static bool isNetStarted, isNetStarting;
-  /// The network trace switch ("[NETLOG] " lines).
+  /// The network trace switch ("[NETLOG] " lines; console command "netlog", setting "netlog").
   static bool netlog;
-  /// Adds the device's own player when the local game starts (installed by the game; empty:
-  /// no player is made).
-  static std::function<void()> addLocalPlayer;
-  /// The level instance id the host stamps on the next level, and the one stamped now (0: none).
+  /// Friends-only session (set by the menus).
+  static bool friendly;
+  /// The level instance id announced in the next LoadLevel (1 .. 15), and the one stamped on
+  /// outgoing containers now (0: none confirmed).
   static uint8_t nextLevelInstanceID, currentLevelInstanceID;
+  /// 0 nothing yet, 1 the lobby, 2 a started level without a hash, 3 with one.
+  static uint8_t levelInstanceState;
+  /// The level UpdateLevelInstanceID saw last (0xDEADBEEF: none).
+  static uint64_t oldLevelID;
+  /// Name of the lobby level; a client takes the host's only when it is one of knownLobbyLevels.
+  static std::string lobbyLevel;
+  /// The lobby scenes this build has; a host naming another is not believed.
+  static std::vector<std::string> knownLobbyLevels;
+  /// Connections kicked during this run; kicked again when they come back.
+  static std::vector<ConnectionId> kickedUsers;
+  /// Quantises achievement amounts.
+  static const NetFloat encoder;
 
-  /// The transport of the running session; null offline.
+  /// The transport; set by whoever builds the game root (the network adapter, or a test).
   NetTransport* transport = nullptr;
+  /// The authoritative peer (the same object as `local` on the server and offline) and this
+  /// device's peer.
+  NetHost* server = nullptr;
+  NetHost* local = nullptr;
+  /// Server: every connected client. Client: itself and every client the server announced.
+  std::vector<NetHost*> allclients;
+  /// The hosts that completed the handshake; the only ones messages go to.
+  std::vector<NetHost*> readyclients;
+  /// Every spawned player, in spawn order.
+  std::vector<NetPlayer*> players;
+  std::string lobbyTitle;
+  bool wasKicked = false;
+  std::recursive_mutex sendLock;
+  uint64_t currentLevel = 0;
+  uint32_t currentLevelHash = 0;
+  bool currentLevelStarted = false;
   uint32_t ignoreDeltasMask = 0;
-  /// The level of the last load-level message (0xDEAD: none).
-  uint64_t currentLevel = 0xDEAD;
-  /// Bits of every container sent / received.
+  /// Bits sent / received per physics step.
   BitRateCounter sendBps, recvBps;
   /// Client: how far behind the server the shown frames are, and the jitter-buffer depth, in
   /// physics steps (fed by the scopes).
   LatencyCounter clientLatency, clientBuffer;
+  /// Raised once per physics step after every scope's pre-step work (level scripts).
+  std::vector<std::function<void()>> preUpdate;
 
-  /// Registry start: sets the instance and registers itself.
+  NetGame();
+  ~NetGame() override;
+
+  /// Sets the instance, reads the "netlog" setting and adds the two companions that bracket
+  /// every step and frame (NetGamePre, NetGamePost).
+  void OnBuilt() override;
+  /// Registry start: sets the instance, registers itself and starts the post-simulation work.
   void Initialize() override;
   void OnDestroyed() override;
+  /// The console commands "tclient", "tserver" and "netlog".
+  static void RegisterCommands(CommandRegistry& shell);
+  /// The "netlog" command: "on" / "off" (any case) switches, anything else leaves it; prints the
+  /// state and stores it under "netlog".
+  static void NetlogCommand(const std::string& argument);
 
-  /// Starts the offline game: frame counter 0, isLocal on, server and client flags off; then
-  /// the local player is added (addLocalPlayer).
+  /// Writes "[NETLOG] " and the text while the trace is on.
+  static void Trace(const std::string& text);
+  /// Whether a session runs or is being started.
+  static bool IsNetActive();
+
+  // ---- session control --------------------------------------------------------------------
+
+  /// The offline game: one local host (server and local peer) with one player.
   void StartLocalGame();
-  /// Leaves the session (if any) and returns to the local game.
-  void LeaveGame();
-  /// Stops hosting (if hosting) and returns to the local game.
+  /// Removes every player (last first) and clears isLocal.
+  void StopLocalGame();
+  /// Starts hosting; ignored while a session runs or starts. The result arrives as
+  /// onHostGameSuccess or onHostGameFail.
+  void HostGame(std::any sessionArgs);
+  void HostGameCallback(const std::string& error);
+  /// Starts joining; ignored while a session runs or starts.
+  void JoinGame(std::any serverAddress);
+  void JoinGameCallback(const ConnectionId& serverConnection, const std::string& error);
   void StopServer();
-  /// Physics steps since the game (or session) started.
+  void LeaveGame();
+  /// Ends every session state and returns to the offline game.
+  void DestroyEverything();
+  /// Server: every ready client loads `level` (start: a played level, else the lobby).
+  void ServerLoadLevel(uint64_t level, bool start, uint32_t hash);
+  /// Numbers level instances: a started level always opens a new one (unless the same level is
+  /// announced again with its hash), the lobby opens one however often it is announced.
+  static void UpdateLevelInstanceID(uint64_t level, bool start, uint32_t hash);
+  void SendRequestRespawn();
+  /// Parses an unsigned 64-bit number (0 when it does not parse) into the lobby level setting.
+  static void SetMultiplayerLobbyID(const std::string& text);
+
+  // ---- players ----------------------------------------------------------------------------
+
+  void AddLocalPlayer();
+  void AddLocalPlayer(uint32_t coopIndex);
+  void RemoveLocalPlayer(NetPlayer& player);
+  /// Spawns a player owned by `owner`; null (and an error logged) when the owner is missing or
+  /// not ready.
+  NetPlayer* AddServerPlayer(NetHost* owner, bool isLocalPlayer, const std::string& userId,
+                             const std::string& userName, uint32_t coopIndex, const std::vector<uint8_t>& skinCRC);
+  void RemoveServerPlayer(NetPlayer& player);
+  static uint32_t GetNextPlayerId();
+
+  // ---- peers ------------------------------------------------------------------------------
+
+  NetHost* FindAnyClient(const ConnectionId& connection);
+  NetHost* FindReadyClient(const ConnectionId& connection);
+  NetHost* FindAnyHost(uint32_t hostId);
+  NetHost* FindReadyHost(uint32_t hostId);
+
+  // ---- sending ----------------------------------------------------------------------------
+
+  /// A pooled stream with the message id written; the caller releases it (SendReliable and
+  /// SendUnreliable do not).
+  static NetStream* BeginMessage(NetMsgId id);
+  void SendReliable(NetHost& host, NetStream& stream);
+  void SendReliableToServer(NetStream& stream);
+  void SendUnreliable(NetHost& host, NetStream& stream, int32_t expectedContainerId);
+  void SendUnreliableToServer(NetStream& stream, int32_t expectedContainerId);
+  /// Sends every open container (server: every client's; client: the server's), then the
+  /// transport's own buffers.
+  void Flush();
+
+  // ---- session services --------------------------------------------------------------------
+
+  void SendChatMessage(const std::string& text);
+  /// Server: remembers the connection, sends Kick and closes the connection.
+  void Kick(NetHost& host);
+  void NotifyUnlockAchievementServer(NetPlayer* player, uint32_t achievement, float amount);
+
+  // ---- transport callbacks ----------------------------------------------------------------
+
+  /// A peer connected (server: a new client).
+  void OnConnect(const ConnectionId& connection);
+  void OnDisconnect(const ConnectionId& connection, bool suppressMessage);
+  /// One received datagram or reliable message: `size` bytes of `buffer` (tier -1: not pooled).
+  /// Never throws for what a peer sent.
+  void OnData(const ConnectionId& connection, const NetBuffer& buffer, int tier, int size);
+
+  // ---- step and frame work ----------------------------------------------------------------
+
+  /// Physics steps since the offline game or the hosted session started.
   uint32_t ServerFrameId() const { return serverFrameId_; }
   /// Counts the step and closes the step of the traffic counters.
   void PhysicsTick() override;
+  void PreFixedUpdate();
+  void PostFixedUpdate();
+  /// After the physics engine integrated: every scope collects and post-simulates.
+  void PostSimulate();
+  void PreUpdate();
+  void PostUpdate();
+  void PreLateUpdate();
+  void PostLateUpdate();
 
-  /// Process-wide flags back to their start values (tests and a restart in one process).
+  /// Process-wide state back to its start values (tests and a restart in one process).
   static void ResetStatics();
 
  private:
+  engine::Routine PostSimulationRoutine();
+  NetHost& NewHost(ConnectionId connection, std::string name);
+  void DeleteHost(NetHost* host);
+  void ClearHosts();
+  void OnServerReceive(NetHost& host, NetStream& stream, bool inContainer);
+  void OnClientReceive(const ConnectionId& connection, NetStream& stream, bool inContainer);
+  void ServerReceivePacket(NetHost& host, NetStream& stream);
+  void ReceiveServerFault(NetHost& host, const std::string& what);
+  void UnpackContainer(NetStream& stream, uint8_t expectedInstance, NetHost& sender,
+                       const std::function<void(NetStream&)>& dispatch);
+  NetScope* StaleFilter(uint32_t scopeId);
+  void ServerHandshake(NetHost& host, NetStream& stream);
+  void ClientHelo(const ConnectionId& serverConnection, NetStream& stream);
+  void SendHelo(NetHost& host, bool full);
+  void OnServerAddPlayer(NetHost& host, NetStream& stream);
+  void OnServerChat(NetHost& host, NetStream& stream);
+  void OnRequestSkinServer(NetHost& host, NetStream& stream);
+  void OnReceiveSkin(NetHost* from, NetStream& stream);
+  void OnClientAddHost(NetStream& stream);
+  void OnClientAddPlayer(NetStream& stream);
+  void OnClientLoadLevel(NetStream& stream);
+  void WritePlayer(NetStream& s, const NetPlayer& p);
+  void DestroyHostObjects(NetHost& host);
+  void OnServerDisconnect(NetHost& host);
+  void Disconnect(NetHost& host);
+  void Broadcast(NetStream& stream, const NetHost* except = nullptr);
+  void SendAndRelease(NetHost& host, NetStream* stream);
+  void UpdateJoinable();
+
+  std::vector<std::unique_ptr<NetHost>> hosts_;
+  /// Hosts taken out of the session, kept until the packet that removed them is handled.
+  std::vector<std::unique_ptr<NetHost>> retired_;
+  std::unique_ptr<NetNotificationQueue> notifyQueue_;
   uint32_t serverFrameId_ = 0;
 };
 

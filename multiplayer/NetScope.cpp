@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "multiplayer/NetFrameId.h"
 #include "multiplayer/NetGame.h"
+#include "multiplayer/NetStreamHold.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetNotificationQueue.h"
 #include "multiplayer/NetPeerLink.h"
@@ -23,21 +24,6 @@ std::vector<NetScope*> NetScope::all;
 NetPeerLink* NetScope::serverLink = nullptr;
 
 namespace {
-
-/// Releases a stream reference at the end of a block (null-safe).
-struct StreamHold {
-  NetStream* s = nullptr;
-  explicit StreamHold(NetStream* stream) : s(stream) {}
-  StreamHold(const StreamHold&) = delete;
-  StreamHold& operator=(const StreamHold&) = delete;
-  ~StreamHold() {
-    if (s) s->Release();
-  }
-};
-
-void NetLog(const std::string& text) {
-  if (NetGame::netlog) engine::Log::Info("[NETLOG] " + text);
-}
 
 float StepSeconds() {
   return engine::Engine::HasInstance() ? engine::Engine::Instance().fixedDeltaTime
@@ -337,7 +323,7 @@ void NetScope::NotifyClients(int32_t frameId, int64_t timeId, NetStream& full, N
 void NetScope::OnReceiveAck(NetPeerLink& client, NetStream& stream, int32_t containerFrameId) {
   const int32_t frame = stream.ReadFrameId(containerFrameId);
   if (!NetFrameId::IsValid(frame) || lastCollectedFrame_ < 1 || NetFrameId::Newer(frame, lastCollectedFrame_)) {
-    NetLog("Rejected delta acknowledgement of frame " + std::to_string(frame) + " from client " +
+    NetGame::Trace("Rejected delta acknowledgement of frame " + std::to_string(frame) + " from client " +
            std::to_string(client.hostId) + " (newest frame " + std::to_string(lastCollectedFrame_) + ")");
     return;
   }
@@ -352,7 +338,7 @@ void NetScope::OnReceiveEventAck(NetPeerLink& client, NetStream& stream, int32_t
   const int32_t frame = stream.ReadFrameId(containerFrameId);
   if (frame == 0) return;  // the client has no event frame yet
   if (!NetFrameId::IsValid(frame) || lastCollectedFrame_ < 1 || NetFrameId::Newer(frame, lastCollectedFrame_)) {
-    NetLog("Rejected event acknowledgement of frame " + std::to_string(frame) + " from client " +
+    NetGame::Trace("Rejected event acknowledgement of frame " + std::to_string(frame) + " from client " +
            std::to_string(client.hostId));
     return;
   }

@@ -106,6 +106,7 @@ TERMS = [
     ("MULTIPLAYER/LevelNotNetReady", "Error code text", "This level cannot be played online."),
     ("MULTIPLAYER/IncompatibleLevel", "Error code text", "The host has a different version of this level."),
     ("MULTIPLAYER/RoomFull", "Error code text", "This game is full."),
+    ("MULTIPLAYER/LobbyFull", "Connection-failed text: the lobby has no free place", "This lobby is full. Try again when a player leaves."),
     ("MULTIPLAYER/INVITEURL.Text", "Invitation text, {0} the link", "Join my Floppet game: {0}"),
     ("MULTIPLAYER/JOIN.Title", "Screen title", "Join a friend"),
     ("MULTIPLAYER/MULTIPLAYER.JOIN.Mobile", "Screen title", "Join a game"),

@@ -19,7 +19,10 @@
 #include "menus/Dialogs.h"
 #include "menus/MenuSystem.h"
 #include "multiplayer/NetGame.h"
+#include "multiplayer/NetSessionHooks.h"
 #include "multiplayer/NetStream.h"
+#include "core/app/Shell.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using Multiplayer::NetGame;
 
@@ -92,7 +95,10 @@ bool App::IsLoadingState(AppSate s) {
 void App::OnBuilt() { instance = this; }
 
 void App::OnDestroyed() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  // The hooks reach this object.
+  Multiplayer::NetSessionHooks::Clear();
 }
 
 void App::Initialize() {
@@ -101,6 +107,8 @@ void App::Initialize() {
   GameSave::Initialize();
   Dependencies::Initialize<StartupExperienceUI>();
   Dependencies::Initialize<NetGame>();
+  NetGame::RegisterCommands(Shell::Commands());
+  InstallSessionHooks();
   Dependencies::Initialize<WorkshopRepository>();
   Dependencies::Initialize<RagdollTemplate>();
   Dependencies::Initialize<Game>();
@@ -286,6 +294,31 @@ void App::LeaveCustomization() {
   // The paint and webcam menus' teardown comes with those menus.
   EnterMenu();
   if (CustomizationController::instance) CustomizationController::Teardown();
+}
+
+void App::InstallSessionHooks() {
+  using Multiplayer::NetSessionHooks;
+  NetSessionHooks::onLostConnection = [this](bool suppressMessage) { OnLostConnection(suppressMessage); };
+  NetSessionHooks::isServerPlayingLevel = [] { return State() == AppSate::ServerPlayLevel; };
+  NetSessionHooks::setAutoSimulation = [](bool on) { engine::PhysicsWorld::Get().SetAutoSimulation(on); };
+}
+
+void App::OnLostConnection(bool suppressMessage) {
+  std::lock_guard lock(StateLock());
+  if (IsLoadingState(State())) {
+    if (NetGame::netlog) engine::Log::Info("[NETLOG] Queueing lostConnection");
+    QueueAfterLevelLoad([this, suppressMessage] { OnLostConnection(suppressMessage); });
+    return;
+  }
+  if (NetGame::instance) NetGame::instance->LeaveGame();
+  const AppSate s = State();
+  if (s == AppSate::PlayLevel || s == AppSate::ClientPlayLevel || s == AppSate::ServerPlayLevel ||
+      s == AppSate::ClientWaitServerLoad)
+    ExitGame();
+  EnterMenu();
+  NetGame::isNetStarting = false;
+  // The connection-lost dialog (and its kicked text) comes with the multiplayer screens.
+  MenuSystem::ShowMainMenu(false, false);
 }
 
 void App::SuspendDeltasForLoad() {

@@ -86,6 +86,11 @@ class App : public engine::Component, public IDependency {
   void LeaveCustomization();
 
   // --- network hooks ---
+  /// The session game's reports this application handles (a lost connection or a kick, the
+  /// respawn gate, the physics switch of a client).
+  void InstallSessionHooks();
+  /// Leaves the session and any running level for the main menu; queued while a load runs.
+  void OnLostConnection(bool suppressMessage);
   void SuspendDeltasForLoad();
   void ResumeDeltasAfterLoad();
   /// Stores `op` as the one deferred operation (a transport callback arriving during a load).

@@ -5,6 +5,9 @@
 #include "character/CharacterTypes.h"
 #include "character/FloppetHooks.h"
 #include "core/app/App.h"
+#include "core/app/CheatCodes.h"
+#include "core/app/StatsAndAchievements.h"
+#include "character/Floppet.h"
 #include "core/app/LoadStartupScene.h"
 #include "core/app/Shell.h"
 #include "core/app/BuiltinLevel.h"
@@ -31,6 +34,12 @@ void RegisterAppTypes() {
   FloppetHooks::isPlayingLevel = [] { return Game::instance && Game::instance->state == GameState::PlayingLevel; };
   FloppetHooks::isReplayPlaying = [] { return ReplayRecorder::IsPlaying(); };
   FloppetHooks::isReplayRecording = [] { return ReplayRecorder::IsRecording(); };
+  // The statistics of carrying and riding, and the console's grab cheats.
+  FloppetHooks::addCarry = [](Floppet& f, float m) { StatsAndAchievements::AddCarry(&f, m); };
+  FloppetHooks::addShip = [](float m) { StatsAndAchievements::AddShip(m); };
+  FloppetHooks::addDrive = [](float m) { StatsAndAchievements::AddDrive(m); };
+  FloppetHooks::climbCheat = [] { return CheatCodes::climbCheat; };
+  FloppetHooks::throwCheat = [] { return CheatCodes::throwCheat; };
   reg.Register<Level>("Level")
       .Property<int>("netHash", [](const Level& l) { return static_cast<int>(l.netHash); },
                      [](Level& l, const int& v) { l.netHash = static_cast<uint32_t>(v); })

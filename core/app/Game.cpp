@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "character/Floppet.h"
+#include "character/GroundManager.h"
 #include "character/MenuCameraEffects.h"
 #include "content/FileTools.h"
 #include "content/WorkshopItemMetadata.h"
@@ -89,6 +90,7 @@ void Game::OnActivated() {
   });
   unloadedToken_ = engine.sceneUnloaded.Subscribe([](engine::Scene& s) {
     engine::Log::Info("OnSceneUnloaded: " + s.Name());
+    GroundManager::ResetOnSceneUnload();  // rides of the scene's boats and vehicles end unbooked
     if (NetGame::isServer && NetGame::nextLevelInstanceID != NetGame::currentLevelInstanceID) NetGame::currentLevelInstanceID = 0;
   });
 }

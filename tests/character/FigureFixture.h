@@ -1,18 +1,20 @@
 #pragma once
 // A fresh engine per case with the figure made from its template the way the player code makes
-// it (template, BindBall, Initialize), and a stand-in for the ground manager's contact feed: the
-// ball and feet report touching anything during an integration, and Step() hands that to the
-// figure's ground manager as the standing of the coming step.
+// it (template, BindBall, Initialize), and the player's post-step work that swaps every ground
+// manager's standing lists after the PhysicsTick hooks, before the integration.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "character/CharacterTypes.h"
+#include "character/CollisionSensor.h"
 #include "character/Floppet.h"
 #include "character/FloppetHooks.h"
 #include "character/GroundManager.h"
 #include "character/Ragdoll.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -24,17 +26,13 @@
 
 namespace figure_test {
 
-struct Touch : engine::Component {
-  bool* touched = nullptr;
-  // Only static things count (the figure's own parts touch each other), and only at the body:
-  // a teleported body may still report the pair it just left.
-  void Note(const engine::Contact& c) {
-    if (c.rigidBody) return;
-    for (const engine::ContactPoint& p : c.contacts)
-      if (engine::Vector3::Distance(p.point, GetTransform().Position()) < 0.5f) *touched = true;
+/// The network player's post-step work as far as the figure needs it: last of every step's
+/// PhysicsTick hooks, each ground manager starts the list the coming integration fills.
+struct PostStep : engine::Component {
+  void PhysicsTick() override {
+    for (const auto& m : std::vector<engine::Ref<GroundManager>>(GroundManager::all))
+      if (m) m->PostFixedUpdate();
   }
-  void OnContactEnter(const engine::Contact& c) override { Note(c); }
-  void OnContactStay(const engine::Contact& c) override { Note(c); }
 };
 
 class FigureTest : public testing::Test {
@@ -44,6 +42,8 @@ class FigureTest : public testing::Test {
     RegisterCharacterTypes();
     FloppetHooks::Clear();
     Multiplayer::NetGame::ResetStatics();
+    engine.SetExecutionOrder<PostStep>(engine::Engine::kLastOrder);
+    engine.CreateObject("post-step").AddComponent<PostStep>();
   }
   void TearDown() override {
     FloppetHooks::Clear();
@@ -73,26 +73,18 @@ class FigureTest : public testing::Test {
     ASSERT_TRUE(text.has_value());
     engine::SceneFile::Load(*text, "Ground.json");
   }
-  /// Feeds the figure's ground manager from real contacts of the ball and feet.
-  void FeedGround(Floppet& f) {
-    fed = &f;
-    for (engine::Object* o : {&f.GetObject(), &*f.ragdoll->partLeftFoot.transform, &*f.ragdoll->partRightFoot.transform})
-      o->AddComponent<Touch>().touched = &touched;
+  /// A targeted grab of `target` at the hand's own position, made in the next PhysicsTick.
+  static void Hold(CollisionSensor& hand, engine::Collider& target) {
+    hand.grabFilter = &target;
+    hand.grabPosition = hand.GetTransform().Position();
+    hand.grab = true;
   }
-  void Step() {
-    if (fed) {
-      fed->groundManager->onGround = touched;
-      touched = false;
-    }
-    engine.Step();
-  }
+  void Step() { engine.Step(); }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Step();
   }
 
   engine::Engine engine;
-  Floppet* fed = nullptr;
-  bool touched = false;
 };
 
 }  // namespace figure_test

@@ -10,6 +10,7 @@
 #include "character/CollisionSensor.h"
 #include "character/FloppetControls.h"
 #include "character/FloppetMotion2.h"
+#include "character/LegMuscles.h"
 #include "character/GrabManager.h"
 #include "engine/physics/Joint.h"
 #include "engine/math/Random.h"
@@ -34,18 +35,29 @@ class FigureStates : public FigureTest {
     f = &Make();
     controls = &f->GetObject().AddComponent<FloppetControls>();
     f->controls = controls;
+    // The figure's own step alone: the hand muscles would take over the grab flags the cases
+    // set on the sensors.
+    f->motionControl2->SetEnabled(false);
+    ground = &engine.CreateObject("ground");
     engine.Step();
   }
-  /// One step with the ground manager reporting `ground` and every ground sensor `angle`.
-  void Tick(bool ground, float angle = 0) {
-    f->groundManager->onGround = ground;
+  /// One step with the ground manager reporting `onGround` and every ground sensor `angle`.
+  void Tick(bool onGround, float angle = 0) {
+    if (onGround) f->groundManager->ObjectEnter(*ground);
     for (auto* s : {f->ragdoll->partBall.sensor.Get(), f->ragdoll->partLeftFoot.sensor.Get(),
                     f->ragdoll->partRightFoot.sensor.Get()})
       s->groundAngle = angle;
     engine.Step();
   }
+  /// A static ledge at the hand, for grabs that leave the figure where it is.
+  engine::Collider& LedgeAt(const CollisionSensor& hand) {
+    engine::Object& ledge = engine.CreateObject("ledge");
+    ledge.GetTransform().SetPosition(hand.GetTransform().Position());
+    return ledge.AddComponent<engine::SphereCollider>();
+  }
   Floppet* f = nullptr;
   FloppetControls* controls = nullptr;
+  engine::Object* ground = nullptr;
 };
 
 }  // namespace
@@ -53,10 +65,8 @@ class FigureStates : public FigureTest {
 TEST_F(FigureTest, SpawnAtFallsFromAboveSpinsAndLandsLimpForThreeSeconds) {
   Floor();
   Floppet& f = Make();
-  FeedGround(f);
   engine.Step();
   for (const auto& b : f.rigidbodies) b->SetVelocity(Vector3::zero());  // at rest
-  touched = false;
   engine::Random::Shared().InitState(1234);
   engine::Random same(1234);
   const Vector3 spin = same.OnUnitSphere();
@@ -126,16 +136,22 @@ TEST_F(FigureStates, KnockOutNeedsMoreThanThirtyOverTwoSteps) {
     SCOPED_TRACE(c.name);
     f->state = FloppetState::Idle;
     f->lastFrameHit = f->thisFrameHit = 0;
-    const int released = f->ragdoll->partLeftHand.sensor->releases;
+    CollisionSensor& left = *f->ragdoll->partLeftHand.sensor;
+    CollisionSensor& right = *f->ragdoll->partRightHand.sensor;
+    left.ReleaseGrab(0);
+    left.blockGrab = right.blockGrab = 0;
+    Hold(left, LedgeAt(left));
+    Tick(true);
+    ASSERT_TRUE(left.grabJoint);
     for (float h : c.hits) {
       f->ReceiveHit({0, h, 0});
       f->ReceiveHit({0, h / 2, 0});  // only the largest of a step counts
       Tick(true);
     }
     EXPECT_EQ(f->state == FloppetState::Unconscious, c.out);
+    EXPECT_EQ(!left.grabJoint, c.out) << "a knock-out lets go";
     if (c.out) {
-      EXPECT_EQ(f->ragdoll->partLeftHand.sensor->releases, released + 1);
-      EXPECT_EQ(f->ragdoll->partRightHand.sensor->blockedFor, 3.0f) << "no grabbing for 3 s";
+      EXPECT_GT(right.blockGrab, 3.0f - 2 * kStep) << "no grabbing for 3 s";
       controls->leftGrab = controls->rightGrab = true;
       Tick(true);
       EXPECT_FALSE(controls->leftGrab || controls->rightGrab) << "a limp figure grabs nothing";
@@ -209,8 +225,8 @@ TEST_F(FigureStates, WalkingOffAnEdgeFallsAfterOneSecondAndFreeFallsAfterThree) 
   for (int i = 0; i < 100; ++i) Tick(false);
   EXPECT_EQ(f->state, FloppetState::FreeFall);
   // Holding on in the air is climbing, and the fall clock stops.
-  engine::Object& ledge = engine.CreateObject("ledge");
-  f->ragdoll->partLeftHand.sensor->grabObject = &ledge;
+  Hold(*f->ragdoll->partLeftHand.sensor, LedgeAt(*f->ragdoll->partLeftHand.sensor));
+  Tick(false);  // the grab joint is made in this step
   Tick(false);
   EXPECT_EQ(f->state, FloppetState::Climb);
   Tick(false);
@@ -218,7 +234,7 @@ TEST_F(FigureStates, WalkingOffAnEdgeFallsAfterOneSecondAndFreeFallsAfterThree) 
 }
 
 TEST_F(FigureStates, ClimbingCountsOnlyAboveHalfAUnitOverTheLowestPointOfTheGrab) {
-  f->grabManager->hasGrabbed = true;
+  f->grabManager->ObjectGrabbed(engine.CreateObject("ledge"));
   Tick(false);
   const float start = f->GetTransform().Position().y;
   f->GetTransform().SetPosition({0, start - 1.0f, 0});  // sags first
@@ -272,7 +288,8 @@ TEST_F(FigureStates, BodiesAreCappedAndWeighed) {
   }
   EXPECT_FLOAT_EQ(f->mass, sum);
   EXPECT_FLOAT_EQ(f->weight, sum * 9.81f);
-  EXPECT_EQ(f->motionControl2->initializeCalls, 1);
+  ASSERT_TRUE(f->motionControl2->torso && f->motionControl2->legs && f->motionControl2->hands);
+  EXPECT_EQ(f->motionControl2->floppet.Get(), f);
 }
 
 TEST_F(FigureStates, WholeBodyVelocityOperations) {
@@ -406,44 +423,54 @@ TEST_F(FigureStates, ScrollPayloadQuantisation) {
 }
 
 TEST_F(FigureStates, PlayDeadAndDisabledInput) {
+  f->motionControl2->SetEnabled(true);
+  // The legs' turn timer falls by one step each time the muscles run.
+  const float* timer = &f->motionControl2->legs->stepToAlignOverride;
+  const float start = *timer;
   Tick(true);
-  const int runs = f->motionControl2->fixedUpdates;
-  EXPECT_GT(runs, 0) << "the muscles run every authoritative step";
+  EXPECT_FLOAT_EQ(*timer, start - kStep) << "the muscles run every authoritative step";
   controls->unconscious = true;
   for (int i = 0; i < 200; ++i) Tick(true);
   EXPECT_EQ(f->state, FloppetState::Unconscious) << "held play dead stays limp";
   controls->unconscious = false;
   f->disableInput = true;
-  const int before = f->motionControl2->fixedUpdates;
+  const float before = *timer;
   Tick(true);
-  EXPECT_EQ(f->motionControl2->fixedUpdates, before);
+  EXPECT_EQ(*timer, before);
   Multiplayer::NetGame::isClient = true;
   f->disableInput = false;
   f->state = FloppetState::Idle;
   f->MakeUnconscious(0.5f);
   for (int i = 0; i < 40; ++i) Tick(true);
   EXPECT_EQ(f->state, FloppetState::Unconscious) << "a client's figure changes no state";
-  EXPECT_EQ(f->motionControl2->fixedUpdates, before);
+  EXPECT_EQ(*timer, before) << "and runs no muscles";
 }
 
 TEST_F(FigureStates, ResetReleaseAndHide) {
+  engine::Object& held = engine.CreateObject("held");
+  f->grabManager->ObjectGrabbed(held);
   for (int i = 0; i < 5; ++i) Tick(true, 30);
+  f->groundManager->ObjectEnter(*ground);
   const int idx = f->groundAnglesIdx;
   f->Reset();
   EXPECT_EQ(f->groundAnglesSum, 0.0f);
   for (float a : f->groundAngles) EXPECT_EQ(a, 0.0f);
   EXPECT_EQ(f->groundAnglesIdx, idx) << "the ring position is kept";
-  EXPECT_EQ(f->groundManager->resets, 1);
-  EXPECT_EQ(f->grabManager->resets, 1);
+  EXPECT_FALSE(f->groundManager->onGround()) << "the ground is forgotten";
+  EXPECT_FALSE(f->grabManager->hasGrabbed()) << "and what the hands held";
 
-  engine::Object& crate = engine.CreateObject("crate");
   CollisionSensor& left = *f->ragdoll->partLeftHand.sensor;
   CollisionSensor& right = *f->ragdoll->partRightHand.sensor;
-  right.grabObject = &crate;
-  f->ReleaseGrab(&crate, 1.5f);
-  EXPECT_EQ(left.releases, 0) << "the left hand holds nothing of it";
-  EXPECT_EQ(right.releases, 1);
-  EXPECT_EQ(right.blockedFor, 1.5f);
+  engine::Collider& crate = LedgeAt(right);
+  Hold(left, LedgeAt(left));
+  Hold(right, crate);
+  Tick(true);
+  ASSERT_TRUE(left.grabJoint && right.grabJoint);
+  f->ReleaseGrab(&crate.GetObject(), 1.5f);
+  EXPECT_TRUE(left.grabJoint) << "the left hand holds nothing of it";
+  EXPECT_LE(left.blockGrab, 0.0f) << "and is not blocked";
+  EXPECT_FALSE(right.grabJoint);
+  EXPECT_EQ(right.blockGrab, 1.5f);
   EXPECT_FALSE(right.grabObject);
 
   f->Hide();

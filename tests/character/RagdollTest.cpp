@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "character/CollisionSensor.h"
+#include "character/FloppetMotion2.h"
+#include "character/GrabParticles.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -181,6 +183,7 @@ TEST_F(RagdollTest, StretchPushesArmsAlongTheDirectionAndLegsAgainstIt) {
   // Parts set free, so each one's change of speed shows its own push: force / mass x step.
   for (engine::Joint* j : f.GetObject().GetComponentsInChildren<engine::Joint>(true)) engine.DestroyImmediate(*j);
   for (FloppetSegment* s : Parts(r)) s->rigidbody->SetMass(2);
+  f.motionControl2->SetEnabled(false);  // no muscles: only the push moves the parts
   engine.Step();
   const Vector3 forward{0, 0, 1}, right{1, 0, 0};
   r.StretchHandsLegs(forward, right, 100);
@@ -212,4 +215,13 @@ TEST_F(RagdollTest, HandRotationAndLock) {
   EXPECT_EQ(leftOwn->AngularZMotion(), engine::JointMotion::Free);
   r.Lock();
   for (FloppetSegment* s : Parts(r)) EXPECT_TRUE(s->rigidbody->IsKinematic());
+}
+
+TEST_F(RagdollTest, TheGrabFeedbackOnTheFigureListensToTheHandsItBuilds) {
+  Floppet& f = Make(Replace(TemplateText(), "\"type\": \"GrabManager\"", "\"type\": \"GrabParticles\"}, {\"type\": \"GrabManager\""));
+  auto* particles = f.GetObject().GetComponent<GrabParticles>();
+  ASSERT_TRUE(particles);
+  EXPECT_EQ(particles->ragdoll.Get(), f.ragdoll.Get());
+  EXPECT_FALSE(f.ragdoll->partLeftHand.sensor->onGrabTap.Empty());
+  EXPECT_FALSE(f.ragdoll->partRightHand.sensor->onGrabTap.Empty());
 }

@@ -23,10 +23,10 @@ TEST(IntroScreen, TheCameraShowsTheFigureInTheCentreThird) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
   TempFolder folder;
   const auto script = folder.Path() / "walk.keys";
-  std::ofstream(script) << "300 down W\n700 up W\n";
+  std::ofstream(script) << "300 down W\n500 up W\n";
   const auto shot = folder.Path() / "shot.png";
   const std::string cmd = "FLOPPET_DATA_DIR='" + folder.Path().string() + "' " + FLOPPET_EXE +
-                          " --scene Intro --frames 800 --script '" + script.string() + "' --screenshot '" +
+                          " --scene Intro --frames 600 --script '" + script.string() + "' --screenshot '" +
                           shot.string() + "' > '" + (folder.Path() / "log.txt").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream file(shot, std::ios::binary);

@@ -161,7 +161,10 @@ TEST_F(Console, BackQuoteOpensTypedHelpAndReturnRunsIt) {
   Type("help");
   EXPECT_EQ(field->GetText(), "help");
   Key(engine::KeyCode::Return);
-  EXPECT_NE(Shell::Contents().find("> help\r\n<#7F7F7F>help</color>\r\n<#7F7F7F>fov</color>"), std::string::npos)
+  // The services' own commands (the network ones) come first, in their registration order.
+  const size_t typed = Shell::Contents().find("> help\r\n");
+  ASSERT_NE(typed, std::string::npos) << Shell::Contents();
+  EXPECT_NE(Shell::Contents().find("<#7F7F7F>help</color>\r\n<#7F7F7F>fov</color>", typed), std::string::npos)
       << Shell::Contents();
   EXPECT_EQ(field->GetText(), "");
   EXPECT_TRUE(field->IsFocused()) << "the line is active again for the next command";

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Text.h"
 #include "tests/core/app/AppFixture.h"
+#include "tests/multiplayer/RecordingTransport.h"
 
 namespace floppet_test {
 namespace {
@@ -79,8 +80,8 @@ TEST_F(StartupFlow, GrantedPermissionLoadsStartupInTheFirstFrameAndReachesTheMen
   EXPECT_EQ(engine.ActiveScene().Name(), "Startup") << "the menu is entered without a scene load";
 }
 
-struct Invitation : Multiplayer::NetTransport {
-  std::string FetchLaunchInvitation() override { return "abc123"; }
+struct Invitation : Multiplayer::TestUtil::RecordingTransport {
+  Invitation() { invitation = "abc123"; }
 };
 
 TEST_F(StartupFlow, ALaunchInvitationSkipsTheTitleToTheMainMenu) {

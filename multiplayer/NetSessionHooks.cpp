@@ -1,0 +1,22 @@
+#include "multiplayer/NetSessionHooks.h"
+
+namespace Multiplayer {
+
+void NetSessionHooks::Clear() {
+  onHostGameSuccess = nullptr;
+  onHostGameFail = nullptr;
+  onConnectFail = nullptr;
+  onConnectFailVersion = nullptr;
+  onLostConnection = nullptr;
+  onRequestLoadLevel = nullptr;
+  onRelayConnection = nullptr;
+  updateJoinable = nullptr;
+  isServerPlayingLevel = nullptr;
+  respawnAllPlayers = nullptr;
+  chatReceive = nullptr;
+  notifyUnlockAchievement = nullptr;
+  setAutoSimulation = nullptr;
+  respawnAtCheckpoint = nullptr;
+}
+
+}  // namespace Multiplayer

@@ -1,0 +1,160 @@
+// The per-peer container: its header and sub-streams on the wire, when a message may join the
+// open container, and the size limits of a message that travels alone.
+#include <gtest/gtest.h>
+
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetHost.h"
+#include "tests/multiplayer/RecordingTransport.h"
+#include "tests/multiplayer/StreamTestUtil.h"
+
+namespace Multiplayer {
+namespace {
+
+using TestUtil::Fresh;
+using TestUtil::Over;
+using TestUtil::StreamPtr;
+
+/// A message of `bytes` whole bytes (id Move, then filler).
+StreamPtr MessageOf(int bytes) {
+  StreamPtr s = Fresh(bytes);
+  s->WriteMsgId(NetMsgId::Move);
+  s->Write(0xAu, 4);
+  for (int i = 1; i < bytes; ++i) s->Write(static_cast<uint8_t>(i));
+  return s;
+}
+
+class Container : public ::testing::Test {
+ protected:
+  TestUtil::RecordingTransport transport;
+  NetHost host{"peer", "peer"};
+  void SetUp() override {
+    NetGame::ResetStatics();
+    NetGame::currentLevelInstanceID = 9;
+  }
+  void TearDown() override { NetGame::ResetStatics(); }
+};
+
+TEST_F(Container, HeaderSubStreamsAndEndMarkerOnTheWire) {
+  host.GetWriteFrameId(123456);
+  StreamPtr a = MessageOf(3), b = MessageOf(20);
+  ASSERT_TRUE(host.Buffer(*a, transport, 123456));
+  ASSERT_TRUE(host.Buffer(*b, transport, -1));
+  EXPECT_TRUE(transport.sent.empty()) << "nothing goes out before the flush";
+  host.FlushBuffer(transport);
+  ASSERT_EQ(transport.sent.size(), 1u);
+  EXPECT_FALSE(transport.sent[0].reliable);
+  StreamPtr wire = Over(transport.sent[0].bytes);
+  EXPECT_EQ(wire->ReadMsgId(), NetMsgId::Container);
+  EXPECT_EQ(wire->ReadUInt32(4), 9u);
+  EXPECT_EQ(wire->ReadUInt32(22), 123456u);
+  EXPECT_EQ(wire->Position(), 30);
+  for (const StreamPtr* m : {&a, &b}) {
+    StreamPtr sub(wire->ReadStream(false));
+    ASSERT_TRUE(sub);
+    const std::vector<uint8_t> want = (*m)->ToArray();
+    ASSERT_EQ(sub->LengthBits(), static_cast<int>(8 * want.size()));
+    std::vector<uint8_t> got;
+    for (size_t i = 0; i < want.size(); ++i) got.push_back(static_cast<uint8_t>(sub->ReadUInt32(8)));
+    EXPECT_EQ(got, want);
+  }
+  EXPECT_EQ(wire->ReadStream(false), nullptr) << "the null sub-stream ends the container";
+}
+
+TEST_F(Container, AnEmptyContainerSendsNothingAndAFlushStartsANewHeader) {
+  host.FlushBuffer(transport);
+  EXPECT_TRUE(transport.sent.empty());
+  StreamPtr a = MessageOf(2);
+  host.Buffer(*a, transport, -1);
+  host.FlushBuffer(transport);
+  host.FlushBuffer(transport);
+  ASSERT_EQ(transport.sent.size(), 1u);
+  host.Buffer(*a, transport, -1);
+  host.FlushBuffer(transport);
+  ASSERT_EQ(transport.sent.size(), 2u);
+  EXPECT_EQ(transport.sent[0].bytes, transport.sent[1].bytes) << "the rewound container writes its header again";
+}
+
+TEST_F(Container, WhenAMessageMayJoinTheOpenContainer) {
+  struct Case {
+    const char* name;
+    bool open;               // a message already waits in the container
+    int messageBytes;        // > 0: this size; <= 0: this many bytes off the 1198-byte limit
+    uint8_t instanceAtSend;  // NetGame::currentLevelInstanceID when the message comes
+    int32_t expectedFrame;   // -1: any
+    bool accepted;
+  };
+  // The open container is written against frame 50 in instance 9.
+  const Case cases[] = {
+      {"an empty container takes anything", false, 5000, 9, 77, true},
+      {"same frame, same instance", true, 10, 9, 50, true},
+      {"any frame", true, 10, 9, -1, true},
+      {"another frame id", true, 10, 9, 51, false},
+      {"another level instance", true, 10, 3, -1, false},
+      {"together 1197 bytes", true, -1, 9, -1, true},
+      {"together 1198 bytes", true, 0, 9, -1, false},
+  };
+  for (const Case& c : cases) {
+    NetHost h{"p", "p"};
+    NetGame::currentLevelInstanceID = 9;
+    h.GetWriteFrameId(50);
+    if (c.open) {
+      StreamPtr open = MessageOf(600);
+      h.Buffer(*open, transport, 50);
+    }
+    const int size = c.messageBytes > 0 ? c.messageBytes : 1198 - h.ContainerBytes() + c.messageBytes;
+    NetGame::currentLevelInstanceID = c.instanceAtSend;
+    StreamPtr m = MessageOf(size);
+    EXPECT_EQ(h.CanBuffer(*m, c.expectedFrame), c.accepted) << c.name;
+  }
+}
+
+TEST_F(Container, ARefusedMessageSendsTheOpenContainerFirstAndCarriesItsOwnFrameId) {
+  host.GetWriteFrameId(50);
+  StreamPtr a = MessageOf(4);
+  host.Buffer(*a, transport, 50);
+  host.Buffer(*a, transport, 51);
+  ASSERT_EQ(transport.sent.size(), 1u) << "the container of frame 50 went out first";
+  host.FlushBuffer(transport);
+  ASSERT_EQ(transport.sent.size(), 2u);
+  StreamPtr second = Over(transport.sent[1].bytes);
+  second->ReadUInt32(8);
+  EXPECT_EQ(second->ReadUInt32(22), 51u) << "frame ids in the message are relative to 51";
+}
+
+TEST_F(Container, AChangedLevelInstanceFlushesTheOldContainer) {
+  StreamPtr a = MessageOf(4);
+  host.Buffer(*a, transport, -1);
+  NetGame::currentLevelInstanceID = 10;
+  host.Buffer(*a, transport, -1);
+  host.FlushBuffer(transport);
+  ASSERT_EQ(transport.sent.size(), 2u);
+  EXPECT_EQ(Over(transport.sent[0].bytes)->ReadUInt32(8) & 0xF, 9u);
+  EXPECT_EQ(Over(transport.sent[1].bytes)->ReadUInt32(8) & 0xF, 10u);
+}
+
+TEST_F(Container, ALargeMessageTravelsAloneUpToTheLargestDatagram) {
+  transport.maxDatagram = 3000;
+  StreamPtr small = MessageOf(10), large = MessageOf(2000), huge = MessageOf(3000);
+  host.Buffer(*small, transport, -1);
+  EXPECT_TRUE(host.Buffer(*large, transport, -1));
+  host.FlushBuffer(transport);
+  ASSERT_EQ(transport.sent.size(), 2u);
+  EXPECT_GT(transport.sent[1].bytes.size(), 2000u);
+  EXPECT_LE(transport.sent[1].bytes.size(), 3000u);
+  EXPECT_FALSE(host.Buffer(*huge, transport, -1)) << "a container above the datagram limit is refused";
+  host.FlushBuffer(transport);
+  EXPECT_EQ(transport.sent.size(), 2u);
+}
+
+TEST(ContainerCapacity, TheLargestPayloadFillsTheTierExactly) {
+  for (int tier : {0, 1, 3}) {
+    const int limit = 1200 << tier;
+    const int s = NetHost::CalcMaxPossibleSizeForContainerContents(tier);
+    EXPECT_LE(NetHost::CalcMaxEstimate(s), limit) << tier;
+    EXPECT_GT(NetHost::CalcMaxEstimate(s + 1), limit) << tier;
+  }
+  EXPECT_EQ(NetHost::CalcMaxPossibleSizeForContainerContentsTier0(), NetHost::CalcMaxPossibleSizeForContainerContents(0));
+}
+
+}  // namespace
+}  // namespace Multiplayer

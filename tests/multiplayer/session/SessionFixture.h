@@ -1,0 +1,121 @@
+#pragma once
+// A game root with a session game over the recording transport, and the message writers a peer
+// would use, so tests can play a host's clients or a client's host byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/VersionDisplay.h"
+#include "core/save/Options.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetPlayer.h"
+#include "multiplayer/NetSessionHooks.h"
+#include "tests/multiplayer/RecordingTransport.h"
+#include "tests/multiplayer/StreamTestUtil.h"
+
+namespace Multiplayer::TestUtil {
+
+/// The bytes of a message written by `body` after its id.
+inline std::vector<uint8_t> Message(Multiplayer::NetMsgId id, const std::function<void(Multiplayer::NetStream&)>& body = {}) {
+  StreamPtr s = Fresh();
+  s->WriteMsgId(id);
+  if (body) body(*s);
+  return s->ToArray();
+}
+
+/// A container (instance id, frame id) of the given messages, as a peer's host would send it.
+inline std::vector<uint8_t> Container(uint32_t instance, uint32_t frame, const std::vector<std::vector<uint8_t>>& messages) {
+  StreamPtr s = Fresh();
+  s->WriteMsgId(Multiplayer::NetMsgId::Container);
+  s->Write(instance, 4);
+  s->Write(frame, 22);
+  for (const auto& m : messages) {
+    StreamPtr inner = Over(m);
+    inner->Seek(static_cast<int>(8 * m.size()));
+    s->WriteStream(inner.get());
+  }
+  s->WriteStream(nullptr);
+  return s->ToArray();
+}
+
+inline std::vector<uint8_t> ClientHeloBytes(const std::string& name, uint32_t protocol = VersionDisplay::netCode) {
+  return Message(Multiplayer::NetMsgId::ClientHelo, [&](Multiplayer::NetStream& s) {
+    s.WriteNetId(protocol);
+    s.Write(VersionDisplay::fullVersion());
+    s.Write(name);
+  });
+}
+
+inline std::vector<uint8_t> AddPlayerRequest(uint32_t coop, const std::string& userId) {
+  return Message(Multiplayer::NetMsgId::RequestAddPlayer, [&](Multiplayer::NetStream& s) {
+    s.WriteNetId(coop);
+    s.Write(userId);
+    s.Write(userId + " name");
+    s.WriteArray(std::vector<uint8_t>{1, 2, 3}, 8);
+  });
+}
+
+inline std::vector<uint8_t> ChatBytes(uint32_t senderId, const std::string& nick, const std::string& text) {
+  return Message(Multiplayer::NetMsgId::Chat, [&](Multiplayer::NetStream& s) {
+    s.WriteNetId(senderId);
+    s.Write(nick);
+    s.Write(text);
+  });
+}
+
+inline std::vector<uint8_t> SendSkinBytes(uint32_t coop, const std::string& userId, std::vector<uint8_t> blob) {
+  return Message(Multiplayer::NetMsgId::SendSkin, [&](Multiplayer::NetStream& s) {
+    s.WriteNetId(coop);
+    s.Write(userId);
+    s.WriteArray(blob, 32);
+  });
+}
+
+class SessionFixture : public ::testing::Test {
+ protected:
+  engine::Engine engine;
+  RecordingTransport transport;
+  Multiplayer::NetGame* game = nullptr;
+
+  void SetUp() override {
+    Multiplayer::NetGame::ResetStatics();
+    Multiplayer::NetSessionHooks::Clear();
+    Options::SetLobbyMaxPlayers(4);
+    Options::SetLobbyLevel(5);
+    game = &engine.CreateObject("game").AddComponent<Multiplayer::NetGame>();
+    Multiplayer::NetGame::instance = game;
+    game->transport = &transport;
+    game->StartLocalGame();
+  }
+  void TearDown() override {
+    // Players hand their scope ids back to the process-wide pool.
+    Multiplayer::NetSessionHooks::Clear();
+    game->DestroyEverything();
+    game->StopLocalGame();
+    Multiplayer::NetGame::ResetStatics();
+  }
+
+  void Receive(const Multiplayer::ConnectionId& from, const std::vector<uint8_t>& bytes) {
+    game->OnData(from, Received(bytes), -1, static_cast<int>(bytes.size()));
+  }
+
+  /// Hosting is up (the transport reported success).
+  void Host() {
+    game->HostGame({});
+    ASSERT_TRUE(transport.startCallback);
+    transport.startCallback("");
+  }
+  /// A client connects and completes its handshake.
+  Multiplayer::NetHost* Join(const std::string& connection) {
+    game->OnConnect(connection);
+    Receive(connection, ClientHeloBytes(connection));
+    return game->FindReadyClient(connection);
+  }
+  size_t PlayersOf(const Multiplayer::NetHost* host) const { return host ? host->players.size() : 0; }
+};
+
+}  // namespace Multiplayer::TestUtil
