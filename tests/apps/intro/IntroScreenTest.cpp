@@ -35,15 +35,23 @@ TEST(IntroScreen, TheCameraShowsTheFigureInTheCentreThird) {
   std::shared_ptr<engine::Texture2D> picture = engine::Texture2D::Create(2, 2);
   ASSERT_TRUE(picture->LoadImage(png));
   const int w = picture->Width(), h = picture->Height();
-  int centre = 0, outside = 0;
-  for (int y = 0; y < h; ++y)
+  int centre = 0, all = 0;
+  double sumX = 0;
+  for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       if (!FigurePixel(picture->GetPixel(x, y))) continue;
-      const bool inCentre = x >= w / 3 && x < 2 * w / 3 && y >= h / 3 && y < 2 * h / 3;
-      ++(inCentre ? centre : outside);
+      ++all;
+      sumX += x;
+      if (x >= w / 3 && x < 2 * w / 3 && y >= h / 3 && y < 2 * h / 3) ++centre;
     }
+  }
   EXPECT_GT(centre, w * h / 900) << "figure pixels in the centre third";
-  EXPECT_GT(centre, outside) << "the figure is framed in the middle";
+  ASSERT_GT(all, 0);
+  // The camera looks at the head from behind: the figure stands in the middle column (its legs
+  // may reach below the centre third).
+  const double meanX = sumX / all;
+  EXPECT_GT(meanX, w / 3.0);
+  EXPECT_LT(meanX, 2 * w / 3.0);
 }
 
 }  // namespace
