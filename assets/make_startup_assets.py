@@ -87,14 +87,18 @@ def startup_scene():
 
 def game_root():
     # The console rides on the game root, so it lasts the whole run.
+    ids = Ids()
     return {"name": "GameRoot", "components": [
         {"type": "App"},
-        {"type": "Game", "fields": {"levels": ["Playground"]}},
+        {"type": "Game", "fields": {"levels": ["Intro", "Playground"]}},
         {"type": "Multiplayer::NetGame"},
         {"type": "MenuCameraEffects"},
         {"type": "WorkshopRepository"},
-        {"type": "RagdollTemplate"}],
-        "children": [console(Ids()), netstats(Ids()), audio()]}
+        {"type": "RagdollTemplate"},
+        {"type": "PlayerManager"}],
+        # One id counter for the whole file: the console's and the overlay's references must not
+        # name each other's components.
+        "children": [console(ids), netstats(ids), audio()]}
 
 
 def audio():

@@ -3,11 +3,11 @@
 #include "character/Carryable.h"
 #include "character/CollisionSensor.h"
 #include "character/Floppet.h"
-#include "character/FloppetControls.h"
 #include "character/FloppetMotion2.h"
 #include "character/GrabManager.h"
 #include "character/GrabParticles.h"
 #include "character/GroundManager.h"
+#include "character/PlayerTypes.h"
 #include "character/GroundVehicle.h"
 #include "character/HipBall.h"
 #include "character/Ragdoll.h"
@@ -52,5 +52,5 @@ void RegisterCharacterTypes() {
       .Property("limitAlignToHorizontal", &Carryable::LimitAlignToHorizontal, &Carryable::SetLimitAlignToHorizontal)
       .Property("handForceMultiplier", &Carryable::HandForceMultiplier, &Carryable::SetHandForceMultiplier);
   reg.Register<TargetHelper>("TargetHelper");
-  reg.Register<FloppetControls>("FloppetControls");
+  RegisterPlayerTypes();
 }

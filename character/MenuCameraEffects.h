@@ -6,11 +6,19 @@
 #include <vector>
 
 #include "core/IDependency.h"
+#include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 
 class MenuCameraEffects : public engine::Component, public IDependency {
  public:
   static MenuCameraEffects* instance;
+
+  /// What the player camera reads each frame: the distance divisor of the menus' zoom (1 in
+  /// play), the credits view's weight (0 in play) and the shift of every game camera's
+  /// projection centre ((0, 0) in play). The eased channels that move them come later.
+  float cameraZoom = 1;
+  float creditsAdjust = 0;
+  engine::Vector2 cameraCenter{};
 
   void Initialize() override;
   void OnDestroyed() override;

@@ -30,6 +30,12 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
         if (eq == std::string::npos || eq == 0) o.error = "--set takes KEY=VALUE";
         else o.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
       }
+    } else if (a == "--script") {
+      if (auto v = value("--script")) o.keyScript = *v;
+    } else if (a == "--dump") {
+      if (auto v = value("--dump")) o.dumpFile = *v;
+    } else if (a == "--screenshot") {
+      if (auto v = value("--screenshot")) o.screenshot = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a.rfind("--", 0) == 0) {
@@ -43,5 +49,6 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
 }
 
 const char* GameUsage() {
-  return "usage: floppet [--headless] [--scene NAME] [--frames N] [--set KEY=VALUE]... [floppetkeelo://connect?s=...&p=...]\n";
+  return "usage: floppet [--headless] [--scene NAME] [--frames N] [--set KEY=VALUE]...\n"
+         "               [--script KEYS] [--dump FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n";
 }

@@ -12,6 +12,9 @@ struct GameOptions {
   std::vector<std::string> links;   ///< positional arguments: launch invitations / deep links
   /// --set KEY=VALUE: saved-game values stored once the saved game has loaded (scripted runs)
   std::vector<std::pair<std::string, std::string>> settings;
+  std::string keyScript;   ///< --script FILE: keys pressed and released at given frames
+  std::string dumpFile;    ///< --dump FILE: the final poses, written at quit
+  std::string screenshot;  ///< --screenshot FILE: the last frame as PNG (windowed runs)
   bool help = false;
   std::string error;                ///< set when the command line could not be read
 };

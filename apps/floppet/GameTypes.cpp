@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "audio/AudioTypes.h"
+#include "character/LocalPlayer.h"
 #include "core/Localize.h"
 #include "core/PlatformStubs.h"
 #include "core/QovResources.h"
@@ -16,6 +17,9 @@
 #include "engine/scene/Reflection.h"
 #include "engine/ui/UiTypes.h"
 #include "levelkit/LevelKitTypes.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetHost.h"
+#include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetGraph.h"
 #include "multiplayer/NetTypes.h"
 #include "multiplayer/stats/NetStats.h"
@@ -45,6 +49,13 @@ void RegisterGameTypes() {
   QovResources::RegisterType();
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
+  // A player of this device gets its figure, controls and camera rig from the player template.
+  Multiplayer::NetPlayerHooks::dressPlayer = [](Multiplayer::NetPlayer& player) {
+    if (player.host && player.host->isLocal) LocalPlayer::Spawn("Player", &player.GetObject());
+  };
+  Multiplayer::NetPlayerHooks::undressPlayer = [](Multiplayer::NetPlayer& player) {
+    if (LocalPlayer* local = player.GetObject().GetComponentInChildren<LocalPlayer>(true)) LocalPlayer::Remove(*local);
+  };
   // The chosen language lives in the engine preference store; the device reports its own.
   LocalizationManager::SetLanguageStore(
       {[] { return engine::PreferenceStore::Instance().GetString(LocalizationManager::kPreferenceKey); },

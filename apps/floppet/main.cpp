@@ -2,6 +2,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "DeepLinkStartup.h"
 #include "GameOptions.h"
 #include "GameTypes.h"
+#include "ScriptedRun.h"
 #include "ServicePump.h"
 #include "SettingsHooks.h"
 #include "core/QovResources.h"
@@ -75,6 +79,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floppet: %s\n%s", options.error.c_str(), GameUsage());
     return 2;
   }
+  std::optional<KeyScriptPlayer> keys;
+  if (!options.keyScript.empty()) {
+    std::ifstream file(options.keyScript);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error = file ? "" : "cannot read " + options.keyScript;
+    auto events = error.empty() ? ParseKeyScript(text.str(), error) : std::nullopt;
+    if (!events) {
+      std::fprintf(stderr, "floppet: %s\n", error.c_str());
+      return 2;
+    }
+    keys.emplace(std::move(*events));
+  }
   if (!StartDeepLinks(options)) return 0;
   engine::FileStorage::RemoveStaleTempFiles(engine::StorageFolders::DataRoot());
   RegisterGameTypes();
@@ -122,6 +139,7 @@ int main(int argc, char** argv) {
       engine::Log::Info("quit on signal " + std::to_string(engine::QuitSignals::LastSignal()));
       break;
     }
+    if (keys) keys->BeforeFrame(frame, input);
     if (options.frames) {
       // Scripted runs (tests) advance by exactly one physics step per frame.
       engine.Frame(engine.fixedDeltaTime);
@@ -133,6 +151,8 @@ int main(int argc, char** argv) {
     engine.Frame(dt);
     std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
   }
+  if (!options.screenshot.empty()) SaveScreenshot(*renderer, options.screenshot);
+  if (!options.dumpFile.empty()) std::ofstream(options.dumpFile) << DumpPoses(engine);
   engine.Quit();
   FlushSaves();
   UnhookSettings();

@@ -1,0 +1,32 @@
+#pragma once
+// On every rendering camera made from the camera template: culls layer 24 beyond 60 units (all
+// other layers at the far plane) and, before each cull, shifts the projection centre by what the
+// screen-effects director asks for (MenuCameraEffects::cameraCenter).
+#include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Camera;
+}
+
+class GameCamera : public engine::Component {
+ public:
+  static constexpr int kFarCulledLayer = 24;
+  static constexpr float kFarCulledDistance = 60.0f;
+
+  engine::Ref<engine::Camera> gameCam;
+
+  /// Finds the camera on its object and sets its per-layer cull distances.
+  void OnBuilt() override;
+  /// Before this camera culls: ApplyCameraOffset.
+  void OnCameraPreCull(engine::Camera& camera) override;
+
+  /// The director's shift, or the standard projection when the shift is (0, 0).
+  void ApplyCameraOffset();
+  /// The standard projection with its row 0 and row 1 entries of column 2 set to the shift
+  /// (an oblique shift of the view centre), as the projection and the non-jittered projection.
+  void OffsetCenter(engine::Vector2 center);
+  /// Back to the standard projection.
+  void ResetCenterOffset();
+};
