@@ -27,6 +27,11 @@ NetPlayer& NetPlayer::SpawnPlayer(engine::Engine& engine, const NetPlayerInfo& i
   return player;
 }
 
+void NetPlayer::PostFixedUpdate() {
+  NetScope::PostFixedUpdate();
+  if (NetPlayerHooks::postStep) NetPlayerHooks::postStep(*this);
+}
+
 void NetPlayer::OnDestroyed() {
   if (NetGame::instance) std::erase(NetGame::instance->players, this);
   if (host) host->RemovePlayer(*this);

@@ -38,6 +38,9 @@ struct NetPlayerHooks {
   static inline std::function<void(NetPlayer&)> dressPlayer;
   /// Undoes dressPlayer before the player's object goes.
   static inline std::function<void(NetPlayer&)> undressPlayer;
+  /// The player's own work after every physics step, after the scope's: the figure's standing
+  /// contacts of the step become the current ones.
+  static inline std::function<void(NetPlayer&)> postStep;
   /// A Move from the player's owner (server) / a MoveAck from the server (client): the body
   /// after the player's network id.
   static inline std::function<void(NetPlayer&, NetStream&)> receiveMove;
@@ -69,6 +72,8 @@ class NetPlayer : public NetScope {
   /// Creates the player's object (named "Player <id>", below `parent` so it outlives scene
   /// loads) in `engine` with this component and dresses it; the scope id is `info.netId`.
   static NetPlayer& SpawnPlayer(engine::Engine& engine, const NetPlayerInfo& info, engine::Object* parent);
+  /// The scope's per-step work, then the player's (`NetPlayerHooks::postStep`).
+  void PostFixedUpdate() override;
   /// Leaves the session's lists when the object goes (a scene teardown included).
   void OnDestroyed() override;
   /// Undresses the player and destroys its object.

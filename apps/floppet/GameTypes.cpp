@@ -1,6 +1,9 @@
 #include "GameTypes.h"
 
 #include "audio/AudioTypes.h"
+#include "audio/Listener.h"
+#include "character/Floppet.h"
+#include "character/GroundManager.h"
 #include "character/LocalPlayer.h"
 #include "core/Localize.h"
 #include "core/PlatformStubs.h"
@@ -50,11 +53,23 @@ void RegisterGameTypes() {
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
   // A player of this device gets its figure, controls and camera rig from the player template.
+  // Its head is an ear of the listener while it lives.
   Multiplayer::NetPlayerHooks::dressPlayer = [](Multiplayer::NetPlayer& player) {
-    if (player.host && player.host->isLocal) LocalPlayer::Spawn("Player", &player.GetObject());
+    if (!player.host || !player.host->isLocal) return;
+    LocalPlayer* local = LocalPlayer::Spawn("Player", &player.GetObject());
+    if (local && local->floppet && Listener::instance) Listener::instance->AddFloppet(*local->floppet);
   };
   Multiplayer::NetPlayerHooks::undressPlayer = [](Multiplayer::NetPlayer& player) {
-    if (LocalPlayer* local = player.GetObject().GetComponentInChildren<LocalPlayer>(true)) LocalPlayer::Remove(*local);
+    LocalPlayer* local = player.GetObject().GetComponentInChildren<LocalPlayer>(true);
+    if (!local) return;
+    if (local->floppet && Listener::instance) Listener::instance->RemoveFloppet(*local->floppet);
+    LocalPlayer::Remove(*local);
+  };
+  // A contact counts only while the physics keeps reporting it: after each step the figure's
+  // standing list of the step becomes the current one.
+  Multiplayer::NetPlayerHooks::postStep = [](Multiplayer::NetPlayer& player) {
+    if (Floppet* figure = player.GetObject().GetComponentInChildren<Floppet>(true))
+      if (figure->groundManager) figure->groundManager->PostFixedUpdate();
   };
   // The chosen language lives in the engine preference store; the device reports its own.
   LocalizationManager::SetLanguageStore(
