@@ -130,9 +130,6 @@ def zone(name, pos, size, component):
 def intro():
     # Floor tops at y = 0; the course runs along +z.
     return {"objects": [
-        # Opened on its own (a level maker's run, "floppet --scene Intro"), the level starts the
-        # game, whose start-up hides the title screen first: the scene brings one, ahead of the level.
-        {"name": "StartupExperienceUI", "components": [{"type": "StartupExperienceUI"}]},
         {"name": "Sun", "rotation": [50, 30, 0],
          "components": [{"type": "engine::Light", "fields": {"type": "Directional", "intensity": 1.1, "shadows": "Soft"}}]},
         {"name": "Intro", "components": [{"type": "BuiltinLevel"}], "children": [

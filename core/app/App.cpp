@@ -105,7 +105,9 @@ void App::Initialize() {
   if (State() != AppSate::Startup) return;
   instance = this;
   GameSave::Initialize();
-  Dependencies::Initialize<StartupExperienceUI>();
+  // A level opened on its own (a level maker's run) starts the game without the start-up scene,
+  // so there may be no title screen to start.
+  if (engine::Engine::Instance().FindObjectOfType<StartupExperienceUI>()) Dependencies::Initialize<StartupExperienceUI>();
   Dependencies::Initialize<NetGame>();
   NetGame::RegisterCommands(Shell::Commands());
   InstallSessionHooks();

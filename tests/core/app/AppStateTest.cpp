@@ -63,14 +63,7 @@ TEST_F(AppTable, EveryOperationFromEveryState) {
          // The host's return to the lobby comes with hosting; everything else leaves to the menu.
          return from == AppSate::PlayLevel || from == AppSate::ClientPlayLevel ? AppSate::Menu : from;
        }},
-      // The start-up scene's UI went with the first scene load; a start from Startup has it.
-      {"Initialize",
-       [this](App& a) {
-         if (!StartupExperienceUI::instance)
-           engine.CreateObject("StartupExperienceUI").AddComponent<StartupExperienceUI>();
-         a.Initialize();
-       },
-       [](AppSate from) { return from; }},
+      {"Initialize", [](App& a) { a.Initialize(); }, [](AppSate from) { return from; }},
   };
   for (const Operation& op : ops) {
     for (AppSate from : kAll) {
