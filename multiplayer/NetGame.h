@@ -28,6 +28,8 @@ class NetGame : public engine::Component, public IDependency {
 
   /// The transport of the running session; null offline.
   NetTransport* transport = nullptr;
+  /// The host removed this player from the game; the connection-lost dialog says so.
+  bool wasKicked = false;
   uint32_t ignoreDeltasMask = 0;
   /// The level of the last load-level message (0xDEAD: none).
   uint64_t currentLevel = 0xDEAD;

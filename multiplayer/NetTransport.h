@@ -11,6 +11,8 @@ class NetTransport {
   /// The search token of the invitation the game was launched with (a deep link), once; empty
   /// when there is none.
   virtual std::string FetchLaunchInvitation() = 0;
+  /// While true the menus accept nothing but a cancel (a transport busy with a modal step).
+  virtual bool ShouldInhibitUIExceptCancel() const { return false; }
 };
 
 }  // namespace Multiplayer
