@@ -16,15 +16,24 @@ namespace {
 
 const char* Flag(bool b) { return b ? "true" : "false"; }
 
+// The translation, or empty when the table has none: the localisation manager answers a missing
+// or empty term with a stand-in text ("Missing: term"), which no dialog should show.
+std::string Translation(std::string_view term) {
+  std::string text = ScriptLocalization::Get(term);
+  const std::string key(term);
+  if (text == "NoTerm" || text == "Missing: " + key || text == "Untranslated: " + key) return {};
+  return text;
+}
+
 }  // namespace
 
 std::string Dialogs::T(std::string_view key) {
-  std::string text = ScriptLocalization::Get(key);
+  std::string text = Translation(key);
   return text.empty() ? std::string(key) : text;
 }
 
 std::string Dialogs::ErrorToString(std::string_view error) {
-  std::string text = ScriptLocalization::Get("MULTIPLAYER/" + std::string(error));
+  std::string text = Translation("MULTIPLAYER/" + std::string(error));
   return text.empty() ? std::string(error) : text;
 }
 

@@ -41,7 +41,7 @@ TEST_F(DialogCase, TheCatalogueShowsEachTermOnItsPresenter) {
       {"lostToHost", [] { Dialogs::ConnectionLostToHost([] {}, true); }, true, "MULTIPLAYER/CONNECTIONLOST.Title",
        "MULTIPLAYER/CONNECTIONLOST.Description", "MULTIPLAYER/CONNECTIONLOST.CONTINUE"},
       {"failed", [] { Dialogs::ConnectionFailed("RoomFull", [] {}, false); }, true, "MULTIPLAYER/CONNECTIONFAILED.Title",
-       "MULTIPLAYER/RoomFull", "MULTIPLAYER/CONNECTIONFAILED.CONTINUE"},
+       "RoomFull", "MULTIPLAYER/CONNECTIONFAILED.CONTINUE"},
       {"serverFailed", [] { Dialogs::CreateServerFailed("", [] {}, false); }, true, "MULTIPLAYER/SERVERFAILED.Title", "",
        "MULTIPLAYER/SERVERFAILED.CONTINUE"},
       {"noInternet", [] { Dialogs::NoInternet([] {}, false); }, true, "MULTIPLAYER/NOINTERNET.Title",

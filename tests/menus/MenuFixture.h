@@ -54,6 +54,7 @@ class MenuFixture : public testing::Test {
     RegisterAppTypes();
     events = &engine.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     engine::Object& canvasObject = engine.CreateObject("Menus");
+    engine.DontDestroyOnLoad(canvasObject);  // the menus ride on the game root in the game
     canvasObject.AddComponent<engine::Canvas>();
     menus = &canvasObject.AddComponent<MenuSystem>();
     screen = &Screen<CountingScreen>("Screen");
