@@ -80,6 +80,9 @@ class MenuFixture : public testing::Test {
   engine::Text& Label(const char* name, engine::Object& parent) {
     return engine.CreateObject(name, &parent).AddComponent<engine::Text>();
   }
+  engine::Image& ImageOn(const char* name, engine::Object& parent) {
+    return engine.CreateObject(name, &parent).AddComponent<engine::Image>();
+  }
   engine::Button& ButtonOn(const char* name, engine::Object& parent) {
     engine::Object& o = engine.CreateObject(name, &parent);
     o.AddComponent<engine::Image>();

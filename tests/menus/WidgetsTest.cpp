@@ -1,0 +1,185 @@
+// The menus' own widgets: the option pickers' stepping, pointer zones and events, and the menu
+// button's colours.
+#include "menus/MenuButton.h"
+#include "menus/MenuSelector.h"
+#include "menus/MenuToggle.h"
+#include "tests/menus/MenuFixture.h"
+
+namespace floppet_test {
+namespace {
+
+class Widgets : public MenuFixture {
+ protected:
+  template <typename T>
+  T& Picker(int options) {
+    screen->GetObject().SetActive(true);
+    engine::Object& o = engine.CreateObject("Picker", &screen->GetObject());
+    o.AddComponent<engine::Image>();
+    T& p = o.AddComponent<T>();
+    p.valueLabel = &Label("Value", o);
+    for (int i = 0; i < options; ++i) p.options.push_back("option " + std::to_string(i));
+    p.onValueChanged.Subscribe([this](int i) { raised.push_back(i); });
+    return p;
+  }
+  std::vector<int> raised;
+};
+
+TEST_F(Widgets, TheSelectorClampsAndStillReportsTheToggleWraps) {
+  MenuSelector& s = Picker<MenuSelector>(3);
+  MenuToggle& t = Picker<MenuToggle>(3);
+  s.SelectIndex(2);
+  t.SelectIndex(2);
+  EXPECT_TRUE(raised.empty()) << "SelectIndex raises nothing";
+  s.NextValue();
+  EXPECT_EQ(s.selectedIndex, 2);
+  t.NextValue();
+  EXPECT_EQ(t.selectedIndex, 0);
+  EXPECT_EQ(t.valueLabel->GetText(), "option 0");
+  s.SelectIndex(0);
+  s.PrevValue();
+  EXPECT_EQ(s.selectedIndex, 0);
+  t.PrevValue();
+  EXPECT_EQ(t.selectedIndex, 2);
+  EXPECT_EQ(raised, (std::vector<int>{2, 0, 0, 2}));
+}
+
+TEST_F(Widgets, PickersWithoutOptionsDoNothingAndOptionLabelsCount) {
+  MenuToggle& t = Picker<MenuToggle>(0);
+  t.NextValue();
+  EXPECT_TRUE(raised.empty());
+  std::vector<engine::Object*> labels;
+  for (const char* n : {"A", "B", "C"}) {
+    labels.push_back(&engine.CreateObject(n, &t.GetObject()));
+    t.optionLabels.push_back(labels.back());
+  }
+  EXPECT_EQ(t.OptionsCount(), 3);
+  t.SelectIndex(1);
+  EXPECT_FALSE(labels[0]->ActiveSelf());
+  EXPECT_TRUE(labels[1]->ActiveSelf());
+  EXPECT_FALSE(labels[2]->ActiveSelf());
+}
+
+TEST_F(Widgets, AnIndexOutOfRangeIsLoggedAndChangesNothing) {
+  CaptureLog();
+  MenuSelector& s = Picker<MenuSelector>(2);
+  s.SelectIndex(1);
+  for (int bad : {-1, 2, 7}) {
+    log.clear();
+    s.SelectIndex(bad);
+    EXPECT_TRUE(Logged("Option missing")) << bad;
+    EXPECT_EQ(s.valueLabel->GetText(), "option 1");
+  }
+}
+
+TEST_F(Widgets, PointerZones) {
+  MenuSelector& s = Picker<MenuSelector>(2);
+  MenuToggle& t = Picker<MenuToggle>(2);
+  struct Case {
+    float r;
+    MousePlace selector, toggle;
+  };
+  for (const Case& k : {Case{-0.2f, MousePlace::Button, MousePlace::Button}, Case{-0.1f, MousePlace::Left, MousePlace::Button},
+                        Case{-0.05f, MousePlace::Left, MousePlace::Button}, Case{0, MousePlace::Left, MousePlace::Left},
+                        Case{0.5f, MousePlace::Left, MousePlace::Left}, Case{0.51f, MousePlace::Right, MousePlace::Right}}) {
+    EXPECT_EQ(s.PlaceAt(k.r), k.selector) << k.r;
+    EXPECT_EQ(t.PlaceAt(k.r), k.toggle) << k.r;
+  }
+}
+
+TEST_F(Widgets, ClicksStepByWhereThePressLanded) {
+  MenuSelector& s = Picker<MenuSelector>(3);
+  MenuToggle& t = Picker<MenuToggle>(3);
+  for (MenuOptionPicker* p : {static_cast<MenuOptionPicker*>(&s), static_cast<MenuOptionPicker*>(&t)}) {
+    engine::RectTransform& r = engine::RectOf(p->GetObject());
+    r.SetSizeDelta({200, 50});
+    r.SetAnchoredPosition({0, 0});
+  }
+  engine::Canvas::ForceUpdateCanvases();
+  auto click = [&](MenuOptionPicker& p, float rx) {
+    engine::PointerEventData e;
+    // The picker's rectangle spans x 540..740 on screen (the canvas is centred on 640).
+    e.pressPosition = e.position = {540 + 200 * rx, 360};
+    p.OnPointerClick(e);
+  };
+  s.SelectIndex(1);
+  click(s, 0.9f);
+  EXPECT_EQ(s.selectedIndex, 2);
+  click(s, 0.2f);
+  EXPECT_EQ(s.selectedIndex, 1);
+  click(s, -0.05f);
+  EXPECT_EQ(s.selectedIndex, 0) << "just left of the rectangle still counts as the left arrow";
+  t.SelectIndex(1);
+  click(t, -0.05f);
+  EXPECT_EQ(t.selectedIndex, 2) << "the label part steps the toggle forward";
+  t.SetInteractable(false);
+  click(t, 0.9f);
+  engine::BaseEventData submit;
+  t.OnSubmit(submit);
+  EXPECT_EQ(t.selectedIndex, 2) << "a disabled toggle ignores clicks and submit";
+  s.SetInteractable(false);
+  s.OnSubmit(submit);
+  EXPECT_EQ(s.selectedIndex, 1) << "a disabled selector still steps on submit";
+}
+
+TEST_F(Widgets, MovesStepLeftAndRight) {
+  MenuSelector& s = Picker<MenuSelector>(3);
+  engine::AxisEventData e;
+  e.moveDir = engine::MoveDirection::Right;
+  s.OnMove(e);
+  s.OnMove(e);
+  e.moveDir = engine::MoveDirection::Left;
+  s.OnMove(e);
+  e.moveDir = engine::MoveDirection::Up;
+  s.OnMove(e);
+  EXPECT_EQ(raised, (std::vector<int>{1, 2, 1}));
+}
+
+TEST_F(Widgets, ToggleShowsItsTwoStateLook) {
+  MenuToggle& t = Picker<MenuToggle>(2);
+  t.onToggle = &ImageOn("On", t.GetObject());
+  t.offToggle = &ImageOn("Off", t.GetObject());
+  struct Case {
+    int index;
+    bool on, off;
+  };
+  for (const Case& k : {Case{0, false, true}, Case{1, true, false}, Case{-1, true, false}}) {
+    t.selectedIndex = k.index;
+    t.Toggle();
+    EXPECT_EQ(t.onToggle->GetObject().ActiveSelf(), k.on) << k.index;
+    EXPECT_EQ(t.offToggle->GetObject().ActiveSelf(), k.off) << k.index;
+  }
+}
+
+TEST_F(Widgets, AMenuButtonsSecondTransitionInAFrameIsInstantAndOnIsBlack) {
+  screen->GetObject().SetActive(true);
+  engine::Object& o = engine.CreateObject("Button", &screen->GetObject());
+  auto& image = o.AddComponent<engine::Image>();
+  auto& b = o.AddComponent<MenuButton>();
+  b.colors.fadeDuration = 0.5f;
+  b.colors.highlightedColor = {0.2f, 0.4f, 0.6f, 1};
+  engine::Text& label = Label("Label", o);
+  b.label = &label;
+  MenuSystem::FocusOnMouseOver(false);
+  input.InjectMouseMove({5, 5}, {0, 0});  // away from the button
+  events->ClearSelection();
+  Frame();
+  Frame();
+  ASSERT_EQ(b.CurrentSelectionState(), engine::SelectionState::Normal);
+  const engine::Color before = image.CanvasRendererColor();
+  b.SetIsOn(true);  // a fade: nothing changes at once
+  EXPECT_EQ(image.CanvasRendererColor().a, before.a);
+  b.SetIsOn(true);  // same frame: instant
+  EXPECT_NEAR(image.CanvasRendererColor().r, 0, 1e-6f);
+  EXPECT_NEAR(image.CanvasRendererColor().a, 0.9f, 1e-6f);
+  EXPECT_EQ(label.CanvasRendererColor().r, 1.0f) << "the label of a chosen entry is white";
+  const MenuButton::Look look = b.LookOf(engine::SelectionState::Highlighted, false);
+  EXPECT_EQ(look.background.a, 1.0f);
+  b.SetIsOn(false);
+  const MenuButton::Look plain = b.LookOf(engine::SelectionState::Highlighted, false);
+  EXPECT_EQ(plain.background.g, 0.4f) << "the colour set's highlight";
+  EXPECT_EQ(plain.text.r, 0.0f);
+  EXPECT_EQ(b.LookOf(engine::SelectionState::Pressed, false).background.a, 0.75f);
+}
+
+}  // namespace
+}  // namespace floppet_test
