@@ -213,6 +213,10 @@ TEST_F(DialogCase, TheHostingDialogsCancelEndsTheHostAttempt) {
   DialogOverlay::DisableCancel();
   overlay->BackClick();
   EXPECT_EQ(App::State(), AppSate::ServerHost);
+  // Outside a host attempt the cancel changes nothing.
+  App::SetState(AppSate::ClientLobby);
+  app.CancelHost();
+  EXPECT_EQ(App::State(), AppSate::ClientLobby);
 }
 
 }  // namespace
