@@ -2,6 +2,12 @@
 
 #include "engine/scene/Reflection.h"
 #include "menus/AutoNavigation.h"
+#include "menus/ButtonGroup.h"
+#include "menus/IgnoreRaycast.h"
+#include "menus/InputModeSwitchHandler.h"
+#include "menus/LocalizeOnAwake.h"
+#include "menus/MenuSlider.h"
+#include "menus/TweenkitGraphic.h"
 #include "menus/DialogOverlay.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuButton.h"
@@ -70,6 +76,18 @@ void RegisterMenuTypes() {
       .Field("label", Member<MenuButton>(&MenuButton::label));
   RegisterPicker<MenuSelector>("MenuSelector");
   RegisterPicker<MenuToggle>("MenuToggle").Field("onToggle", Member<MenuToggle>(&MenuToggle::onToggle)).Field("offToggle", Member<MenuToggle>(&MenuToggle::offToggle));
+  reg.Register<ButtonGroup>("ButtonGroup");
+  reg.Register<IgnoreRaycast>("IgnoreRaycast");
+  reg.Register<InputModeSwitchHandler>("InputModeSwitchHandler")
+      .Field("hideObject", &InputModeSwitchHandler::hideObject)
+      .Field("disableButton", &InputModeSwitchHandler::disableButton)
+      .Field("disableInteractableButton", &InputModeSwitchHandler::disableInteractableButton);
+  reg.Register<LocalizeOnAwake>("LocalizeOnAwake")
+      .Field("term", &LocalizeOnAwake::term)
+      .Field("target", &LocalizeOnAwake::target);
+  reg.Register<MenuSlider>("MenuSlider")
+      .Property("interactable", &engine::Selectable::Interactable, &engine::Selectable::SetInteractable);
+  reg.Register<TweenkitGraphic>("TweenkitGraphic");
   reg.Register<AutoNavigation>("AutoNavigation")
       .Field("direction", &AutoNavigation::direction, {"Horizontal", "Vertical"})
       .Field("defaultItem", &AutoNavigation::defaultItem)

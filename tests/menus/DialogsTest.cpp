@@ -65,7 +65,9 @@ TEST_F(DialogCase, TheCatalogueShowsEachTermOnItsPresenter) {
       EXPECT_EQ(DialogOverlay::GetCurrentTitle(), k.title);
       EXPECT_EQ(DialogOverlay::GetOpacity(), 1.0f);
       EXPECT_EQ(BackButtonShown(), std::string(k.label) != "");
-      if (*k.label) EXPECT_EQ(overlay->backText->GetText(), k.label);
+      if (*k.label) {
+        EXPECT_EQ(overlay->backText->GetText(), k.label);
+      }
       EXPECT_EQ(ErrorTitle(), "-");
     }
   }

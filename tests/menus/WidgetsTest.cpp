@@ -1,6 +1,10 @@
 // The menus' own widgets: the option pickers' stepping, pointer zones and events, and the menu
 // button's colours.
+#include "menus/ButtonGroup.h"
+#include "menus/IgnoreRaycast.h"
+#include "menus/InputModeSwitchHandler.h"
 #include "menus/MenuButton.h"
+#include "menus/MenuSlider.h"
 #include "menus/MenuSelector.h"
 #include "menus/MenuToggle.h"
 #include "tests/menus/MenuFixture.h"
@@ -179,6 +183,110 @@ TEST_F(Widgets, AMenuButtonsSecondTransitionInAFrameIsInstantAndOnIsBlack) {
   EXPECT_EQ(plain.background.g, 0.4f) << "the colour set's highlight";
   EXPECT_EQ(plain.text.r, 0.0f);
   EXPECT_EQ(b.LookOf(engine::SelectionState::Pressed, false).background.a, 0.75f);
+}
+
+TEST_F(Widgets, AButtonGroupLoopsItsActiveWidgets) {
+  screen->GetObject().SetActive(true);
+  engine::Object& o = engine.CreateObject("Group", &screen->GetObject());
+  std::vector<engine::Button*> b;
+  for (const char* n : {"A", "B", "Off", "C"}) b.push_back(&ButtonOn(n, o));
+  b[2]->GetObject().SetActive(false);
+  auto& group = o.AddComponent<ButtonGroup>();  // activation relinks, not explicit
+  EXPECT_EQ(b[0]->navigation.selectOnDown.Get(), b[1]);
+  EXPECT_EQ(b[1]->navigation.selectOnDown.Get(), b[3]) << "inactive widgets are skipped";
+  EXPECT_EQ(b[3]->navigation.selectOnDown.Get(), b[0]);
+  EXPECT_EQ(b[0]->navigation.selectOnUp.Get(), b[3]);
+  EXPECT_EQ(b[0]->navigation.mode, engine::NavigationMode::Automatic);
+  group.RebuildLinks(true);
+  EXPECT_EQ(b[3]->navigation.mode, engine::NavigationMode::Explicit);
+  // A group of one gets no links but still turns explicit.
+  engine::Object& single = engine.CreateObject("Single", &screen->GetObject());
+  engine::Button& only = ButtonOn("Only", single);
+  single.AddComponent<ButtonGroup>().RebuildLinks(true);
+  EXPECT_EQ(only.navigation.selectOnDown.Get(), nullptr);
+  EXPECT_EQ(only.navigation.mode, engine::NavigationMode::Explicit);
+}
+
+TEST_F(Widgets, PointerOnlyWidgetsFollowTheInputMode) {
+  screen->GetObject().SetActive(true);
+  engine::Button& hidden = ButtonOn("Hidden", screen->GetObject());
+  hidden.GetObject().AddComponent<InputModeSwitchHandler>();
+  engine::Button& greyed = ButtonOn("Greyed", screen->GetObject());
+  auto& h = greyed.GetObject().AddComponent<InputModeSwitchHandler>();
+  h.hideObject = false;
+  h.disableButton = false;
+  engine::Object& plain = engine.CreateObject("Plain", &screen->GetObject());
+  plain.AddComponent<InputModeSwitchHandler>().hideObject = false;
+  Frame();
+  menus->SwitchInputMode(true);
+  EXPECT_FALSE(hidden.GetObject().ActiveSelf());
+  EXPECT_TRUE(greyed.GetObject().ActiveSelf());
+  EXPECT_FALSE(greyed.Interactable());
+  EXPECT_TRUE(greyed.Enabled());
+  EXPECT_TRUE(plain.ActiveSelf()) << "nothing to change without a button";
+  menus->SwitchInputMode(false);
+  EXPECT_TRUE(hidden.GetObject().ActiveSelf());
+  EXPECT_TRUE(greyed.Interactable());
+}
+
+TEST_F(Widgets, WithoutAMenuSystemTheHandlerWarnsAndStaysPut) {
+  CaptureLog();
+  engine.DestroyImmediate(menus->GetObject());
+  ASSERT_EQ(MenuSystem::instance, nullptr);
+  engine::Object& o = engine.CreateObject("Loose");
+  o.AddComponent<InputModeSwitchHandler>();
+  Frame();
+  EXPECT_TRUE(Logged("MenuSystem instance was null"));
+  EXPECT_TRUE(o.ActiveSelf());
+}
+
+TEST_F(Widgets, ASliderPressLeftOfItsTrackOnlySelects) {
+  screen->GetObject().SetActive(true);
+  engine::Object& o = engine.CreateObject("Slider", &screen->GetObject());
+  engine::RectTransform& r = engine::RectOf(o);
+  r.SetSizeDelta({400, 40});
+  engine::Object& area = engine.CreateObject("FillArea", &o);
+  engine::RectTransform& areaRect = engine::RectOf(area);
+  areaRect.SetAnchorMin({0, 0});
+  areaRect.SetAnchorMax({1, 1});
+  areaRect.SetSizeDelta({0, 0});
+  engine::Object& fill = engine.CreateObject("Fill", &area);
+  auto& s = o.AddComponent<MenuSlider>();
+  s.SetFillRect(&engine::RectOf(fill));
+  o.SetActive(false);
+  o.SetActive(true);  // fetches the track
+  engine::Canvas::ForceUpdateCanvases();
+  ASSERT_EQ(s.hitRect.Get(), &r);
+  // The track spans x 440..840 on screen.
+  engine::PointerEventData e;
+  e.position = e.pressPosition = {430, 360};
+  s.OnPointerDown(e);
+  EXPECT_EQ(s.Value(), 0.0f);
+  e.position = {800, 360};
+  s.OnDrag(e);
+  EXPECT_EQ(s.Value(), 0.0f) << "a drag from the label area moves nothing";
+  e.position = e.pressPosition = {640, 360};
+  s.OnPointerDown(e);
+  EXPECT_NEAR(s.Value(), 0.5f, 0.01f);
+  e.position = {740, 360};
+  s.OnDrag(e);
+  EXPECT_NEAR(s.Value(), 0.75f, 0.01f);
+}
+
+TEST_F(Widgets, IgnoreRaycastLetsClicksThrough) {
+  screen->GetObject().SetActive(true);
+  engine::Button& behind = ButtonOn("Behind", screen->GetObject());
+  engine::RectOf(behind.GetObject()).SetSizeDelta({200, 200});
+  engine::Image& cover = ImageOn("Cover", screen->GetObject());
+  engine::RectOf(cover.GetObject()).SetSizeDelta({200, 200});
+  engine::Canvas::ForceUpdateCanvases();
+  auto top = [&] {
+    auto hits = events->RaycastAll({640, 360});
+    return hits.empty() ? nullptr : hits.front().object.Get();
+  };
+  EXPECT_EQ(top(), &cover.GetObject());
+  cover.GetObject().AddComponent<IgnoreRaycast>();
+  EXPECT_EQ(top(), &behind.GetObject());
 }
 
 }  // namespace
