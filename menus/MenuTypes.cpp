@@ -34,11 +34,20 @@ engine::TypeBuilder<T> RegisterScreen(const char* name) {
       .Field("selectLastFocused", Member<T>(&T::selectLastFocused));
 }
 
+// The fields every selectable widget of the menus has.
 template <typename T>
-engine::TypeBuilder<T> RegisterPicker(const char* name) {
+engine::TypeBuilder<T> RegisterSelectable(const char* name) {
   return engine::TypeRegistry::Instance()
       .Register<T>(name)
       .Property("interactable", &engine::Selectable::Interactable, &engine::Selectable::SetInteractable)
+      .template Property<engine::Ref<engine::Graphic>>(
+          "targetGraphic", [](const T& b) { return engine::Ref<engine::Graphic>(b.TargetGraphic()); },
+          [](T& b, const engine::Ref<engine::Graphic>& g) { b.SetTargetGraphic(g.Get()); });
+}
+
+template <typename T>
+engine::TypeBuilder<T> RegisterPicker(const char* name) {
+  return RegisterSelectable<T>(name)
       .Field("options", Member<T>(&T::options))
       .Field("optionLabels", Member<T>(&T::optionLabels))
       .Field("selectedIndex", Member<T>(&T::selectedIndex))
@@ -70,8 +79,7 @@ void RegisterMenuTypes() {
       .Field("descriptionText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::descriptionText))
       .Field("backText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::backText))
       .Field("backButton", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::backButton));
-  reg.Register<MenuButton>("MenuButton")
-      .Property("interactable", &engine::Selectable::Interactable, &engine::Selectable::SetInteractable)
+  RegisterSelectable<MenuButton>("MenuButton")
       .Field("listViewMode", Member<MenuButton>(&MenuButton::listViewMode))
       .Field("label", Member<MenuButton>(&MenuButton::label));
   RegisterPicker<MenuSelector>("MenuSelector");
@@ -85,8 +93,10 @@ void RegisterMenuTypes() {
   reg.Register<LocalizeOnAwake>("LocalizeOnAwake")
       .Field("term", &LocalizeOnAwake::term)
       .Field("target", &LocalizeOnAwake::target);
-  reg.Register<MenuSlider>("MenuSlider")
-      .Property("interactable", &engine::Selectable::Interactable, &engine::Selectable::SetInteractable);
+  RegisterSelectable<MenuSlider>("MenuSlider")
+      .Property<engine::Ref<engine::RectTransform>>(
+          "fillRect", [](const MenuSlider& s) { return engine::Ref<engine::RectTransform>(s.FillRect()); },
+          [](MenuSlider& s, const engine::Ref<engine::RectTransform>& r) { s.SetFillRect(r.Get()); });
   reg.Register<TweenkitGraphic>("TweenkitGraphic");
   reg.Register<AutoNavigation>("AutoNavigation")
       .Field("direction", &AutoNavigation::direction, {"Horizontal", "Vertical"})
