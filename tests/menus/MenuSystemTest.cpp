@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "character/Floppet.h"
+#include "core/app/Game.h"
+#include "menus/MultiplayerPauseMenu.h"
 #include "engine/math/Quaternion.h"
 #include "menus/SubtitleManager.h"
 #include "multiplayer/NetTransport.h"
@@ -291,6 +293,28 @@ TEST_F(MenuFrame, ShowMainMenuEntersTheMenuStateAndTransitionsFromTheActiveScree
   MenuSystem::ShowPauseMenu();
   EXPECT_EQ(MenuSystem::state, MenuSystemState::PauseMenu);
   EXPECT_EQ(menus->activeMenu.Get(), pause);
+}
+
+TEST_F(MenuFrame, ThePauseScreenIsTheMultiplayerOneOnlineOutsideTheFinalLevel) {
+  auto* online = &Screen<MultiplayerPauseMenu>("MultiplayerPauseMenu");
+  online->GetObject().SetActive(false);
+  engine::Object& root = engine.CreateObject("GameRoot");
+  Game& game = root.AddComponent<Game>();
+  Game::instance = &game;
+  game.levelCount = 5;
+  struct Case {
+    int level;
+    bool local;
+    MenuTransition* expected;
+  };
+  for (const Case& k : {Case{2, false, online}, Case{5, false, pause}, Case{2, true, pause}}) {
+    SCOPED_TRACE(k.level * 10 + k.local);
+    MenuSystem::ExitMenus();
+    game.currentLevelNumber = k.level;
+    Multiplayer::NetGame::isLocal = k.local;
+    MenuSystem::ShowPauseMenu();
+    EXPECT_EQ(menus->activeMenu.Get(), k.expected);
+  }
 }
 
 TEST_F(MenuFrame, HideMenusSnapsTheScreenOutAndGivesTheInputBackToPlay) {
