@@ -195,6 +195,7 @@ TEST_F(DialogCase, TheBackInputCancelsOnlyWhenThereIsAnAction) {
 
 TEST_F(DialogCase, TheHostingDialogsCancelEndsTheHostAttempt) {
   engine::Object& root = engine.CreateObject("GameRoot");
+  engine.DontDestroyOnLoad(root);  // survives the menu's scene load, as the game root does
   App& app = root.AddComponent<App>();
   root.AddComponent<Game>();
   auto& net = root.AddComponent<Multiplayer::NetGame>();
