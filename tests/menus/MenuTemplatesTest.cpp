@@ -82,6 +82,8 @@ TEST_F(MenuTemplates, TheGameRootCarriesTheMenus) {
   ASSERT_NE(MenuSystem::instance, nullptr);
   EXPECT_TRUE(MenuSystem::instance->GetObject().IsChildOf(*root));
   EXPECT_NE(DialogOverlay::instance, nullptr);
+  // The root's console listens to the log; it stops only when destroyed through the engine.
+  engine.DestroyImmediate(*root);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The menus' own widgets: the option pickers' stepping, pointer zones and events, and the menu
 // button's colours.
+#include "core/LocalizationManager.h"
 #include "menus/ButtonGroup.h"
 #include "menus/IgnoreRaycast.h"
 #include "menus/InputModeSwitchHandler.h"
+#include "menus/LocalizeOnAwake.h"
 #include "menus/MenuButton.h"
+#include "menus/TweenkitGraphic.h"
 #include "menus/MenuSlider.h"
 #include "menus/MenuSelector.h"
 #include "menus/MenuToggle.h"
@@ -287,6 +290,43 @@ TEST_F(Widgets, IgnoreRaycastLetsClicksThrough) {
   EXPECT_EQ(top(), &cover.GetObject());
   cover.GetObject().AddComponent<IgnoreRaycast>();
   EXPECT_EQ(top(), &behind.GetObject());
+}
+
+TEST_F(Widgets, ALocalisedLabelIsFilledWhenBuiltAndOnEveryLanguageChange) {
+  engine::Object& o = engine.CreateObject("Localised");
+  o.SetActive(false);
+  engine::Text& text = o.AddComponent<engine::Text>();
+  auto& l = o.AddComponent<LocalizeOnAwake>();
+  l.term = "MENU/COMMON/BACK";
+  l.target = &text;
+  std::vector<std::string> raised;
+  l.onLocalize.Subscribe([&](const std::string& t) { raised.push_back(t); });
+  o.SetActive(true);  // built now
+  o.SetActive(false);
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(text.GetText(), raised.front());
+  EXPECT_EQ(raised.front(), ScriptLocalization::Get("MENU/COMMON/BACK"));
+  text.SetText("");
+  LocalizationManager::OnLocalisation()();  // the language changed; the object is still inactive
+  EXPECT_EQ(raised.size(), 2u);
+  EXPECT_EQ(text.GetText(), raised.front());
+  engine.DestroyImmediate(o);
+  LocalizationManager::OnLocalisation()();
+  EXPECT_EQ(raised.size(), 2u) << "a destroyed label no longer listens";
+}
+
+TEST_F(Widgets, AColourTweenReachesItsColourOnUnscaledTime) {
+  screen->GetObject().SetActive(true);
+  engine::Image& image = ImageOn("Tinted", screen->GetObject());
+  image.SetColor({1, 1, 1, 1});
+  image.GetObject().AddComponent<TweenkitGraphic>();
+  engine.SetTimeScale(0);  // menus animate while play is paused
+  TweenkitGraphic::ColorTo(image.GetObject(), {0, 0, 1, 1}, 0.2f);
+  Frame(0.1f);
+  EXPECT_NEAR(image.GetColor().r, 0.5f, 0.05f);
+  Frames(3, 0.1f);
+  EXPECT_NEAR(image.GetColor().r, 0.0f, 1e-5f);
+  EXPECT_NEAR(image.GetColor().b, 1.0f, 1e-5f);
 }
 
 }  // namespace
