@@ -48,6 +48,13 @@ class MenuScreenshot : public testing::Test {
     so.AddComponent<engine::CanvasGroup>();
     so.AddComponent<engine::Image>().SetColor({1, 1, 1, 1});
     screen = &so.AddComponent<MenuTransition>();
+    // The driver loads what it keeps for the whole run on the first frames it draws and reads
+    // back: one with the screen up, before the test starts.
+    {
+      LeakCheckPause pause;
+      engine::Canvas::ForceUpdateCanvases();
+      renderer->RenderAndCapture();
+    }
     so.SetActive(false);
   }
   void TearDown() override {
