@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the start-up scenes and templates: the first scene with its permission screen
 (scenes/Boot.json), the title scene (scenes/Startup.json, built on scenes/Playground.json), the
-game root (templates/GameRoot.json) and the developer console (templates/Console.json).
+game root (templates/GameRoot.json), the developer console (templates/Console.json), the menu
+system (templates/MenuSystem.json: its canvas, the error screen built on the screen base and the
+dialog overlay drawn last) and the menus' widget templates (templates/MenuButton.json,
+MenuSelector.json, MenuToggle.json, MenuSlider.json, MenuListEntry.json).
 
 Run from anywhere: python3 assets/make_startup_assets.py. CI runs it and fails on a difference, so
 edit this file, not the JSON it writes."""
@@ -14,10 +17,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Ids:
-    """Object and component ids unique within one file."""
+    """Object and component ids unique within one file (start apart when several builders share one)."""
 
-    def __init__(self):
-        self.n = 0
+    def __init__(self, start=0):
+        self.n = start
 
     def next(self):
         self.n += 1
@@ -98,7 +101,7 @@ def game_root():
         {"type": "PlayerManager"}],
         # One id counter for the whole file: the console's and the overlay's references must not
         # name each other's components.
-        "children": [console(ids), netstats(ids), audio()]}
+        "children": [console(ids), netstats(ids), audio(), menu_system(Ids(1000))]}
 
 
 def audio():
@@ -164,11 +167,136 @@ def console(ids):
                           label(input_text_id, size=18, align="MiddleLeft", rich=False)]}]}]}]}
 
 
+# --- menus -------------------------------------------------------------------------------------
+
+def image(colour, raycast=True, cid=None):
+    c = {"type": "engine::Image", "fields": {"color": list(colour), "raycastTarget": raycast}}
+    if cid is not None:
+        c["id"] = cid
+    return c
+
+
+def screen_base(name, screen_type, ids, extra_fields=None, children=()):
+    """A menu screen: a full-screen rectangle with a group alpha, hidden until a fade brings it in."""
+    fields = {"selectLastFocused": True}
+    fields.update(extra_fields or {})
+    return {"name": name, "active": False, "components": [
+        rect((0, 0), (1, 1), size=(0, 0)),
+        {"type": "engine::CanvasGroup"},
+        {"type": screen_type, "fields": fields}],
+        "children": list(children)}
+
+
+def button_body(name, ids, text_id, pos=(0, 0), size=(420, 80), button_type="MenuButton", fields=None, cid=None, oid=None):
+    graphic_id = ids.next()
+    comp = {"type": button_type, "fields": dict({"targetGraphic": {"component": graphic_id}}, **(fields or {}))}
+    if cid is not None:
+        comp["id"] = cid
+    body = {"name": name}
+    if oid is not None:
+        body["id"] = oid
+    return dict(body, **{"components": [
+        rect(pos=pos, size=size), image((1, 1, 1, 1), cid=graphic_id), comp],
+        "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), size=(0, 0)),
+                                                      label(text_id, size=30, color=(0, 0, 0, 1))]}]})
+
+
+def error_screen(ids):
+    title_id, text_id, label_id, button_id, button_object = (ids.next() for _ in range(5))
+    button = button_body("Continue", ids, label_id, pos=(0, -200), cid=button_id, oid=button_object)
+    return screen_base("MultiplayerErrorMenu", "MultiplayerErrorMenu", ids, {
+        "defaultElement": {"object": button_object}, "titleText": {"component": title_id},
+        "descriptionText": {"component": text_id}, "backText": {"component": label_id},
+        "backButton": {"component": button_id}}, [
+        {"name": "Title", "components": [rect((0.1, 0.6), (0.9, 0.8), size=(0, 0)), label(title_id, size=44)]},
+        {"name": "Description", "components": [rect((0.15, 0.35), (0.85, 0.6), size=(0, 0)), label(text_id, size=28)]},
+        button])
+
+
+def dialog_overlay(ids):
+    bg_id, ring_id, title_id, text_id, back_id, back_label_id = (ids.next() for _ in range(6))
+    back = button_body("Back", ids, back_label_id, pos=(0, -220), cid=back_id)
+    back["components"][2]["type"] = "engine::Button"
+    del back["components"][2]["fields"]["targetGraphic"]
+    return {"name": "DialogOverlay", "components": [
+        rect((0, 0), (1, 1), size=(0, 0)),
+        {"type": "DialogOverlay", "fields": {
+            "background": {"component": bg_id}, "progressRing": {"object": ring_id},
+            "titleText": {"component": title_id}, "descriptionText": {"component": text_id},
+            "backText": {"component": back_label_id}, "backButton": {"component": back_id}}}],
+        "children": [
+            {"name": "Background", "components": [rect((0, 0), (1, 1), size=(0, 0)), image((0, 0, 0, 1), cid=bg_id)],
+             "children": [
+                 {"name": "ProgressRing", "id": ring_id, "components": [
+                     rect(pos=(0, 80), size=(96, 96)), image((1, 1, 1, 0.9), raycast=False)]},
+                 {"name": "Title", "components": [rect((0.1, 0.45), (0.9, 0.6), size=(0, 0)), label(title_id, size=40)]},
+                 {"name": "Description", "components": [rect((0.15, 0.3), (0.85, 0.45), size=(0, 0)), label(text_id, size=26)]},
+                 back]}]}
+
+
+def menu_system(ids):
+    # The dialog overlay comes last so that it is drawn above every screen.
+    return {"name": "Menus", "components": [
+        {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 50}},
+        {"type": "MenuSystem", "fields": {"buttonHighlightColor": [178 / 255, 178 / 255, 178 / 255, 178 / 255]}}],
+        "children": [
+            {"name": "EventSystem", "components": [{"type": "engine::EventSystem"}]},
+            error_screen(ids),
+            dialog_overlay(ids)]}
+
+
+def picker(name, picker_type, ids, extra=None):
+    value_id, left_id, right_id = ids.next(), ids.next(), ids.next()
+    body = button_body(name, ids, value_id, size=(520, 80), button_type=picker_type, fields=dict({
+        "valueLabel": {"component": value_id}, "leftArrow": {"component": left_id},
+        "rightArrow": {"component": right_id}}, **(extra or {})))
+    body["children"] += [
+        {"name": "LeftArrow", "components": [rect((0, 0.5), (0, 0.5), pos=(30, 0), size=(40, 40)),
+                                             image((1, 1, 1, 0.5), cid=left_id)]},
+        {"name": "RightArrow", "components": [rect((1, 0.5), (1, 0.5), pos=(-30, 0), size=(40, 40)),
+                                              image((1, 1, 1, 0.5), cid=right_id)]}]
+    return body
+
+
+def widget_templates():
+    ids = Ids()
+    toggle_ids = Ids(100)
+    on_id, off_id = toggle_ids.next(), toggle_ids.next()
+    toggle = picker("MenuToggle", "MenuToggle", toggle_ids, {"onToggle": {"component": on_id}, "offToggle": {"component": off_id}})
+    toggle["children"] += [
+        {"name": "On", "active": False, "components": [rect((1, 0.5), (1, 0.5), pos=(-90, 0), size=(60, 40)),
+                                                       image((0.3, 0.8, 0.4, 1), cid=on_id)]},
+        {"name": "Off", "components": [rect((1, 0.5), (1, 0.5), pos=(-90, 0), size=(60, 40)),
+                                       image((0.5, 0.5, 0.5, 1), cid=off_id)]}]
+    slider_ids = Ids(200)
+    fill_id = slider_ids.next()
+    slider = {"name": "MenuSlider", "components": [
+        rect(size=(520, 60)), {"type": "MenuSlider", "fields": {"fillRect": {"component": fill_id}}}],
+        "children": [
+            {"name": "Label", "components": [rect((0, 0), (0.4, 1), size=(0, 0)), label(slider_ids.next(), size=28)]},
+            {"name": "Track", "components": [rect((0.4, 0.3), (1, 0.7), size=(0, 0)), image((0.3, 0.3, 0.3, 1))],
+             "children": [{"name": "FillArea", "components": [rect((0, 0), (1, 1), size=(0, 0))],
+                           "children": [{"name": "Fill", "components": [
+                               dict(rect((0, 0), (0, 1), size=(0, 0)), id=fill_id), image((1, 1, 1, 1), raycast=False)]}]}]}]}
+    entry_ids = Ids(300)
+    entry = button_body("MenuListEntry", entry_ids, entry_ids.next(), size=(300, 300), fields={"listViewMode": True})
+    return {
+        "templates/MenuButton.json": button_body("MenuButton", ids, ids.next()),
+        "templates/MenuSelector.json": picker("MenuSelector", "MenuSelector", Ids(50)),
+        "templates/MenuToggle.json": toggle,
+        "templates/MenuSlider.json": slider,
+        "templates/MenuListEntry.json": entry,
+    }
+
+
 def main():
     write("scenes/Boot.json", boot_scene())
     write("scenes/Startup.json", startup_scene())
     write("templates/GameRoot.json", {"objects": [game_root()]})
     write("templates/Console.json", {"objects": [console(Ids())]})
+    write("templates/MenuSystem.json", {"objects": [menu_system(Ids())]})
+    for rel, obj in widget_templates().items():
+        write(rel, {"objects": [obj]})
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 std::string SubtitleManager::progress;
 float SubtitleManager::dismiss = 0;
+bool SubtitleManager::shown = true;
 
 void SubtitleManager::SetProgress(const std::string& text, float dismissTime, float /*ringTime*/) {
   progress = text;

@@ -10,10 +10,15 @@ class SubtitleManager {
   /// the ring hidden after ringTime seconds (0: never; negative: at the next countdown).
   static void SetProgress(const std::string& text, float dismissTime, float ringTime);
   static void ClearProgress();
+  /// The menus hide the subtitle text while they are up and show it again when they close.
+  static void Hide() { shown = false; }
+  static void Show() { shown = true; }
+  static bool IsShown() { return shown; }
   static const std::string& ProgressText() { return progress; }
   static float ProgressDismissTime() { return dismiss; }
 
  private:
   static std::string progress;
   static float dismiss;
+  static bool shown;
 };

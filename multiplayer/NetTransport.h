@@ -86,6 +86,7 @@ class NetTransport {
   virtual std::string getUserId(int /*localPlayerIndex*/) { return {}; }
   virtual std::string getUserName(int /*localPlayerIndex*/) { return {}; }
   virtual bool CanSendInvite() { return false; }
+  /// While true the menus accept nothing but a cancel (a transport busy with a modal step).
   virtual bool ShouldInhibitUIExceptCancel() { return false; }
   /// Throws std::logic_error: a transport that shows an invite button overrides it.
   virtual void SendInvite();

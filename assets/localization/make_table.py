@@ -101,6 +101,7 @@ TERMS = [
     ("MULTIPLAYER/SERVERFAILED.Title", "Dialog title", "Could not host the game"),
     ("MULTIPLAYER/SERVERFAILED.CONTINUE", "Button", "Continue"),
     ("MULTIPLAYER/HOSTING.Title", "Progress title", "Starting the game..."),
+    ("MULTIPLAYER/HOSTING.CANCEL", "Button of the hosting progress", "Cancel"),
     ("MULTIPLAYER/IncompatibleVersion", "Dialog text, {0} the host's version, {1} ours",
      "The host runs version {0}, you have {1}. Both players need the same version."),
     ("MULTIPLAYER/LevelNotNetReady", "Error code text", "This level cannot be played online."),

@@ -284,6 +284,15 @@ void App::ServerFailedToLoad() {
   Dialogs::FailedToLoad([] { MenuSystem::ShowMainMenu(false, false); }, false);
 }
 
+void App::CancelHost() {
+  std::lock_guard lock(StateLock());
+  if (State() != AppSate::ServerHost) return;
+  EnterMenu();
+  MenuSystem::ShowMainMenu(false, false);
+  if (NetGame::instance) NetGame::instance->StopServer();
+  if (Game::instance) Game::instance->state = GameState::Inactive;
+}
+
 void App::EnterCustomization(std::function<void()> controllerLoaded) {
   std::lock_guard lock(StateLock());
   SetState(AppSate::Customize);

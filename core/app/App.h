@@ -80,6 +80,10 @@ class App : public engine::Component, public IDependency {
   void KillGame();
   /// The level could not be loaded: leave, unload, menu, failed-to-load dialog. No lock.
   void ServerFailedToLoad();
+  /// Only while a host attempt runs (ServerHost): gives it up the way a failed attempt ends:
+  /// back to the menu state and the main menu, the server stopped, the game state inactive.
+  /// The hosting progress dialog's cancel.
+  void CancelHost();
 
   // --- customisation ---
   void EnterCustomization(std::function<void()> controllerLoaded);

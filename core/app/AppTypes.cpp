@@ -23,6 +23,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "menus/MenuTypes.h"
 #include "multiplayer/NetGame.h"
 
 void RegisterAppTypes() {
@@ -30,6 +31,7 @@ void RegisterAppTypes() {
   reg.Register<App>("App");
   reg.Register<Game>("Game").Field("levels", &Game::levels).Field("defaultLight", &Game::defaultLight);
   RegisterCharacterTypes();
+  RegisterMenuTypes();
   // What the figure reads of the level runner and the replay recorder.
   FloppetHooks::isPlayingLevel = [] { return Game::instance && Game::instance->state == GameState::PlayingLevel; };
   FloppetHooks::isReplayPlaying = [] { return ReplayRecorder::IsPlaying(); };

@@ -37,6 +37,13 @@ void RegisterUiTypes() {
       .Property("sortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder)
       .Property("planeDistance", &Canvas::PlaneDistance, &Canvas::SetPlaneDistance);
   reg.Register<EventSystem>("engine::EventSystem");
+  reg.Register<CanvasGroup>("engine::CanvasGroup")
+      .Property<float>("alpha", [](const CanvasGroup& g) { return g.alpha; },
+                       [](CanvasGroup& g, const float& a) { g.alpha = a < 0 ? 0.0f : a > 1 ? 1.0f : a; })
+      .Property<bool>("interactable", [](const CanvasGroup& g) { return g.interactable; },
+                      [](CanvasGroup& g, const bool& on) { g.interactable = on; })
+      .Property<bool>("blocksRaycasts", [](const CanvasGroup& g) { return g.blocksRaycasts; },
+                      [](CanvasGroup& g, const bool& on) { g.blocksRaycasts = on; });
   RegisterGraphic<Image>("engine::Image");
   RegisterGraphic<Text>("engine::Text")
       .Property<std::string>("text", [](const Text& t) { return t.GetText(); },

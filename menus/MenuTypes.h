@@ -1,0 +1,3 @@
+#pragma once
+/// Names the menu framework's components and their fields for scene files.
+void RegisterMenuTypes();
