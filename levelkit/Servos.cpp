@@ -113,8 +113,8 @@ void LinearServo::SetStatic(float pos) {
   const Vector3 c = ConnectedPosition();
   const Vector3 goal = initialConnectedBodyPos - axis * pos;
   engine::Transform& t = bt->GetTransform();
-  const Vector3 from = body ? body->Position() : t.Position();
-  const Vector3 p = from + t.TransformDirection(c - goal);
+  // The transform, not the body: a kinematic body's own pose lags a move until the next step.
+  const Vector3 p = t.Position() + t.TransformDirection(c - goal);
   if (engine::RigidBody* rb = body.Get()) rb->MovePosition(p);
   t.SetPosition(p);
 }
