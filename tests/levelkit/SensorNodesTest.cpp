@@ -132,8 +132,8 @@ TEST_F(SensorNodesTest, AngularVelocityIsUnsigned) {
   const Case cases[] = {
       {1, 0, (57.29578f - 10) / 100},
       {-1, 0, (57.29578f - 10) / 100},  // the other way round reads the same
-      {0.1f, 0, 0},                     // 5.7 deg/s: below the dead zone
-      {0.1f, 20, -(5.729578f - 20) / (0 - 20)},  // below fromDeadVelocity: negative side
+      {0.16f, 0, 0},                             // 9.2 deg/s: inside the dead zone
+      {0.3f, 30, -(17.188734f - 30) / (0 - 30)},  // below fromDeadVelocity: the negative side
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.spin << " " << c.fromDead);
@@ -146,7 +146,7 @@ TEST_F(SensorNodesTest, AngularVelocityIsUnsigned) {
     o.SetActive(true);
     o.GetComponent<engine::RigidBody>()->SetAngularVelocity({c.spin, 0, 0});
     Steps(2);  // the first step's hook runs before the body turned
-    EXPECT_NEAR(s.value.value, c.value, 2e-3f);
+    EXPECT_NEAR(s.value.value, c.value, 1e-2f);  // the angle between rotations is read through acos
     engine.DestroyImmediate(o);
   }
 }
