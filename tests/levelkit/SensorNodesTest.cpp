@@ -126,22 +126,23 @@ TEST_F(SensorNodesTest, TranslationOverDistance) {
 TEST_F(SensorNodesTest, AngularVelocityIsUnsigned) {
   struct Case {
     float spin;  // radians per second about x
-    float fromDead, value;
+    float fromDead, toDead, value;
   };
-  // toDeadVelocity 10 and toVelocity 110 degrees per second.
+  // fromVelocity 0, toVelocity toDead + 100 (degrees per second).
   const Case cases[] = {
-      {1, 0, (57.29578f - 10) / 100},
-      {-1, 0, (57.29578f - 10) / 100},  // the other way round reads the same
-      {0.16f, 0, 0},                             // 9.2 deg/s: inside the dead zone
-      {0.3f, 30, -(17.188734f - 30) / (0 - 30)},  // below fromDeadVelocity: the negative side
+      {1, 0, 10, (57.29578f - 10) / 100},
+      {-1, 0, 10, (57.29578f - 10) / 100},         // the other way round reads the same
+      {0.16f, 0, 10, 0},                           // 9.2 deg/s: inside the dead zone
+      {0.3f, 30, 40, -(17.188734f - 30) / -30},    // below fromDeadVelocity: the negative side
+      {0.3f, 30, 10, (17.188734f - 10) / 100},     // both apply: the positive test wins
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.spin << " " << c.fromDead);
+    SCOPED_TRACE(testing::Message() << c.spin << " " << c.fromDead << " " << c.toDead);
     engine::Object& o = Body({0, 0, 0});
     o.SetActive(false);
     auto& s = o.AddComponent<SignalAngularVelocity>();
-    s.toDeadVelocity = 10;
-    s.toVelocity = 110;
+    s.toDeadVelocity = c.toDead;
+    s.toVelocity = c.toDead + 100;
     s.fromDeadVelocity = c.fromDead;
     o.SetActive(true);
     o.GetComponent<engine::RigidBody>()->SetAngularVelocity({c.spin, 0, 0});
