@@ -89,7 +89,7 @@ def game_root():
     # The console rides on the game root, so it lasts the whole run.
     return {"name": "GameRoot", "components": [
         {"type": "App"},
-        {"type": "Game", "fields": {"levels": ["Playground"]}},
+        {"type": "Game", "fields": {"levels": ["Playground", "Push"]}},
         {"type": "Multiplayer::NetGame"},
         {"type": "MenuCameraEffects"},
         {"type": "WorkshopRepository"},

@@ -15,6 +15,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/ui/UiTypes.h"
 #include "levelkit/LevelKitTypes.h"
+#include "levelkit/figures/FigureHelpers.h"
 #include "multiplayer/NetGraph.h"
 #include "multiplayer/NetTypes.h"
 #include "multiplayer/stats/NetStats.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
       .Field("sendLabel", &Multiplayer::NetStats::sendLabel)
       .Field("latencyLabel", &Multiplayer::NetStats::latencyLabel);
   FloppetAPI::RegisterLevelKitTypes();
+  FloppetAPI::RegisterLevelKitFigureTypes();
   RegisterPowerTypes();
   RegisterPlatformStubTypes();
   SaveSystem::RegisterType();
