@@ -135,7 +135,7 @@ TEST_F(FigureHelpersTest, DisablerSwitchesTheObjectWithDistance) {
   d.toDisable.Reset(&machine);
   d.PhysicsTick();
   EXPECT_FALSE(machine.ActiveSelf());
-  Figure f = MakeFigure({10, 0, 0});
+  MakeFigure({10, 0, 0});
   d.PhysicsTick();
   EXPECT_TRUE(machine.ActiveSelf());
 }
