@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "levelkit/NetSignal.h"
 #include "levelkit/NodeClock.h"
+#include "levelkit/PositiveSetting.h"
 #include "levelkit/SignalManager.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetReplaySeam.h"
@@ -55,23 +56,12 @@ float ServoLaw::Step(State s) const {
 
 ServoBase::ServoBase() { power.initialValue = power.value = 1; }
 
-namespace {
-
-bool Positive(float v, const char* field, const engine::Component& c) {
-  if (std::isfinite(v) && v > 0) return true;
-  engine::Log::Error(std::string("servo ") + field + " must be above 0 (the servo divides by it); got " + std::to_string(v),
-                     c.GetObject().Name());
-  return false;
-}
-
-}  // namespace
-
 void ServoBase::SetMaxSpeed(float v) {
-  if (Positive(v, "maxSpeed", *this)) maxSpeed = v;
+  if (PositiveSetting(v, "servo", "maxSpeed", "the servo divides by it", *this)) maxSpeed = v;
 }
 
 void ServoBase::SetTensionDist(float v) {
-  if (Positive(v, "tensionDist", *this)) tensionDist = v;
+  if (PositiveSetting(v, "servo", "tensionDist", "the servo divides by it", *this)) tensionDist = v;
 }
 
 void ServoBase::OnBuilt() { tensionDist = std::fmax(tensionDist, maxSpeed * NodeClock::StepTime()); }

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "levelkit/NetSignal.h"
 #include "levelkit/NodeClock.h"
+#include "levelkit/PositiveSetting.h"
 #include "levelkit/SignalManager.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
@@ -29,12 +30,7 @@ JointBase* ServoMotor::Joint() const {
 }
 
 void ServoMotor::SetNeededVoltage(float v) {
-  if (std::isfinite(v) && v > 0) {
-    neededVoltage = v;
-    return;
-  }
-  engine::Log::Error("servo neededVoltage must be above 0 (the power factor divides by it); got " + std::to_string(v),
-                     GetObject().Name());
+  if (PositiveSetting(v, "servo", "neededVoltage", "the power factor divides by it", *this)) neededVoltage = v;
 }
 
 float ServoMotor::PowerFactor(float powerValue) const {
