@@ -79,10 +79,12 @@ TEST_F(LeverTest, UnlinkedLeverSnapsByItsOwnPosition) {
   l.snapPositive = l.snapNegative = l.snapZero = true;
   Activate(l);
   const Case cases[] = {
+      {30, 0},    // 0.67: between 0.5 and 0.75 nothing snaps
       {36, 40},   // beyond 0.75: to the positive end
-      {30, 40},   // 0.67: between 0.5 and 0.75 nothing changes
+      {30, 40},   // back to 0.67: the last snap target stays
       {5, 0},     // inside the dead zone: the middle
       {-20, 0},   // -0.33: still the middle
+      {-30, 0},   // -0.67: nothing snaps
       {-37, -40}, // beyond -0.75: the negative end
   };
   for (const Case& c : cases) {
