@@ -69,6 +69,9 @@ TEST_F(SensorNodesTest, AngleFollowsWholeTurnsAndGuardsTheEnds) {
   EXPECT_TRUE(s.limitJoint);
   for (float a = 630; a >= 600; a -= 10) TurnTo(s, a);
   EXPECT_FALSE(s.limitJoint);
+  for (float a = 590; a >= 500; a -= 10) TurnTo(s, a);  // back across a half turn
+  EXPECT_NEAR(s.currentAngle, 500, 1e-2f);
+  EXPECT_NEAR(s.output.value, 2 * 500 / 720.0f - 1, 1e-4f);
 }
 
 TEST_F(SensorNodesTest, TheGuardHingeStopsASpinningCrankAtTheEnd) {
