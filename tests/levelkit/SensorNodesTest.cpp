@@ -74,6 +74,14 @@ TEST_F(SensorNodesTest, AngleFollowsWholeTurnsAndGuardsTheEnds) {
   EXPECT_NEAR(s.output.value, 2 * 500 / 720.0f - 1, 1e-4f);
 }
 
+TEST_F(SensorNodesTest, AngleFollowsWholeTurnsBackwardsBelowZero) {
+  SignalAngle& s = Crank(-720, 0);
+  s.signedOutput = false;
+  for (float a = -10; a >= -400; a -= 10) TurnTo(s, a);
+  EXPECT_NEAR(s.currentAngle, -400, 1e-2f);
+  EXPECT_NEAR(s.output.value, 320 / 720.0f, 1e-4f);
+}
+
 TEST_F(SensorNodesTest, TheGuardHingeStopsASpinningCrankAtTheEnd) {
   SignalAngle& s = Crank(0, 720);
   OutsideReset();

@@ -116,3 +116,16 @@ TEST_F(ServosTest, LinearServoWithARangeAroundZeroIsHeldAtItsLowerLimit) {
   EXPECT_EQ(s.position, 0) << "the command believes it arrived";
   ExpectNear(s.joint->TargetPosition(), {1, 0, 0});
 }
+
+TEST_F(ServosTest, CommandStaysWithinTensionOfABlockedBody) {
+  auto& s = Servo<LinearServo>(0, 2);
+  s.maxForce = 0;  // a drive without force: the body does not follow
+  Build(s);
+  SignalManager::BeginReset();
+  SignalManager::EndReset();
+  s.input.value = 1;
+  Steps(100);
+  EXPECT_NEAR(s.GetActualPosition(), 0, 1e-3f);
+  EXPECT_LE(s.position, s.GetActualPosition() + s.TensionDist() + 1e-4f) << "held back by the body";
+  EXPECT_GT(s.position, 0.05f) << "but one tension ahead of it";
+}
