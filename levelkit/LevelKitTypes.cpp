@@ -287,6 +287,10 @@ void RegisterLevelKitTypes() {
       .Base<ServoBase>()
       .Field("axis", &LinearServo::axis)
       .Field("body", &LinearServo::body);
+  r.Register<LinearServoJoint>("FloppetAPI::LinearServoJoint")
+      .Base<ServoBase>()
+      .Field("body", &LinearServoJoint::body)
+      .Field("connectedBody", &LinearServoJoint::connectedBody);
   r.Register<ServoMotor>("FloppetAPI::ServoMotor")
       .Base<Node>()
       .Field("joint", &ServoMotor::joint)

@@ -60,4 +60,32 @@ class LinearServo : public ServoBase {
   engine::Vector3 ConnectedPosition();
 };
 
+/// Builds its own sliding joint from the servo object's position and forward direction (position
+/// 0 of the body's origin is the servo object's position); positions are distances along that
+/// direction. A kinematic body gets no joint and is moved directly.
+class LinearServoJoint : public ServoBase {
+ public:
+  /// The sliding body (required).
+  engine::Ref<engine::RigidBody> body;
+  /// What it slides against; empty: the world.
+  engine::Ref<engine::RigidBody> connectedBody;
+  engine::Ref<engine::ConfigurableJoint> joint;
+  /// The servo object's forward direction and position at OnBuilt, in connectedBody's frame
+  /// (world without one).
+  engine::Vector3 connectedAxis;
+  engine::Vector3 connectedCenter;
+  /// The forward direction in the body's frame.
+  engine::Vector3 localForward;
+  /// Recorded only: the body's offset from the servo object at OnBuilt.
+  engine::Vector3 connectedOffset;
+
+  /// Moves the body to the middle of the range and joins it there (unless kinematic).
+  void OnBuilt() override;
+  float GetActualPosition() override;
+  void SetJoint(float pos, float spring, float damper) override;
+  void SetStatic(float pos) override { SetPosition(pos); }
+  /// Puts the body at `pos` along the slide (a kinematic one by its next step).
+  void SetPosition(float pos);
+};
+
 }  // namespace FloppetAPI

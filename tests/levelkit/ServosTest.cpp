@@ -129,3 +129,37 @@ TEST_F(ServosTest, CommandStaysWithinTensionOfABlockedBody) {
   EXPECT_LE(s.position, s.GetActualPosition() + s.TensionDist() + 1e-4f) << "held back by the body";
   EXPECT_GT(s.position, 0.05f) << "but one tension ahead of it";
 }
+
+TEST_F(ServosTest, LinearServoJointBuildsItsSlideAtMidRange) {
+  engine::Object& b = Body({0, 0, 3});
+  engine::Object& o = engine.CreateObject("servo");
+  o.SetActive(false);
+  o.GetTransform().SetRotation(Quaternion::AngleAxis(90, Vector3::up()));  // slides along world x
+  auto& s = o.AddComponent<LinearServoJoint>();
+  s.body.Reset(b.GetComponent<engine::RigidBody>());
+  s.minValue = 0;
+  s.maxValue = 2;
+  s.maxForce = 40;
+  Build(s);
+  ASSERT_TRUE(s.joint);
+  ExpectNear(b.GetTransform().Position(), s.GetTransform().Forward() * 1.0f);
+  EXPECT_NEAR(s.GetActualPosition(), 1, 1e-4f);
+  EXPECT_FLOAT_EQ(s.joint->LinearLimit().limit, 1);
+  EXPECT_EQ(s.joint->YMotion(), engine::JointMotion::Locked);
+  SignalManager::skipTransitions = true;
+  s.SetJoint(2, 5, 1);
+  EXPECT_NEAR(s.GetActualPosition(), 2, 1e-4f) << "the drive and the reading agree with minValue 0";
+}
+
+TEST_F(ServosTest, KinematicLinearServoJointMakesNoJoint) {
+  engine::Object& b = Body({0, 0, 0}, true);
+  auto& s = LevelKitFixture::Make<LinearServoJoint>("servo");
+  s.body.Reset(b.GetComponent<engine::RigidBody>());
+  Build(s);
+  EXPECT_FALSE(s.joint);
+  EXPECT_EQ(b.GetComponent<engine::ConfigurableJoint>(), nullptr);
+  s.SetStatic(0.5f);
+  s.SetEnabled(false);  // only the move, not the servo's own step
+  Steps(1);
+  ExpectNear(b.GetTransform().Position(), {0, 0, 0.5f});
+}
