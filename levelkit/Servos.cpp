@@ -1,5 +1,6 @@
 #include "levelkit/Servos.h"
 
+#include "engine/core/Log.h"
 #include "levelkit/ConfigurableJointExtensions.h"
 #include "levelkit/SignalManager.h"
 
@@ -31,6 +32,16 @@ engine::JointDrive Drive(float maximumForce, float spring, float damper) {
 
 void Wake(engine::RigidBody* body) {
   if (body) body->WakeUp();
+}
+
+/// The linear servos' drive: the target centred on half the range (not the joint's zero; see
+/// the header), spring and damper replaced, a jump inside the reset bracket.
+void DriveSlide(engine::ConfigurableJoint* j, engine::RigidBody* body, float pos, float range, float spring, float damper) {
+  if (!j) return;
+  j->SetTargetPosition(Vector3(-(pos - range * 0.5f), 0, 0));
+  j->SetXDrive(Drive(j->XDrive().maximumForce, spring, damper));
+  if (SignalManager::skipTransitions) X::ApplyXMotionTarget(*j);
+  else Wake(body);
 }
 
 }  // namespace
@@ -99,12 +110,7 @@ float LinearServo::GetActualPosition() {
 }
 
 void LinearServo::SetJoint(float pos, float spring, float damper) {
-  engine::ConfigurableJoint* j = joint.Get();
-  if (!j) return;
-  j->SetTargetPosition(Vector3(-(pos - (maxValue - minValue) * 0.5f), 0, 0));
-  j->SetXDrive(Drive(j->XDrive().maximumForce, spring, damper));
-  if (SignalManager::skipTransitions) X::ApplyXMotionTarget(*j);
-  else Wake(body.Get());
+  DriveSlide(joint.Get(), body.Get(), pos, maxValue - minValue, spring, damper);
 }
 
 void LinearServo::SetStatic(float pos) {
@@ -117,6 +123,80 @@ void LinearServo::SetStatic(float pos) {
   const Vector3 p = t.Position() + t.TransformDirection(c - goal);
   if (engine::RigidBody* rb = body.Get()) rb->MovePosition(p);
   t.SetPosition(p);
+}
+
+// --- linear with its own joint ---
+
+void LinearServoJoint::OnBuilt() {
+  engine::RigidBody* b = body.Get();
+  if (!b) {
+    engine::Log::Error("linear servo joint has no body", GetObject().Name());
+    ServoBase::OnBuilt();
+    return;
+  }
+  isKinematic = b->IsKinematic();
+  const engine::Transform& self = GetTransform();
+  connectedAxis = self.Forward();
+  connectedCenter = self.Position();
+  connectedOffset = b->GetTransform().Position() - connectedCenter;
+  if (engine::RigidBody* c = connectedBody.Get()) {
+    const engine::Transform& ct = c->GetTransform();
+    connectedAxis = ct.InverseTransformDirection(connectedAxis);
+    connectedCenter = ct.InverseTransformPoint(connectedCenter);
+    connectedOffset = ct.InverseTransformVector(connectedOffset);
+  }
+  engine::Transform& bt = b->GetTransform();
+  const Vector3 localAnchor = bt.InverseTransformPoint(self.Position());
+  localForward = bt.InverseTransformDirection(self.Forward());
+  const Vector3 localSecondary = bt.InverseTransformDirection(self.Right());
+  if (!isKinematic) {
+    SetPosition((maxValue + minValue) * 0.5f);
+    auto& j = b->GetObject().AddComponent<engine::ConfigurableJoint>();
+    j.SetAxis(localForward);
+    j.SetSecondaryAxis(localSecondary);
+    j.SetAnchor(localAnchor);
+    j.SetConnectedBody(connectedBody.Get());
+    j.SetAutoConfigureConnectedAnchor(false);
+    // The anchor where it lies now, at mid-range, as the connected body sees it.
+    const Vector3 at = bt.TransformPoint(localAnchor);
+    engine::RigidBody* c = connectedBody.Get();
+    j.SetConnectedAnchor(c ? c->GetTransform().InverseTransformPoint(at) : at);
+    j.SetXMotion(engine::JointMotion::Limited);
+    j.SetYMotion(engine::JointMotion::Locked);
+    j.SetZMotion(engine::JointMotion::Locked);
+    j.SetAngularXMotion(engine::JointMotion::Locked);
+    j.SetAngularYMotion(engine::JointMotion::Locked);
+    j.SetAngularZMotion(engine::JointMotion::Locked);
+    engine::SoftJointLimit l = j.LinearLimit();
+    l.limit = (maxValue - minValue) * 0.5f;
+    j.SetLinearLimit(l);
+    // As the levels were tuned; the servo's first drive step replaces spring and damper.
+    constexpr float kDegToRad = 0.017453292f;
+    j.SetXDrive(Drive(maxForce, maxForce / kDegToRad, maxForce / (MaxSpeed() * kDegToRad)));
+    joint.Reset(&j);
+  }
+  ServoBase::OnBuilt();
+}
+
+float LinearServoJoint::GetActualPosition() {
+  engine::RigidBody* b = body.Get();
+  if (!b) return 0;
+  Vector3 p = b->GetTransform().Position();
+  if (engine::RigidBody* c = connectedBody.Get()) p = c->GetTransform().InverseTransformPoint(p);
+  return Vector3::Dot(p - connectedCenter, connectedAxis);
+}
+
+void LinearServoJoint::SetJoint(float pos, float spring, float damper) {
+  DriveSlide(joint.Get(), body.Get(), pos, maxValue - minValue, spring, damper);
+}
+
+void LinearServoJoint::SetPosition(float pos) {
+  engine::RigidBody* b = body.Get();
+  if (!b) return;
+  Vector3 p = connectedCenter + connectedAxis * pos;
+  if (engine::RigidBody* c = connectedBody.Get()) p = c->GetTransform().TransformPoint(p);
+  b->MovePosition(p);
+  if (!b->IsKinematic()) b->GetTransform().SetPosition(p);
 }
 
 }  // namespace FloppetAPI
