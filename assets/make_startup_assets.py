@@ -93,7 +93,7 @@ def game_root():
     ids = Ids()
     return {"name": "GameRoot", "components": [
         {"type": "App"},
-        {"type": "Game", "fields": {"levels": ["Intro", "Playground"]}},
+        {"type": "Game", "fields": {"levels": ["Intro", "Push"]}},
         {"type": "Multiplayer::NetGame"},
         {"type": "MenuCameraEffects"},
         {"type": "WorkshopRepository"},

@@ -1,11 +1,16 @@
 #include "levelkit/LevelKitTypes.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/Reflection.h"
 #include "levelkit/AngularJoint.h"
+#include "levelkit/Button.h"
 #include "levelkit/GapJoint.h"
 #include "levelkit/JamDoorAchievement.h"
 #include "levelkit/JointBase.h"
 #include "levelkit/JointImplementation.h"
+#include "levelkit/Lever.h"
 #include "levelkit/LinearJoint.h"
 #include "levelkit/LogicNodes.h"
 #include "levelkit/MathNodes.h"
@@ -13,9 +18,15 @@
 #include "levelkit/NetSignal.h"
 #include "levelkit/NodeGraph.h"
 #include "levelkit/NodeMigrateSignal.h"
+#include "levelkit/PhysicsHelpers.h"
 #include "levelkit/PullJoint.h"
+#include "levelkit/SensorNodes.h"
+#include "levelkit/ServoBase.h"
+#include "levelkit/ServoMotor.h"
+#include "levelkit/Servos.h"
 #include "levelkit/SignalManager.h"
 #include "levelkit/SignalBase.h"
+#include "levelkit/SoundSeam.h"
 #include "levelkit/TimingNodes.h"
 #include "levelkit/ValueSignals.h"
 
@@ -248,6 +259,169 @@ void RegisterLevelKitTypes() {
       .Field("jointA", &GapJoint::jointA)
       .Field("jointB", &GapJoint::jointB);
   r.Register<JamDoorAchievement>("FloppetAPI::JamDoorAchievement").Field("door", &JamDoorAchievement::door);
+  // --- servos ---
+  // Speeds, tensions and the needed voltage divide the law: they load through setters that
+  // refuse values not above 0.
+  const std::vector<std::string> kServoModes{"Position", "Speed", "SpeedIgnoreLimit"};
+  r.Register<ServoBase>("FloppetAPI::ServoBase")
+      .Base<Node>()
+      .Field("mode", &ServoBase::mode, kServoModes)
+      .Field("input", &ServoBase::input)
+      .Field("power", &ServoBase::power)
+      .Field("motor", &ServoBase::motor)
+      .Field("velocity", &ServoBase::velocity)
+      .Field("signedInput", &ServoBase::signedInput)
+      .Field("initialValue", &ServoBase::initialValue)
+      .Field("minValue", &ServoBase::minValue)
+      .Field("maxValue", &ServoBase::maxValue)
+      .Property("maxSpeed", &ServoBase::MaxSpeed, &ServoBase::SetMaxSpeed)
+      .Field("maxAcceleration", &ServoBase::maxAcceleration)
+      .Property("tensionDist", &ServoBase::TensionDist, &ServoBase::SetTensionDist)
+      .Field("maxForce", &ServoBase::maxForce)
+      .Field("reverseDelay", &ServoBase::reverseDelay);
+  r.Register<AngularServo>("FloppetAPI::AngularServo")
+      .Base<ServoBase>()
+      .Field("axis", &AngularServo::axis)
+      .Field("body", &AngularServo::body);
+  r.Register<LinearServo>("FloppetAPI::LinearServo")
+      .Base<ServoBase>()
+      .Field("axis", &LinearServo::axis)
+      .Field("body", &LinearServo::body);
+  r.Register<LinearServoJoint>("FloppetAPI::LinearServoJoint")
+      .Base<ServoBase>()
+      .Field("body", &LinearServoJoint::body)
+      .Field("connectedBody", &LinearServoJoint::connectedBody);
+  r.Register<ServoMotor>("FloppetAPI::ServoMotor")
+      .Base<Node>()
+      .Field("joint", &ServoMotor::joint)
+      .Field("mode", &ServoMotor::mode, kServoModes)
+      .Field("input", &ServoMotor::input)
+      .Field("power", &ServoMotor::power)
+      .Field("motor", &ServoMotor::motor)
+      .Field("velocity", &ServoMotor::velocity)
+      .Field("reverseDelay", &ServoMotor::reverseDelay)
+      .Field("signedInput", &ServoMotor::signedInput)
+      .Field("showDebug", &ServoMotor::showDebug)
+      .Property("neededVoltage", &ServoMotor::NeededVoltage, &ServoMotor::SetNeededVoltage)
+      .Field("unpoweredWithoutVoltage", &ServoMotor::unpoweredWithoutVoltage);
+  r.Register<SoundSeam>("FloppetAPI::SoundSeam")
+      .Base<Node>()
+      .Field("motor", &SoundSeam::motor)
+      .Field("velocity", &SoundSeam::velocity)
+      .Field("basePitch", &SoundSeam::basePitch)
+      .Field("pitchPerVelocity", &SoundSeam::pitchPerVelocity);
+
+  // --- controls ---
+  r.Register<Lever>("FloppetAPI::Lever")
+      .Base<Node>()
+      .Field("snapTo", &Lever::snapTo)
+      .Field("output", &Lever::output)
+      .Field("centerCG", &Lever::centerCG)
+      .Field("fromAngle", &Lever::fromAngle)
+      .Field("fromDeadAngle", &Lever::fromDeadAngle)
+      .Field("toDeadAngle", &Lever::toDeadAngle)
+      .Field("toAngle", &Lever::toAngle)
+      .Field("discrete", &Lever::discrete)
+      .Field("joint", &Lever::joint)
+      .Field("snapZero", &Lever::snapZero)
+      .Field("snapPositive", &Lever::snapPositive)
+      .Field("snapNegative", &Lever::snapNegative)
+      .Field("holdZeroSpringWhenNoSnap", &Lever::holdZeroSpringWhenNoSnap)
+      .Field("angularJoint", &Lever::angularJoint);
+  r.Register<Button>("FloppetAPI::Button")
+      .Base<Node>()
+      .Field("slideJoint", &Button::slideJoint)
+      .Field("buttonForce", &Button::buttonForce)
+      .Field("buttonSpeed", &Button::buttonSpeed)
+      .Field("motionRange", &Button::motionRange)
+      .Field("activationMode", &Button::activationMode, {"Physics", "Touch", "TouchAndPhysics"})
+      .Field("buttonAction", &Button::buttonAction, {"Press", "Hold", "Toggle"})
+      .Field("trueWhenPressed", &Button::trueWhenPressed)
+      .Field("input", &Button::input)
+      .Field("reset", &Button::reset)
+      .Field("value", &Button::value)
+      .Field("showdebug", &Button::showdebug)
+      .Field("usebuttonaction", &Button::usebuttonaction);
+
+  // --- sensors ---
+  r.Register<SignalAngle>("FloppetAPI::SignalAngle")
+      .Base<Node>()
+      .Field("output", &SignalAngle::output)
+      .Field("joint", &SignalAngle::joint)
+      .Field("fromAngle", &SignalAngle::fromAngle)
+      .Field("toAngle", &SignalAngle::toAngle)
+      .Field("signedOutput", &SignalAngle::signedOutput);
+  r.Register<SignalAngularVelocity>("FloppetAPI::SignalAngularVelocity")
+      .Base<Node>()
+      .Field("value", &SignalAngularVelocity::value)
+      .Field("fromVelocity", &SignalAngularVelocity::fromVelocity)
+      .Field("fromDeadVelocity", &SignalAngularVelocity::fromDeadVelocity)
+      .Field("toDeadVelocity", &SignalAngularVelocity::toDeadVelocity)
+      .Field("toVelocity", &SignalAngularVelocity::toVelocity)
+      .Field("axis", &SignalAngularVelocity::axis)
+      .Field("relativeTo", &SignalAngularVelocity::relativeTo)
+      .Field("body", &SignalAngularVelocity::body);
+  r.Register<SignalVelocity>("FloppetAPI::SignalVelocity")
+      .Base<Node>()
+      .Field("value", &SignalVelocity::value)
+      .Field("toDeadVelocity", &SignalVelocity::toDeadVelocity)
+      .Field("toVelocity", &SignalVelocity::toVelocity)
+      .Field("relativeBody", &SignalVelocity::relativeBody)
+      .Field("body", &SignalVelocity::body)
+      .Field("directional", &SignalVelocity::directional)
+      .Field("xDirection", &SignalVelocity::xDirection)
+      .Field("yDirection", &SignalVelocity::yDirection)
+      .Field("zDirection", &SignalVelocity::zDirection)
+      .Field("showDebug", &SignalVelocity::showDebug);
+  r.Register<SignalTranslation>("FloppetAPI::SignalTranslation")
+      .Base<Node>()
+      .Field("value", &SignalTranslation::value)
+      .Field("body", &SignalTranslation::body)
+      .Field("distance", &SignalTranslation::distance)
+      .Field("clampOutput", &SignalTranslation::clampOutput);
+  r.Register<SignalDistance>("FloppetAPI::SignalDistance")
+      .Base<Node>()
+      .Field("distance", &SignalDistance::distance)
+      .Field("transform1", &SignalDistance::transform1)
+      .Field("transform2", &SignalDistance::transform2);
+  r.Register<DisplacementSensor>("FloppetAPI::DisplacementSensor")
+      .Base<Node>()
+      .Field("value", &DisplacementSensor::value)
+      .Field("relativeTo", &DisplacementSensor::relativeTo);
+  r.Register<GrabSensor>("FloppetAPI::GrabSensor").Base<Node>().Field("output", &GrabSensor::output);
+  r.Register<JointSensor>("FloppetAPI::JointSensor")
+      .Base<Node>()
+      .Field("value", &JointSensor::value)
+      .Field("valueNormalized", &JointSensor::valueNormalized)
+      .Field("signedOutput", &JointSensor::signedOutput);
+
+  // --- physics helpers ---
+  r.Register<CGShift>("FloppetAPI::CGShift")
+      .Field("localOffset", &CGShift::localOffset)
+      .Field("offset", &CGShift::offset)
+      .Field("inertiaMultiplier", &CGShift::inertiaMultiplier)
+      .Field("showdebug", &CGShift::showdebug);
+  r.Register<ForceSleep>("FloppetAPI::ForceSleep")
+      .Field("sleepSpeed", &ForceSleep::sleepSpeed)
+      .Field("sleepFrames", &ForceSleep::sleepFrames);
+  r.Register<Pendulum>("FloppetAPI::Pendulum")
+      .Field("axis", &Pendulum::axis)
+      .Field("timeOffset", &Pendulum::timeOffset)
+      .Field("period", &Pendulum::period)
+      .Field("amplitude", &Pendulum::amplitude);
+  r.Register<CenterOfMass>("FloppetAPI::CenterOfMass").Field("body", &CenterOfMass::body);
+  r.Register<FreezeKinematic>("FloppetAPI::FreezeKinematic");
+  r.Register<FreezePositionOnSleep>("FloppetAPI::FreezePositionOnSleep")
+      .Field("freezeX", &FreezePositionOnSleep::freezeX)
+      .Field("freezeY", &FreezePositionOnSleep::freezeY)
+      .Field("freezeZ", &FreezePositionOnSleep::freezeZ);
+  r.Register<ConstantForceAtPoint>("FloppetAPI::ConstantForceAtPoint")
+      .Field("body", &ConstantForceAtPoint::body)
+      .Field("force", &ConstantForceAtPoint::force);
+  r.Register<DepenetrationSpeed>("FloppetAPI::DepenetrationSpeed").Field("max", &DepenetrationSpeed::max);
+  r.Register<LimitAngularVelocity>("FloppetAPI::LimitAngularVelocity").Field("maxAngular", &LimitAngularVelocity::maxAngular);
+  r.Register<PreserveRoll>("FloppetAPI::PreserveRoll");
 }
+
 
 }  // namespace FloppetAPI

@@ -8,6 +8,7 @@ trap 'rm -rf "$tmp"' EXIT
 cp -r "$root/assets" "$tmp/assets"
 python3 "$tmp/assets/make_startup_assets.py"
 python3 "$tmp/assets/make_test_levels.py"
+python3 "$tmp/assets/make_push_level.py"
 python3 "$tmp/assets/templates/make_floppet.py"
 python3 "$tmp/assets/make_player_assets.py"
 python3 "$tmp/assets/templates/make_walk_course.py"

@@ -20,6 +20,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/ui/UiTypes.h"
 #include "levelkit/LevelKitTypes.h"
+#include "levelkit/figures/FigureHelpers.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetHost.h"
 #include "multiplayer/NetPlayer.h"
@@ -46,6 +47,7 @@ void RegisterGameTypes() {
       .Field("sendLabel", &Multiplayer::NetStats::sendLabel)
       .Field("latencyLabel", &Multiplayer::NetStats::latencyLabel);
   FloppetAPI::RegisterLevelKitTypes();
+  FloppetAPI::RegisterLevelKitFigureTypes();
   RegisterPowerTypes();
   RegisterPlatformStubTypes();
   SaveSystem::RegisterType();

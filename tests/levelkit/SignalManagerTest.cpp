@@ -2,6 +2,10 @@
 // own life across scene loads.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -152,6 +156,23 @@ TEST_F(SignalManagerTest, ARunawayChainInAFrameIsLoggedAndTheGameGoesOn) {
   calm.SetDirty();
   EXPECT_NO_THROW(engine.Frame(0.0f));
   EXPECT_EQ(calm.runs, 1) << "the scheduler goes on with the other nodes";
+}
+
+TEST_F(SignalManagerTest, ARunawayChainInAPhysicsStepLeavesTheStepToFinish) {
+  OutsideReset();
+  engine::PhysicsWorld::Get();
+  auto [a, b] = MakeRunawayPair(NodePriority::PhysicsStep);
+  engine::Object& mover = engine.CreateObject("mover");
+  mover.AddComponent<engine::BoxCollider>();
+  auto& rb = mover.AddComponent<engine::RigidBody>();
+  rb.SetUseGravity(false);
+  rb.SetVelocity({1, 0, 0});
+  engine::LogCapture log;
+  a.SetDirty();  // waits for the physics step
+  EXPECT_NO_THROW(engine.Step()) << "the error stops at the scheduler's hook";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "PhysicsTick of FloppetAPI::SignalManager"));
+  EXPECT_TRUE(a.signalStopped && b.signalStopped);
+  EXPECT_NEAR(mover.GetTransform().Position().x, 0.02f, 1e-4f) << "the step still integrated";
 }
 
 TEST_F(SignalManagerTest, ResetBracketSequence) {

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes scenes/Push.json, the level of levers and buttons: a lever whose signal drives a servo
+that slides a door open, two push buttons (one pushed in and latching, one pressed by grabbing),
+a swinging log that knocks figures down, and checkpoints 0..2 along +x with a pass zone after the
+last and a fall volume far below. The motor and clicks sound through the level kit's sound seams
+until the sound emitters are bound.
+
+Object ids: kinematic anchors 1..5, moving bodies 21..25; component ids from 100 (rigid bodies of
+the anchors), 200 (joints), 300 (nodes).
+
+Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
+import os
+
+from asset_json import write_json
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def link(component, socket, initial=0.0):
+    return {"connectedNode": {"component": component}, "connectedSocket": socket, "initialValue": initial}
+
+
+def trigger(name, pos, size, component):
+    return {"name": name, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+        component]}
+
+
+def anchor(name, oid, rid, pos):
+    return {"name": name, "id": oid, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
+        {"type": "engine::RigidBody", "id": rid, "fields": {"isKinematic": True}}]}
+
+
+def body(name, oid, pos, size, comps, center=(0, 0, 0), mass=1, gravity=False, kinematic=False):
+    rb = {"mass": mass, "useGravity": gravity}
+    if kinematic:
+        rb = {"isKinematic": True}
+    return {"name": name, "id": oid, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": list(size), "center": list(center)}},
+        {"type": "engine::RigidBody", "fields": rb}] + comps}
+
+
+def sound(name, motor, velocity=None, pitch_per_velocity=0.0):
+    fields = {"motor": motor, "pitchPerVelocity": pitch_per_velocity}
+    if velocity is not None:
+        fields["velocity"] = velocity
+    return {"name": name, "components": [{"type": "FloppetAPI::SoundSeam", "fields": fields}]}
+
+
+def lever_and_door():
+    # The handle's origin is its pivot, so the lever's centre-of-gravity shifter (which moves the
+    # centre of mass to the origin) keeps gravity from swinging it.
+    lever_joint, lever, servo, door_joint = 200, 300, 301, 201
+    return [
+        anchor("LeverBase", 1, 100, (4, 1, 0)),
+        body("LeverHandle", 21, (4, 1, 0), (0.15, 1, 0.15), [
+            {"type": "FloppetAPI::AngularJoint", "id": lever_joint, "fields": {
+                "body": {"object": 21}, "anchor": {"object": 1}, "minValue": -45, "maxValue": 45,
+                "maxSpeed": 90, "tensionDist": 10, "maxForce": 20}},
+            {"type": "FloppetAPI::Lever", "id": lever, "fields": {
+                "angularJoint": {"component": lever_joint}, "fromAngle": -40, "fromDeadAngle": -10,
+                "toDeadAngle": 10, "toAngle": 40, "snapPositive": True}}],
+            center=(0, 0.5, 0), mass=2, gravity=True),
+        anchor("DoorFrame", 2, 101, (8, 3.2, 0)),
+        body("Door", 22, (8, 1.5, 0), (0.2, 2.8, 1.8), [
+            {"type": "FloppetAPI::LinearJoint", "id": door_joint, "fields": {
+                "body": {"object": 22}, "anchor": {"object": 2}, "minValue": 0, "maxValue": 2,
+                "maxSpeed": 0.5, "tensionDist": 0.1, "maxForce": 200}},
+            {"type": "FloppetAPI::ServoMotor", "id": servo, "fields": {
+                "joint": {"component": door_joint}, "input": link(lever, "output"),
+                "power": {"initialValue": 1, "value": 1}}}], mass=5),
+        sound("DoorMotorSound", link(servo, "motor"), link(servo, "velocity"), 0.5),
+        sound("LeverClick", link(lever, "output")),
+    ]
+
+
+def button(name, oid, base_id, base_rid, x, mode, nid, latch):
+    fields = {"activationMode": mode, "motionRange": 0.05}
+    if latch:
+        fields.update({"usebuttonaction": True, "buttonAction": "Press"})
+    locked = {k: "Locked" for k in ("yMotion", "zMotion", "angularXMotion", "angularYMotion", "angularZMotion")}
+    # The slide's drive aims beyond the released end; a push (or a grab's drive) takes it in.
+    joint = dict(locked, connectedBody={"component": base_rid}, targetPosition=[0.05, 0, 0])
+    return [
+        anchor(name + "Base", base_id, base_rid, (x + 0.2, 1, -2)),
+        body(name, oid, (x, 1, -2), (0.05, 0.3, 0.3), [
+            {"type": "engine::ConfigurableJoint", "fields": joint},
+            {"type": "FloppetAPI::Button", "id": nid, "fields": fields}]),
+        sound(name + "Click", link(nid, "value")),
+    ]
+
+
+def pendulum():
+    # Pivot at the object's origin, the log hangs below it.
+    return body("SwingingLog", 25, (16, 4, 0), (0.6, 3, 0.6), [
+        {"type": "FloppetAPI::Pendulum", "fields": {"axis": [0, 0, 1], "period": 2, "amplitude": 30}},
+        {"type": "FloppetAPI::Knockout"}], center=(0, -1.5, 0), kinematic=True)
+
+
+def push_level():
+    return {"objects": [{
+        "name": "Push", "components": [{"type": "BuiltinLevel"}],
+        "children": [
+            {"name": "Ground", "position": [10, -0.5, 0], "components": [
+                {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}]},
+            trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
+            trigger("Checkpoint1", (10, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
+            trigger("Checkpoint2", (20, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
+            trigger("PassZone", (26, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
+            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+        ] + lever_and_door()
+          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True)
+          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False)
+          + [pendulum()]}]}
+
+
+def main():
+    write_json(os.path.join(HERE, "scenes/Push.json"), push_level())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,140 @@
+// The physics helpers: the centre-of-mass shifter on a turned body, its undo and re-apply; the
+// forced sleep of a quiet pile; the pendulum's swing; and the small one-shot settings.
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsTypes.h"
+#include "levelkit/PhysicsHelpers.h"
+#include "tests/levelkit/JointFixture.h"
+#include "tests/support/ExpectNear.h"
+
+using namespace FloppetAPI;
+using namespace levelkit_test;
+using engine::Quaternion;
+using engine::Vector3;
+using floppet_test::ExpectNear;
+
+namespace {
+
+class PhysicsHelpersTest : public JointFixture {};
+
+}  // namespace
+
+TEST_F(PhysicsHelpersTest, CGShiftOfAnUpsideDownBodyMovesTheCentreUpInTheWorld) {
+  engine::Object& o = Body({0, 2, 0});
+  o.SetActive(false);
+  o.GetTransform().SetRotation(Quaternion::AngleAxis(180, Vector3::forward()));
+  auto* rb = o.GetComponent<engine::RigidBody>();
+  const Vector3 before = rb->WorldCenterOfMass();
+  const Vector3 inertia = rb->InertiaTensor();
+  auto& cg = o.AddComponent<CGShift>();
+  cg.offset = {0, 1, 0};
+  cg.inertiaMultiplier = {2, 1, 0.5f};
+  o.SetActive(true);
+  ExpectNear(cg.localOffset, cg.originalCG + Vector3(0, -1, 0));
+  ExpectNear(rb->WorldCenterOfMass(), before + Vector3(0, 1, 0));
+  ExpectNear(rb->InertiaTensor(), Vector3::Scale(inertia, {2, 1, 0.5f}));
+  cg.ResetCG();
+  ExpectNear(rb->WorldCenterOfMass(), before);
+  ExpectNear(rb->InertiaTensor(), inertia);
+  cg.ResetState(0);
+  ExpectNear(rb->WorldCenterOfMass(), before + Vector3(0, 1, 0));  // a reset shifts it again
+}
+
+TEST_F(PhysicsHelpersTest, CGShiftWithoutOffsetsMovesTheCentreToThePivot) {
+  engine::Object& o = Body({0, 0, 0});
+  o.SetActive(false);
+  engine::Object& part = engine.CreateObject("part", &o);
+  part.GetTransform().SetLocalPosition({0, 3, 0});
+  part.AddComponent<engine::BoxCollider>();
+  o.AddComponent<CGShift>();
+  o.SetActive(true);
+  ExpectNear(o.GetComponent<engine::RigidBody>()->CenterOfMass(), {0, 0, 0});
+}
+
+TEST_F(PhysicsHelpersTest, CGShiftWithoutABodyIsReported) {
+  engine::LogCapture cap;
+  engine::Object& o = engine.CreateObject("bare");
+  o.AddComponent<CGShift>().ResetCG();
+  EXPECT_TRUE(cap.Contains("bare Body is not set "));
+}
+
+TEST_F(PhysicsHelpersTest, ForceSleepPutsAQuietPileToSleepOnTheThirtiethQuietStep) {
+  engine::Object& base = Body({1, 1, 1});
+  engine::Object& top = Body({1, 2, 1});
+  top.SetParent(&base);
+  Steps(1);  // the bodies join the world
+  auto& fs = base.AddComponent<ForceSleep>();
+  ASSERT_EQ(fs.bodies.size(), 2u);
+  auto* a = base.GetComponent<engine::RigidBody>();
+  auto* b = top.GetComponent<engine::RigidBody>();
+  fs.PhysicsTick();  // the first step always counts as moved (from the origin)
+  EXPECT_EQ(fs.frames, 0);
+  for (int i = 0; i < 29; ++i) fs.PhysicsTick();
+  EXPECT_EQ(fs.frames, 29);
+  EXPECT_FALSE(a->IsSleeping() || b->IsSleeping());
+  fs.PhysicsTick();
+  EXPECT_TRUE(a->IsSleeping() && b->IsSleeping()) << "the 30th quiet step";
+  a->WakeUp();
+  top.GetTransform().SetPosition({1, 2.01f, 1});  // 0.01 in a step of 0.02 s: 0.5 units/s
+  fs.PhysicsTick();
+  EXPECT_EQ(fs.frames, 0) << "anything moving restarts the count";
+  top.GetTransform().SetPosition({1, 2.0105f, 1});  // 0.0005 in a step: 0.025 units/s, quiet
+  fs.PhysicsTick();
+  EXPECT_EQ(fs.frames, 1);
+}
+
+TEST_F(PhysicsHelpersTest, PendulumSwing) {
+  Pendulum p;
+  p.amplitude = 30;
+  p.period = 2;
+  struct Case {
+    float offset, t, angle;
+  };
+  for (const Case& c : {Case{0, 0.5f, 30}, Case{0, 1.5f, -30}, Case{0, 0, 0}, Case{0, 1, 0}, Case{0.5f, 0, 30}}) {
+    SCOPED_TRACE(testing::Message() << c.offset << " " << c.t);
+    p.timeOffset = c.offset;
+    EXPECT_NEAR(p.AngleAt(c.t), c.angle, 1e-4f);
+  }
+  p.period = 0;
+  EXPECT_EQ(p.AngleAt(0.5f), 0) << "no period: held at the start";
+}
+
+TEST_F(PhysicsHelpersTest, PendulumDrivesItsBody) {
+  engine::Object& o = Body({0, 3, 0}, true);
+  o.SetActive(false);
+  auto& p = o.AddComponent<Pendulum>();
+  p.amplitude = 30;
+  p.period = 2;
+  o.SetActive(true);
+  Steps(26);  // the 26th step aims at t = 0.5 s
+  ExpectNear(o.GetTransform().Rotation(), Quaternion::AngleAxis(30, Vector3::forward()), 1e-3f);
+  Steps(50);
+  ExpectNear(o.GetTransform().Rotation(), Quaternion::AngleAxis(-30, Vector3::forward()), 1e-3f);
+}
+
+TEST_F(PhysicsHelpersTest, FreezePositionOnSleepActsOnce) {
+  engine::Object& o = Body({0, 0, 0});
+  o.SetActive(false);
+  auto& f = o.AddComponent<FreezePositionOnSleep>();
+  f.freezeY = true;
+  f.SetEnabled(false);  // ticked by hand below
+  o.SetActive(true);
+  Steps(1);
+  f.SetEnabled(true);
+  auto* rb = o.GetComponent<engine::RigidBody>();
+  f.PhysicsTick();
+  EXPECT_EQ(rb->Constraints(), engine::kFreezeNone) << "awake: nothing yet";
+  rb->Sleep();
+  f.PhysicsTick();
+  EXPECT_EQ(rb->Constraints(), uint32_t(engine::kFreezePositionY));
+  EXPECT_FALSE(f.Enabled());
+}
+
+TEST_F(PhysicsHelpersTest, CenterOfMassMarker) {
+  engine::Object& o = Body({1, 0, 0});
+  engine::Object& marker = engine.CreateObject("marker", &o);
+  marker.GetTransform().SetPosition({1, -0.5f, 0.25f});
+  marker.AddComponent<CenterOfMass>();
+  engine.Frame();
+  ExpectNear(o.GetComponent<engine::RigidBody>()->CenterOfMass(), {0, -0.5f, 0.25f});
+}
