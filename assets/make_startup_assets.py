@@ -93,7 +93,8 @@ def game_root():
     ids = Ids()
     return {"name": "GameRoot", "components": [
         {"type": "App"},
-        {"type": "Game", "fields": {"levels": ["Intro", "Push"]}},
+        # The campaign, then the scene that follows its last level.
+        {"type": "Game", "fields": {"levels": ["Intro", "Push", "Playground"]}},
         {"type": "Multiplayer::NetGame"},
         {"type": "MenuCameraEffects"},
         {"type": "WorkshopRepository"},

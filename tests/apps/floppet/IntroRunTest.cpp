@@ -115,4 +115,18 @@ TEST(IntroRun, TheScriptedWalkCarriesTheFigureFiveMetresWithTheCameraBehind) {
   EXPECT_LT(head->z - cam->z, 7.5);
 }
 
+// Every campaign level opened on its own starts the game and puts this device's player into it:
+// a level missing from the game root's campaign list fails to load.
+TEST(CampaignLevelsRun, EachLevelOpenedOnItsOwnSpawnsThePlayer) {
+  TempFolder folder;
+  for (const char* level : {"Intro", "Push"}) {
+    SCOPED_TRACE(level);
+    const auto dump = folder.Path() / (std::string(level) + ".poses");
+    RunResult r = RunGame(std::string("--headless --scene ") + level + " --frames 60 --dump '" + dump.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+    EXPECT_TRUE(Find(ReadDump(ReadFile(dump)), "/Player/Floppet/Ragdoll/head")) << "the player's figure";
+  }
+}
+
 }  // namespace
