@@ -6,6 +6,7 @@
 #include "engine/scene/Object.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 
 namespace Multiplayer {
 
@@ -31,6 +32,10 @@ void NetIdentity::SetMaster(bool isMaster) {
 
 void NetIdentity::CollectState(NetStream& stream) {
   for (INetBehavior* b : behaviors) b->CollectState(stream);
+}
+
+void NetIdentity::CollectState(NetStreamWriter& writer) {
+  for (INetBehavior* b : behaviors) b->CollectStateInto(writer);
 }
 
 void NetIdentity::ApplyState(NetStream& state) {

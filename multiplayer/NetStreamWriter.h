@@ -62,6 +62,14 @@ class NetStreamWriter {
     if (!at) return stream->Position();
     return 8 * static_cast<int>(at - stream->buffer->data()) + used - stream->offsetBits;
   }
+  /// The stream, with the cursor handed back to it, for fields only the stream writes (a
+  /// component that writes its state to a stream). The writer's next field takes the cursor up
+  /// again where those writes left it; until then the stream may be written as usual.
+  NetStream& Stream() {
+    GiveCursor(*stream, at, used);
+    at = windowEnd = nullptr;
+    return *stream;
+  }
   /// Hands the cursor back to the stream. Later writes go through the stream directly, and a
   /// second Finish changes nothing.
   void Finish() {
