@@ -6,7 +6,6 @@
 #include "engine/scene/Object.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetStream.h"
-#include "multiplayer/NetStreamWriter.h"
 
 namespace Multiplayer {
 
@@ -32,10 +31,6 @@ void NetIdentity::SetMaster(bool isMaster) {
 
 void NetIdentity::CollectState(NetStream& stream) {
   for (INetBehavior* b : behaviors) b->CollectState(stream);
-}
-
-void NetIdentity::CollectState(NetStreamWriter& writer) {
-  for (INetBehavior* b : behaviors) b->CollectStateInto(writer);
 }
 
 void NetIdentity::ApplyState(NetStream& state) {

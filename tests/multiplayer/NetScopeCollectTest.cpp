@@ -113,9 +113,10 @@ TEST(NetScopeCollect, TheWriterFrameHoldsTheBitsOfTheDirectWrites) {
 
 TEST(NetScopeCollect, TheStoredFrameIsTheWriterFrame) {
   Rig rig(Repeat({Mix::FloatThenPose, Mix::PositionOnly}, 20));
+  NetGame::ResetStatics();
   NetGame::isServer = true;
   rig.scope->CollectFrame(1, 1);
-  NetGame::isServer = false;
+  NetGame::ResetStatics();
   ASSERT_FALSE(rig.scope->frames.frameQueue.empty());
   NetStream& stored = *rig.scope->frames.frameQueue.back().stream;
   StreamPtr direct = rig.Direct();
