@@ -66,12 +66,17 @@ const std::vector<Field>& MixedFields() {
   return fields;
 }
 
+/// A fresh stream with `lead` bits already written, so the cursor starts inside a byte.
+StreamPtr AfterLead(int lead) {
+  StreamPtr s = Fresh();
+  s->Write(0x5Au, static_cast<uint16_t>(lead));
+  return s;
+}
+
 TEST(NetStreamWriter, FieldsLandAsTheStreamWritesThem) {
   for (int lead = 0; lead < 8; ++lead) {
     SCOPED_TRACE(lead);
-    StreamPtr direct = Fresh(), framed = Fresh();
-    direct->Write(0x5Au, static_cast<uint16_t>(lead));
-    framed->Write(0x5Au, static_cast<uint16_t>(lead));
+    StreamPtr direct = AfterLead(lead), framed = AfterLead(lead);
     {
       NetStreamWriter w(*framed);
       for (const Field& f : MixedFields()) {
@@ -214,9 +219,7 @@ TEST(NetStreamWriter, StreamWritesBetweenItsFieldsLandInOrder) {
   // back, from every cursor in a byte and on past the first buffer.
   for (int lead = 0; lead < 8; ++lead) {
     SCOPED_TRACE(lead);
-    StreamPtr direct = Fresh(), framed = Fresh();
-    direct->Write(0x5Au, static_cast<uint16_t>(lead));
-    framed->Write(0x5Au, static_cast<uint16_t>(lead));
+    StreamPtr direct = AfterLead(lead), framed = AfterLead(lead);
     {
       NetStreamWriter w(*framed);
       for (int i = 0; i < 400; ++i) {
