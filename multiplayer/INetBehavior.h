@@ -9,6 +9,7 @@ namespace Multiplayer {
 
 class NetIdentity;
 class NetStream;
+class NetStreamWriter;
 
 class INetBehavior {
  public:
@@ -19,6 +20,10 @@ class INetBehavior {
   virtual void StartNetwork(NetIdentity& identity) = 0;
   /// Appends the component's full state.
   virtual void CollectState(NetStream& stream) = 0;
+  /// Appends the component's full state within a frame that a writer collects, exactly the bits
+  /// CollectState(NetStream&) appends. The default hands the writer's stream to that; components
+  /// that write many fields (a body's pose) write them through the writer instead.
+  virtual void CollectStateInto(NetStreamWriter& writer);
   /// Reads its part of both full states (advancing both cursors) and shows the blend at `mix` 0..1.
   virtual void ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) = 0;
   /// Reads its part of one full state and shows it.

@@ -15,6 +15,7 @@ namespace Multiplayer {
 
 class NetScope;
 class NetStream;
+class NetStreamWriter;
 
 class NetIdentity : public engine::Component {
  public:
@@ -41,6 +42,11 @@ class NetIdentity : public engine::Component {
   void StartNetwork();
   void SetMaster(bool isMaster);
   void CollectState(NetStream& stream);
+  /// The same bits as CollectState(NetStream&), through the frame's writer. Inline: it runs for
+  /// every object of every collected frame.
+  void CollectState(NetStreamWriter& writer) {
+    for (INetBehavior* b : behaviors) b->CollectStateInto(writer);
+  }
   void ApplyState(NetStream& state);
   void ApplyLerpedState(NetStream& state0, NetStream& state1, float mix);
   void CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta);

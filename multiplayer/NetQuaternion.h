@@ -80,7 +80,7 @@ class NetQuaternionEncoder {
 
   void CollectState(NetStream& stream, const engine::Quaternion& value) const;
   /// The same bits through a writer that holds the cursor across a frame.
-  void CollectState(NetStreamWriter& writer, const engine::Quaternion& value) const { CollectFull(writer, value); }
+  [[gnu::always_inline]] void CollectState(NetStreamWriter& writer, const engine::Quaternion& value) const { CollectFull(writer, value); }
   engine::Quaternion ApplyState(NetStream& state) const;
   /// Spherical blend, mix clamped to 0..1.
   engine::Quaternion ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;

@@ -17,6 +17,7 @@
 #include "multiplayer/NetPeerLink.h"
 #include "multiplayer/NetReplaySeam.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 
 namespace Multiplayer {
 
@@ -178,12 +179,7 @@ void NetScope::CollectFrame(int32_t frameId, int64_t timeId) {
   NetStream* snapshot = nullptr;
   const bool suspended = _AllowSuspend && _IntSuspendCollect && !SnapshotCollect && !NetReplaySeam::isRecording &&
                          NetGame::isServer;
-  if (!suspended) {
-    snapshot = NetStream::AllocStream(0);
-    StreamHold hold(snapshot);
-    for (NetIdentity* id : list) id->CollectState(*snapshot);
-    hold.s = nullptr;
-  }
+  if (!suspended) snapshot = CollectFullState();
   StreamHold snapshotHold(snapshot);
   SnapshotCollect = false;
 
@@ -235,6 +231,20 @@ void NetScope::CollectFrame(int32_t frameId, int64_t timeId) {
   if (!state) return;
   if (NetGame::currentLevelInstanceID == 0 && !IsPlayerScope()) return;
   for (NetNotificationQueue* q : NetNotificationQueue::queues) q->NotifyClients(*this, sendFrame, timeId, *state);
+}
+
+NetStream* NetScope::CollectFullState() {
+  StreamHold hold(NetStream::AllocStream(0));
+  {
+    // One writer for the whole frame keeps the cursor out of the stream between fields; it hands
+    // the cursor back before the hold could release the stream.
+    NetStreamWriter writer(*hold);
+    for (NetIdentity* id : list) id->CollectState(writer);
+    writer.Finish();
+  }
+  NetStream* state = hold.s;
+  hold.s = nullptr;
+  return state;
 }
 
 void NetScope::PostSimulate() {

@@ -142,6 +142,9 @@ class NetScope : public engine::Component {
   void Collect();
   /// The same with an explicit frame id (1 .. 2^22 - 1) and step count (for throttling).
   void CollectFrame(int32_t frameId, int64_t timeId);
+  /// A new stream (one reference, the caller's) holding every identity's full state in list
+  /// order, written through one frame writer. Any peer and role; changes nothing in the scope.
+  NetStream* CollectFullState();
   /// Client: the render position advances one frame per physics step.
   virtual void PostSimulate();
   /// Client rendering step (once per rendered frame).

@@ -62,6 +62,14 @@ class NetStreamWriter {
     if (!at) return stream->Position();
     return 8 * static_cast<int>(at - stream->buffer->data()) + used - stream->offsetBits;
   }
+  /// The stream, with the cursor handed back to it, for fields only the stream writes (a
+  /// component that writes its state to a stream). The writer's next field takes the cursor up
+  /// again where those writes left it; until then the stream may be written as usual.
+  NetStream& Stream() {
+    GiveCursor(*stream, at, used);
+    at = windowEnd = nullptr;
+    return *stream;
+  }
   /// Hands the cursor back to the stream. Later writes go through the stream directly, and a
   /// second Finish changes nothing.
   void Finish() {
@@ -78,13 +86,17 @@ class NetStreamWriter {
   /// A field of n (1..56) bits at the top of `high` (the rest zero) after the cursor; the caller
   /// checked that the window fits the buffer.
   void Place(uint64_t high, int n) {
-    window |= high >> used;
-    used += n;
-    StoreWindow(at, window);
-    const int done = used >> 3;  // whole bytes finished, at most 7
-    at += done;
-    window <<= 8 * done;
-    used &= 7;
+    // Every member is read before the window's store and written after it: a writer reached by
+    // reference (a component's collect) may, for all the compiler knows, lie in the bytes
+    // stored, so members read after the store would be loaded again.
+    uint8_t* const p = at;
+    const uint64_t w = window | (high >> used);
+    const int u = used + n;
+    StoreWindow(p, w);
+    const int done = u >> 3;  // whole bytes finished, at most 7
+    at = p + done;
+    window = w << (8 * done);
+    used = u & 7;
   }
   static void StoreWindow(uint8_t* p, uint64_t w) {
     if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);

@@ -72,7 +72,7 @@ class NetVector3Encoder {
 
   void CollectState(NetStream& stream, const engine::Vector3& value) const;
   /// The same bits through a writer that holds the cursor across a frame.
-  void CollectState(NetStreamWriter& writer, const engine::Vector3& value) const { CollectFull(writer, value); }
+  [[gnu::always_inline]] void CollectState(NetStreamWriter& writer, const engine::Vector3& value) const { CollectFull(writer, value); }
   engine::Vector3 ApplyState(NetStream& state) const;
   /// Blend with mix clamped to 0..1; a jump (squared distance above 15) is not blended.
   engine::Vector3 ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;

@@ -3,9 +3,9 @@
 // previous frame. The reference is one copy of the same poses as raw floats (what a frame would
 // cost if it were sent unencoded); each case is timed alone (an encode, or a decode of a ready
 // frame), and the lines printed at the end say how many such copies one encode or decode costs.
-// The full frame is encoded as a frame's encoder does, with one NetStreamWriter over the frame
-// ("EncodeFull"), and straight to the stream field by field as a single value's write goes
-// ("EncodeFullDirect").
+// The full frame is encoded as the game collects it each step: a scope of 100 identities, each
+// with one body component, collecting its full state (one frame writer, a virtual call per
+// component).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,10 +16,13 @@
 
 #include "bench/support/TimesReporter.h"
 #include "engine/math/Random.h"
+#include "engine/scene/Engine.h"
+#include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetQuaternion.h"
+#include "multiplayer/NetScope.h"
 #include "multiplayer/NetStream.h"
-#include "multiplayer/NetStreamWriter.h"
 #include "multiplayer/NetVector3.h"
+#include "tests/multiplayer/ReplicationTestBehaviors.h"
 
 using namespace Multiplayer;
 using engine::Quaternion;
@@ -38,6 +41,9 @@ struct Frames {
   NetVector3Encoder pos{500, 18, 4, 8};
   NetQuaternionEncoder rot{9, 4, 6};
   std::vector<Pose> previous, current;
+  engine::Engine engine;
+  NetScope* scope = nullptr;
+  std::vector<TestUtil::PoseBehavior*> bodies;
   NetStream* full0 = nullptr;
   NetStream* full1 = nullptr;
   NetStream* delta = nullptr;
@@ -55,8 +61,21 @@ struct Frames {
       }
       current.push_back(q);
     }
-    full0 = Collect(previous);
-    full1 = Collect(current);
+    engine::Object& root = engine.CreateObject("level");
+    scope = &root.AddComponent<NetScope>();
+    for (int i = 0; i < kBodies; ++i) {
+      engine::Object& o = engine.CreateObject("body" + std::to_string(i + 1), &root);
+      o.AddComponent<NetIdentity>().sceneId = static_cast<uint32_t>(i + 1);
+      auto& body = o.AddComponent<TestUtil::PoseBehavior>();
+      body.positionEncoder = pos;
+      body.rotationEncoder = rot;
+      bodies.push_back(&body);
+    }
+    scope->StartNetwork(true);
+    Place(previous);
+    full0 = scope->CollectFullState();
+    Place(current);
+    full1 = scope->CollectFullState();
     delta = NetStream::AllocStream(0);
     WriteDelta(*delta);
   }
@@ -66,26 +85,12 @@ struct Frames {
     delta->Release();
   }
 
-  /// A full frame as a frame's encoder writes it: one writer over the whole frame.
-  NetStream* Collect(const std::vector<Pose>& poses) const {
-    NetStream* s = NetStream::AllocStream(0);
-    NetStreamWriter w(*s);
-    for (const Pose& p : poses) {
-      pos.CollectState(w, p.position);
-      rot.CollectState(w, p.rotation);
+  /// Moves the scope's bodies to `poses`.
+  void Place(const std::vector<Pose>& poses) {
+    for (int i = 0; i < kBodies; ++i) {
+      bodies[i]->position = poses[i].position;
+      bodies[i]->rotation = poses[i].rotation;
     }
-    w.Finish();
-    return s;
-  }
-
-  /// The same frame written straight to the stream, field by field.
-  NetStream* CollectDirect(const std::vector<Pose>& poses) const {
-    NetStream* s = NetStream::AllocStream(0);
-    for (const Pose& p : poses) {
-      pos.CollectState(*s, p.position);
-      rot.CollectState(*s, p.rotation);
-    }
-    return s;
   }
 
   void WriteDelta(NetStream& out) const {
@@ -115,20 +120,17 @@ void BM_RawCopyBaseline(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(out.size());
 }
 
-/// Encodes the current frame with `collect` (one of Frames' two ways) on every iteration.
-void EncodeFull(benchmark::State& state, NetStream* (Frames::*collect)(const std::vector<Pose>&) const) {
-  const Frames& f = Data();
+/// The scope's full-frame collect, with the bodies at the current poses.
+void BM_EncodeFull(benchmark::State& state) {
+  Frames& f = Data();
   int bytes = 0;
   for (auto _ : state) {
-    NetStream* s = (f.*collect)(f.current);
+    NetStream* s = f.scope->CollectFullState();
     bytes = s->UseBuffedSize();
     s->Release();
   }
   state.counters["bytes"] = bytes;
 }
-
-void BM_EncodeFull(benchmark::State& state) { EncodeFull(state, &Frames::Collect); }
-void BM_EncodeFullDirect(benchmark::State& state) { EncodeFull(state, &Frames::CollectDirect); }
 
 void BM_DecodeFull(benchmark::State& state) {
   Frames& f = Data();
@@ -172,7 +174,6 @@ void BM_DecodeDelta(benchmark::State& state) {
 
 BENCHMARK(BM_RawCopyBaseline);
 BENCHMARK(BM_EncodeFull);
-BENCHMARK(BM_EncodeFullDirect);
 BENCHMARK(BM_DecodeFull);
 BENCHMARK(BM_EncodeDelta);
 BENCHMARK(BM_DecodeDelta);
@@ -186,7 +187,7 @@ void PrintRatios(const TimesReporter& reporter) {
   const double base = time("BM_RawCopyBaseline");
   if (base <= 0) return;
   std::printf("\nper frame of %d bodies, over one copy of the raw poses:\n", kBodies);
-  for (const char* name : {"BM_EncodeFull", "BM_EncodeFullDirect", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
+  for (const char* name : {"BM_EncodeFull", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
     const double t = time(name);
     if (t > 0) std::printf("%s ratio %.2f\n", name, t / base);
   }

@@ -66,12 +66,17 @@ const std::vector<Field>& MixedFields() {
   return fields;
 }
 
+/// A fresh stream with `lead` bits already written, so the cursor starts inside a byte.
+StreamPtr AfterLead(int lead) {
+  StreamPtr s = Fresh();
+  s->Write(0x5Au, static_cast<uint16_t>(lead));
+  return s;
+}
+
 TEST(NetStreamWriter, FieldsLandAsTheStreamWritesThem) {
   for (int lead = 0; lead < 8; ++lead) {
     SCOPED_TRACE(lead);
-    StreamPtr direct = Fresh(), framed = Fresh();
-    direct->Write(0x5Au, static_cast<uint16_t>(lead));
-    framed->Write(0x5Au, static_cast<uint16_t>(lead));
+    StreamPtr direct = AfterLead(lead), framed = AfterLead(lead);
     {
       NetStreamWriter w(*framed);
       for (const Field& f : MixedFields()) {
@@ -207,6 +212,35 @@ TEST(NetStreamWriter, BuffersItDoesNotOwnAloneKeepTheirOtherBits) {
   }
   const int all = 8 * static_cast<int>(directOuter->GetOriginalBuffer()->size());
   EXPECT_EQ(BitsOf(*framedOuter, 0, all), BitsOf(*directOuter, 0, all));
+}
+
+TEST(NetStreamWriter, StreamWritesBetweenItsFieldsLandInOrder) {
+  // A frame whose components write partly through the writer and partly to the stream it hands
+  // back, from every cursor in a byte and on past the first buffer.
+  for (int lead = 0; lead < 8; ++lead) {
+    SCOPED_TRACE(lead);
+    StreamPtr direct = AfterLead(lead), framed = AfterLead(lead);
+    {
+      NetStreamWriter w(*framed);
+      for (int i = 0; i < 400; ++i) {
+        const Field viaWriter{Kind::Wide, 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1), 1 + i % 56};
+        const Field viaStream = i % 3 ? Field{Kind::Unsigned, 0xDEADBEEFu + static_cast<uint64_t>(i), 1 + i % 32}
+                                      : Field{Kind::Bool, static_cast<uint64_t>(i & 1), 1};
+        WriteTo(*direct, viaWriter);
+        WriteTo(w, viaWriter);
+        WriteTo(*direct, viaStream);
+        NetStream& handed = w.Stream();
+        ASSERT_EQ(&handed, framed.get());
+        ASSERT_EQ(handed.Position(), direct->Position() - viaStream.bits);
+        WriteTo(handed, viaStream);
+        ASSERT_EQ(w.Position(), direct->Position());
+      }
+    }
+    EXPECT_GT(framed->UseBuffedSize(), NetStream::CalculateSizeForTier(0));
+    EXPECT_EQ(framed->Position(), direct->Position());
+    EXPECT_EQ(framed->LengthBits(), direct->LengthBits());
+    EXPECT_EQ(framed->ToArray(), direct->ToArray());
+  }
 }
 
 TEST(NetStreamWriter, FinishHandsTheCursorBack) {

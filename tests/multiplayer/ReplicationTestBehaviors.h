@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "multiplayer/INetBehavior.h"
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 #include "multiplayer/NetVector3.h"
 
 namespace Multiplayer::TestUtil {
@@ -97,6 +100,48 @@ class PositionBehavior : public engine::Component, public INetBehavior {
   void CalculateDelta(NetStream* s0, NetStream& s1, NetStream& d) override { encoder.CalculateDelta(s0, s1, d, true); }
   void AddDelta(NetStream* s0, NetStream& d, NetStream& r) override { encoder.AddDelta(s0, &d, r, true); }
   int CalculateMaxDeltaSizeInBits() override { return 1 + encoder.CalculateMaxDeltaSizeInBits(); }
+  void SetMaster(bool) override {}
+  void ResetState(int) override {}
+};
+
+/// A body's pose as a rigid body replicates it: position over +-500 in 18 bits per axis and a
+/// smallest-three rotation in 9 bits per lane, written through the frame writer when the scope
+/// collects a frame. Full states only: the delta calls belong to the tests that need them.
+class PoseBehavior : public engine::Component, public INetBehavior {
+ public:
+  engine::Vector3 position = engine::Vector3::zero();
+  engine::Quaternion rotation = engine::Quaternion::identity();
+  NetVector3Encoder positionEncoder{500.0f, 18, 4, 8};
+  NetQuaternionEncoder rotationEncoder{9, 4, 6};
+
+  void StartNetwork(NetIdentity&) override {}
+  void CollectState(NetStream& s) override {
+    positionEncoder.CollectState(s, position);
+    rotationEncoder.CollectState(s, rotation);
+  }
+  void CollectStateInto(NetStreamWriter& w) override {
+    positionEncoder.CollectState(w, position);
+    rotationEncoder.CollectState(w, rotation);
+  }
+  void ApplyLerpedState(NetStream& s0, NetStream& s1, float mix) override {
+    position = positionEncoder.ApplyLerpedState(s0, s1, mix);
+    rotation = rotationEncoder.ApplyLerpedState(s0, s1, mix);
+  }
+  void ApplyState(NetStream& s) override {
+    position = positionEncoder.ApplyState(s);
+    rotation = rotationEncoder.ApplyState(s);
+  }
+  void CalculateDelta(NetStream* s0, NetStream& s1, NetStream& d) override {
+    positionEncoder.CalculateDelta(s0, s1, d, true);
+    rotationEncoder.CalculateDelta(s0, s1, d, true);
+  }
+  void AddDelta(NetStream* s0, NetStream& d, NetStream& r) override {
+    positionEncoder.AddDelta(s0, &d, r, true);
+    rotationEncoder.AddDelta(s0, &d, r, true);
+  }
+  int CalculateMaxDeltaSizeInBits() override {
+    return 2 + positionEncoder.CalculateMaxDeltaSizeInBits() + rotationEncoder.CalculateMaxDeltaSizeInBits();
+  }
   void SetMaster(bool) override {}
   void ResetState(int) override {}
 };
