@@ -14,7 +14,7 @@ namespace Multiplayer {
 
 NetBodySleep::NetBodySleep(engine::RigidBody& b) : body(&b) {
   mass = b.Mass();
-  usable = std::isfinite(mass) && mass > 0.0f;
+  usable = std::isfinite(mass) && mass > kMinMass;
   if (!usable) {
     engine::Log::Warning("NetBodySleep: body without a usable mass is not damped", b.GetObject().Path());
     return;

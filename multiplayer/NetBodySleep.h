@@ -6,8 +6,9 @@
 // 5 / mass, so a 5 kg body gets threshold 0.005, window 0.005 .. 0.05, rest drag
 // min(2 / sqrt(5), 0.5) = 0.5 and rest angular drag min(1 / sqrt(5), 0.5).
 //
-// A body without a usable mass (0, negative, not a number) is left alone: its thresholds would
-// be infinite and its motion measure not a number.
+// A body without a usable mass (0, which the physics engine holds as 1e-7, negative, not a
+// number) is left alone: its thresholds would be infinite or absurd (a 1e-7 kg body would sleep
+// at any speed) and its motion measure not a number.
 //
 // NetBodySleepOverride, on the body's object or a parent, replaces the five tuning values.
 // Main thread only; the replicated body (or a rope bone) that owns it calls HandleSleep.
@@ -33,6 +34,9 @@ class NetBodySleepOverride : public engine::Component {
 
 class NetBodySleep {
  public:
+  /// Masses at or below this are no mass at all.
+  static constexpr float kMinMass = 1e-6f;
+
   engine::Ref<engine::RigidBody> body;
   engine::Quaternion freezeRot{0, 0, 0, 0};
   engine::Vector3 freezePos;

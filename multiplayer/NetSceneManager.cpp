@@ -15,15 +15,17 @@ NetSceneManager* NetSceneManager::instance = nullptr;
 
 void NetSceneManager::OnFirstFrame() {
   identity = GetObject().GetComponent<NetIdentity>();
-  NetIdentity* id = identity.Get();
-  if (!id) return;
-  instance = this;
-  evtCheckpoint = id->RegisterEvent([](NetStream& s) {
+  if (identity.Get()) instance = this;
+}
+
+void NetSceneManager::StartNetwork(NetIdentity& id) {
+  identity = &id;
+  evtCheckpoint = id.RegisterEvent([](NetStream& s) {
     const int checkpoint = static_cast<int>(s.ReadUInt32(kCheckpointBits));
     if (NetLevelHooks::enterCheckpoint) NetLevelHooks::enterCheckpoint(checkpoint);
     engine::Log::Info("Received Checkpoint Message");
   });
-  evtResetLevel = id->RegisterEvent([](NetStream& s) {
+  evtResetLevel = id.RegisterEvent([](NetStream& s) {
     const int checkpoint = static_cast<int>(s.ReadUInt32(kCheckpointBits));
     if (NetLevelHooks::resetLevel) NetLevelHooks::resetLevel(checkpoint);
     engine::Log::Info("Received Reset Level Message");

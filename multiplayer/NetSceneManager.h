@@ -8,16 +8,21 @@
 // Both payloads are one checkpoint number in 6 bits, so only 0 .. 63 can travel: a number
 // outside that range is refused with an error when raised (the field would wrap 64 to 0 on the
 // clients).
+//
+// Its handlers are registered when its identity starts (it is a replicated behaviour with no
+// state of its own): an identity that starts again forgets its handlers, and registering there
+// numbers them alike on every peer however often the scope starts.
 #include <cstdint>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "multiplayer/INetBehavior.h"
 
 namespace Multiplayer {
 
 class NetIdentity;
 
-class NetSceneManager : public engine::Component {
+class NetSceneManager : public engine::Component, public INetBehavior {
  public:
   static constexpr int kCheckpointBits = 6;
   static constexpr int kMaxCheckpoint = (1 << kCheckpointBits) - 1;
@@ -27,10 +32,21 @@ class NetSceneManager : public engine::Component {
   uint32_t evtCheckpoint = 0;
   uint32_t evtResetLevel = 0;
 
-  /// Finds the identity, becomes the instance and registers the checkpoint handler, then the
-  /// reset handler (in this order on every peer, so both number them alike).
+  /// Finds the identity and becomes the instance (not without an identity).
   void OnFirstFrame() override;
   void OnDestroyed() override;
+
+  /// Registers the checkpoint handler, then the reset handler.
+  void StartNetwork(NetIdentity& identity) override;
+  // No state of its own: nothing is written or read.
+  void CollectState(NetStream&) override {}
+  void ApplyLerpedState(NetStream&, NetStream&, float) override {}
+  void ApplyState(NetStream&) override {}
+  void CalculateDelta(NetStream*, NetStream&, NetStream&) override {}
+  void AddDelta(NetStream*, NetStream&, NetStream&) override {}
+  int CalculateMaxDeltaSizeInBits() override { return 0; }
+  void SetMaster(bool) override {}
+  void ResetState(int) override {}
 
   /// Host: every client's game enters the checkpoint too (called after the host's own).
   static void EnterCheckpoint(int checkpoint);

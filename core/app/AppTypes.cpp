@@ -14,6 +14,7 @@
 #include "core/app/ResetOnSignal.h"
 #include "core/RespawnRoot.h"
 #include "core/level/IgnoreCollision.h"
+#include "engine/physics/Collider.h"
 #include "core/level/LevelObjects.h"
 #include "core/level/LevelPhysicsInfo.h"
 #include "core/level/RestartableRigid.h"
