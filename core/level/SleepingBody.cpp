@@ -25,6 +25,14 @@ void SleepingBody::OnFirstFrame() {
     overrides.emplace_back(b->GetObject().GetComponent<SleepingBodyParameterOverride>());
   }
   PostResetState(0);
+  // Bodies made with the scene join the simulation at its first integration, and a sleep asked
+  // for before that is lost: ask again once they are in.
+  if (sleepOnAwake) StartRoutine(SleepAfterFirstStep());
+}
+
+engine::Routine SleepingBody::SleepAfterFirstStep() {
+  co_await engine::NextPhysicsStep();
+  PostResetState(0);
 }
 
 void SleepingBody::PostResetState(int) {

@@ -9,6 +9,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 namespace engine {
 class RigidBody;
@@ -54,4 +55,7 @@ class SleepingBody : public engine::Component, public IPostReset {
   void OnFirstFrame() override;
   /// With `sleepOnAwake`: every body sleeps, putToSleep is set and skipFrames becomes 60.
   void PostResetState(int checkpoint) override;
+
+ private:
+  engine::Routine SleepAfterFirstStep();
 };
