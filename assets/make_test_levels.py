@@ -104,7 +104,7 @@ CRATES = [("Crate1", (-0.6, 0.5, 0)), ("Crate2", (0.6, 0.5, 0)), ("Crate3", (0, 
 
 def crates_level():
     """Checkpoints 0..3 along +x over a floor; a kinematic pallet (object id 30) carrying three
-    crates dropped from above it, the group a respawn root; respawn-place overrides that carry the
+    crates (bodies: component ids 60..62) dropped from above it, the group a respawn root; respawn-place overrides that carry the
     pallet and its crates to checkpoints 1 and 3 once reached. The crates' saved rest poses
     (Crates.poses.txt) go to the pallet's restartable-rigid record. Scene ids: the manager 1,
     pallet 2, crates 3.."""
@@ -116,7 +116,7 @@ def crates_level():
     def crate(i, name, pos):
         return {"name": name, "id": 31 + i, "position": [pos[0], pos[1] + 3, pos[2]], "components": [
             {"type": "engine::BoxCollider", "fields": {"size": [1, 1, 1]}},
-            {"type": "engine::RigidBody", "fields": {"mass": 5}},
+            {"type": "engine::RigidBody", "id": 60 + i, "fields": {"mass": 5}},
             {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 3 + i}},
             {"type": "Multiplayer::NetBody", "fields": {"respawn": True}}]}
 
@@ -131,7 +131,7 @@ def crates_level():
         {"type": "Multiplayer::NetBody", "id": 50, "fields": {}},
         {"type": "RespawnRoot"},
         {"type": "RestartableRigid", "fields": {"initialState": [
-            {"rigid": {"object": 31 + i}, "position": [p[0], p[1] + 3, p[2]], "rotation": [0, 0, 0, 1]}
+            {"rigid": {"component": 60 + i}, "position": [p[0], p[1] + 3, p[2]], "rotation": [0, 0, 0, 1]}
             for i, (_, p) in enumerate(CRATES)]}}],
         "children": [crate(i, name, pos) for i, (name, pos) in enumerate(CRATES)]}
     return {"objects": [{
