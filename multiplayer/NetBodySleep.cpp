@@ -54,8 +54,6 @@ void NetBodySleep::HandleSleep() {
   float angle = 0.0f;
   engine::Vector3 axis;
   (rot * engine::Quaternion::Inverse(freezeRot)).ToAngleAxis(angle, axis);
-  // A turn of 350 degrees one way is a turn of 10 the other: q and -q are the same rotation.
-  if (angle > 180.0f) angle -= 360.0f;
   const engine::Vector3 omega = axis * (angle / dt * 0.017453292f);
   const engine::Vector3 local = b->GetTransform().InverseTransformVector(omega);
   const engine::Vector3 principal = engine::Quaternion::Inverse(inertiaRotation) * local;

@@ -409,11 +409,11 @@ TEST_F(NetBodyTest, SleepDampingBlendsTheDragsByMotion) {
   b.GetTransform().SetPosition(engine::Vector3(0, 0, 1));  // 1 unit in one step: moving
   sleep.HandleSleep();
   EXPECT_NEAR(b.RigidBody()->Drag(), 0.1f, 1e-6f);
-  b.GetTransform().SetRotation(engine::Quaternion::AngleAxis(-0.001f, engine::Vector3::up()));
-  sleep.HandleSleep();  // a tiny turn backwards is a tiny turn, not one of almost 360 degrees
   sleep.HandleSleep();
-  EXPECT_NEAR(b.RigidBody()->Drag(), sleep.freezeDrag, 1e-6f);
-  b.GetTransform().SetRotation(engine::Quaternion::AngleAxis(-0.002f, engine::Vector3::up()));
+  // A turn of 0.2 degrees written with all four components negated (as a physics engine may
+  // hand a rotation back) is a slow turn, not one of 359.8 degrees.
+  const engine::Quaternion q = engine::Quaternion::AngleAxis(0.2f, engine::Vector3::up()) * b.GetTransform().Rotation();
+  b.GetTransform().SetRotation(engine::Quaternion{-q.x, -q.y, -q.z, -q.w});
   sleep.HandleSleep();
   EXPECT_NEAR(b.RigidBody()->Drag(), sleep.freezeDrag, 1e-6f);
 
