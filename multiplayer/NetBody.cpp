@@ -1,9 +1,11 @@
 #include "multiplayer/NetBody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/RespawnRoot.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
@@ -331,6 +333,33 @@ int NetBody::CalculateMaxDeltaSizeInBits() {
             NetQuaternionDelta::CalculateMaxDeltaSizeInBits(rotsmall, rotlarge, rotfull);
   if (SyncsEuler()) bits += eulerEncoder.CalculateMaxDeltaSizeInBits();
   return bits;
+}
+
+// ---- diagnostics ---------------------------------------------------------------------------------
+
+NetBody::Precision NetBody::CalculatePrecision() const {
+  constexpr float kUnsynced = 0.003f;
+  const bool local = syncPosition == NetBodySyncPosition::Local || syncPosition == NetBodySyncPosition::Relative;
+  const float range = posRangeOverride != 0.0f ? posRangeOverride : (local ? 10.0f : posRange);
+  const int full = posfull - (local ? 6 : 0);
+  Precision p{kUnsynced, 0.0f, kUnsynced};
+  if (syncPosition != NetBodySyncPosition::None) p.position = range / std::ldexp(1.0f, full + posPrecision - 1);
+  if (SyncsEuler()) p.rotationDegrees = 360.0f / std::ldexp(1.0f, eulerEncoder.fullBits + rotPrecision);
+  else p.rotationDegrees = 81.0f / std::ldexp(1.0f, rotfull + rotPrecision - 2);
+  if (syncRotation == NetBodySyncRotation::None) return p;
+  const engine::Vector3 origin = GetTransform().Position();
+  float furthest = 0.0f;
+  for (engine::Collider* c : GetObject().GetComponentsInChildren<engine::Collider>(true)) {
+    if (c->GetObject().GetComponentInParent<NetBody>(true) != this) continue;  // another body's part
+    const engine::Bounds b = c->WorldBounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vector3 e{corner & 1 ? b.extents.x : -b.extents.x, corner & 2 ? b.extents.y : -b.extents.y,
+                              corner & 4 ? b.extents.z : -b.extents.z};
+      furthest = std::max(furthest, (b.center + e - origin).Magnitude());
+    }
+  }
+  p.rotationAtFurthestPoint = std::sin(p.rotationDegrees * 0.017453292f) * furthest;
+  return p;
 }
 
 // ---- respawn and visibility -----------------------------------------------------------------------

@@ -148,6 +148,13 @@ class NetBody : public engine::Component, public INetBehavior, public IRespawnab
   void Respawn();
   /// The visibility wish; the object shows only while also above despawnHeight.
   void SetVisible(bool visible);
+  /// What the settings give, for level designers: the position step (units), the rotation step
+  /// (degrees) and how far the furthest collider point of this body's part moves for one
+  /// rotation step (units). Read the settings as they stand, on a body whose set-up has not run.
+  struct Precision {
+    float position, rotationDegrees, rotationAtFurthestPoint;
+  };
+  Precision CalculatePrecision() const;
   /// Appends a respawn-place override (kept by handle: a destroyed one is skipped).
   void AddOverride(INetBodyOverride& override);
 

@@ -169,6 +169,40 @@ TEST_F(NetBodyTest, PrecisionsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
 }
 
+TEST_F(NetBodyTest, ThePrecisionDiagnosticReadsTheSettings) {
+  struct Case {
+    NetBodySyncPosition pos;
+    NetBodySyncRotation rot;
+    int posPrecision, rotPrecision;
+    float position, rotation, furthest;  // furthest: the box's corner at sqrt(3)
+  };
+  const float s = std::sqrt(3.0f);
+  auto at = [s](float degrees) { return std::sin(degrees * 0.017453292f) * s; };
+  const Case cases[] = {
+      {NetBodySyncPosition::World, NetBodySyncRotation::World, 0, 0, 500.0f / 131072.0f, 81.0f / 128.0f, at(81.0f / 128.0f)},
+      {NetBodySyncPosition::Local, NetBodySyncRotation::Local, 1, 1, 10.0f / 4096.0f, 81.0f / 256.0f, at(81.0f / 256.0f)},
+      {NetBodySyncPosition::None, NetBodySyncRotation::EulerZ, 0, 0, 0.003f, 360.0f / 4096.0f, at(360.0f / 4096.0f)},
+      {NetBodySyncPosition::Relative, NetBodySyncRotation::None, 0, 0, 10.0f / 2048.0f, 81.0f / 128.0f, 0.003f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.pos) * 10 + static_cast<int>(c.rot));
+    NetBody& b = Body("b", engine::Vector3(4, 0, 0));
+    b.GetObject().GetComponent<engine::BoxCollider>()->SetSize(engine::Vector3(2, 2, 2));
+    // A child with its own body is another body's part and does not count.
+    NetBody& other = Body("other", engine::Vector3(14, 0, 0), &b.GetObject());
+    for (NetBody* n : {&b, &other}) n->GetObject().GetComponent<engine::RigidBody>()->SetUseGravity(false);
+    engine.Step();  // the colliders' world bounds come from the simulation
+    b.syncPosition = c.pos;
+    b.syncRotation = c.rot;
+    b.SetPosPrecision(c.posPrecision);
+    b.SetRotPrecision(c.rotPrecision);
+    const NetBody::Precision p = b.CalculatePrecision();
+    EXPECT_FLOAT_EQ(p.position, c.position);
+    EXPECT_FLOAT_EQ(p.rotationDegrees, c.rotation);
+    EXPECT_NEAR(p.rotationAtFurthestPoint, c.furthest, 1e-5f);
+  }
+}
+
 // ---- deltas -------------------------------------------------------------------------------------
 
 TEST_F(NetBodyTest, ASmallMoveQuantisesToTheSingleUnchangedBit) {
