@@ -2,7 +2,9 @@
 """Writes the two small levels the level runner's tests and benchmark play through:
 scenes/test/LevelA.json and scenes/test/LevelB.json; and scenes/test/Joints.json, one of each
 one-axis joint of the level kit (a wheel of two turns, a slider, a two-leaf gap door, a hook on a
-tether). Each has checkpoints 0..2 along +x (no floor:
+tether); and scenes/test/Crates.json with its saved rest poses scenes/test/Crates.poses.txt
+(falling crates on a pallet that respawn as one group, moved on at checkpoints 1 and 3). The
+first two have checkpoints 0..2 along +x (no floor:
 the tests' stand-in figures float), a pass zone after the last, a fall volume far below, a machine reset by a signal and a sleeping
 chain (a box resting on a box that is its parent).
 
@@ -97,6 +99,60 @@ def joints_level():
         ]}]}
 
 
+CRATES = [("Crate1", (-0.6, 0.5, 0)), ("Crate2", (0.6, 0.5, 0)), ("Crate3", (0, 1.5, 0))]
+
+
+def crates_level():
+    """Checkpoints 0..3 along +x over a floor; a kinematic pallet (object id 30) carrying three
+    crates (bodies: component ids 60..62) dropped from above it, the group a respawn root; respawn-place overrides that carry the
+    pallet and its crates to checkpoints 1 and 3 once reached. The crates' saved rest poses
+    (Crates.poses.txt) go to the pallet's restartable-rigid record. Scene ids: the manager 1,
+    pallet 2, crates 3.."""
+    def checkpoint(n):
+        return {"name": "Checkpoint%d" % n, "position": [10 * n, 1, 0], "components": [
+            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [2, 2, 2]}},
+            {"type": "Checkpoint", "id": 40 + n, "fields": {"number": n}}]}
+
+    def crate(i, name, pos):
+        return {"name": name, "id": 31 + i, "position": [pos[0], pos[1] + 3, pos[2]], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [1, 1, 1]}},
+            {"type": "engine::RigidBody", "id": 60 + i, "fields": {"mass": 5}},
+            {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 3 + i}},
+            {"type": "Multiplayer::NetBody", "fields": {"respawn": True}}]}
+
+    def override(name, n):
+        return {"name": name, "position": [10 * n, 0.25, 0], "components": [
+            {"type": "RespawningBodyOverride", "fields": {"netBody": {"component": 50}, "checkpoint": {"component": 40 + n}}}]}
+
+    pallet = {"name": "Pallet", "id": 30, "position": [0, 0.25, 0], "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": [3, 0.5, 2]}},
+        {"type": "engine::RigidBody", "fields": {"isKinematic": True}},
+        {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 2}},
+        {"type": "Multiplayer::NetBody", "id": 50, "fields": {}},
+        {"type": "RespawnRoot"},
+        {"type": "RestartableRigid", "fields": {"initialState": [
+            {"rigid": {"component": 60 + i}, "position": [p[0], p[1] + 3, p[2]], "rotation": [0, 0, 0, 1]}
+            for i, (_, p) in enumerate(CRATES)]}}],
+        "children": [crate(i, name, pos) for i, (name, pos) in enumerate(CRATES)]}
+    return {"objects": [{
+        "name": "Crates", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}},
+                                        {"type": "LevelPhysicsInfo", "fields": {"levels": ["scenes/test/Crates.poses.txt"]}}],
+        "children": [
+            {"name": "SceneManager", "components": [
+                {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
+            box("Floor", (15, -0.5, 0), (60, 1, 10)),
+            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+        ] + [checkpoint(n) for n in range(4)] + [pallet, override("AtCheckpoint1", 1), override("AtCheckpoint3", 3)]}]}
+
+
+def crates_poses():
+    """The crates at rest on the pallet: one record of four lines each, every line ending in CR LF."""
+    lines = []
+    for name, (x, y, z) in CRATES:
+        lines += ["Crates/Pallet", "Crates/Pallet/" + name, "(%g, %g, %g)" % (x, y + 0.5, z), "(0, 0, 0, 1)"]
+    return "".join(line + "\r\n" for line in lines)
+
+
 def write(rel, doc):
     write_json(os.path.join(HERE, rel), doc)
 
@@ -105,6 +161,9 @@ def main():
     write("scenes/test/LevelA.json", level("LevelA"))
     write("scenes/test/LevelB.json", level("LevelB"))
     write("scenes/test/Joints.json", joints_level())
+    write("scenes/test/Crates.json", crates_level())
+    with open(os.path.join(HERE, "scenes/test/Crates.poses.txt"), "w", encoding="utf-8", newline="") as f:
+        f.write(crates_poses())
 
 
 if __name__ == "__main__":

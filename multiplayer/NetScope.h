@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IReset.h"
 #include "engine/scene/Component.h"
 #include "multiplayer/NetCounters.h"
 #include "multiplayer/NetFrames.h"
@@ -43,7 +44,7 @@ struct RemoteState {
   int32_t firstFullStateFrame = -1;
 };
 
-class NetScope : public engine::Component {
+class NetScope : public engine::Component, public IReset {
  public:
   /// Worst-case bits of a Delta header: message id 4 + net id 15 + two frame ids 25 + 25.
   static constexpr int Scope_DeltaOverheads = 69;
@@ -121,7 +122,7 @@ class NetScope : public engine::Component {
   /// SetMaster() on each identity in list order.
   void StartNetwork(bool repopulate);
   /// Resets each identity in list order; after ExitingLevel logs an error and does nothing.
-  virtual void ResetState(int checkpoint);
+  void ResetState(int checkpoint) override;
   /// Freezes every active scope on or below the level's root object.
   static void ExitingLevel(engine::Object& level);
   /// Nothing to clear: every scope keeps its own state.

@@ -2,7 +2,7 @@
 // Scene registration of the replication components (their fields go through their setters).
 namespace Multiplayer {
 
-/// Registers NetIdentity, NetScope and NetGraph with the engine's type registry.
+/// Registers the replication components (identities, scopes, bodies, activation, graph) with the engine's type registry.
 void RegisterReplicationTypes();
 
 }  // namespace Multiplayer

@@ -12,7 +12,16 @@
 #include "core/app/Shell.h"
 #include "core/app/BuiltinLevel.h"
 #include "core/app/ResetOnSignal.h"
+#include "core/RespawnRoot.h"
+#include "core/level/IgnoreCollision.h"
+#include "engine/physics/Collider.h"
 #include "core/level/LevelObjects.h"
+#include "core/level/LevelPhysicsInfo.h"
+#include "core/level/RestartableRigid.h"
+#include "core/level/Respawning.h"
+#include "core/level/SleepingBody.h"
+#include "character/GrabManager.h"
+#include "multiplayer/NetLevelHooks.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "core/app/Game.h"
@@ -69,6 +78,48 @@ void RegisterAppTypes() {
       .Base<FloppetAPI::Node>()
       .Field("height", &ResetOnSignal::height)
       .Field("input", &ResetOnSignal::input);
+  // What the replicated level objects ask of the level runner and the hands.
+  Multiplayer::NetLevelHooks::currentCheckpoint = [] { return Game::instance ? Game::instance->currentCheckpointNumber : 0; };
+  Multiplayer::NetLevelHooks::releaseGrabs = [](engine::Object& o) { GrabManager::Release(&o, 0.0f); };
+  Multiplayer::NetLevelHooks::enterCheckpoint = [](int checkpoint) {
+    if (Game::instance) Game::instance->EnterCheckpoint(checkpoint);
+  };
+  Multiplayer::NetLevelHooks::resetLevel = [](int checkpoint) {
+    if (Level* level = Game::currentLevel.Get()) level->Reset(checkpoint);
+  };
+  reg.Register<RespawnRoot>("RespawnRoot");
+  reg.Register<RespawningBodyOverride>("RespawningBodyOverride")
+      .Field("netBody", &RespawningBodyOverride::netBody)
+      .Field("checkpoint", &RespawningBodyOverride::checkpoint);
+  reg.Register<RespawnRigidsCheckpoint>("RespawnRigidsCheckpoint")
+      .Base<Checkpoint>()
+      .Field("restartList", &RespawnRigidsCheckpoint::restartList)
+      .Field("bodies", &RespawnRigidsCheckpoint::bodies);
+  reg.Register<RespawningBody>("RespawningBody")
+      .Field("despawnHeight", &RespawningBody::despawnHeight)
+      .Field("respawnHeight", &RespawningBody::respawnHeight);
+  reg.Register<Respawnable>("Respawnable")
+      .Field("despawnHeight", &Respawnable::despawnHeight)
+      .Field("respawnHeight", &Respawnable::respawnHeight);
+  reg.Register<RestartableRigid>("RestartableRigid").Field("initialState", &RestartableRigid::initialState);
+  reg.Register<SleepingBody>("SleepingBody")
+      .Field("bodyParents", &SleepingBody::bodyParents)
+      .Field("angularFriction", &SleepingBody::angularFriction)
+      .Field("linearFriction", &SleepingBody::linearFriction)
+      .Field("angularTreshold", &SleepingBody::angularTreshold)
+      .Field("linearTreshold", &SleepingBody::linearTreshold)
+      .Field("sleepOnAwake", &SleepingBody::sleepOnAwake)
+      .Field("skipFrames", &SleepingBody::skipFrames);
+  reg.Register<SleepingBodyParameterOverride>("SleepingBodyParameterOverride")
+      .Field("angularFriction", &SleepingBodyParameterOverride::angularFriction)
+      .Field("linearFriction", &SleepingBodyParameterOverride::linearFriction)
+      .Field("angularTreshold", &SleepingBodyParameterOverride::angularTreshold)
+      .Field("linearTreshold", &SleepingBodyParameterOverride::linearTreshold);
+  reg.Register<IgnoreCollision>("IgnoreCollision")
+      .Field("collidersToIgnore", &IgnoreCollision::collidersToIgnore)
+      .Field("recursive", &IgnoreCollision::recursive)
+      .Field("showDebug", &IgnoreCollision::showDebug);
+  reg.Register<LevelPhysicsInfo>("LevelPhysicsInfo").Field("levels", &LevelPhysicsInfo::levels);
   reg.Register<Multiplayer::NetGame>("Multiplayer::NetGame").ExecutionOrder(-1000000);
   reg.Register<MenuCameraEffects>("MenuCameraEffects");
   reg.Register<WorkshopRepository>("WorkshopRepository");

@@ -1,18 +1,8 @@
 #include "core/app/ResetOnSignal.h"
 
 #include "core/app/Game.h"
-#include "core/level/IRespawnable.h"
+#include "core/IRespawnable.h"
 #include "core/level/ResetWalk.h"
-
-namespace {
-
-void RespawnWalk(engine::Object& o, const engine::Vector3& offset) {
-  for (auto& c : o.Components())
-    if (auto* r = dynamic_cast<IRespawnable*>(c.get())) r->Respawn(offset);
-  for (engine::Object* child : o.Children()) RespawnWalk(*child, offset);
-}
-
-}  // namespace
 
 void ResetOnSignal::Process() {
   Node::Process();

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "levelkit/FloppetBase.h"
+#include "multiplayer/NetScope.h"
 
 namespace {
 IGame* Game() { return Dependencies::Get<IGame>(); }
@@ -68,5 +69,5 @@ void DisableOnExit::ExitingLevel(Level& level) {
   level.GetObject().GetComponentsInChildren(found);
   for (DisableOnExit* d : found)
     if (d->IsActiveAndEnabled()) d->GetObject().SetActive(false);
-  // The level's replicated scopes are marked as leaving with the scene scopes.
+  Multiplayer::NetScope::ExitingLevel(level.GetObject());
 }

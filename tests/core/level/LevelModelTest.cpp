@@ -7,7 +7,7 @@
 
 #include "core/Dependencies.h"
 #include "core/IReset.h"
-#include "core/level/IGame.h"
+#include "tests/core/level/FakeGame.h"
 #include "core/level/IPostReset.h"
 #include "core/level/Level.h"
 #include "core/level/LevelObjects.h"
@@ -20,23 +20,6 @@
 #include "engine/scene/Transform.h"
 
 namespace {
-
-/// The running game as a level sees it: records what the level objects report.
-class FakeGame : public engine::Component, public IGame {
- public:
-  using DependencyBases = std::tuple<IGame>;
-  void Initialize() override { Dependencies::OnInitialized(this); }
-  bool LevelLoaded(Level& level) override {
-    loaded = &level;
-    return false;
-  }
-  void EnterCheckpoint(int number) override { checkpoints.push_back(number); }
-  void EnterPassZone() override { ++passes; }
-  void Fall(FloppetAPI::FloppetBase*, bool) override { ++falls; }
-  Level* loaded = nullptr;
-  std::vector<int> checkpoints;
-  int passes = 0, falls = 0;
-};
 
 struct Recorder : engine::Component, IReset, IPostReset {
   void ResetState(int checkpoint) override { log->push_back(GetObject().Name() + ".reset(" + std::to_string(checkpoint) + ")"); }
