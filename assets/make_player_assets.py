@@ -132,7 +132,11 @@ def intro():
     return {"objects": [
         {"name": "Sun", "rotation": [50, 30, 0],
          "components": [{"type": "engine::Light", "fields": {"type": "Directional", "intensity": 1.1, "shadows": "Soft"}}]},
-        {"name": "Intro", "components": [{"type": "BuiltinLevel"}], "children": [
+        # The level's network scope: its manager raises the checkpoint and reset events.
+        {"name": "Intro", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
+         "children": [
+            {"name": "SceneManager", "components": [
+                {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
             block("WalkFloor", (0, -0.5, 10), (8, 1, 30)),
             # A gap of 2 to jump, then the floor goes on.
             block("FarFloor", (0, -0.5, 37), (8, 1, 20)),
