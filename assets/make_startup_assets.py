@@ -226,7 +226,9 @@ def dialog_overlay(ids):
             "titleText": {"component": title_id}, "descriptionText": {"component": text_id},
             "backText": {"component": back_label_id}, "backButton": {"component": back_id}}}],
         "children": [
-            {"name": "Background", "components": [rect((0, 0), (1, 1), size=(0, 0)), image((0, 0, 0, 1), cid=bg_id)],
+            # Down until a dialog is shown: nothing of it covers the game.
+            {"name": "Background", "active": False,
+             "components": [rect((0, 0), (1, 1), size=(0, 0)), image((0, 0, 0, 1), cid=bg_id)],
              "children": [
                  {"name": "ProgressRing", "id": ring_id, "components": [
                      rect(pos=(0, 80), size=(96, 96)), image((1, 1, 1, 0.9), raycast=False)]},
