@@ -7,6 +7,7 @@
 
 #include "core/save/SavePrefs.h"
 #include "engine/core/Log.h"
+#include "multiplayer/transport/NetTransportChoice.h"
 #include "multiplayer/transport/NetTransportLanlink.h"
 #include "tests/multiplayer/transport/SkiffFixture.h"
 
@@ -209,10 +210,22 @@ INSTANTIATE_TEST_SUITE_P(Transports, TransportConformance,
 TEST(NetTransportLanlink, ListsNoLobbiesAndIsOnlyChosenByTheDeveloperOption) {
   NetTransportLanlink lan(nullptr, 1);
   EXPECT_FALSE(lan.SupportsLobbyListings());
-  EXPECT_FALSE(NetTransportLanlink::UseLanTransport());
-  SavePrefs::SetInt("lanTransport", 1);
-  EXPECT_TRUE(NetTransportLanlink::UseLanTransport());
-  SavePrefs::SetInt("lanTransport", 0);
+  engine::NetPeerSettings s;
+  s.userId = "u";
+  s.displayName = "Una";
+  RecordingSink sink;
+  struct Case {
+    int option;
+    bool lan;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, true}, Case{0, false}}) {
+    SavePrefs::SetInt("lanTransport", c.option);
+    EXPECT_EQ(NetTransportLanlink::UseLanTransport(), c.lan);
+    std::unique_ptr<NetTransport> t = NetTransportChoice::Create(s, &sink);
+    EXPECT_EQ(dynamic_cast<NetTransportLanlink*>(t.get()) != nullptr, c.lan) << c.option;
+    EXPECT_EQ(dynamic_cast<NetTransportSkiff*>(t.get()) != nullptr, !c.lan) << c.option;
+    EXPECT_EQ(t->GetMyName(), "Una");
+  }
 }
 
 TEST(NetTransportLanlink, AHostPortInUseFailsTheStart) {
