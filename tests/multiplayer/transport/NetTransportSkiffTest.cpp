@@ -168,9 +168,17 @@ TEST(NetTransportSkiff, ASessionListWhileNotAClientIsIgnored) {
   SkiffFixture f;
   SkiffUnderTest& host = f.Add("hank");
   ASSERT_TRUE(f.Host(host, false));
-  host->Peer().ReplaceSessionList({engine::NetSession{}});
-  f.PumpFor(100ms);
+  // A well-formed public lobby: a client would list it.
+  engine::NetSession s;
+  auto info = std::make_shared<LobbyInfo>();
+  info->hostName = "someone";
+  info->maxPlayers = 4;
+  s.token = info;
+  engine::LogCapture log;
+  host->Peer().ReplaceSessionList({s});
+  ASSERT_TRUE(f.PumpUntil([&] { return log.Contains("SessionListUpdated (1 sessions)"); }));
   EXPECT_TRUE(host->Lobbies().empty());
+  EXPECT_FALSE(log.Contains("after filter"));
 }
 
 TEST(NetTransportSkiff, AStartNotDoneInTenSecondsFailsTheWaitingCall) {
@@ -227,10 +235,8 @@ TEST(NetTransportSkiff, AJoinWithoutTheHostsHandshakeFailsAfterFifteenSeconds) {
 TEST(NetTransportSkiff, KickingTellsTheClientItWasKicked) {
   SkiffFixture f;
   SkiffUnderTest& host = f.Add("hank");
-  ASSERT_TRUE(f.Host(host, false));
   SkiffUnderTest& client = f.Add("alice");
-  ASSERT_TRUE(f.Join(client));
-  ASSERT_TRUE(f.PumpUntil([&] { return host.sink.connects.size() == 1; }));
+  ASSERT_TRUE(f.HostAndJoin(host, client));
   {
     engine::LogCapture log;
     host->KickPlayer("nobody");
@@ -246,10 +252,8 @@ TEST(NetTransportSkiff, KickingTellsTheClientItWasKicked) {
 TEST(NetTransportSkiff, AClosedConnectionIsNoKick) {
   SkiffFixture f;
   SkiffUnderTest& host = f.Add("hank");
-  ASSERT_TRUE(f.Host(host, false));
   SkiffUnderTest& client = f.Add("alice");
-  ASSERT_TRUE(f.Join(client));
-  ASSERT_TRUE(f.PumpUntil([&] { return host.sink.connects.size() == 1; }));
+  ASSERT_TRUE(f.HostAndJoin(host, client));
   client.sink.wasKicked = true;
   NetHost alice("alice", "alice");
   host->DisconnectPeer(alice);
@@ -401,6 +405,9 @@ TEST(LobbySecrets, ConstantTimeEqualsIsPlainEquality) {
                         Case{"ab", "abc", false}, Case{"", "a", false}, Case{"xbc", "abc", false}}) {
     EXPECT_EQ(LobbySecrets::ConstantTimeEquals(c.a, c.b), c.equal) << c.a << " / " << c.b;
   }
+  // A trailing zero byte is a different password.
+  EXPECT_FALSE(LobbySecrets::ConstantTimeEquals(std::string_view("ab\0", 3), "ab"));
+  EXPECT_FALSE(LobbySecrets::ConstantTimeEquals("ab", std::string_view("ab\0", 3)));
 }
 
 TEST(SkiffTokens, LobbyInfoOfAnotherVersionOrCutShortIsIgnored) {

@@ -118,6 +118,11 @@ class SkiffFixture {
     t->JoinGame(t->Lobbies().front().lobbyId(), [&t](const ConnectionId&, const std::string& e) { t.joinErrors.push_back(e); });
     return PumpUntil([&] { return !t.joinErrors.empty(); });
   }
+  /// A public host and one client that joined it; true when both ends saw the connection.
+  bool HostAndJoin(SkiffUnderTest& host, SkiffUnderTest& client) {
+    return Host(host, false) && Join(client) && client.joinErrors.front().empty() &&
+           PumpUntil([&] { return host.sink.connects.size() == 1; });
+  }
 
  private:
   std::vector<uint16_t> ports_;

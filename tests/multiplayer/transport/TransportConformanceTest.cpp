@@ -190,7 +190,8 @@ TEST_P(TransportConformance, StoppingTheServerDropsTheClientAndTheNextSessionSta
 TEST_P(TransportConformance, LeavingTellsTheHost) {
   ASSERT_TRUE(rig->Connect());
   rig->Client().LeaveGame();
-  ASSERT_TRUE(rig->PumpUntil([&] { return rig->HostSink().disconnects.size() == 1; }));
+  // Told, not found out: sooner than the shortest time-out of either layer (5 s).
+  ASSERT_TRUE(rig->PumpUntil([&] { return rig->HostSink().disconnects.size() == 1; }, 4s));
   EXPECT_EQ(rig->HostSink().disconnects.front(), rig->ClientAtHost());
 }
 
