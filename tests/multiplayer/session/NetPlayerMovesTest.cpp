@@ -71,8 +71,11 @@ TEST_F(NetPlayerMovesTest, MovesOfAStepAreMergedAndAnsweredWithTheHostsGrab) {
   game->PreFixedUpdate();  // the host notes its figure's grab
   Receive("c1", MoveBytes(p.netId, 1.0f, 0.5f, true));
   Receive("c1", MoveBytes(p.netId, 0.0f, 0.25f, false));
-  // A Move for a player of another peer is ignored.
-  Receive("c1", MoveBytes(p.netId + 1000, 1.0f, 1.0f, false));
+  // A Move for a player of another peer (the host's own) is ignored.
+  ASSERT_FALSE(game->local->players.empty());
+  NetPlayer& hostsOwn = *game->local->players.front();
+  Receive("c1", MoveBytes(hostsOwn.netId, 1.0f, 1.0f, false));
+  EXPECT_FLOAT_EQ(NetPlayerMoves::Of(hostsOwn).InputState().leftExtend, 0.0f);
   const NetInputState& in = NetPlayerMoves::Of(p).InputState();
   EXPECT_FLOAT_EQ(in.walkForward, 0.49609375f);
   EXPECT_FLOAT_EQ(in.leftExtend, 0.5f);
