@@ -53,6 +53,8 @@ UdpError UdpHost::Open(const UdpConfig& config, uint16_t port) {
   a.port = port;
   impl_->host = enet_host_create(&a, config.maxConnections, config.channels.size(), 0, 0);
   if (!impl_->host) return UdpError::NoResources;
+  // ENet would otherwise reassemble messages of up to 32 MiB before Receive could refuse them.
+  impl_->host->maximumPacketSize = config.maxMessage;
   port_ = impl_->host->address.port;
   return UdpError::Ok;
 }
@@ -63,6 +65,14 @@ void UdpHost::Close() {
   impl_->peers.clear();
   if (impl_->acquired) enet::Release();
   impl_->acquired = false;
+}
+
+void UdpHost::Shutdown() {
+  if (!impl_->host) return;
+  for (auto& [id, p] : impl_->peers)
+    if (p) enet_peer_disconnect_now(p, 0);
+  enet_host_flush(impl_->host);
+  Close();
 }
 
 int UdpHost::Connect(const std::string& address, uint16_t port, UdpError& error) {

@@ -20,7 +20,7 @@ enum class UdpEventType { Nothing, Connect, Data, Disconnect };
 struct UdpConfig {
   std::vector<UdpChannelType> channels;
   size_t maxConnections = 4;
-  size_t maxMessage = 64 * 1024;  ///< longer received messages are dropped
+  size_t maxMessage = 64 * 1024;  ///< longer messages are neither sent nor reassembled when received
 };
 
 struct UdpEvent {
@@ -39,7 +39,10 @@ class UdpHost {
 
   /// Opens a host on port (0: any free port). Fails with NoResources when the port is taken.
   UdpError Open(const UdpConfig& config, uint16_t port);
+  /// Closes at once; the other ends notice only when their time-out runs out.
   void Close();
+  /// Tells every connection that it closes (one notice each, not acknowledged), then closes.
+  void Shutdown();
   bool IsOpen() const;
   uint16_t Port() const { return port_; }
 

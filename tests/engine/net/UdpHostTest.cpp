@@ -85,3 +85,20 @@ TEST(UdpHost, ConnectsSendsOnNumberedChannelsAndDisconnects) {
   EXPECT_EQ(gone.connectionId, toClient);
   EXPECT_EQ(server.Send(toClient, 0, std::vector<uint8_t>{1}), UdpError::WrongConnection);
 }
+
+TEST(UdpHost, ShutdownTellsTheOtherEndAtOnce) {
+  // The other end learns of a shutdown from its notice, well before ENet's shortest time-out
+  // (5 s) could have told it; after a plain Close it would only learn by that time-out.
+  Pair pair;
+  ASSERT_EQ(pair.server.Open(TwoChannels(), 0), UdpError::Ok);
+  ASSERT_EQ(pair.client.Open(TwoChannels(), 0), UdpError::Ok);
+  UdpError err;
+  pair.client.Connect("127.0.0.1", pair.server.Port(), err);
+  ASSERT_EQ(pair.Next(pair.server).type, UdpEventType::Connect);
+  ASSERT_EQ(pair.Next(pair.client).type, UdpEventType::Connect);
+  pair.client.Shutdown();
+  EXPECT_FALSE(pair.client.IsOpen());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(pair.Next(pair.server).type, UdpEventType::Disconnect);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+}
