@@ -68,7 +68,7 @@ void RegisterAppTypes() {
       .Field("height", &ResetOnSignal::height)
       .Field("input", &ResetOnSignal::input);
   reg.Register<Multiplayer::NetGame>("Multiplayer::NetGame").ExecutionOrder(-1000000);
-  reg.Register<MenuCameraEffects>("MenuCameraEffects");
+  MenuCameraEffects::RegisterType();
   reg.Register<WorkshopRepository>("WorkshopRepository");
   reg.Register<RagdollTemplate>("RagdollTemplate");
   reg.Register<CustomizationController>("CustomizationController");
