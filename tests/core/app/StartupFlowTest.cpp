@@ -5,6 +5,7 @@
 
 #include "core/LocalizationManager.h"
 #include "core/app/GameSave.h"
+#include "core/app/IntroDrones.h"
 #include "core/app/LoadStartupScene.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/MediaGallery.h"
@@ -73,6 +74,13 @@ TEST_F(StartupFlow, GrantedPermissionLoadsStartupInTheFirstFrameAndReachesTheMen
                                           "RagdollTemplate", "MenuCameraEffects", "Game", "App"};
   EXPECT_EQ(Dependencies::RegistrationOrder(), order);
   EXPECT_EQ(Dependencies::Get<IDependency>(), static_cast<IDependency*>(App::instance));
+  // The title sequence plays now; on a clock past its logos a held key ends it.
+  EXPECT_EQ(App::State(), AppSate::Startup);
+  IntroDrones::clockOverride = [] { return 1000.0; };
+  input.InjectKey(engine::KeyCode::Space, true);
+  for (int i = 0; i < 200 && App::State() == AppSate::Startup; ++i) Frames(1);
+  input.InjectKey(engine::KeyCode::Space, false);
+  IntroDrones::clockOverride = nullptr;
   EXPECT_EQ(App::State(), AppSate::Menu);
   EXPECT_TRUE(Multiplayer::NetGame::isLocal);
   EXPECT_EQ(Find("BackgroundCamera"), nullptr) << "the background camera goes once App has started";
