@@ -12,6 +12,7 @@
 #include "core/app/Game.h"
 #include "core/app/IntroDrones.h"
 #include "core/app/StartupExperienceGeometry.h"
+#include "core/app/TitleLogo.h"
 #include "audio/Sound2.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Log.h"
@@ -27,11 +28,12 @@ StartupExperienceUI* StartupExperienceUI::instance = nullptr;
 StartupExperienceController* StartupExperienceController::instance = nullptr;
 
 namespace {
-void PlayState(const engine::Ref<engine::UiAnimator>& logo, const char* state) {
-  if (engine::UiAnimator* a = logo.Get()) a->Play(state);
+void PlayState(const engine::Ref<engine::Object>& logo, const char* state) {
+  engine::Object* o = logo.Get();
+  if (engine::UiAnimator* a = o ? o->GetComponent<engine::UiAnimator>() : nullptr) a->Play(state);
 }
-void Deactivate(const engine::Ref<engine::UiAnimator>& logo) {
-  if (engine::UiAnimator* a = logo.Get()) a->GetObject().SetActive(false);
+void Deactivate(const engine::Ref<engine::Object>& logo) {
+  if (engine::Object* o = logo.Get()) o->SetActive(false);
 }
 engine::Object* TitleTexts() { return StartupExperienceUI::instance ? &StartupExperienceUI::instance->GetObject() : nullptr; }
 }  // namespace
@@ -236,10 +238,10 @@ engine::Routine StartupExperienceController::TitleRoutine() {
       Deactivate(ui->developerLogo);
       Deactivate(ui->partnerLogo);
     }
-    if (engine::UiAnimator* logo = ui->floppetLogo.Get()) {
-      logo->GetObject().SetActive(true);
-      logo->Play("FloppetLogoIn");
-      if (auto* drop = logo->GetObject().GetComponent<AnimateFloppetLogo>()) drop->StartRoutine(drop->DropAnimation());
+    if (engine::Object* logo = ui->floppetLogo.Get()) {
+      logo->SetActive(true);
+      PlayState(ui->floppetLogo, "FloppetLogoIn");
+      if (auto* drop = logo->GetComponent<AnimateFloppetLogo>()) drop->StartRoutine(drop->DropAnimation());
     }
     PlayState(ui->gameByLine1, "GameByInOut");
     PlayState(ui->gameByLine2, "GameByInOut");
@@ -343,5 +345,11 @@ void StartupExperienceController::RegisterType() {
       .Field("doorRelease", &StartupExperienceGeometry::doorRelease)
       .Field("showDebug", &StartupExperienceGeometry::showDebug);
   r.Register<IntroDrones>("IntroDrones").Field("sound", &IntroDrones::sound);
+  r.Register<TitleLogo>("TitleLogo")
+      .Field("inState", &TitleLogo::inState)
+      .Field("outState", &TitleLogo::outState)
+      .Field("inOut", &TitleLogo::inOut)
+      .Field("fadeTime", &TitleLogo::fadeTime)
+      .Field("holdTime", &TitleLogo::holdTime);
   r.Register<AnimateFloppetLogo>("AnimateFloppetLogo").Field("animationTime", &AnimateFloppetLogo::animationTime);
 }

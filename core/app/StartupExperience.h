@@ -36,8 +36,9 @@ class StartupExperienceUI : public engine::Component, public IDependency {
   std::string controllerStartTerm = "START/PressAnyButton";
   std::string keybaordStartTerm = "START/PressAnyKey";
   std::string writtenByTerm = "START/WrittenBy";
-  /// The logos with their named animation states ("LogoIn"/"LogoOut" on the studio logos).
-  engine::Ref<engine::UiAnimator> publisherLogo, developerLogo, partnerLogo, floppetLogo, pressAnything, gameByLine1,
+  /// The logos, objects with a UiAnimator of named states ("LogoIn"/"LogoOut" on the studio
+  /// logos); any may be absent.
+  engine::Ref<engine::Object> publisherLogo, developerLogo, partnerLogo, floppetLogo, pressAnything, gameByLine1,
       gameByLine2;
   std::string menuSDFFont = "sans";
   std::string writtenByFont = "serif";

@@ -35,7 +35,7 @@ class TitleSequence : public AppFixture {
   }
   void TearDown() override { IntroDrones::clockOverride = nullptr; }
 
-  engine::UiAnimator* Logo(const std::string& name, std::initializer_list<const char*> states) {
+  engine::Object* Logo(const std::string& name, std::initializer_list<const char*> states) {
     engine::Object& o = engine.CreateObject(name, &ui->GetObject());
     auto& a = o.AddComponent<engine::UiAnimator>();
     for (const char* s : states) {
@@ -43,7 +43,7 @@ class TitleSequence : public AppFixture {
       // An instant state is applied once per Play, so each entry is one start of the state.
       a.AddState(s, 0.0f, [this, entry](float) { played.push_back(entry); });
     }
-    return &a;
+    return &o;
   }
   /// A figure (and optionally a camera rig) for the controller to hold and follow.
   Floppet& Figure() { return engine.CreateObject("Figure").AddComponent<Floppet>(); }
@@ -103,7 +103,7 @@ TEST_F(TitleSequence, LogosFollowTheDronesClockToTheMenu) {
     }
   }
   EXPECT_TRUE(Played("GameBy1:GameByInOut"));
-  EXPECT_TRUE(ui->publisherLogo->GetObject().ActiveSelf()) << "no skip: the studio logos stay";
+  EXPECT_TRUE(ui->publisherLogo->ActiveSelf()) << "no skip: the studio logos stay";
   Frames(60);  // the game's logo's second
   EXPECT_EQ(c.step, 13);
   EXPECT_TRUE(Played("Press:PressAnythingIn"));
@@ -136,9 +136,9 @@ TEST_F(TitleSequence, ASkipBeforeTheFirstLogoRunsEveryLogoStepInOneFrameAndAHeld
                                           "Developer:LogoOut", "Partner:LogoIn", "Partner:LogoOut",
                                           "Floppet:FloppetLogoIn", "GameBy1:GameByInOut"};
   EXPECT_EQ(played, logos);
-  EXPECT_FALSE(ui->publisherLogo->GetObject().ActiveSelf());
-  EXPECT_FALSE(ui->developerLogo->GetObject().ActiveSelf());
-  EXPECT_FALSE(ui->partnerLogo->GetObject().ActiveSelf());
+  EXPECT_FALSE(ui->publisherLogo->ActiveSelf());
+  EXPECT_FALSE(ui->developerLogo->ActiveSelf());
+  EXPECT_FALSE(ui->partnerLogo->ActiveSelf());
   Frames(60);
   EXPECT_EQ(c.floppetState, StartupExperienceController::FloppetState::ReleaseLatch);
   EXPECT_FALSE(c.promptShown);
