@@ -35,6 +35,18 @@ void PlayState(const engine::Ref<engine::Object>& logo, const char* state) {
 void Deactivate(const engine::Ref<engine::Object>& logo) {
   if (engine::Object* o = logo.Get()) o->SetActive(false);
 }
+// Where the figure is: its waist (the parts move, the figure's root object stays behind).
+engine::Vector3 FigurePosition(const Floppet& f) {
+  const Ragdoll* body = f.ragdoll.Get();
+  const engine::Object* waist = body ? body->partWaist.transform.Get() : nullptr;
+  return waist ? waist->GetTransform().Position() : f.GetTransform().Position();
+}
+// Moves the whole figure (its parts are the root's descendants) so that its waist is at
+// `target`. Not Floppet::SetPosition: that scrolls the player camera along, and the title holds
+// the camera where it is.
+void PlaceFigure(Floppet& f, const engine::Vector3& target) {
+  f.GetTransform().SetPosition(f.GetTransform().Position() + (target - FigurePosition(f)));
+}
 engine::Object* TitleTexts() { return StartupExperienceUI::instance ? &StartupExperienceUI::instance->GetObject() : nullptr; }
 }  // namespace
 
@@ -179,7 +191,7 @@ void StartupExperienceController::ReleaseLatch() {
   syncCamera = true;
   releaseTime = engine::Engine::Instance().UnscaledTime();
   const engine::Vector3 cam = cameraController ? cameraController->GetTransform().Position() : engine::Vector3{};
-  const engine::Vector3 fig = floppet ? floppet->GetTransform().Position() : engine::Vector3{};
+  const engine::Vector3 fig = floppet ? FigurePosition(*floppet) : engine::Vector3{};
   offset = cam - fig;
 }
 
@@ -275,14 +287,14 @@ void StartupExperienceController::FrameTick() {
   const engine::Vector3 forward{0, 0, 1}, right{1, 0, 0};
   switch (floppetState) {
     case FloppetState::HoldBeforeFall:
-      f->GetTransform().SetPosition({here.x, 20, here.z});
+      PlaceFigure(*f, {here.x, 20, here.z});
       f->ControlVelocity(15, true);
       if (ragdoll) ragdoll->StretchHandsLegs(forward, right, 50);
       break;
     case FloppetState::Fall: {
-      const engine::Vector3 p = f->GetTransform().Position();
+      const engine::Vector3 p = FigurePosition(*f);
       if (p.y > 2) {
-        f->GetTransform().SetPosition({here.x, p.y, here.z});
+        PlaceFigure(*f, {here.x, p.y, here.z});
         f->ControlVelocity(15, true);
         if (ragdoll) ragdoll->StretchHandsLegs(forward * 2 + right, right * 2 - forward, 10);
       }
@@ -300,7 +312,7 @@ void StartupExperienceController::AfterFrameTick() {
   Floppet* f = floppet.Get();
   const bool timedOut = engine::Engine::Instance().UnscaledTime() - releaseTime >= kFallTimeout;
   if (rig && f && rig->GetTransform().Position().y > -2 && !timedOut) {
-    rig->GetTransform().SetPosition(f->GetTransform().Position() + offset);
+    rig->GetTransform().SetPosition(FigurePosition(*f) + offset);
     return;
   }
   if (timedOut) engine::Log::Warning("the title camera never dropped below -2; entering the menu");
