@@ -5,6 +5,8 @@
 
 #include "character/CameraController3.h"
 #include "character/Floppet.h"
+#include "character/GameCamera.h"
+#include "character/RagdollTransparency.h"
 #include "core/Dependencies.h"
 #include "core/Ease.h"
 #include "engine/render/Camera.h"
@@ -199,9 +201,27 @@ MenuCameraEffects::GameCamera MenuCameraEffects::WrapCamera(engine::Camera& came
 
 engine::Camera* MenuCameraEffects::MakeCamera(engine::Object& parent) {
   engine::Object* o = cameraPrefab.empty() ? nullptr : engine::SceneFile::Instantiate(cameraPrefab, &parent);
-  if (!o) o = &engine::Engine::Instance().CreateObject("Game Camera", &parent);
+  if (!o) {
+    o = &engine::Engine::Instance().CreateObject("GameCamera", &parent);
+    o->SetTag("MainCamera");
+  }
   engine::Camera* cam = o->GetComponentInChildren<engine::Camera>(true);
   return cam ? cam : &o->AddComponent<engine::Camera>();
+}
+
+engine::Camera* MenuCameraEffects::AddFloppet(CameraController3& rig, Ragdoll* ragdoll) {
+  engine::Camera* cam = AddCamera(rig.GetObject());
+  rig.gameCam = cam;
+  engine::Object& o = cam->GetObject();
+  if (!o.GetComponent<::GameCamera>()) o.AddComponent<::GameCamera>();
+  if (ragdoll && !o.GetComponent<RagdollTransparency>()) o.AddComponent<RagdollTransparency>().Initialize(rig, *ragdoll);
+  SetupViewports();
+  return cam;
+}
+
+void MenuCameraEffects::RemoveFloppet(CameraController3& rig) {
+  RemoveCamera(rig.GetObject());
+  SetupViewports();
 }
 
 engine::Camera* MenuCameraEffects::AddCamera(engine::Object& parent) {

@@ -21,6 +21,9 @@ class Camera;
 class Object;
 }  // namespace engine
 
+class CameraController3;
+class Ragdoll;
+
 class MenuCameraEffects : public engine::Component, public IDependency {
  public:
   /// Values 0..3 are the post-processing anti-aliasing modes; MSAA is the camera's multisampling.
@@ -101,6 +104,11 @@ class MenuCameraEffects : public engine::Component, public IDependency {
   void Step(float time);
   void ApplyTransition() { Step(2 * transitionDuration); }
 
+  /// For a local player that has just spawned: its rig's rendering camera (tagged "MainCamera",
+  /// with GameCamera and the ragdoll's see-through), then the viewports laid out again.
+  engine::Camera* AddFloppet(CameraController3& rig, Ragdoll* ragdoll);
+  /// For a local player being removed: its camera records go and the viewports are laid out.
+  void RemoveFloppet(CameraController3& rig);
   /// A camera made from cameraPrefab under `parent`, recorded as a player camera, laid out on the
   /// next SetupViewports. Off while an override is in force.
   engine::Camera* AddCamera(engine::Object& parent);

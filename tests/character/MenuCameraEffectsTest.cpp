@@ -5,6 +5,7 @@
 #include <array>
 
 #include "character/CameraController3.h"
+#include "character/GameCamera.h"
 #include "character/MenuCameraEffects.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -245,6 +246,24 @@ TEST(MenuCameraEffectsCameras, PlayersSplitTheScreenAndAJoiningSlotTakesTheRight
   EXPECT_EQ(w.fx->activeCameras.size(), 1u);
   EXPECT_FLOAT_EQ(b.GetRect().x, 0);
   EXPECT_FLOAT_EQ(b.GetRect().width, 1);
+}
+
+TEST(MenuCameraEffectsCameras, EachLocalPlayerGetsAGameCameraOnItsHalf) {
+  DirectorWorld w;
+  CameraController3& rigA = w.engine.CreateObject("RigA").AddComponent<CameraController3>();
+  CameraController3& rigB = w.engine.CreateObject("RigB").AddComponent<CameraController3>();
+  engine::Camera* a = w.fx->AddFloppet(rigA, nullptr);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(rigA.gameCam.Get(), a);
+  EXPECT_NE(a->GetObject().GetComponent<GameCamera>(), nullptr);
+  EXPECT_FLOAT_EQ(a->GetRect().width, 1);
+  engine::Camera* b = w.fx->AddFloppet(rigB, nullptr);
+  EXPECT_FLOAT_EQ(a->GetRect().x, 0);
+  EXPECT_FLOAT_EQ(a->GetRect().width, 0.5f);
+  EXPECT_FLOAT_EQ(b->GetRect().x, 0.5f);
+  w.fx->RemoveFloppet(rigA);
+  EXPECT_FLOAT_EQ(b->GetRect().x, 0);
+  EXPECT_FLOAT_EQ(b->GetRect().width, 1);
 }
 
 TEST(MenuCameraEffectsCameras, OverrideSwitchesThePlayersOffUntilRemoved) {
