@@ -378,6 +378,12 @@ TEST(MenuCameraEffectsSwitches, FocusOverrideOnlyForActivePlayerCameras) {
   const float before = stray.Effects().focusDistance;
   w.fx->OverrideDepthOfField(stray, 1);
   EXPECT_FLOAT_EQ(stray.Effects().focusDistance, before);
+  // An override camera is active but has no focus of its own.
+  engine::Camera& lobby = *w.fx->OverrideCamera(w.engine.CreateObject("Lobby"), true);
+  ASSERT_NE(w.fx->FindCamera(lobby), nullptr);
+  const float lobbyBefore = lobby.Effects().focusDistance;
+  w.fx->OverrideDepthOfField(lobby, 2);
+  EXPECT_FLOAT_EQ(lobby.Effects().focusDistance, lobbyBefore);
 }
 
 }  // namespace
