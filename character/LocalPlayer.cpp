@@ -61,8 +61,7 @@ engine::Routine LocalPlayer::FollowSteps() {
   // Resumes after every physics step, once the bodies have moved.
   for (;;) {
     co_await engine::NextPhysicsStep();
-    // A switched-off rig (the title holds the camera itself) does not follow.
-    if (CameraController3* rig = cameraController.Get(); rig && rig->Enabled()) rig->PostSimulate();
+    if (CameraController3* rig = cameraController.Get()) rig->PostSimulate();
   }
 }
 
