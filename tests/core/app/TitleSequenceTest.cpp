@@ -121,6 +121,7 @@ TEST_F(TitleSequence, LogosFollowTheDronesClockToTheMenu) {
 
 TEST_F(TitleSequence, ASkipBeforeTheFirstLogoRunsEveryLogoStepInOneFrameAndAHeldKeyOpensTheTrapdoor) {
   Floppet& figure = Figure();
+  Rig();  // a camera to follow keeps the title (and the controller) going after the trapdoor opens
   StartupExperienceController& c = Controller();
   Frames(5);
   fakeClock = 1.5;
@@ -139,9 +140,11 @@ TEST_F(TitleSequence, ASkipBeforeTheFirstLogoRunsEveryLogoStepInOneFrameAndAHeld
   EXPECT_FALSE(ui->publisherLogo->ActiveSelf());
   EXPECT_FALSE(ui->developerLogo->ActiveSelf());
   EXPECT_FALSE(ui->partnerLogo->ActiveSelf());
-  Frames(60);
-  EXPECT_EQ(c.floppetState, StartupExperienceController::FloppetState::ReleaseLatch);
-  EXPECT_FALSE(c.promptShown);
+  engine::Ref<StartupExperienceController> ref(&c);
+  for (int i = 0; i < 100 && ref && ref->step < 14; ++i) Frames(1);
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(ref->floppetState, StartupExperienceController::FloppetState::ReleaseLatch);
+  EXPECT_FALSE(ref->promptShown);
   EXPECT_FALSE(Played("Press:PressAnythingIn"));
   EXPECT_FALSE(Played("Press:PressAnythingOut"));
   Press(false);
