@@ -34,8 +34,11 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 10
 
 
 def label(cid, text="", size=28, align="MiddleCenter", color=(1, 1, 1, 1), rich=True):
-    return {"type": "engine::Text", "id": cid, "fields": {
+    out = {"type": "engine::Text", "id": cid, "fields": {
         "text": text, "fontSize": size, "alignment": align, "color": list(color), "richText": rich}}
+    if cid is None:
+        del out["id"]
+    return out
 
 
 def write(rel, doc):
@@ -71,20 +74,108 @@ def boot_scene():
     ]}
 
 
+def box(name, pos, size, color, extra=()):
+    return {"name": name, "position": list(pos), "scale": list(size), "components": [
+        {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "engine::MeshRenderer", "fields": {"color": color}},
+        {"type": "engine::BoxCollider"}] + list(extra)}
+
+
+# The title machinery stands beside the playground: the figure is held above a trapdoor in front
+# of the title camera (placed at (-0.5, 4, 0) by the controller), drops onto it, and falls through
+# the shaft below into the menu's backdrop once the player presses on.
+TRAPDOOR = (0, 0, 8)
+TRAPDOOR_HEIGHT = 1.5
+SHAFT_BOTTOM = -14
+
+
+def trapdoor(ids, left_id, right_id, sound_id):
+    def leaf(name, cid, side):
+        # Hinged at its outer edge, so it swings down once it is no longer kinematic.
+        return box(name, (side * 0.75, TRAPDOOR_HEIGHT, 0), (1.5, 0.2, 3), "#8A5A32", [
+            {"type": "engine::RigidBody", "id": cid, "fields": {"mass": 4, "isKinematic": True}},
+            {"type": "engine::HingeJoint", "fields": {"anchor": [side * 0.5, 0, 0], "axis": [0, 0, 1]}}])
+    return [leaf("TrapdoorLeft", left_id, -1), leaf("TrapdoorRight", right_id, 1),
+            {"name": "DoorRelease", "position": [0, TRAPDOOR_HEIGHT, 0], "components": [
+                {"type": "Sound2", "id": sound_id, "fields": {"sample": "door"}}]}]
+
+
+def drop_shaft():
+    # Four walls from just under the trapdoor down to the backdrop; the backdrop is what the main
+    # menu shows once the figure lands.
+    x, _, z = TRAPDOOR
+    top, h = TRAPDOOR_HEIGHT - 0.2, TRAPDOOR_HEIGHT - 0.2 - SHAFT_BOTTOM
+    mid = top - h / 2
+    walls = [box("WallWest", (x - 1.7, mid, z), (0.2, h, 3.4), "#4A4F5C"),
+             box("WallEast", (x + 1.7, mid, z), (0.2, h, 3.4), "#4A4F5C"),
+             box("WallNorth", (x, mid, z + 1.7), (3.4, h, 0.2), "#4A4F5C"),
+             box("WallSouth", (x, mid, z - 1.7), (3.4, h, 0.2), "#4A4F5C")]
+    backdrop = [box("Floor", (x, SHAFT_BOTTOM - 0.1, z), (14, 0.2, 14), "#5E7F4F"),
+                box("Crate", (x + 3, SHAFT_BOTTOM + 0.5, z + 2), (1, 1, 1), "#D9822B",
+                    [{"type": "engine::RigidBody", "fields": {"mass": 2}}]),
+                box("Crate", (x - 3.5, SHAFT_BOTTOM + 0.5, z - 1), (1, 1, 1), "#3D8BD9",
+                    [{"type": "engine::RigidBody", "fields": {"mass": 2}}])]
+    return [{"name": "DropShaft", "components": [], "children": walls},
+            {"name": "MenuBackdrop", "components": [], "children": backdrop}]
+
+
+def title_ui(ids):
+    prompt_id, written_id = ids.next(), ids.next()
+    logo_ids = {k: ids.next() for k in ("publisher", "developer", "partner", "floppet", "press", "gameBy")}
+
+    def logo(name, key, text, size, y, states, extra=()):
+        return {"name": name, "id": logo_ids[key], "components": [
+            rect((0, 0.5), (1, 0.5), pos=(0, y), size=(0, 120)), label(None, text, size=size),
+            dict({"type": "TitleLogo"}, **({"fields": states} if states else {}))] + list(extra)}
+
+    canvas = {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 50}}
+    children = [
+        logo("PublisherLogo", "publisher", "A PUBLISHER PRESENTS", 48, 0, None),
+        logo("DeveloperLogo", "developer", "MADE BY A DEVELOPER", 48, 0, None),
+        logo("PartnerLogo", "partner", "WITH A PARTNER", 48, 0, None),
+        logo("FloppetLogo", "floppet", "FLOPPET", 120, 120,
+             {"inState": "FloppetLogoIn", "outState": "FloppetLogoOut", "fadeTime": 0.3},
+             [{"type": "AnimateFloppetLogo", "fields": {"animationTime": 0.1}}]),
+        logo("GameBy", "gameBy", "", 26, 20, {"inState": "GameByInOut", "inOut": True, "holdTime": 3},),
+        logo("PressAnything", "press", "", 30, -220,
+             {"inState": "PressAnythingIn", "outState": "PressAnythingOut", "fadeTime": 0.4}),
+    ]
+    # The labels whose text the title screen sets itself.
+    children[4]["components"][1]["id"] = written_id
+    children[5]["components"][1]["id"] = prompt_id
+    ui = {"type": "StartupExperienceUI", "fields": {
+        "pressPrompt": {"component": prompt_id}, "writtenByLabel": {"component": written_id},
+        "controllerStartTerm": "START/PressAnyButton", "keybaordStartTerm": "START/PressAnyKey",
+        "writtenByTerm": "START/WrittenBy",
+        "publisherLogo": {"object": logo_ids["publisher"]}, "developerLogo": {"object": logo_ids["developer"]},
+        "partnerLogo": {"object": logo_ids["partner"]}, "floppetLogo": {"object": logo_ids["floppet"]},
+        "pressAnything": {"object": logo_ids["press"]}, "gameByLine1": {"object": logo_ids["gameBy"]}}}
+    return {"name": "StartupExperienceUI", "components": [canvas, ui], "children": children}
+
+
 def startup_scene():
     # The menu is shown over this scene's world without a scene load, so the title scene carries
     # the playground (ground, crates, a chiming ball and its camera) as the menu's background.
     with open(os.path.join(HERE, "scenes", "Playground.json"), encoding="utf-8") as f:
         world = json.load(f)["objects"]
     ids = Ids()
-    camera_id = ids.next()
-    return {"objects": world + [
+    camera_id, drones_id, drones_sound_id = ids.next(), ids.next(), ids.next()
+    left_id, right_id, sound_id = ids.next(), ids.next(), ids.next()
+    return {"objects": world + drop_shaft() + [
         {"name": "BackgroundCamera", "id": camera_id, "position": [0, 1, -10],
          "components": [{"type": "engine::Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0.05, 0.05, 0.08, 1]}}]},
-        {"name": "StartupExperience", "components": [
+        {"name": "IntroDrones", "components": [
+            {"type": "Sound2", "id": drones_sound_id, "fields": {"sample": "drones"}},
+            {"type": "IntroDrones", "id": drones_id, "fields": {"sound": {"component": drones_sound_id}}}]},
+        {"name": "StartupExperience", "position": list(TRAPDOOR), "components": [
             {"type": "StartupExperienceController", "fields": {
-                "gamePrefab": "GameRoot", "backgroundCamera": {"object": camera_id}}}]},
-        {"name": "StartupExperienceUI", "components": [{"type": "StartupExperienceUI"}]},
+                "gamePrefab": "GameRoot", "backgroundCamera": {"object": camera_id},
+                "offsetTime": 2, "drones": {"component": drones_id}}},
+            {"type": "StartupExperienceGeometry", "fields": {
+                "left": {"component": left_id}, "right": {"component": right_id},
+                "doorRelease": {"component": sound_id}}}],
+         "children": trapdoor(ids, left_id, right_id, sound_id)},
+        title_ui(ids),
     ]}
 
 

@@ -5,6 +5,7 @@
 #include "character/CameraController3.h"
 #include "character/Floppet.h"
 #include "character/GameCamera.h"
+#include "character/MenuCameraEffects.h"
 #include "character/PlayerManager.h"
 #include "character/Ragdoll.h"
 #include "character/RagdollTransparency.h"
@@ -80,7 +81,9 @@ LocalPlayer* LocalPlayer::Spawn(const std::string& templateName, engine::Object*
 
   if (CameraController3* rig = player->cameraController.Get()) {
     rig->floppet = &figure;
-    if (!rig->gameCam) {
+    if (!rig->gameCam && MenuCameraEffects::instance) {
+      MenuCameraEffects::instance->AddFloppet(*rig, figure.ragdoll.Get());
+    } else if (!rig->gameCam) {
       // The rendering camera under the rig, as the screen-effects director makes it.
       engine::Object& cam = engine::Engine::Instance().CreateObject("GameCamera", &rig->GetObject());
       cam.SetTag("MainCamera");
@@ -101,6 +104,8 @@ LocalPlayer* LocalPlayer::EnsureSpawned(const std::string& templateName) {
 }
 
 void LocalPlayer::Remove(LocalPlayer& player) {
+  if (MenuCameraEffects::instance && player.cameraController)
+    MenuCameraEffects::instance->RemoveFloppet(*player.cameraController);
   std::erase_if(all, [&](const engine::Ref<LocalPlayer>& p) { return !p || p.Get() == &player; });
   PlayerManager::OnLocalPlayerRemoved(player);
   engine::Engine::Instance().Destroy(player.GetObject());

@@ -126,6 +126,23 @@ def underwater(seed, seconds, level):
     return [level * noise[i] for i in range(count)]
 
 
+def drone(seed, seconds, base, level):
+    """The title's soundtrack: detuned low partials swelling slowly, faded in and out."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    partials = [(base * r * (1 + rng.uniform(-0.004, 0.004)), rng.uniform(0, 2 * math.pi), a)
+                for r, a in ((1, 1.0), (1.5, 0.5), (2, 0.35), (3, 0.15))]
+    step = [2 * math.pi * f / RATE for f, _, _ in partials]
+    out = []
+    for i in range(count):
+        t = i / RATE
+        swell = 0.75 + 0.25 * math.sin(2 * math.pi * t / 7.0)
+        g = min(1.0, t / 2.0) * min(1.0, (seconds - t) / 3.0)
+        v = sum(a * math.sin(ph + st * i) for (_, ph, a), st in zip(partials, step)) / 2.0
+        out.append(level * g * swell * v)
+    return out
+
+
 # (category, sample name, crossFade, vB, vR, pB, pR, [(clip id, samples, vB, vR, pB, pR)])
 SAMPLES = [
     ("Footsteps", "footstep", 0.1, 0.8, 2, 1, 60,
@@ -158,6 +175,9 @@ SAMPLES = [
      [("bubbles-%d" % k, bubble(1000 + k, 0.09, 300 + 120 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
     ("Water", "underwater", 0.5, 0.5, 0, 1, 0,
      [("underwater-loop", seamless(underwater(1101, 1.2, 0.5), 0.2), 1, 0, 1, 0)]),
+    # Long enough to carry the logos, the prompt and the drop into the menu.
+    ("Music", "drones", 0.5, 0.8, 0, 1, 0,
+     [("drones-1", drone(1201, 24.0, 55, 0.6), 1, 0, 1, 0)]),
 ]
 
 

@@ -22,6 +22,10 @@ TERMS = [
     ("START/PermissionRequired", "Permission screen, after a refusal",
      "Floppet cannot run without access to storage.\nAllow it in your device settings, then start the game again. Tap to quit."),
     ("START/AllowAccess", "Permission button", "Allow access"),
+    # Title sequence
+    ("START/PressAnyButton", "Title prompt with a controller", "Press {[ACCEPT_BUTTON]} to start"),
+    ("START/PressAnyKey", "Title prompt with keyboard or touch", "Press any key to start"),
+    ("START/WrittenBy", "Title credit line", "A game written by the Floppet team"),
     # Notices
     ("TUTORIAL/COOP", "Notice", "Press any button on another controller to join the game"),
     ("TUTORIAL/CHEAT", "Notice", "Cheat {0} on: achievements are off until the next level starts"),

@@ -121,7 +121,7 @@ void RegisterAppTypes() {
       .Field("showDebug", &IgnoreCollision::showDebug);
   reg.Register<LevelPhysicsInfo>("LevelPhysicsInfo").Field("levels", &LevelPhysicsInfo::levels);
   reg.Register<Multiplayer::NetGame>("Multiplayer::NetGame").ExecutionOrder(-1000000);
-  reg.Register<MenuCameraEffects>("MenuCameraEffects");
+  MenuCameraEffects::RegisterType();
   reg.Register<WorkshopRepository>("WorkshopRepository");
   reg.Register<RagdollTemplate>("RagdollTemplate");
   reg.Register<CustomizationController>("CustomizationController");

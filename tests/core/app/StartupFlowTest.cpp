@@ -5,6 +5,17 @@
 
 #include "core/LocalizationManager.h"
 #include "core/app/GameSave.h"
+#include "core/app/IntroDrones.h"
+#include "audio/AudioTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderTypes.h"
+#include "character/CameraController3.h"
+#include "character/Floppet.h"
+#include "character/LocalPlayer.h"
+#include "character/Ragdoll.h"
+#include "engine/physics/RigidBody.h"
+#include "multiplayer/NetPlayer.h"
 #include "core/app/LoadStartupScene.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/MediaGallery.h"
@@ -73,6 +84,13 @@ TEST_F(StartupFlow, GrantedPermissionLoadsStartupInTheFirstFrameAndReachesTheMen
                                           "RagdollTemplate", "MenuCameraEffects", "Game", "App"};
   EXPECT_EQ(Dependencies::RegistrationOrder(), order);
   EXPECT_EQ(Dependencies::Get<IDependency>(), static_cast<IDependency*>(App::instance));
+  // The title sequence plays now; on a clock past its logos a held key ends it.
+  EXPECT_EQ(App::State(), AppSate::Startup);
+  IntroDrones::clockOverride = [] { return 1000.0; };
+  input.InjectKey(engine::KeyCode::Space, true);
+  for (int i = 0; i < 200 && App::State() == AppSate::Startup; ++i) Frames(1);
+  input.InjectKey(engine::KeyCode::Space, false);
+  IntroDrones::clockOverride = nullptr;
   EXPECT_EQ(App::State(), AppSate::Menu);
   EXPECT_TRUE(Multiplayer::NetGame::isLocal);
   EXPECT_EQ(Find("BackgroundCamera"), nullptr) << "the background camera goes once App has started";
@@ -150,6 +168,70 @@ TEST_F(StartupFlow, APermissionGrantedThroughTheButtonLoadsTheGame) {
   EXPECT_EQ(engine.ActiveScene().Name(), "Boot");
   Loader()->RequestPermission();
   Frames(2);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Startup");
+}
+
+}  // namespace
+}  // namespace floppet_test
+
+namespace floppet_test {
+namespace {
+
+// The whole title headless as the game runs it: the local player's figure is dressed from the
+// player template, held, dropped onto the trapdoor and, after a press, falls down the shaft;
+// the menu comes once the following camera is at -2 or below.
+class TitleFromBoot : public StartupFlow {
+ protected:
+  void SetUp() override {
+    StartupFlow::SetUp();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAudioTypes();
+    RegisterAudioGameTypes();
+    Multiplayer::NetPlayerHooks::dressPlayer = [](Multiplayer::NetPlayer& player) {
+      if (player.host && player.host->isLocal) LocalPlayer::Spawn("Player", &player.GetObject());
+    };
+    Multiplayer::NetPlayerHooks::undressPlayer = [](Multiplayer::NetPlayer& player) {
+      if (LocalPlayer* local = player.GetObject().GetComponentInChildren<LocalPlayer>(true)) LocalPlayer::Remove(*local);
+    };
+  }
+  void TearDown() override {
+    Multiplayer::NetPlayerHooks::dressPlayer = nullptr;
+    Multiplayer::NetPlayerHooks::undressPlayer = nullptr;
+    IntroDrones::clockOverride = nullptr;
+  }
+};
+
+TEST_F(TitleFromBoot, TheFigureFallsThroughTheTrapdoorAndTheMenuFollowsTheCamera) {
+  IntroDrones::clockOverride = [] { return 1000.0; };
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Boot"));
+  Frames(6);
+  ASSERT_FALSE(Floppet::all.empty()) << "the local player's figure";
+  auto* controller = StartupExperienceController::instance;
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(controller->cameraController.Get(), nullptr);
+  Frames(250);  // the game's logo's second, then the drop onto the closed trapdoor
+  EXPECT_EQ(App::State(), AppSate::Startup);
+  EXPECT_EQ(controller->step, 13) << "waiting at the prompt";
+  Floppet& figure = *Floppet::all.front();
+  auto waistY = [&] { return figure.ragdoll->partWaist.transform->GetTransform().Position().y; };
+  CameraController3* rig = controller->cameraController.Get();
+  EXPECT_LT(waistY(), 2.6f) << "lies on the closed trapdoor";
+  EXPECT_GT(waistY(), 1.4f);
+  input.InjectKey(engine::KeyCode::Space, true);
+  Frames(1);
+  input.InjectKey(engine::KeyCode::Space, false);
+  float lastCameraY = 100;
+  int frames = 0;
+  while (App::State() == AppSate::Startup && frames < 400) {  // 8 s: well inside the time-out
+    lastCameraY = rig->GetTransform().Position().y;
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(App::State(), AppSate::Menu);
+  EXPECT_LE(lastCameraY, -2) << "the menu came with the camera's drop, not the time-out";
+  EXPECT_LT(waistY(), -2);
+  EXPECT_FALSE(figure.disableInput);
   EXPECT_EQ(engine.ActiveScene().Name(), "Startup");
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The title's drone soundtrack. It outlives the title scene (kept across scene loads) and
+// destroys itself once its first clip has played out. Its clock (dronesTime) paces the title
+// sequence; the music player reads it too. Main thread only.
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+class Sound2;
+
+class IntroDrones : public engine::Component {
+ public:
+  static IntroDrones* instance;
+  /// Replaces the clock (seconds) for tests of the pacing; none: the real clock.
+  static std::function<double()> clockOverride;
+
+  engine::Ref<Sound2> sound;
+  /// Seconds since the scene loaded when the sound started.
+  double dronesStartTime = 0;
+
+  /// Sets the instance; detaches its object and keeps it across scene loads.
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
+  /// Starts the sound (no forced loop), stamps the start and starts the self-destruction.
+  void Play();
+  /// Seconds of soundtrack played: the source's playback time when it reports one, else the
+  /// scene clock since Play.
+  double DronesTime() const;
+  /// The first clip's length (seconds), 0 without one.
+  double ClipLength() const;
+
+ private:
+  engine::Routine DestroyWhenDone();
+};
