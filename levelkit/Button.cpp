@@ -46,7 +46,7 @@ void Button::SetForce(float f) {
 }
 
 void Button::Snap(bool pressed) {
-  if (showdebug) engine::Log::Info(GetObject().Name() + (pressed ? " true" : " false"), GetObject().Name());
+  if (showdebug) engine::Log::Info(GetObject().Name() + SnapLabel() + (pressed ? "true" : "false"), GetObject().Name());
   engine::ConfigurableJoint* j = slideJoint.Get();
   if (!j) return;
   // Both targets lie beyond the travel, so the drive holds the button against an end.
@@ -68,7 +68,7 @@ float Button::NormalizedOffset() const {
 }
 
 void Button::FrameTick() {
-  if (Multiplayer::NetGame::isClient && !Multiplayer::NetReplaySeam::isPlaying) {
+  if (!RunsOnClients() && Multiplayer::NetGame::isClient && !Multiplayer::NetReplaySeam::isPlaying) {
     Debug(" Client , dont do anything  ");
     return;
   }
@@ -130,7 +130,7 @@ void Button::OnPress() {
       Snap(true);
       return;
   }
-  throw std::invalid_argument("button action " + std::to_string(static_cast<int>(buttonAction)) + " is not an action");
+  NotAnAction();
 }
 
 void Button::OnRelease() {
@@ -154,6 +154,10 @@ void Button::OnRelease() {
       Snap(false);
       return;
   }
+  NotAnAction();
+}
+
+void Button::NotAnAction() const {
   throw std::invalid_argument("button action " + std::to_string(static_cast<int>(buttonAction)) + " is not an action");
 }
 
@@ -175,6 +179,73 @@ void Button::ResetButton() {
     value.SetValue(0);
   }
   reset.value = 0;
+}
+
+// --- SignalSctiptPushButton1 ---
+
+void SignalSctiptPushButton1::PressedSettings() {
+  Debug(" Pressed Settings ");
+  Debug(" Setting the value to 1 ");
+  Button::PressedSettings();
+}
+
+void SignalSctiptPushButton1::ReleaseSettings() {
+  Debug(" Release Settings ");
+  Debug("setting the value to 0");
+  Button::ReleaseSettings();
+}
+
+void SignalSctiptPushButton1::OnPress() {
+  switch (buttonAction) {
+    case ButtonAction::Press:
+      Button::OnPress();
+      return;
+    case ButtonAction::Hold:
+      Debug(" Hold Action setting value to 1 ");
+      value.SetValue(1);
+      PressedSettings();
+      return;
+    case ButtonAction::Toggle:
+      Debug(" Doing the toggle actions ");
+      currentlightOn = true;
+      PressedSettings();
+      return;
+  }
+  NotAnAction();
+}
+
+void SignalSctiptPushButton1::OnRelease() {
+  if (buttonAction != ButtonAction::Toggle) {
+    Button::OnRelease();
+    return;
+  }
+  Debug(" Releasing with a toggle action  ");
+  if (input.value > 0.5f) {
+    // Stays pressed: the next frame finds it out again and says the same.
+    Debug(" Input Value is 1 ");
+    Debug(" toggle release setting value to 1 ");
+    value.SetValue(1);
+    return;
+  }
+  Debug(" Input value is 0  ");
+  if (currentlightOn) {
+    value.SetValue(1);
+    if (previoudsLightOn) {
+      value.SetValue(0);
+      previoudsLightOn = false;
+    } else {
+      previoudsLightOn = true;
+    }
+  }
+  if (showdebug)
+    engine::Log::Info(GetObject().Name() + " Toggle OnRelease value = " + std::to_string(value.value), GetObject().Name());
+  pressedState = false;
+  Snap(false);
+}
+
+void SignalSctiptPushButton1::ResetButton() {
+  if (buttonAction == ButtonAction::Press) Debug(" Reset button setting the value to 0 ");
+  Button::ResetButton();
 }
 
 }  // namespace FloppetAPI

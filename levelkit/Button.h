@@ -59,16 +59,46 @@ class Button : public Node {
   float NormalizedOffset() const;
   /// The drive: maximum force f, spring f / motionRange, damper f / buttonSpeed.
   void SetForce(float f);
-  void ResetButton();
+  virtual void ResetButton();
+
+ protected:
+  /// Whether the frame work also runs on a client outside replay playback.
+  virtual bool RunsOnClients() const { return false; }
+  /// What the snap's debug line says between the node's name and the flag.
+  virtual const char* SnapLabel() const { return " "; }
+  void Snap(bool pressed);
+  virtual void PressedSettings();
+  virtual void ReleaseSettings();
+  virtual void OnPress();
+  virtual void OnRelease();
+  void Debug(const char* text) const;
+  [[noreturn]] void NotAnAction() const;
 
  private:
-  void Snap(bool pressed);
-  void PressedSettings();
-  void ReleaseSettings();
-  void OnPress();
-  void OnRelease();
-  void Debug(const char* text) const;
   engine::Ref<engine::Object> buttonTransform_;
 };
+
+/// The second push button: the same slide, modes and actions, but its frame work runs on every
+/// peer, and its toggle lights on each press and goes dark on every second release. In scenes
+/// its action is "ButtonAction1", its switches "useButtonAction1" and "showDebug".
+class SignalSctiptPushButton1 : public Button {
+ public:
+  /// The toggle's memory: lit by a press, and whether the last release left it lit.
+  bool currentlightOn = false;
+  bool previoudsLightOn = false;
+
+  void ResetButton() override;
+
+ protected:
+  bool RunsOnClients() const override { return true; }
+  const char* SnapLabel() const override { return " Snap  Pressed State "; }
+  void PressedSettings() override;
+  void ReleaseSettings() override;
+  void OnPress() override;
+  void OnRelease() override;
+};
+
+using ButtonActivationMode1 = ButtonActivationMode;
+using ButtonAction1 = ButtonAction;
 
 }  // namespace FloppetAPI

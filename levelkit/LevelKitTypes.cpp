@@ -342,6 +342,22 @@ void RegisterLevelKitTypes() {
       .Field("value", &Button::value)
       .Field("showdebug", &Button::showdebug)
       .Field("usebuttonaction", &Button::usebuttonaction);
+  using Twin = SignalSctiptPushButton1;
+  r.Register<Twin>("FloppetAPI::SignalSctiptPushButton1")
+      .Base<Node>()
+      .Field("slideJoint", static_cast<engine::Ref<engine::ConfigurableJoint> Twin::*>(&Button::slideJoint))
+      .Field("buttonForce", static_cast<float Twin::*>(&Button::buttonForce))
+      .Field("buttonSpeed", static_cast<float Twin::*>(&Button::buttonSpeed))
+      .Field("motionRange", static_cast<float Twin::*>(&Button::motionRange))
+      .Field("activationMode", static_cast<ButtonActivationMode1 Twin::*>(&Button::activationMode),
+             {"Physics", "Touch", "TouchAndPhysics"})
+      .Field("ButtonAction1", static_cast<ButtonAction1 Twin::*>(&Button::buttonAction), {"Press", "Hold", "Toggle"})
+      .Field("trueWhenPressed", static_cast<bool Twin::*>(&Button::trueWhenPressed))
+      .Field("input", static_cast<NodeInput Twin::*>(&Button::input))
+      .Field("reset", static_cast<NodeInput Twin::*>(&Button::reset))
+      .Field("value", static_cast<NodeOutput Twin::*>(&Button::value))
+      .Field("showDebug", static_cast<bool Twin::*>(&Button::showdebug))
+      .Field("useButtonAction1", static_cast<bool Twin::*>(&Button::usebuttonaction));
 
   // --- sensors ---
   r.Register<SignalAngle>("FloppetAPI::SignalAngle")
@@ -388,7 +404,6 @@ void RegisterLevelKitTypes() {
       .Base<Node>()
       .Field("value", &DisplacementSensor::value)
       .Field("relativeTo", &DisplacementSensor::relativeTo);
-  r.Register<GrabSensor>("FloppetAPI::GrabSensor").Base<Node>().Field("output", &GrabSensor::output);
   r.Register<JointSensor>("FloppetAPI::JointSensor")
       .Base<Node>()
       .Field("value", &JointSensor::value)
@@ -410,6 +425,7 @@ void RegisterLevelKitTypes() {
       .Field("period", &Pendulum::period)
       .Field("amplitude", &Pendulum::amplitude);
   r.Register<CenterOfMass>("FloppetAPI::CenterOfMass").Field("body", &CenterOfMass::body);
+  r.Register<SetRigidRotation>("FloppetAPI::SetRigidRotation").Field("euler", &SetRigidRotation::euler);
   r.Register<FreezeKinematic>("FloppetAPI::FreezeKinematic");
   r.Register<FreezePositionOnSleep>("FloppetAPI::FreezePositionOnSleep")
       .Field("freezeX", &FreezePositionOnSleep::freezeX)

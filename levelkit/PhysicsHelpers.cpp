@@ -111,6 +111,13 @@ void CenterOfMass::OnFirstFrame() {
   if (RigidBody* b = body.Get()) b->SetCenterOfMass(b->GetTransform().InverseTransformPoint(GetTransform().Position()));
 }
 
+void SetRigidRotation::OnFirstFrame() { StartRoutine(Turn()); }
+
+engine::Routine SetRigidRotation::Turn() {
+  co_await engine::NextFrame();
+  if (auto* b = GetObject().GetComponent<RigidBody>()) b->MoveRotation(Quaternion::Euler(euler));
+}
+
 void FreezeKinematic::OnFirstFrame() {
   initialPosition = GetTransform().LocalPosition();
   initialRotation = GetTransform().LocalRotation();

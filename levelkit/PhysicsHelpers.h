@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 namespace FloppetAPI {
 
@@ -88,6 +89,17 @@ class CenterOfMass : public engine::Component {
  public:
   engine::Ref<engine::RigidBody> body;
   void OnFirstFrame() override;
+};
+
+/// One frame after the first: the own body is moved (through the physics step) to the world
+/// rotation `euler` (degrees), once the level's joints and poses have settled.
+class SetRigidRotation : public engine::Component {
+ public:
+  engine::Vector3 euler;
+  void OnFirstFrame() override;
+
+ private:
+  engine::Routine Turn();
 };
 
 /// Holds a kinematic body at the local pose it had before the first frame.

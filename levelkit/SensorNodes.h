@@ -1,6 +1,6 @@
 #pragma once
 // Sensor nodes: turn the state of physical objects into signals (a hinge's angle, a body's
-// turning speed or speed, how far it moved, the distance of two objects, whether it is held, a
+// turning speed or speed, how far it moved, the distance of two objects, a
 // one-axis joint's value). Outputs only; they run on every peer and so follow the replicated
 // poses on clients. A ratio clamped to 0..1 counts as 0 when its two bounds are equal.
 #include "engine/math/Quaternion.h"
@@ -119,14 +119,6 @@ class DisplacementSensor : public Node {
 
   void OnBuilt() override;
   void PhysicsTick() override;
-};
-
-/// 1 while a figure's hand holds the object, else 0 (told by the grab system).
-class GrabSensor : public Node {
- public:
-  NodeOutput output;
-  void OnGrab() { output.SetValue(1); }
-  void OnRelease() { output.SetValue(0); }
 };
 
 /// A one-axis joint's value, and its fraction of the range (0..1, or -1..1 when signed).

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Reflection.h"
 #include "levelkit/FigureQueries.h"
+#include "levelkit/figures/GrabAware.h"
 
 namespace FloppetAPI {
 
@@ -98,6 +99,7 @@ void RegisterLevelKitFigureTypes() {
   r.Register<DistanceDisabler>("FloppetAPI::DistanceDisabler")
       .Field("toDisable", &DistanceDisabler::toDisable)
       .Field("disableDistance", &DistanceDisabler::disableDistance);
+  RegisterGrabAwareTypes();
   FigureQueries::isGrabbedAny = [](const engine::Object& item) {
     for (const auto& ref : Floppet::all)
       if (const Floppet* f = ref.Get(); f && FigureHolds(*f, item)) return true;

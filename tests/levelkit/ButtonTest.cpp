@@ -25,12 +25,13 @@ class ButtonTest : public JointFixture {
   }
   /// A button at the origin sliding along +x (its pressed direction) over 0.05, built outside a
   /// reset. The scene holds the slide's drive target beyond the released end.
-  Button& Make(ButtonActivationMode mode, bool useAction = false, ButtonAction action = ButtonAction::Press) {
+  template <typename T = Button>
+  T& Make(ButtonActivationMode mode, bool useAction = false, ButtonAction action = ButtonAction::Press) {
     OutsideReset();
     engine::Object& o = Body({0, 0, 0});
     o.SetActive(false);
     o.AddComponent<engine::ConfigurableJoint>().SetTargetPosition({0.05f, 0, 0});
-    Button& b = o.AddComponent<Button>();
+    T& b = o.AddComponent<T>();
     b.activationMode = mode;
     b.usebuttonaction = useAction;
     b.buttonAction = action;
@@ -151,4 +152,72 @@ TEST_F(ButtonTest, ClientLeavesTheOutputAlone) {
   Multiplayer::NetGame::isClient = false;
   PushTo(b, 1);
   EXPECT_EQ(b.value.value, 1);
+}
+
+TEST_F(ButtonTest, SecondButtonPressesOnClientsToo) {
+  Button& b = Make<SignalSctiptPushButton1>(ButtonActivationMode::Physics);
+  Build(b);
+  Multiplayer::NetGame::isClient = true;
+  PushTo(b, 1);
+  EXPECT_EQ(b.value.value, 1);
+  PushTo(b, 0.1f);
+  EXPECT_EQ(b.value.value, 0);
+}
+
+// Its toggle lights on every press and goes dark on every second release; while its input is on
+// a release leaves it lit and pressed.
+TEST_F(ButtonTest, SecondButtonTogglesOffOnEverySecondRelease) {
+  auto& b = Make<SignalSctiptPushButton1>(ButtonActivationMode::Physics, true, ButtonAction::Toggle);
+  Build(b);
+  struct Step {
+    float x, input, value;
+    bool pressed;
+  };
+  const Step steps[] = {{0.8f, 0, 1, true},  {0.1f, 0, 1, false}, {0.8f, 0, 1, true}, {0.1f, 0, 0, false},
+                        {0.8f, 0, 1, true},  {0.1f, 0, 1, false}, {0.8f, 0, 1, true}, {0.1f, 1, 1, true},
+                        {0.1f, 0, 0, false}, {0.8f, 0, 1, true}};
+  int i = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(i++);
+    b.input.value = s.input;
+    PushTo(b, s.x);
+    EXPECT_EQ(b.value.value, s.value);
+    EXPECT_EQ(b.pressedState, s.pressed);
+  }
+}
+
+TEST_F(ButtonTest, SecondButtonLatchesAndHoldsLikeTheFirst) {
+  struct Case {
+    ButtonAction action;
+    float afterRelease, afterReset;
+  };
+  for (const Case& c : {Case{ButtonAction::Press, 1, 0}, Case{ButtonAction::Hold, 0, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.action));
+    auto& b = Make<SignalSctiptPushButton1>(ButtonActivationMode::Physics, true, c.action);
+    Build(b);
+    PushTo(b, 0.6f);
+    EXPECT_EQ(b.value.value, 1);
+    PushTo(b, 0.1f);
+    EXPECT_EQ(b.value.value, c.afterRelease);
+    b.reset.value = 1;
+    b.Process();
+    EXPECT_EQ(b.value.value, c.afterReset);
+    EXPECT_EQ(b.reset.value, 0);
+  }
+}
+
+// The scene names of the second button's own switches reach the shared behaviour.
+TEST_F(ButtonTest, SecondButtonLoadsItsOwnFieldNames) {
+  const char* scene = R"({"objects": [{"name": "B", "active": false, "components": [
+    {"type": "FloppetAPI::SignalSctiptPushButton1", "fields": {"ButtonAction1": "Toggle", "useButtonAction1": true,
+     "showDebug": true, "activationMode": "Touch", "motionRange": 0.1}}]}]})";
+  auto roots = engine::SceneFile::Load(scene, "button.json");
+  ASSERT_EQ(roots.size(), 1u);
+  auto* b = roots[0]->GetComponent<SignalSctiptPushButton1>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->buttonAction, ButtonAction::Toggle);
+  EXPECT_TRUE(b->usebuttonaction);
+  EXPECT_TRUE(b->showdebug);
+  EXPECT_EQ(b->activationMode, ButtonActivationMode::Touch);
+  EXPECT_FLOAT_EQ(b->motionRange, 0.1f);
 }

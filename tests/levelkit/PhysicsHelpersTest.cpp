@@ -138,3 +138,19 @@ TEST_F(PhysicsHelpersTest, CenterOfMassMarker) {
   engine.Frame();
   ExpectNear(o.GetComponent<engine::RigidBody>()->CenterOfMass(), {0, -0.5f, 0.25f});
 }
+
+// The turn waits one frame after the first (so the level's own set-up goes first), then the
+// physics step carries the body there; it does not keep turning it back afterwards.
+TEST_F(PhysicsHelpersTest, SetRigidRotationTurnsTheBodyAFrameLate) {
+  engine::Object& o = Body({0, 0, 0});
+  auto& turn = o.AddComponent<SetRigidRotation>();
+  turn.euler = {0, 90, 0};
+  const Quaternion target = Quaternion::Euler(0, 90, 0);
+  engine.Frame();
+  ExpectNear(o.GetTransform().Rotation(), Quaternion::identity(), 1e-4f);
+  for (int i = 0; i < 3; ++i) engine.Frame();
+  ExpectNear(o.GetTransform().Rotation(), target, 1e-4f);
+  o.GetTransform().SetRotation(Quaternion::identity());
+  for (int i = 0; i < 3; ++i) engine.Frame();
+  ExpectNear(o.GetTransform().Rotation(), Quaternion::identity(), 1e-4f);  // once only
+}
