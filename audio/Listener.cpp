@@ -92,6 +92,8 @@ void Listener::UpdateHierarchy() {
     GetTransform().SetLocalRotation(engine::Quaternion::identity());
     return;
   }
+  // Home is where it was built: its parent then, or the scene root (also when that parent went),
+  // never the head of a figure that is about to go.
   engine::Object* home = originalParent.Get();
-  if (home && self.Parent() != home) self.SetParent(home, true);
+  if (self.Parent() != home) self.SetParent(home, true);
 }

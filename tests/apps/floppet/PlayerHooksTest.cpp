@@ -46,8 +46,9 @@ TEST_F(PlayerHooksTest, TheLocalFiguresHeadIsAnEarWhileThePlayerLives) {
   EXPECT_EQ(listener->earList[0].Get(), &head);
   EXPECT_EQ(listener->GetTransform().Parent(), &head.GetTransform()) << "one ear: the listener rides on it";
 
-  player->DespawnPlayer();
+  player->DespawnPlayer();  // the head goes; the listener must not go with it
   EXPECT_TRUE(listener->earList.empty());
+  EXPECT_EQ(listener->GetTransform().Parent(), nullptr) << "back where it was built: the scene root";
 }
 
 TEST_F(PlayerHooksTest, StandingLastsOnlyWhileTheStepsKeepReportingIt) {
