@@ -22,6 +22,7 @@
 #include "menus/PauseMenu.h"
 #include "menus/PlayMenu.h"
 #include "menus/SelectPlayersCoopMenu.h"
+#include "menus/SelectPlayersMenu.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void RegisterMenuTypes() {
       .Method("RestartClick", &PlayMenu::RestartClick)
       .Method("MultiplayerClick", &PlayMenu::MultiplayerClick)
       .Method("BackClick", &PlayMenu::BackClick);
+  RegisterScreen<SelectPlayersMenu>("SelectPlayersMenu");
   RegisterScreen<SelectPlayersCoopMenu>("SelectPlayersCoopMenu")
       .Method("ContinueClick", &SelectPlayersCoopMenu::ContinueClick)
       .Method("ReconfigureClick", &SelectPlayersCoopMenu::ReconfigureClick)
