@@ -76,6 +76,7 @@ TEST(PauseTutorialTexts, TheLastFiveAreJoinedWithHyphenLines) {
       {{"a"}, "a"},
       {{"a", "b"}, "a\r\n-----\r\nb"},
       {{"1", "2", "3", "4", "5"}, "1\r\n-----\r\n2\r\n-----\r\n3\r\n-----\r\n4\r\n-----\r\n5"},
+      {{"1", "2", "3", "4", "5", "6"}, "2\r\n-----\r\n3\r\n-----\r\n4\r\n-----\r\n5\r\n-----\r\n6"},
       {{"1", "2", "3", "4", "5", "6", "7"}, "3\r\n-----\r\n4\r\n-----\r\n5\r\n-----\r\n6\r\n-----\r\n7"},
   };
   for (const Case& c : cases) EXPECT_EQ(PauseMenu::JoinTutorialTexts(c.texts), c.joined) << c.texts.size();
