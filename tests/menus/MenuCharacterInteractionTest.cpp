@@ -93,8 +93,11 @@ TEST_F(MenuPoke, APartSpinningAtTheLimitIsNotPushed) {
     ASSERT_EQ(MenuCharacterInteraction::playerBody.Get(), partA) << "the hit is recorded either way";
     partA->SetAngularVelocity({0, c.spin, 0});
     const float vz = PushOnce(*partA);
-    if (c.pushed) EXPECT_GT(vz, 10.0f);
-    else EXPECT_NEAR(vz, 0.0f, 1e-4f);
+    if (c.pushed) {
+      EXPECT_GT(vz, 10.0f);
+    } else {
+      EXPECT_NEAR(vz, 0.0f, 1e-4f);
+    }
   }
 }
 

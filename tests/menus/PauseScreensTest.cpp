@@ -245,7 +245,9 @@ TEST_F(PauseScreens, TheReadyMadeConfirmationsAskWhatTheirSituationNeeds) {
     PassInvokeGap();
     confirm->ConfirmClick();
     EXPECT_EQ(static_cast<int>(leaves.size()), c.leaves);
-    if (c.leaves) EXPECT_FALSE(leaves[0]);
+    if (c.leaves) {
+      EXPECT_FALSE(leaves[0]);
+    }
     EXPECT_EQ(stops, c.stops);
     EXPECT_EQ(lobbyLeaves, c.lobbyLeaves);
     Close();
