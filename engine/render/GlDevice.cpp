@@ -530,6 +530,15 @@ class GlDevice final : public RenderDevice {
     }
   }
 
+  void CopyTargetColor(RenderTexture* src, int x, int y, int w, int h, RenderTexture& dst) override {
+    GLuint from = src ? Rt(*src).fbo : ScreenTarget();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glReadBuffer(from ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Rt(dst).fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+
   void CreateRenderTexture(RenderTexture& rt) override {
     uint32_t handle = ++lastHandle_;
     GlTexture t;

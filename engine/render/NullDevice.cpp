@@ -155,6 +155,18 @@ class NullDevice final : public RenderDevice {
     }
   }
 
+  void CopyTargetColor(RenderTexture* src, int x, int y, int w, int h, RenderTexture& dst) override {
+    Surface* s = src ? Find(*src) : &screen_;
+    Surface* d = Find(dst);
+    if (!s || !d || s == d) return;
+    for (int j = 0; j < h && j < d->Height(); ++j) {
+      int sy = y + j;
+      if (sy < 0 || sy >= s->Height()) continue;
+      uint32_t* row = d->Row(j);
+      for (int i = std::max(0, -x); i < w && i < d->Width() && x + i < s->Width(); ++i) row[i] = s->Get(x + i, sy);
+    }
+  }
+
   void CreateRenderTexture(RenderTexture& rt) override {
     uint32_t h = ++lastHandle_;
     surfaces_[h].Resize(rt.Width(), rt.Height());

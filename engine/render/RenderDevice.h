@@ -95,6 +95,9 @@ class RenderDevice {
   /// itself (which a present may have swapped away). Headless, the screen.
   virtual void ReadWindowPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
   virtual void CopyTexture(Texture& src, Texture& dst) = 0;
+  /// Copies the colour of the rectangle (x, y, w, h) of a render target (nullptr: the screen)
+  /// to the lower-left corner of `dst`, so a pass drawn into `dst` starts from that picture.
+  virtual void CopyTargetColor(RenderTexture* src, int x, int y, int w, int h, RenderTexture& dst) = 0;
   virtual void CreateRenderTexture(RenderTexture& rt) = 0;
   virtual void UploadTexture(Texture2D& t) = 0;
   virtual void ReleaseTexture(uint32_t handle, bool renderTexture) = 0;

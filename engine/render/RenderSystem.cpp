@@ -379,6 +379,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
   bool post = cam.Effects().AnyDrawn() && !device_->IsNull() && !rt2 && w > 0 && h > 0;
   rec.postProcessed = post;
   RenderTexture* scene = post ? &Intermediate(w, h) : nullptr;
+  bool keepsColor = cam.ClearFlags() == CameraClearFlags::Depth || cam.ClearFlags() == CameraClearFlags::Nothing;
+  // A camera that keeps the picture below (an overlay, say) starts its effects pass from that
+  // picture: the pass covers the whole viewport, so an empty start would wipe the cameras before.
+  if (post && keepsColor) device_->CopyTargetColor(rt, x, y, w, h, *scene);
   if (post)
     device_->SetTarget(scene, nullptr, 0, 0, w, h);
   else
@@ -393,10 +397,11 @@ void RenderSystem::RenderCamera(Camera& cam) {
       device_->Clear(true, true, clear);
       break;
     case CameraClearFlags::Depth:
-      device_->Clear(post, true, clear);
+      device_->Clear(false, true, clear);
       break;
     case CameraClearFlags::Nothing:
-      if (post) device_->Clear(true, true, clear);
+      // The intermediate's depth belongs to no earlier camera: start it empty.
+      if (post) device_->Clear(false, true, clear);
       break;
   }
   rec.clearColor = clear;

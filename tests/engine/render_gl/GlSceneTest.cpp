@@ -156,6 +156,26 @@ TEST_F(GlScene, ScreenEffectsChangeThePicture) {
   EXPECT_GT(glow->GetPixel(ox, oy).r, plain->GetPixel(ox, oy).r + 0.03f);
 }
 
+// A camera drawn on top that keeps the picture below (as a UI overlay does) and has screen
+// effects applies them to that picture, instead of replacing it with its own background.
+TEST_F(GlScene, EffectsOfACameraThatKeepsThePictureApplyToTheCamerasBelow) {
+  Box("Red", {0, 0, 0}, "Unlit/Color", Color::red());
+  Object& oo = engine.CreateObject("Overlay");
+  Camera& overlay = oo.AddComponent<Camera>();
+  overlay.SetDepth(100);
+  overlay.SetCullingMask(1u << 30);  // nothing lives there: the camera draws no object of its own
+  overlay.SetBackgroundColor(Color::blue());
+  overlay.Effects().fade = 0.5f;
+  overlay.Effects().fadeColor = Color::black();
+  for (CameraClearFlags flags : {CameraClearFlags::Depth, CameraClearFlags::Nothing}) {
+    SCOPED_TRACE(static_cast<int>(flags));
+    overlay.SetClearFlags(flags);
+    auto shot = renderer->RenderAndCapture();
+    ExpectColor(At(*shot, {0, 0, -1}), Color(0.5f, 0, 0));
+    ExpectColor(shot->GetPixel(4, 4), kSky * 0.5f);
+  }
+}
+
 TEST_F(GlScene, ScreenshotIsWrittenAsPng) {
   Box("Red", {0, 0, 0}, "Unlit/Color", Color::red());
   std::string path = testing::TempDir() + "/shot.png";
