@@ -319,7 +319,8 @@ TEST_F(Library, FolderScanBuildsSamplesAndLoadsTheirClips) {
   std::filesystem::last_write_time(dir.Path() / "Audio/Doors/door-2.wav",
                                    std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
   lib->LoadFilesystem();
-  for (int i = 0; i < 3000 && door->GetClip("door-2")->clip && door->GetClip("door-2")->clip->Samples() != 300; ++i) {
+  // Bounded wait for the new clip and for the subscribers to hear of it (they may hear a frame later).
+  for (int i = 0; i < 3000 && (!door->GetClip("door-2")->clip || door->GetClip("door-2")->clip->Samples() != 300 || calls < 2); ++i) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
