@@ -25,7 +25,11 @@ TEST(IntroScreen, TheCameraShowsTheFigureInTheCentreThird) {
   const auto script = folder.Path() / "walk.keys";
   std::ofstream(script) << "300 down W\n500 up W\n";
   const auto shot = folder.Path() / "shot.png";
-  const std::string cmd = "FLOPPET_DATA_DIR='" + folder.Path().string() + "' " + FLOPPET_EXE +
+  // In a window the system's GL driver and D-Bus keep allocations past exit that the leak checker
+  // of a sanitizer build would report as the game's; the headless runs keep checking our own.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string sanitizer = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const std::string cmd = sanitizer + "FLOPPET_DATA_DIR='" + folder.Path().string() + "' " + FLOPPET_EXE +
                           " --scene Intro --frames 600 --script '" + script.string() + "' --screenshot '" +
                           shot.string() + "' > '" + (folder.Path() / "log.txt").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
