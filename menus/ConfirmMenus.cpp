@@ -10,6 +10,7 @@
 #include "menus/PlayMenu.h"
 #include "menus/ScreenServices.h"
 #include "multiplayer/NetGame.h"
+#include "character/MenuCameraEffects.h"
 
 namespace {
 void Say(const engine::Ref<engine::Text>& t, const std::string& text) {
@@ -151,3 +152,9 @@ void ConfirmResetMenu::BackClick() {
   if (!MenuSystem::CanInvoke()) return;
   TransitionBack<PlayMenu>(0.3f, 0.3f);
 }
+
+void ConfirmMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInPauseMenu(); }
+
+void ConfirmExitMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInPauseMenu(); }
+
+void ConfirmQuitMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInPauseMenu(); }

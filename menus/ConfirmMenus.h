@@ -22,6 +22,8 @@ class ConfirmMenu : public MenuTransition {
   void ConfirmClick();
   void BackClick();
   void OnBack() override { BackClick(); }
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
 
   /// Quit the application? Cancel goes back to the main menu.
   static void MainMenuExitGame();
@@ -50,6 +52,8 @@ class ConfirmExitMenu : public MenuTransition {
   void ConfirmClick();
   void BackClick();
   void OnBack() override { BackClick(); }
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
 };
 
 /// Quitting the application (nothing opens it; the main menu uses ConfirmMenu's quit set-up).
@@ -58,6 +62,8 @@ class ConfirmQuitMenu : public MenuTransition {
   void ConfirmClick();
   void BackClick();
   void OnBack() override { BackClick(); }
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
 };
 
 /// Reset of the campaign progress from the play menu. What a reset would clear is not decided,

@@ -3,6 +3,7 @@
 #include "menus/AuthenticationMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/ScreenServices.h"
+#include "character/MenuCameraEffects.h"
 
 void ExtrasMenu::OnGotFocus() {
   MenuTransition::OnGotFocus();
@@ -40,3 +41,5 @@ void ExtrasMenu::BackClick() {
   if (!MenuSystem::CanInvoke()) return;
   TransitionBack<MainMenu>(0.3f, 0.3f);
 }
+
+void ExtrasMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInPauseMenu(); }

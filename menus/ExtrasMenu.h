@@ -10,6 +10,8 @@ class ExtrasMenu : public MenuTransition {
   /// The video-log button only with videos to show; the buttons ring vertically.
   void OnGotFocus() override;
   void OnBack() override { BackClick(); }
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
   /// No action gate: signed in, the platform's achievements screen; otherwise the sign-in
   /// screen, whose success comes back here and then opens it.
   void AchievementsClick();

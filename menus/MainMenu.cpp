@@ -87,3 +87,5 @@ engine::Routine MainMenu::CustomizeTransition() {
   transitioning = false;
   ScreenServices::enterCustomization(*this);
 }
+
+void MainMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInMainMenu(); }

@@ -28,6 +28,8 @@ class MainMenu : public MenuTransition {
   void PhysicsTick() override;
   /// The quit confirmation, without the action gate.
   void OnBack() override;
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
 
   void PlayClick();
   void ExtrasClick();

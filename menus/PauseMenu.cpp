@@ -6,6 +6,7 @@
 #include "engine/input/InputDevice.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/ScreenServices.h"
+#include "character/MenuCameraEffects.h"
 
 namespace {
 void Show(const engine::Ref<engine::Object>& o, bool on) {
@@ -100,3 +101,5 @@ void PauseMenu::ReloadLevelClick() {
 
 void PauseMenu::WokshopTermsClick() { (void)MenuSystem::CanInvoke(); }
 void PauseMenu::WorkshopUploadClick() { (void)MenuSystem::CanInvoke(); }
+
+void PauseMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInPauseMenu(); }

@@ -35,6 +35,8 @@ class PauseMenu : public MenuTransition {
   /// The animation; the menu button of the active device resumes, without the action gate.
   void FrameTick() override;
   void OnBack() override { ResumeClick(); }
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
 
   /// Time scale 1, play state, every menu closed.
   void Resume();

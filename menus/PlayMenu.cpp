@@ -12,6 +12,7 @@
 #include "menus/SelectPlayersCoopMenu.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetHost.h"
+#include "character/MenuCameraEffects.h"
 
 namespace {
 void Show(const engine::Ref<engine::Object>& o, bool on) {
@@ -75,3 +76,5 @@ void PlayMenu::BackClick() {
   if (net && net->local && net->local->players.size() > 1) TransitionBack<SelectPlayersCoopMenu>(0.3f, 0.3f);
   else TransitionBack<MainMenu>(0.3f, 0.3f);
 }
+
+void PlayMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInMainMenu(); }

@@ -12,6 +12,8 @@ class PlayMenu : public MenuTransition {
   /// focuses the first of what is shown.
   void OnGotFocus() override;
   void OnBack() override { BackClick(); }
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
   void PhysicsTick() override;
 
   /// Launches the continue point (the level widened by sign extension).

@@ -5,6 +5,7 @@
 #include "menus/SelectPlayersMenu.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetHost.h"
+#include "character/MenuCameraEffects.h"
 
 SelectPlayersCoopMenu* SelectPlayersCoopMenu::coopRoutineOwner = nullptr;
 
@@ -50,3 +51,5 @@ void SelectPlayersCoopMenu::BackClick() {
   PlayerManager::SetSingle();
   TransitionBack<SelectPlayersMenu>(0.3f, 0.3f);
 }
+
+void SelectPlayersCoopMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInCoopMenu(); }

@@ -15,6 +15,8 @@ class SelectPlayersCoopMenu : public MenuTransition {
   /// Restarts the configuration routine while this screen is up and at most one local player plays.
   void FrameTick() override;
   void OnBack() override { BackClick(); }
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
   void ContinueClick();
   /// One local player again; no action gate.
   void ReconfigureClick();

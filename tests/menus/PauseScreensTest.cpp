@@ -2,6 +2,7 @@
 // buttons of the final level, resume), the confirmations and their ready-made set-ups.
 #include <memory>
 
+#include "character/MenuCameraEffects.h"
 #include "content/WorkshopItemMetadata.h"
 #include "core/LocalizationManager.h"
 #include "core/app/Game.h"
@@ -190,6 +191,32 @@ TEST_F(PauseScreens, TheResetConfirmationOnlyLogsAndStays) {
   PassInvokeGap();
   confirmReset->OnBack();
   EXPECT_EQ(menus->activeMenu.Get(), play);
+}
+
+TEST_F(PauseScreens, EachScreenSetsTheCameraEffectsBehindIt) {
+  // The main-menu family leaves the world in view, the pause family blurs and dims it, the co-op
+  // screen its own; the sign-in screen and the restart and reset confirmations keep what was there.
+  auto& quit = Screen<ConfirmQuitMenu>("ConfirmQuit");
+  quit.GetObject().SetActive(false);
+  const struct {
+    MenuTransition* screen;
+    const char* preset;
+  } cases[] = {{mainMenu, "FadeInMainMenu"},      {play, "FadeInMainMenu"},        {selectPlayers, "FadeInMainMenu"},
+               {coop, "FadeInCoopMenu"},          {extras, "FadeInPauseMenu"},     {pause, "FadeInPauseMenu"},
+               {confirm, "FadeInPauseMenu"},      {confirmExit, "FadeInPauseMenu"}, {&quit, "FadeInPauseMenu"},
+               {auth, nullptr},                   {confirmRestart, nullptr},       {confirmReset, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen->GetObject().Name());
+    MenuCameraEffects::ResetStatics();
+    Open(*c.screen);
+    const auto& calls = MenuCameraEffects::Calls();
+    if (c.preset) {
+      EXPECT_EQ(calls, std::vector<std::string>{c.preset});
+    } else {
+      EXPECT_TRUE(calls.empty()) << calls.front();
+    }
+    Close();
+  }
 }
 
 // ---------------------------------------------------------------- ready-made confirmations

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "tests/menus/run/MenuScript.h"
 #include "tests/support/TempFolder.h"
 
 namespace floppet_test {
@@ -33,31 +34,16 @@ GameRun RunGame(const std::string& args, const TempFolder& data) {
   return r;
 }
 
-// Return on the main menu's focused Play, Return on the play menu's big New game (no save yet),
-// Escape in the level; then Down three times to Exit level, Return, Return on the leave
-// confirmation, Escape on the main menu and Return on the quit confirmation.
-const char* kScript =
-    "100 down Return\n102 up Return\n"
-    "200 down Return\n202 up Return\n"
-    "400 down Escape\n402 up Escape\n"
-    "440 down Down Arrow\n442 up Down Arrow\n"
-    "460 down Down Arrow\n462 up Down Arrow\n"
-    "480 down Down Arrow\n482 up Down Arrow\n"
-    "520 down Return\n522 up Return\n"
-    "580 down Return\n582 up Return\n"
-    "700 down Escape\n702 up Escape\n"
-    "760 down Return\n762 up Return\n";
-
 std::string WriteScript(const TempFolder& folder) {
   const std::filesystem::path path = folder.Path() / "menus.keys";
-  std::ofstream(path) << kScript;
+  std::ofstream(path) << kMenuScript;
   return path.string();
 }
 
 TEST(MenuRun, NewGameStartsIntroAndEscapeKeepsTheLevelUnderThePauseMenu) {
   TempFolder data;
   const std::string script = WriteScript(data);
-  GameRun r = RunGame("--headless --frames 460 --script '" + script + "'", data);
+  GameRun r = RunGame("--headless --frames 760 --script '" + script + "'", data);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("OnSceneLoaded: Intro"), std::string::npos) << "New game starts the first level";
   EXPECT_EQ(r.output.find("OnSceneUnloaded: Intro"), std::string::npos) << "the pause menu does not leave it";
