@@ -1,6 +1,6 @@
 // The game in a window from "Boot" through the title into the main menu, a new game into "Intro"
-// and Escape: the pause menu stands over the level, which shows blurred and dimmed behind it. Then
-// the whole way out: leaving the level and the quit confirmation end the game with status 0.
+// and Escape: the pause menu stands over the level, which shows blurred and dimmed behind it. (The
+// way out through the quit confirmation is the same code headless: tests/menus/run.)
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -64,8 +64,10 @@ TEST(MenuWindow, EscapeInTheFirstLevelShowsThePauseMenuOverTheDimmedLevel) {
   const int w = picture->Width(), h = picture->Height();
   ASSERT_GT(w, 100);
   ASSERT_GT(h, 100);
-  // The buttons: a white column down the middle, over the first button's place.
-  EXPECT_GT(Brightness(picture->GetPixel(w / 2 - w / 8, h * 28 / 100)), 0.9f) << "the pause menu's first button";
+  // The buttons: a column of white boxes down the middle (half the height with its gaps).
+  int white = 0;
+  for (int y = 0; y < h; ++y) white += Brightness(picture->GetPixel(w / 2 - w / 8, y)) > 0.9f;
+  EXPECT_GT(white, h * 35 / 100) << "the pause menu's buttons";
   // The level behind it is dimmed and darkened toward the edges (the sky alone is brighter than
   // this in play), yet still drawn: the picture is not one flat colour.
   float darkest = 1, brightest = 0;
@@ -76,15 +78,6 @@ TEST(MenuWindow, EscapeInTheFirstLevelShowsThePauseMenuOverTheDimmedLevel) {
   }
   EXPECT_LT(brightest, 0.45f) << "the left edge of the level behind the menu is dimmed";
   EXPECT_GT(brightest - darkest, 0.02f) << "the level is still drawn behind the menu";
-}
-
-TEST(MenuWindow, LeavingTheLevelAndConfirmingTheQuitEndsTheGameWithStatusZero) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-  TempFolder folder;
-  WindowRun r = RunWindowed(folder, 2000, folder.Path() / "last.png");
-  EXPECT_EQ(r.status, 0) << r.log;
-  EXPECT_EQ(r.log.find("ran 2000 frames"), std::string::npos) << "the quit ended the run early\n" << r.log;
-  EXPECT_NE(r.log.find("OnSceneUnloaded: Intro"), std::string::npos) << "the leave confirmation left the level";
 }
 
 }  // namespace
