@@ -24,6 +24,13 @@ class INetBehavior {
   /// CollectState(NetStream&) appends. The default hands the writer's stream to that; components
   /// that write many fields (a body's pose) write them through the writer instead.
   virtual void CollectStateInto(NetStreamWriter& writer);
+  /// Collects a run of a frame's identities: `first` (before `end`, both in the scope's list)
+  /// is this component's identity, of which it is the only behaviour. Appends the state of that
+  /// identity as CollectStateInto does and returns the identity after it. A component of which a
+  /// level holds many (a body's pose) may go on with the identities that follow whose only
+  /// behaviour is of its very type, in one call (NetStateRun.h), and returns the first identity
+  /// it did not collect; the bits are those of collecting each identity on its own.
+  virtual NetIdentity* const* CollectStateRun(NetStreamWriter& writer, NetIdentity* const* first, NetIdentity* const* end);
   /// Reads its part of both full states (advancing both cursors) and shows the blend at `mix` 0..1.
   virtual void ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) = 0;
   /// Reads its part of one full state and shows it.

@@ -5,6 +5,7 @@
 // Every read consumes exactly the bits the matching write produced.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "multiplayer/NetBits.h"
@@ -21,20 +22,24 @@ typedef int32_t IntLanes __attribute__((vector_size(16)));
 /// which with a cursor inside a byte still fits a 64-bit window (2 + 3 x 18 = 56).
 inline constexpr int kPackedFieldBits = 18;
 
+/// What quantising three lanes at one width takes, side by side so that one index reaches it
+/// all: the scale and the bounds in single precision in every lane (the bounds exact up to 24
+/// bits, where the lane clamp uses them), the mask of a field's bits in every lane, and
+/// 2^(64 - k * bits) for k = 1, 2, 3 (widths up to kPackedFieldBits; else 0): multiplying a
+/// field by these places it k fields down from the top of a 64-bit value.
+struct LaneRow {
+  Lanes scale, lo, hi;
+  IntLanes mask;
+  uint64_t high[4];
+};
+
 /// 2^(bits-1) for every width 0..32 (0.5 for width 0) and the clamp bounds of a field of that
 /// width, made at compile time: quantising is on the path of every replicated value, and
 /// powers of two are exact, so these are the very values ldexp gives at run time.
 struct Scales {
   float scale[33] = {};
   double lo[33] = {}, hi[33] = {};
-  /// The scale and the bounds in single precision in every lane (the bounds exact up to 24 bits,
-  /// where the lane clamp uses them), and the mask of a field's bits in every lane, so a lane
-  /// operation takes them straight from the table.
-  Lanes vscale[33] = {}, vlo[33] = {}, vhi[33] = {};
-  IntLanes vmask[33] = {};
-  /// 2^(64 - k * bits) for k = 1, 2, 3 and bits up to kPackedFieldBits: multiplying a field by
-  /// these places it k fields down from the top of a 64-bit value.
-  uint64_t high[kPackedFieldBits + 1][3] = {};
+  LaneRow lanes[33] = {};
   constexpr Scales() {
     double p = 0.5;
     for (int bits = 0; bits <= 32; ++bits, p *= 2.0) {
@@ -42,18 +47,32 @@ struct Scales {
       lo[bits] = -p;
       hi[bits] = p - 1.0;
       const float s = static_cast<float>(p), l = static_cast<float>(-p), h = static_cast<float>(p - 1.0);
-      vscale[bits] = Lanes{s, s, s, s};
-      vlo[bits] = Lanes{l, l, l, l};
-      vhi[bits] = Lanes{h, h, h, h};
       const int32_t m = static_cast<int32_t>((uint64_t{1} << bits) - 1);
-      vmask[bits] = IntLanes{m, m, m, m};
+      LaneRow& row = lanes[bits];
+      row.scale = Lanes{s, s, s, s};
+      row.lo = Lanes{l, l, l, l};
+      row.hi = Lanes{h, h, h, h};
+      row.mask = IntLanes{m, m, m, m};
+      for (int k = 0; k < 3; ++k) row.high[k] = bits >= 1 && bits <= kPackedFieldBits ? uint64_t{1} << (64 - (k + 1) * bits) : 0;
     }
-    for (int bits = 1; bits <= kPackedFieldBits; ++bits)
-      for (int k = 0; k < 3; ++k) high[bits][k] = uint64_t{1} << (64 - (k + 1) * bits);
   }
 };
 
 inline constexpr Scales kScales{};
+
+typedef int64_t WideLanes __attribute__((vector_size(16)));
+
+/// A vector's three components in lanes 0..2 and zero in lane 3, in two loads (eight bytes and
+/// four) rather than one per component.
+template <typename Vector3>
+inline Lanes LoadLanes(const Vector3& v) {
+  static_assert(sizeof(Vector3) == 3 * sizeof(float), "a vector is three packed floats");
+  int64_t xy;
+  int32_t z;
+  std::memcpy(&xy, &v, sizeof xy);
+  std::memcpy(&z, reinterpret_cast<const char*>(&v) + sizeof xy, sizeof z);
+  return reinterpret_cast<Lanes>(WideLanes{xy, static_cast<uint32_t>(z)});
+}
 
 }  // namespace NetFloatDetail
 
@@ -82,10 +101,10 @@ class NetFloat {
   static Quantized3 Quantize3(float a, float b, float c, float range, uint16_t bits) {
     NetBits::CheckBitCount(bits);
     if (bits <= 24) {
-      const NetFloatDetail::IntLanes i = QuantizeLanes(a, b, c, range, bits);
+      const NetFloatDetail::IntLanes i = QuantizeLanes(NetFloatDetail::Lanes{a, b, c, 0.0f}, range, NetFloatDetail::kScales.lanes[bits]);
       return {i[0], i[1], i[2]};
     }
-    const NetFloatDetail::Lanes f = ScaleLanes(a, b, c, range, bits);
+    const NetFloatDetail::Lanes f = ScaleLanes(NetFloatDetail::Lanes{a, b, c, 0.0f}, range, NetFloatDetail::kScales.lanes[bits]);
     const double lo = NetFloatDetail::kScales.lo[bits];
     const double hi = NetFloatDetail::kScales.hi[bits];
     return {Clamp(f[0], lo, hi), Clamp(f[1], lo, hi), Clamp(f[2], lo, hi)};
@@ -95,13 +114,26 @@ class NetFloat {
   /// zero. Writing the top 3 * bits bits writes exactly what writing each value of Quantize3 in
   /// `bits` bits does.
   static uint64_t QuantizeHigh3(float a, float b, float c, float range, uint16_t bits) {
+    return QuantizeHigh3(NetFloatDetail::Lanes{a, b, c, 0.0f}, range, bits);
+  }
+  /// The same of the values in lanes 0..2 of `v` (lane 3 is not used).
+  static uint64_t QuantizeHigh3(NetFloatDetail::Lanes v, float range, uint16_t bits) {
     if (bits < 1 || bits > NetFloatDetail::kPackedFieldBits) throw std::logic_error("Bit count out of range");
-    const NetFloatDetail::IntLanes i = QuantizeLanes(a, b, c, range, bits) & NetFloatDetail::kScales.vmask[bits];
+    return QuantizeHigh3(v, range, NetFloatDetail::kScales.lanes[bits]);
+  }
+  /// The same at the width of `row`, a row of kScales.lanes of a width 1..kPackedFieldBits,
+  /// which encoders that checked the width once look up once.
+  static uint64_t QuantizeHigh3(NetFloatDetail::Lanes v, float range, const NetFloatDetail::LaneRow& row) {
+    return PackHigh3(QuantizeLanes(v, range, row), row);
+  }
+  /// Lanes 0..2 of `quantised` (values of the row's width) packed from the top as QuantizeHigh3
+  /// packs them.
+  static uint64_t PackHigh3(NetFloatDetail::IntLanes quantised, const NetFloatDetail::LaneRow& row) {
+    const NetFloatDetail::IntLanes i = quantised & row.mask;
     // Fields of up to 18 bits times powers of two that place them: no product overflows, and
     // a multiplication by a table entry is cheaper than a shift by a computed count.
-    const uint64_t* high = NetFloatDetail::kScales.high[bits];
-    return static_cast<uint32_t>(i[0]) * high[0] + static_cast<uint32_t>(i[1]) * high[1] +
-           static_cast<uint32_t>(i[2]) * high[2];
+    return static_cast<uint32_t>(i[0]) * row.high[0] + static_cast<uint32_t>(i[1]) * row.high[1] +
+           static_cast<uint32_t>(i[2]) * row.high[2];
   }
   /// value * range / 2^(bits-1).
   static float Dequantize(int32_t value, float range, uint16_t bits) {
@@ -123,22 +155,28 @@ class NetFloat {
 
  private:
   /// value / range * 2^(bits-1) in three lanes (the fourth is unused), bits 0..32.
-  static NetFloatDetail::Lanes ScaleLanes(float a, float b, float c, float range, uint16_t bits) {
-    const NetFloatDetail::Lanes v = {a, b, c, 0.0f};
+  static NetFloatDetail::Lanes ScaleLanes(NetFloatDetail::Lanes v, float range, const NetFloatDetail::LaneRow& row) {
     const NetFloatDetail::Lanes r = {range, range, range, range};
-    return v / r * NetFloatDetail::kScales.vscale[bits];
+    return v / r * row.scale;
   }
   /// The quantised values in three lanes, bits 0..24. Both bounds are exact floats up to 24
   /// bits, so comparing in float orders exactly as in double, and the three clamps run as lanes
   /// too, without a branch: not a number becomes 0, then the bounds (whole numbers, so
   /// truncating a clamped lane equals clamping the truncated value), then one truncating
   /// conversion. Every clamped lane fits an int32.
-  static NetFloatDetail::IntLanes QuantizeLanes(float a, float b, float c, float range, uint16_t bits) {
-    const NetFloatDetail::Lanes f = ScaleLanes(a, b, c, range, bits);
+  static NetFloatDetail::IntLanes QuantizeLanes(NetFloatDetail::Lanes v, float range, const NetFloatDetail::LaneRow& row) {
+    return ClampAndTruncate(NumberOrZero(ScaleLanes(v, range, row)), row);
+  }
+  static NetFloatDetail::Lanes NumberOrZero(NetFloatDetail::Lanes f) {
     const NetFloatDetail::Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
-    NetFloatDetail::Lanes g = f == f ? f : zero;
-    g = g < NetFloatDetail::kScales.vlo[bits] ? NetFloatDetail::kScales.vlo[bits] : g;
-    g = g > NetFloatDetail::kScales.vhi[bits] ? NetFloatDetail::kScales.vhi[bits] : g;
+    return f == f ? f : zero;
+  }
+  /// Lanes that are numbers, clamped to the row's bounds and truncated.
+  static NetFloatDetail::IntLanes ClampAndTruncate(NetFloatDetail::Lanes g, const NetFloatDetail::LaneRow& row) {
+    // Written as the maximum and minimum instructions take their operands, so the bounds are
+    // read straight from the table (no lane is not a number, so the order is free).
+    g = g > row.lo ? g : row.lo;
+    g = g < row.hi ? g : row.hi;
     return __builtin_convertvector(g, NetFloatDetail::IntLanes);
   }
   /// A scaled value truncated toward zero and clamped to the field's bounds; not a number

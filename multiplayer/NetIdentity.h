@@ -47,6 +47,16 @@ class NetIdentity : public engine::Component {
   void CollectState(NetStreamWriter& writer) {
     for (INetBehavior* b : behaviors) b->CollectStateInto(writer);
   }
+  /// Collects `*first` and maybe identities after it (up to `end`, the rest of the scope's
+  /// list) through the frame's writer, and returns the first identity not collected: the same
+  /// bits as CollectState(NetStreamWriter&) of each in turn. An identity with one behaviour
+  /// hands the run to that behaviour (INetBehavior::CollectStateRun).
+  static NetIdentity* const* CollectStates(NetStreamWriter& writer, NetIdentity* const* first, NetIdentity* const* end) {
+    NetIdentity& id = **first;
+    if (id.behaviors.size() == 1) return id.behaviors.front()->CollectStateRun(writer, first, end);
+    id.CollectState(writer);
+    return first + 1;
+  }
   void ApplyState(NetStream& state);
   void ApplyLerpedState(NetStream& state0, NetStream& state1, float mix);
   void CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta);

@@ -5,6 +5,7 @@
 // replicates one rotation as a full state or a delta against the receiver's base state.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/math/Quaternion.h"
@@ -89,6 +90,11 @@ class NetQuaternionEncoder {
   void AddDelta(NetStream* state0, NetStream* delta, NetStream& result, bool readChanged) const;
   /// Without the changed bit.
   int CalculateMaxDeltaSizeInBits() const;
+  /// The full state of `value` as one field for NetStreamWriter::WriteHigh: its bits from the
+  /// top of `high` (the rest zero), and their count as the result; 0 (and `high` unset) for
+  /// widths above NetFloatDetail::kPackedFieldBits (and 0), which CollectState writes field by
+  /// field.
+  [[gnu::always_inline]] int PackFull(const engine::Quaternion& value, uint64_t& high) const;
 
  private:
   NetQuaternion ReadBase(NetStream* state0) const;
@@ -108,6 +114,72 @@ inline void MakeDropPositive(float drop, float& a, float& b, float& c) {
   b = flip ? -b : b;
   c = flip ? -c : c;
 }
+/// Bit i set where lane i (0..3) of a comparison result is set.
+inline unsigned LaneBits(NetFloatDetail::IntLanes m) {
+#if defined(__SSE__)
+  return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<NetFloatDetail::Lanes>(m)));
+#else
+  return (m[0] & 1u) | (m[1] & 2u) | (m[2] & 4u) | (m[3] & 8u);
+#endif
+}
+/// For each selector, the lanes at or after it (where a kept component is the next one).
+inline constexpr NetFloatDetail::IntLanes kFromSelector[4] = {{-1, -1, -1, -1}, {0, -1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}};
+
+/// The four components as lanes.
+inline NetFloatDetail::Lanes RotationLanes(const engine::Quaternion& q) {
+  static_assert(sizeof(engine::Quaternion) == sizeof(NetFloatDetail::Lanes), "a rotation is four packed floats");
+  NetFloatDetail::Lanes v;
+  std::memcpy(&v, &q, sizeof v);
+  return v;
+}
+
+/// The smallest-three choice of a rotation's lanes: the selector; which lanes hold the next
+/// component rather than their own (from the selector on); and whether the kept components
+/// change sign (every lane set when the dropped one is below zero).
+struct Choice {
+  unsigned sel;
+  NetFloatDetail::IntLanes next, flip;
+};
+inline Choice Choose(NetFloatDetail::Lanes v) {
+  using NetFloatDetail::IntLanes;
+  using NetFloatDetail::Lanes;
+  const IntLanes magnitudeBits = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+  const Lanes a = reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v) & magnitudeBits);
+  // Lane i: whether component i is strictly larger than every later one (lane 3: never). Strict
+  // comparisons: on equal magnitudes the later component is dropped, and one that is not a
+  // number is never larger. The selector is the first such lane, 3 when there is none. Which
+  // component is largest changes from body to body and defeats a branch predictor: nothing
+  // here branches on it. (The shuffles are of integer lanes: those do not overwrite their
+  // source.)
+  const IntLanes ai = reinterpret_cast<IntLanes>(a);
+  const IntLanes larger = (a > reinterpret_cast<Lanes>(__builtin_shufflevector(ai, ai, 1, 2, 3, 3))) &
+                          (a > reinterpret_cast<Lanes>(__builtin_shufflevector(ai, ai, 2, 3, 3, 3))) &
+                          (a > reinterpret_cast<Lanes>(__builtin_shufflevector(ai, ai, 3, 3, 3, 3)));
+  const unsigned sel = static_cast<unsigned>(__builtin_ctz(LaneBits(larger) | 8u));
+  // q and -q are the same rotation; the one with a positive dropped component goes on the wire,
+  // so that the receiver rebuilds it with a plain square root. Below zero, not -0 or not a
+  // number.
+  const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  const int32_t flip = -static_cast<int32_t>((LaneBits(v < zero) >> sel) & 1u);
+  return {sel, kFromSelector[sel], IntLanes{flip, flip, flip, flip}};
+}
+
+/// What NetQuaternion::SmallestThree gives, the kept components in lanes 0..2 (lane 3 unused).
+struct KeptLanes {
+  unsigned sel;
+  NetFloatDetail::Lanes kept;
+};
+inline KeptLanes SmallestThreeLanes(const engine::Quaternion& q) {
+  using NetFloatDetail::IntLanes;
+  const NetFloatDetail::Lanes v = RotationLanes(q);
+  const Choice c = Choose(v);
+  // Lane i of the kept: component i before the selector, component i + 1 from it on; the sign
+  // bits flipped with the dropped component's.
+  const IntLanes vi = reinterpret_cast<IntLanes>(v);
+  const IntLanes kept = (__builtin_shufflevector(vi, vi, 1, 2, 3, 3) & c.next) | (vi & ~c.next);
+  const IntLanes signBits = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  return {c.sel, reinterpret_cast<NetFloatDetail::Lanes>(kept ^ (c.flip & signBits))};
+}
 }  // namespace NetQuaternionDetail
 
 inline NetQuaternion::NetQuaternion(uint8_t sel, float a, float b, float c, float drop, uint16_t bits) : sel(sel), bits(bits) {
@@ -119,19 +191,8 @@ inline NetQuaternion::NetQuaternion(uint8_t sel, float a, float b, float c, floa
 }
 
 inline NetQuaternion::Kept NetQuaternion::SmallestThree(const engine::Quaternion& q) {
-  const float ax = std::fabs(q.x), ay = std::fabs(q.y), az = std::fabs(q.z), aw = std::fabs(q.w);
-  // Strict comparisons: on equal magnitudes the later component is dropped. Evaluated without
-  // short cuts so that the choice compiles to selects: which component is largest changes from
-  // body to body and defeats a branch predictor.
-  const bool s0 = (ax > ay) & (ax > az) & (ax > aw);
-  const bool s1 = (ay > az) & (ay > aw);
-  const bool s2 = az > aw;
-  const uint8_t sel = s0 ? 0 : (s1 ? 1 : (s2 ? 2 : 3));
-  // The three kept components in order, and the dropped one.
-  Kept k{sel, sel == 0 ? q.y : q.x, sel <= 1 ? q.z : q.y, sel <= 2 ? q.w : q.z};
-  const float drop = sel == 0 ? q.x : (sel == 1 ? q.y : (sel == 2 ? q.z : q.w));
-  NetQuaternionDetail::MakeDropPositive(drop, k.a, k.b, k.c);
-  return k;
+  const NetQuaternionDetail::KeptLanes k = NetQuaternionDetail::SmallestThreeLanes(q);
+  return {static_cast<uint8_t>(k.sel), k.kept[0], k.kept[1], k.kept[2]};
 }
 
 inline NetQuaternion NetQuaternion::Quantize(const engine::Quaternion& q, uint16_t bits) {
@@ -164,20 +225,26 @@ inline void NetQuaternion::Write(NetStream& stream) const {
   NetQuaternion::Quantize(value, fullBits).Write(stream);
 }
 
-[[gnu::always_inline]] inline void NetQuaternionEncoder::CollectFull(NetStreamWriter& out, const engine::Quaternion& value) const {
+[[gnu::always_inline]] inline int NetQuaternionEncoder::PackFull(const engine::Quaternion& value, uint64_t& high) const {
   const uint16_t bits = fullBits;
-  if (static_cast<unsigned>(bits - 1) < unsigned{NetFloatDetail::kPackedFieldBits}) {
-    const NetQuaternion::Kept k = NetQuaternion::SmallestThree(value);
-    const uint64_t fields = NetFloat::QuantizeHigh3(k.a, k.b, k.c, NetQuaternion::quatrange, bits);
-    out.WriteHigh((uint64_t{k.sel} << 62) | (fields >> 2), 2 + 3 * bits);
+  if (static_cast<unsigned>(bits - 1) >= unsigned{NetFloatDetail::kPackedFieldBits}) [[unlikely]] return 0;
+  const NetQuaternionDetail::KeptLanes k = NetQuaternionDetail::SmallestThreeLanes(value);
+  high = (uint64_t{k.sel} << 62) | (NetFloat::QuantizeHigh3(k.kept, NetQuaternion::quatrange, NetFloatDetail::kScales.lanes[bits]) >> 2);
+  return 2 + 3 * bits;
+}
+
+[[gnu::always_inline]] inline void NetQuaternionEncoder::CollectFull(NetStreamWriter& out, const engine::Quaternion& value) const {
+  uint64_t high;
+  if (const int n = PackFull(value, high)) [[likely]] {
+    out.WriteHigh(high, n);
     return;
   }
   // Wider fields one by one, as NetQuaternion::Write writes them.
-  const NetQuaternion q = NetQuaternion::Quantize(value, bits);
+  const NetQuaternion q = NetQuaternion::Quantize(value, fullBits);
   out.Write(static_cast<uint32_t>(q.sel), 2);
-  out.Write(q.x, bits);
-  out.Write(q.y, bits);
-  out.Write(q.z, bits);
+  out.Write(q.x, fullBits);
+  out.Write(q.y, fullBits);
+  out.Write(q.z, fullBits);
 }
 
 }  // namespace Multiplayer

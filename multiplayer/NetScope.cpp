@@ -239,7 +239,8 @@ NetStream* NetScope::CollectFullState() {
     // One writer for the whole frame keeps the cursor out of the stream between fields; it hands
     // the cursor back before the hold could release the stream.
     NetStreamWriter writer(*hold);
-    for (NetIdentity* id : list) id->CollectState(writer);
+    NetIdentity* const* const end = list.data() + list.size();
+    for (NetIdentity* const* id = list.data(); id != end;) id = NetIdentity::CollectStates(writer, id, end);
     writer.Finish();
   }
   NetStream* state = hold.s;

@@ -93,9 +93,9 @@ class NetStreamWriter {
     const uint64_t w = window | (high >> used);
     const int u = used + n;
     StoreWindow(p, w);
-    const int done = u >> 3;  // whole bytes finished, at most 7
-    at = p + done;
-    window = w << (8 * done);
+    // Whole bytes finished: at most 7, so u & 0x38 is their count of bits.
+    at = p + (static_cast<unsigned>(u) >> 3);
+    window = w << (static_cast<unsigned>(u) & 0x38u);
     used = u & 7;
   }
   static void StoreWindow(uint8_t* p, uint64_t w) {

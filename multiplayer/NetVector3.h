@@ -3,6 +3,7 @@
 // quantised to), its difference NetVector3Delta, and NetVector3Encoder, which replicates one
 // position as a full state or as a delta against the receiver's base state.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/math/Vector3.h"
@@ -86,6 +87,11 @@ class NetVector3Encoder {
   void AddDelta(NetStream* state0, NetStream* delta, NetStream& result, bool readChanged) const;
   /// Without the changed bit.
   int CalculateMaxDeltaSizeInBits() const;
+  /// The full state of `value` as one field for NetStreamWriter::WriteHigh: its bits from the
+  /// top of `high` (the rest zero), and their count as the result; 0 (and `high` unset) for
+  /// widths above NetFloatDetail::kPackedFieldBits (and 0), which CollectState writes field by
+  /// field.
+  [[gnu::always_inline]] int PackFull(const engine::Vector3& value, uint64_t& high) const;
 
  private:
   NetVector3 ReadBase(NetStream* state0) const;
@@ -125,17 +131,24 @@ inline void NetVector3::Write(NetStream& stream) const {
   Quantize(value).Write(stream);
 }
 
-[[gnu::always_inline]] inline void NetVector3Encoder::CollectFull(NetStreamWriter& out, const engine::Vector3& value) const {
+[[gnu::always_inline]] inline int NetVector3Encoder::PackFull(const engine::Vector3& value, uint64_t& high) const {
   const uint16_t bits = fullBits;
-  if (static_cast<unsigned>(bits - 1) < unsigned{NetFloatDetail::kPackedFieldBits}) {
-    out.WriteHigh(NetFloat::QuantizeHigh3(value.x, value.y, value.z, range, bits), 3 * bits);
+  if (static_cast<unsigned>(bits - 1) >= unsigned{NetFloatDetail::kPackedFieldBits}) [[unlikely]] return 0;
+  high = NetFloat::QuantizeHigh3(NetFloatDetail::LoadLanes(value), range, NetFloatDetail::kScales.lanes[bits]);
+  return 3 * bits;
+}
+
+[[gnu::always_inline]] inline void NetVector3Encoder::CollectFull(NetStreamWriter& out, const engine::Vector3& value) const {
+  uint64_t high;
+  if (const int n = PackFull(value, high)) [[likely]] {
+    out.WriteHigh(high, n);
     return;
   }
   // Wider fields one by one, as NetVector3::Write writes them.
   const NetVector3 q = Quantize(value);
-  out.Write(q.x, bits);
-  out.Write(q.y, bits);
-  out.Write(q.z, bits);
+  out.Write(q.x, fullBits);
+  out.Write(q.y, fullBits);
+  out.Write(q.z, fullBits);
 }
 
 }  // namespace Multiplayer

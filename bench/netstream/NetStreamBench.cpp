@@ -4,8 +4,8 @@
 // cost if it were sent unencoded); each case is timed alone (an encode, or a decode of a ready
 // frame), and the lines printed at the end say how many such copies one encode or decode costs.
 // The full frame is encoded as the game collects it each step: a scope of 100 identities, each
-// with one body component, collecting its full state (one frame writer, a virtual call per
-// component).
+// with one body component, collecting its full state (one frame writer; the bodies, all of one
+// type, collect as one run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "engine/math/Random.h"
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetQuaternion.h"
+#include "multiplayer/NetStreamWriter.h"
 #include "tests/multiplayer/StreamTestUtil.h"
 
 namespace Multiplayer {
@@ -27,6 +32,84 @@ TEST(NetQuaternion, DropsTheLargestComponentLaterOnTies) {
                  Case{{0, 0, 0, 1}, 3}, Case{{h, 0, 0, h}, 3}, Case{{h, h, 0, 0}, 1}, Case{{0.5f, 0.5f, 0.5f, 0.5f}, 3},
                  Case{{-0.8f, 0.6f, 0, 0}, 0}}) {
     EXPECT_EQ(NetQuaternion::Quantize(c.q, 9).sel, c.sel) << c.q.x << " " << c.q.y << " " << c.q.z << " " << c.q.w;
+  }
+}
+
+/// The smallest-three choice written plainly, one comparison and one negation at a time: what
+/// the encoders' branch-free choice must give bit for bit.
+struct PlainChoice {
+  int sel;
+  float kept[3];
+};
+PlainChoice ChoosePlainly(const Quaternion& q) {
+  const float c[4] = {q.x, q.y, q.z, q.w};
+  const float a[4] = {std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)};
+  int sel = 3;
+  if (a[0] > a[1] && a[0] > a[2] && a[0] > a[3]) {
+    sel = 0;
+  } else if (a[1] > a[2] && a[1] > a[3]) {
+    sel = 1;
+  } else if (a[2] > a[3]) {
+    sel = 2;
+  }
+  PlainChoice p{sel, {}};
+  for (int i = 0, k = 0; i < 4; ++i) {
+    if (i == sel) continue;
+    p.kept[k++] = c[sel] < 0 ? -c[i] : c[i];
+  }
+  return p;
+}
+
+uint32_t FloatBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+TEST(NetQuaternion, TheBranchFreeChoiceIsThePlainOneBitForBit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float tiny = std::numeric_limits<float>::denorm_min(), h = std::sqrt(0.5f);
+  std::vector<Quaternion> rotations = {
+      {0, 0, 0, 1}, {0, 0, 0, -1}, {0.6f, 0, 0, -0.8f}, {-0.8f, 0.6f, 0, 0}, {0, -0.8f, 0.6f, 0}, {0.1f, 0.2f, -0.9f, 0.3f},
+      // Ties: the later component is dropped, whatever the signs.
+      {h, h, 0, 0}, {h, -h, 0, 0}, {-h, 0, 0, h}, {0, 0, h, -h}, {0.5f, -0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f, 0.5f},
+      // Zeros of both signs: -0 is not below zero, so it flips nothing.
+      {0, 0, 0, 0}, {-0.0f, -0.0f, -0.0f, -0.0f}, {0.7f, nan, 0.1f, -0.0f}, {-0.0f, 0.3f, -0.2f, -0.0f},
+      // Not a number is never the largest, and as the dropped one flips nothing.
+      {nan, 0.6f, 0, 0.8f}, {0.6f, 0.8f, nan, 0}, {0, 0, 0.5f, nan}, {0.3f, nan, -0.4f, -nan}, {nan, nan, nan, nan},
+      {-nan, -0.2f, 0.1f, 0.0f},
+      // Denormals, infinities and rotations that are not of unit length (which clamp).
+      {tiny, -tiny, 0, 0}, {-tiny, 0, 0, tiny * 2}, {0, 0, -tiny, 0}, {inf, 0, 0, 1}, {0.5f, -inf, inf, 0},
+      {2.0f, -1.9f, 0, 0.5f}, {-3.0f, 2.5f, -2.5f, 1.0f}, {1e30f, -1e30f, 1e29f, 0}};
+  engine::Random rng(4242);
+  for (int i = 0; i < 40; ++i) {
+    Quaternion r = rng.Rotation();
+    if (i % 2) r = {-r.x, -r.y, -r.z, -r.w};
+    rotations.push_back(r);
+  }
+  for (const Quaternion& q : rotations) {
+    SCOPED_TRACE(testing::Message() << q.x << " " << q.y << " " << q.z << " " << q.w);
+    const PlainChoice plain = ChoosePlainly(q);
+    const NetQuaternion::Kept kept = NetQuaternion::SmallestThree(q);
+    EXPECT_EQ(kept.sel, plain.sel);
+    EXPECT_EQ(FloatBits(kept.a), FloatBits(plain.kept[0]));
+    EXPECT_EQ(FloatBits(kept.b), FloatBits(plain.kept[1]));
+    EXPECT_EQ(FloatBits(kept.c), FloatBits(plain.kept[2]));
+    // On the wire, straight to a stream and through a frame writer, packed or field by field.
+    for (uint16_t bits : {uint16_t{1}, uint16_t{9}, uint16_t{12}, uint16_t{18}, uint16_t{19}, uint16_t{24}, uint16_t{32}}) {
+      SCOPED_TRACE(bits);
+      StreamPtr expected = Fresh(), direct = Fresh(), framed = Fresh();
+      expected->Write(static_cast<uint32_t>(plain.sel), 2);
+      for (float k : plain.kept) expected->Write(NetFloat::Quantize(k, NetQuaternion::quatrange, bits), bits);
+      const NetQuaternionEncoder e(bits, 4, 6);
+      e.CollectState(*direct, q);
+      {
+        NetStreamWriter w(*framed);
+        e.CollectState(w, q);
+      }
+      EXPECT_EQ(Bits(*direct), Bits(*expected));
+      EXPECT_EQ(Bits(*framed), Bits(*expected));
+    }
   }
 }
 

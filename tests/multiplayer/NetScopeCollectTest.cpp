@@ -24,8 +24,28 @@ using TestUtil::PoseBehavior;
 using TestUtil::PositionBehavior;
 using TestUtil::StreamPtr;
 
-/// Which behaviours an identity carries, in component order.
-enum class Mix { Pose, FloatThenPose, PoseThenFloat, PositionOnly, PoseFloatPose, Nothing };
+/// A body type derived from the pose that writes one more field: a run of poses must not take
+/// it for one of its own.
+class TaggedPose : public PoseBehavior {
+ public:
+  bool tag = true;
+  void CollectState(NetStream& s) override {
+    PoseBehavior::CollectState(s);
+    s.Write(tag);
+  }
+  void CollectStateInto(NetStreamWriter& w) override {
+    PoseBehavior::CollectStateInto(w);
+    w.Write(tag);
+  }
+  void ApplyState(NetStream& s) override {
+    PoseBehavior::ApplyState(s);
+    tag = s.ReadBool();
+  }
+};
+
+/// Which behaviours an identity carries, in component order. WidePose: a pose whose widths do
+/// not pack into one field each.
+enum class Mix { Pose, FloatThenPose, PoseThenFloat, PositionOnly, PoseFloatPose, Nothing, TaggedPose, WidePose };
 
 struct Rig {
   engine::Engine engine;
@@ -58,6 +78,19 @@ struct Rig {
         case Mix::PositionOnly: o.AddComponent<PositionBehavior>().value = rng.InsideUnitSphere() * 90.0f; break;
         case Mix::PoseFloatPose: pose(o); scalar(o); pose(o); break;
         case Mix::Nothing: break;
+        case Mix::TaggedPose: {
+          auto& t = o.AddComponent<TaggedPose>();
+          t.position = rng.InsideUnitSphere() * 480.0f;
+          t.rotation = rng.Rotation();
+          break;
+        }
+        case Mix::WidePose: {
+          pose(o);
+          auto& p = *o.GetComponent<PoseBehavior>();
+          p.positionEncoder.fullBits = 20;
+          p.rotationEncoder.fullBits = 19;
+          break;
+        }
       }
       identities.push_back(&id);
     }
@@ -94,6 +127,14 @@ TEST(NetScopeCollect, TheWriterFrameHoldsTheBitsOfTheDirectWrites) {
       // Past the first pool buffer (1200 bytes): the writer grows the frame mid-body.
       {"a frame that outgrows its buffer", Repeat(all, 30)},
       {"a hundred bodies", Repeat({Mix::Pose}, 100)},
+      // Runs of one body type, broken by a derived type, wider fields and other behaviours,
+      // and begun by each of them.
+      {"broken runs",
+       {Mix::Pose, Mix::Pose, Mix::TaggedPose, Mix::Pose, Mix::WidePose, Mix::Pose, Mix::PoseThenFloat, Mix::Pose,
+        Mix::Pose, Mix::PositionOnly, Mix::Pose, Mix::Nothing, Mix::Pose}},
+      {"runs begun by others", {Mix::TaggedPose, Mix::Pose, Mix::Pose, Mix::WidePose, Mix::Pose, Mix::TaggedPose}},
+      {"long runs past the first buffer", Repeat({Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose,
+                                                  Mix::Pose, Mix::Pose, Mix::Pose, Mix::TaggedPose}, 20)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStateRun.h"
 #include "multiplayer/NetStreamWriter.h"
 #include "multiplayer/NetVector3.h"
 
@@ -122,6 +123,9 @@ class PoseBehavior : public engine::Component, public INetBehavior {
   void CollectStateInto(NetStreamWriter& w) override {
     positionEncoder.CollectState(w, position);
     rotationEncoder.CollectState(w, rotation);
+  }
+  NetIdentity* const* CollectStateRun(NetStreamWriter& w, NetIdentity* const* first, NetIdentity* const* end) override {
+    return CollectStateRunOf<PoseBehavior>(w, first, end);
   }
   void ApplyLerpedState(NetStream& s0, NetStream& s1, float mix) override {
     position = positionEncoder.ApplyLerpedState(s0, s1, mix);
