@@ -1,0 +1,17 @@
+#pragma once
+// A water body with a flat surface at a settable height, for tests of what reads water.
+#include "character/WaterBody.h"
+
+namespace water_test {
+
+class FlatWater : public WaterBody {
+ public:
+  float surface = 0;
+  engine::Vector3 flow;
+  float SampleDepth(const engine::Vector3& pos, engine::Vector3& velocity) override {
+    velocity = flow;
+    return surface - pos.y;
+  }
+};
+
+}  // namespace water_test
