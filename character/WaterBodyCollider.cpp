@@ -14,13 +14,18 @@
 void WaterBodyCollider::OnActivated() {
   if (!waterBody) waterBody = GetObject().GetComponentInParent<WaterBody>();
   if (!Multiplayer::NetGame::isClient) return;
+  FindCamera();
+  colliders.clear();
+  cameraInside.clear();
+  for (engine::Collider* c : GetObject().GetComponents<engine::Collider>()) colliders.emplace_back(c);
+  collected_ = true;
+}
+
+void WaterBodyCollider::FindCamera() {
   CameraController3* rig = engine::Engine::Instance().FindObjectOfType<CameraController3>();
   cameraController = rig;
   cameraWaterSensor = rig ? rig->GetObject().GetComponent<WaterSensor>() : nullptr;
   if (rig) oldCameraPosition = rig->GetTransform().Position();
-  colliders.clear();
-  for (engine::Collider* c : GetObject().GetComponents<engine::Collider>()) colliders.emplace_back(c);
-  collected_ = true;
 }
 
 void WaterBodyCollider::OnDeactivated() {
@@ -31,6 +36,7 @@ void WaterBodyCollider::OnDeactivated() {
     if (WaterSensor* sensor = s.Get()) sensor->OnLeaveBody(waterBody.Get());
   if (collected_) {
     colliders.clear();
+    cameraInside.clear();
     cameraController = nullptr;
     cameraWaterSensor = nullptr;
     collected_ = false;
@@ -62,21 +68,25 @@ void WaterBodyCollider::FrameTick() {
 }
 
 void WaterBodyCollider::TrackCamera() {
+  if (!collected_ || !waterBody) return;
+  // The player's rig may come after the level, and it makes its sensor at its first frame.
+  if (!cameraController) FindCamera();
   CameraController3* rig = cameraController.Get();
+  if (rig && !cameraWaterSensor) cameraWaterSensor = rig->GetObject().GetComponent<WaterSensor>();
   WaterSensor* sensor = cameraWaterSensor.Get();
-  if (!rig || !sensor || !waterBody || !collected_) return;
+  if (!rig || !sensor) return;
   const engine::Vector3 p = rig->GetTransform().Position();
   const engine::Vector3 move = p - oldCameraPosition;
   const float dist = move.Magnitude();
   if (dist <= 0.0001f) return;
   const engine::Vector3 dir = move / dist;
-  auto inside = [&] {
-    return std::any_of(sensors.begin(), sensors.end(), [&](const auto& s) { return s.Get() == sensor; });
-  };
-  for (const auto& ref : colliders) {
-    engine::Collider* c = ref.Get();
+  cameraInside.resize(colliders.size(), false);
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    engine::Collider* c = colliders[i].Get();
     if (!c) continue;
-    const bool in = inside();
+    // Each collider keeps its own reading, so one collider's toggle is never undone or repeated
+    // by another that judged from a stale one.
+    const bool in = cameraInside[i];
     const bool contained = c->WorldBounds().Contains(p);
     if (!contained && !in) continue;
     if (contained) {
@@ -85,6 +95,7 @@ void WaterBodyCollider::TrackCamera() {
     }
     if (in) Leave(*sensor);
     else Enter(*sensor);
+    cameraInside[i] = !in;
   }
   oldCameraPosition = p;
 }

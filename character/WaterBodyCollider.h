@@ -30,6 +30,8 @@ class WaterBodyCollider : public engine::Component {
   engine::Ref<WaterSensor> cameraWaterSensor;
   engine::Vector3 oldCameraPosition;
   std::vector<engine::Ref<engine::Collider>> colliders;
+  /// Per collider: it has told the camera's sensor that it entered (and not yet that it left).
+  std::vector<bool> cameraInside;
 
   void OnActivated() override;
   void OnDeactivated() override;
@@ -38,14 +40,17 @@ class WaterBodyCollider : public engine::Component {
   /// The camera crossing (clients only).
   void FrameTick() override;
 
-  /// Follows the camera from oldCameraPosition to its position now: for each collider whose
-  /// bounds hold the camera and whose surface the path crosses (either way), the camera's
-  /// sensor enters when it is not inside, or leaves when it is; a collider whose bounds no
-  /// longer hold an inside camera makes it leave. "Inside" is read again after every toggle, so
-  /// several colliders agree instead of undoing each other. Moves under 0.0001 do nothing.
+  /// Follows the camera (the scene's first rig, looked up again while there is none, and its
+  /// sensor, looked up again until the rig has made it) from oldCameraPosition to its position
+  /// now, collider by collider: one whose bounds hold the camera and whose surface the path
+  /// crosses (either way) flips its reading, telling the sensor it entered or left; one whose
+  /// bounds no longer hold a camera it holds tells the sensor it left. Like the trigger volumes,
+  /// the camera is listed once per collider it is in. Moves under 0.0001 do nothing.
   void TrackCamera();
 
  private:
+  /// The scene's first camera rig, its sensor and its position now.
+  void FindCamera();
   void Enter(WaterSensor& sensor);
   void Leave(WaterSensor& sensor);
   bool collected_ = false;
