@@ -22,19 +22,9 @@
 #include "power/PowerTypes.h"
 #include "power/WaterPlane.h"
 #include "tests/character/FigureFixture.h"
+#include "tests/support/LevelHost.h"
 
 namespace {
-
-/// The running game as the level sees it: it takes the level and reports nothing.
-class LevelHost : public engine::Component, public IGame {
- public:
-  using DependencyBases = std::tuple<IGame>;
-  void Initialize() override { Dependencies::OnInitialized(this); }
-  bool LevelLoaded(Level&) override { return false; }
-  void EnterCheckpoint(int) override {}
-  void EnterPassZone() override {}
-  void Fall(FloppetAPI::FloppetBase*, bool) override {}
-};
 
 class RiverScene : public figure_test::FigureTest {
  protected:
@@ -50,7 +40,7 @@ class RiverScene : public figure_test::FigureTest {
     StatsAndAchievements::ResetStatics();
     engine::Object& host = engine.CreateObject("LevelHost");
     engine.DontDestroyOnLoad(host);
-    host.AddComponent<LevelHost>().Initialize();
+    host.AddComponent<floppet_test::LevelHost>().Initialize();
     engine::Object& root = engine.CreateObject("GameRoot");
     root.SetActive(false);
     engine.DontDestroyOnLoad(root);

@@ -36,13 +36,6 @@ float Area(const Surface& s, Vector3* sum = nullptr) {
   return area;
 }
 
-std::shared_ptr<PhysicsMesh> CubePoints(float half) {
-  auto m = std::make_shared<PhysicsMesh>();
-  for (int i = 0; i < 8; ++i)
-    m->vertices.push_back({i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half});
-  return m;
-}
-
 }  // namespace
 
 TEST_F(PhysicsTest, ConcaveSurfaceMergesEqualPositionsAndSkipsBrokenTriangles) {
