@@ -157,6 +157,13 @@ TEST_F(CameraCrossing, TheCameraEntersAndLeavesThroughTheSurface) {
   CameraTo({-0.5f, 4, 0});  // out of every box's bounds
   EXPECT_TRUE(eye->waterBodies.empty());
   EXPECT_TRUE(water.sensors.empty());
+  // Only the camera's own moves count: a camera that keeps still keeps its state even when the
+  // water moves away from under it.
+  CameraTo({-0.5f, 0.5f, 0});
+  ASSERT_EQ(Count(*eye, &water), 1);
+  water.GetTransform().SetPosition({0, 10, 0});
+  CameraTo({-0.5f, 0.5f, 0});
+  EXPECT_EQ(Count(*eye, &water), 1);
 }
 
 TEST_F(CameraCrossing, MovingFromOneVolumeIntoTheNextKeepsTheCameraInsideOnce) {
