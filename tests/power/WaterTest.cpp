@@ -95,7 +95,7 @@ class Grid : public Water {
 TEST_F(Grid, SamplesInterpolateBorrowAlongZAndClampAtTheEdges) {
   struct Case {
     const char* name;
-    std::vector<float> map;  // 2 x 2: (0,0), (1,0), (0,1), (1,1)
+    std::vector<float> map;  // 2 x 2: (0,0), (1,0), (0,1), (1,1); 3 x 3 likewise by rows of z
     Vector3 point;
     float depth;
   };
@@ -105,6 +105,7 @@ TEST_F(Grid, SamplesInterpolateBorrowAlongZAndClampAtTheEdges) {
       {"half way along z", {1, 1, 3, 3}, {0, 0, 0.5f}, 2},
       {"inside a cell", {1, 3, 5, 7}, {0.5f, 1, 0.5f}, 3},
       {"a dry node takes its z neighbour", {M, 1, 4, 1}, {0, 0, 0}, 4},
+      {"a dry node takes the node before it along z", {1, 3, M, 7}, {0, 0, 0.5f}, 1},
       {"a dry column takes the other column", {M, 2, M, 4}, {0.25f, 0, 0.5f}, 3},
       {"beyond -x", {1, 3, 5, 7}, {-5, 0, 0.5f}, 3},
       {"beyond +x", {1, 3, 5, 7}, {9, 0, 0.5f}, 5},
@@ -112,10 +113,13 @@ TEST_F(Grid, SamplesInterpolateBorrowAlongZAndClampAtTheEdges) {
       {"beyond +z", {1, 3, 5, 7}, {0.5f, 0, 8}, 6},
       {"beyond a corner", {1, 3, 5, 7}, {-3, 0, -3}, 1},
       {"no water at all: deep above it", {M, M, M, M}, {0.5f, 2, 0.5f}, M - 2},
+      // On the last column exactly, a dry column stays dry: nothing is read beyond the edge.
+      {"on a dry last column", {1, 1, M, 2, 2, M, 4, 4, 4}, {2, 0, 0.5f}, M},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WaterGrid& g = Make(2, 2, c.map);
+    const int side = c.map.size() == 9 ? 3 : 2;
+    WaterGrid& g = Make(side, side, c.map);
     Vector3 v;
     EXPECT_NEAR(g.SampleDepth(c.point, v), c.depth, 1e-5f);
     ExpectNear(v, Vector3(0, 0, 2), 1e-6f);
@@ -146,8 +150,9 @@ TEST_F(Grid, AGridWithoutAUsableMapHoldsNoWaterAndSaysSoOnce) {
 }
 
 TEST_F(Grid, RebuildScansTheVolumesFromAbove) {
-  // Two boxes of water with a dry gap between them: x in [0, 2] with its top at 0, x in [4, 6]
-  // with its top at 0.5; both 4 deep along z.
+  // Two boxes of water with a dry gap between them: x in [0.6, 2] with its top at 0, x in [4, 6]
+  // with its top at 0.5; both 4 deep along z. A thin slab at x in [0, 0.2], too deep for the
+  // scan to reach, widens the grid to x = 0.
   WaterGrid& g = engine.CreateObject("River").AddComponent<WaterGrid>();
   auto box = [&](const char* name, Vector3 centre, Vector3 size) {
     engine::Object& o = engine.CreateObject(name);
@@ -157,7 +162,8 @@ TEST_F(Grid, RebuildScansTheVolumesFromAbove) {
     b.SetSize(size);
     g.volumes.emplace_back(&b);
   };
-  box("Low", {1, -1, 2}, {2, 2, 4});
+  box("Slab", {0.1f, -1.95f, 2}, {0.2f, 0.1f, 4});
+  box("Low", {1.3f, -1, 2}, {1.4f, 2, 4});
   box("High", {5, -0.5f, 2}, {2, 2, 4});
   g.gridWidth = 4;
   g.gridHeight = 2;
@@ -167,7 +173,8 @@ TEST_F(Grid, RebuildScansTheVolumesFromAbove) {
   EXPECT_NEAR(g.z0, 0.1f, 1e-5f);
   EXPECT_NEAR(g.dx, 2.0f, 1e-5f);
   EXPECT_NEAR(g.dz, 4.0f, 1e-5f);
-  // Scanned at x = 1.1, 2.1, 4.1, 5.1 (the outer ones moved in by half a cell).
+  // Scanned at x = 1.1, 2.1, 4.1, 5.1 (the outer ones moved in by half a cell; unmoved, the
+  // first would miss the low box).
   const std::vector<float> row = {0, M, 0.5f, 0.5f};
   ASSERT_EQ(g.heightmap.size(), 8u);
   for (int j = 0; j < 2; ++j)
