@@ -186,6 +186,22 @@ TEST_F(Grid, RebuildScansTheVolumesFromAbove) {
   EXPECT_NEAR(g.SampleDepth({2.5f, -1, 2}, v), 1.5f, 1e-4f);
 }
 
+TEST_F(Grid, WhereVolumesOverlapTheHighestSurfaceWins) {
+  WaterGrid& g = engine.CreateObject("Lock").AddComponent<WaterGrid>();
+  for (float top : {1.0f, 0.0f}) {  // the higher one first: a later, lower hit must not win
+    engine::Object& o = engine.CreateObject("Basin");
+    o.GetTransform().SetPosition({0, top - 1, 0});
+    auto& b = o.AddComponent<engine::BoxCollider>();
+    b.SetIsTrigger(true);
+    b.SetSize({4, 2, 4});
+    g.volumes.emplace_back(&b);
+  }
+  g.gridWidth = g.gridHeight = 2;
+  engine.Step();
+  g.Rebuild();
+  for (float h : g.heightmap) EXPECT_NEAR(h, 1.0f, 1e-4f);
+}
+
 TEST_F(Grid, RebuildWithoutAVolumeKeepsTheMap) {
   WaterGrid& g = Make(2, 2, {1, 2, 3, 4});
   g.volumes.clear();
