@@ -290,9 +290,6 @@ void MeshCollider::ReadSurface(std::vector<Vector3>& vertices, std::vector<uint3
       if ((v - h).SqrMagnitude() < (*best - h).SqrMagnitude()) best = &v;
     hullPoints[size_t(i)] = *best;
   }
-  Vector3 centre = Vector3::zero();
-  for (const Vector3& p : hullPoints) centre = centre + p;
-  centre = centre / float(hullPoints.size());
   for (int f = 0; f < hull.faces.size(); ++f) {
     std::vector<int> ring;
     const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
@@ -303,10 +300,8 @@ void MeshCollider::ReadSurface(std::vector<Vector3>& vertices, std::vector<uint3
     } while (e != first && ring.size() <= size_t(hull.vertices.size()));
     for (size_t k = 1; k + 1 < ring.size(); ++k) {
       Vector3 a = hullPoints[size_t(ring[0])], b = hullPoints[size_t(ring[k])], c = hullPoints[size_t(ring[k + 1])];
-      Vector3 n = Vector3::Cross(b - a, c - a);
-      if (n.SqrMagnitude() == 0.0f) continue;
-      // Wind every triangle outward whatever order the hull walks its faces in.
-      if (Vector3::Dot(n, (a + b + c) / 3.0f - centre) < 0) std::swap(b, c);
+      // The hull walks each face counter-clockwise seen from outside: the fan keeps that.
+      if (Vector3::Cross(b - a, c - a).SqrMagnitude() == 0.0f) continue;
       for (const Vector3& p : {a, b, c}) triangles.push_back(MergedIndex(p, vertices));
     }
   }

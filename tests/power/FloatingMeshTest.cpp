@@ -361,6 +361,25 @@ TEST_F(Floating, AHullGivenAsAMeshFloatsABoxCollider) {
   EXPECT_NEAR(f.resultantStaticForce.y, kRhoG * 0.5f, 150.0f);
 }
 
+TEST_F(Floating, AHullOnAChildObjectIsReadWhereItSits) {
+  // The body at the surface, its hull a unit cube hung 1 below it: fully under water.
+  Pond();
+  engine::Object& boat = engine.CreateObject("Boat");
+  boat.AddComponent<engine::RigidBody>().SetMass(2000);
+  engine::Object& keel = engine.CreateObject("Keel", &boat);
+  keel.GetTransform().SetLocalPosition({0, -1, 0});
+  auto& mc = keel.AddComponent<engine::MeshCollider>();
+  mc.SetMesh(BoxPoints({1, 1, 1}));
+  mc.SetConvex(true);
+  FloatingMesh& f = boat.AddComponent<FloatingMesh>();
+  engine.Frame();
+  engine.Step();
+  ASSERT_EQ(f.hull.Get(), &mc);
+  ASSERT_TRUE(f.sensor && f.sensor.Get() == keel.GetComponent<WaterSensor>() && f.sensor->waterBody);
+  f.ApplyForces();
+  EXPECT_NEAR(f.resultantStaticForce.y, kRhoG, kRhoG * 0.02f) << "a whole cubic metre of water";
+}
+
 TEST_F(Floating, ACurrentDragsAFloaterAlong) {
   Pond();
   engine::Object& c = engine.CreateObject("Current");
