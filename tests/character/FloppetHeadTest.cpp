@@ -229,6 +229,11 @@ TEST_F(HeadTest, AClientOrAReplayOnlyMirrorsTheHostsState) {
     auto under = FromBits("01");
     head->ApplyState(*under);
     EXPECT_TRUE(sounds->playing);
+    // Only a change of state touches the sound: the same state again leaves it as it is.
+    sounds->playing = false;
+    auto again = FromBits("01");
+    head->ApplyState(*again);
+    EXPECT_EQ(std::count(sounds->calls.begin(), sounds->calls.end(), "play"), 1);
     auto drowned = FromBits("10");
     head->ApplyState(*drowned);
     EXPECT_FALSE(sounds->playing);
