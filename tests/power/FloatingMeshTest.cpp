@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "character/FloppetHooks.h"
 #include "character/WaterBody.h"
 #include "character/WaterSensor.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,7 @@ class Floating : public testing::Test {
     Multiplayer::NetGame::isClient = false;
     Multiplayer::NetReplaySeam::isPlaying = false;
     Current::all.clear();
+    FloppetHooks::Clear();
   }
 
   /// A floater with its sums zeroed about `centre`, for calling the face operations directly.
@@ -405,6 +407,11 @@ TEST_F(Floating, TheBuoyancySceneFloatsItsCubeHalfUnderAndItsRaft) {
     if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
   engine::Object* cube = engine.FindObject("Cube");
   ASSERT_NE(cube, nullptr);
+  // Boats are how the figures' ship rides find what they stand on.
+  ASSERT_TRUE(FloppetHooks::findFloatingBody);
+  engine::Object& deck = engine.CreateObject("Deck", cube);
+  EXPECT_EQ(FloppetHooks::findFloatingBody(deck), cube->GetComponent<FloatingMesh>());
+  engine.DestroyImmediate(deck);
   for (int i = 0; i < 20 * 50; ++i) engine.Frame();
   // 1 m of 500 kg/m^3 in water of 1000: half under, its centre on the surface (half depth
   // within 5 %, 0.025 m).
