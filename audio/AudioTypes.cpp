@@ -15,6 +15,7 @@
 #include "audio/SoundLibrarySample.h"
 #include "audio/SoundSourcePool.h"
 #include "character/Floppet.h"
+#include "character/FloppetHead.h"
 #include "character/FloppetHooks.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Reflection.h"
@@ -138,9 +139,13 @@ void RegisterAudioGameTypes() {
       .Field("underwaterBubble", &FloppetAudio::underwaterBubble);
 
   // The figure calls this when its head is set up: its sound component, with its emitters.
-  FloppetHooks::attachHead = [](Floppet& figure, engine::Object& /*head*/) {
+  // The head gets its underwater state, which sounds through that component.
+  FloppetHooks::attachHead = [](Floppet& figure, engine::Object& head) {
     FloppetAudio* audio = figure.GetObject().GetComponentInChildren<FloppetAudio>(true);
     if (!audio) audio = &figure.GetObject().AddComponent<FloppetAudio>();
     audio->EnsureEmitters();
+    FloppetHead* underwater = head.GetComponent<FloppetHead>();
+    if (!underwater) underwater = &head.AddComponent<FloppetHead>();
+    underwater->floppetAudio = audio;
   };
 }

@@ -46,6 +46,20 @@ void FloppetAudio::PlayGrab(const engine::Vector3& position) {
   s->PlayOneShot(position, volume, pitch, 0);
 }
 
+bool FloppetAudio::UnderwaterPlaying() { return underwater && underwater->isPlaying(); }
+void FloppetAudio::PlayUnderwater() {
+  if (Sound2* s = underwater.Get()) s->Play();
+}
+void FloppetAudio::StopUnderwater() {
+  if (Sound2* s = underwater.Get()) s->Stop();
+}
+void FloppetAudio::SwitchUnderwater(char16_t choice) {
+  if (Sound2* s = underwater.Get()) s->Switch(choice, false);
+}
+void FloppetAudio::PlayBubble(const engine::Vector3& position, float volume, float pitch) {
+  if (Sound2* s = underwaterBubble.Get()) s->PlayOneShot(position, volume, pitch, 0);
+}
+
 engine::Vector3 FloppetAudio::HandPosition(bool rightHand) const {
   const CollisionSensor* hand = (rightHand ? right_ : left_).Get();
   return hand ? hand->GetTransform().Position() : GetTransform().Position();

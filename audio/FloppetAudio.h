@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "character/IHeadSounds.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -18,7 +19,7 @@ class NetIdentity;
 class NetStream;
 }  // namespace Multiplayer
 
-class FloppetAudio : public engine::Component {
+class FloppetAudio : public engine::Component, public IHeadSounds {
  public:
   static constexpr float kGrabVolumeMin = 0.5f, kGrabVolumeMax = 1.5f;
   static constexpr float kGrabPitchMin = 0.95f, kGrabPitchMax = 1.05f;
@@ -41,6 +42,13 @@ class FloppetAudio : public engine::Component {
   /// Makes the emitters it lacks as children bound to the samples "grab", "underwater" and
   /// "bubbles" (a figure template without its own sound objects still sounds).
   void EnsureEmitters();
+
+  // The head's sounds, on the underwater and bubble emitters (nothing without them).
+  bool UnderwaterPlaying() override;
+  void PlayUnderwater() override;
+  void StopUnderwater() override;
+  void SwitchUnderwater(char16_t choice) override;
+  void PlayBubble(const engine::Vector3& position, float volume, float pitch) override;
 
   void OnFirstFrame() override;
   void OnDestroyed() override;

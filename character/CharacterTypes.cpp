@@ -3,6 +3,7 @@
 #include "character/Carryable.h"
 #include "character/CollisionSensor.h"
 #include "character/Floppet.h"
+#include "character/FloppetHead.h"
 #include "character/FloppetMotion2.h"
 #include "character/GrabManager.h"
 #include "character/GrabParticles.h"
@@ -53,4 +54,11 @@ void RegisterCharacterTypes() {
       .Property("handForceMultiplier", &Carryable::HandForceMultiplier, &Carryable::SetHandForceMultiplier);
   reg.Register<TargetHelper>("TargetHelper");
   RegisterPlayerTypes();
+  // After the water sensor it derives from.
+  reg.Register<FloppetHead>("FloppetHead")
+      .Base<WaterSensor>()
+      .Field("drownTime", &FloppetHead::drownTime)
+      .Field("drownDepth", &FloppetHead::drownDepth)
+      .Field("sounds", &FloppetHead::sounds)
+      .Field("floppetAudio", &FloppetHead::floppetAudio);
 }

@@ -24,7 +24,7 @@ void RegisterPlayerTypes() {
       .Field("cameraPitchInertia", &FloppetControls::cameraPitchInertia);
   reg.Register<LocalPlayer>("LocalPlayer").ExecutionOrder(LocalPlayer::kExecutionOrder);
   reg.Register<PlayerManager>("PlayerManager");
-  reg.Register<WaterSensor>("WaterSensor");
+  reg.Register<WaterSensor>("WaterSensor").Field("showDebug", &WaterSensor::showDebug);
   reg.Register<CameraController3>("CameraController3")
       .Field("mode", &CameraController3::mode, {"Far", "Close", "FirstPerson"})
       .Field("wallLayers", &CameraController3::wallLayers)

@@ -5,6 +5,7 @@
 #include "power/CircuitConnector.h"
 #include "power/PowerOutlet.h"
 #include "power/VoltageLoad.h"
+#include "power/WaterTypes.h"
 
 // Node sockets are fields (socket discovery reads their addresses); every other setting goes
 // through its setter.
@@ -39,4 +40,5 @@ void RegisterPowerTypes() {
       .Property("ignorePhase", &VoltageLoad::IgnorePhase, &VoltageLoad::SetIgnorePhase);
   r.Register<VoltageToSignal>("VoltageToSignal").Base<VoltageLoad>().Field("output", &VoltageToSignal::output);
   r.Register<GetVoltage>("GetVoltage").Base<VoltageLoad>().Field("voltage", &GetVoltage::voltage);
+  RegisterWaterTypes();
 }

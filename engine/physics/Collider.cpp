@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletBridge.h"
+#include "LinearMath/btConvexHullComputer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -243,6 +244,67 @@ std::unique_ptr<detail::ColliderShape> MeshCollider::MakeShape(const Vector3& sc
                                                                 int(3 * sizeof(float)));
   out->shape = std::make_unique<btBvhTriangleMeshShape>(out->triangles.get(), true);
   return out;
+}
+
+namespace {
+
+/// Appends the vertex's merged index: equal positions (exactly) share one index.
+uint32_t MergedIndex(const Vector3& p, std::vector<Vector3>& vertices) {
+  for (size_t i = 0; i < vertices.size(); ++i)
+    if (vertices[i].x == p.x && vertices[i].y == p.y && vertices[i].z == p.z) return static_cast<uint32_t>(i);
+  vertices.push_back(p);
+  return static_cast<uint32_t>(vertices.size() - 1);
+}
+
+}  // namespace
+
+void ReadMeshSurface(const PhysicsMesh& mesh, std::vector<Vector3>& vertices, std::vector<uint32_t>& triangles) {
+  vertices.clear();
+  triangles.clear();
+  const size_t nv = mesh.vertices.size();
+  for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+    uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
+    if (a >= nv || b >= nv || c >= nv) continue;
+    for (uint32_t k : {a, b, c}) triangles.push_back(MergedIndex(mesh.vertices[k], vertices));
+  }
+}
+
+void MeshCollider::ReadSurface(std::vector<Vector3>& vertices, std::vector<uint32_t>& triangles) const {
+  vertices.clear();
+  triangles.clear();
+  if (!mesh_ || mesh_->vertices.empty()) return;
+  const size_t nv = mesh_->vertices.size();
+  if (!convex_) return ReadMeshSurface(*mesh_, vertices, triangles);
+  std::vector<float> coords;
+  coords.reserve(nv * 3);
+  for (const Vector3& v : mesh_->vertices) coords.insert(coords.end(), {v.x, v.y, v.z});
+  btConvexHullComputer hull;
+  if (hull.compute(coords.data(), int(3 * sizeof(float)), int(nv), 0.0f, 0.0f) < 0 || hull.faces.size() < 4) return;
+  // The hull's own vertex positions are recomputed from a shifted frame; map each back to the
+  // input point nearest to it, so the surface uses the mesh's exact positions.
+  std::vector<Vector3> hullPoints(size_t(hull.vertices.size()));
+  for (int i = 0; i < hull.vertices.size(); ++i) {
+    Vector3 h = detail::FromBt(hull.vertices[i]);
+    const Vector3* best = &mesh_->vertices[0];
+    for (const Vector3& v : mesh_->vertices)
+      if ((v - h).SqrMagnitude() < (*best - h).SqrMagnitude()) best = &v;
+    hullPoints[size_t(i)] = *best;
+  }
+  for (int f = 0; f < hull.faces.size(); ++f) {
+    std::vector<int> ring;
+    const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+    const btConvexHullComputer::Edge* e = first;
+    do {
+      ring.push_back(e->getSourceVertex());
+      e = e->getNextEdgeOfFace();
+    } while (e != first && ring.size() <= size_t(hull.vertices.size()));
+    for (size_t k = 1; k + 1 < ring.size(); ++k) {
+      Vector3 a = hullPoints[size_t(ring[0])], b = hullPoints[size_t(ring[k])], c = hullPoints[size_t(ring[k + 1])];
+      // The hull walks each face counter-clockwise seen from outside: the fan keeps that.
+      if (Vector3::Cross(b - a, c - a).SqrMagnitude() == 0.0f) continue;
+      for (const Vector3& p : {a, b, c}) triangles.push_back(MergedIndex(p, vertices));
+    }
+  }
 }
 
 float MeshCollider::Volume(const Vector3& scale) const {

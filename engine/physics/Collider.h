@@ -132,6 +132,10 @@ struct PhysicsMesh {
   std::vector<uint32_t> triangles;
 };
 
+/// The mesh's whole triangles whose indices are in range, with vertices at exactly equal
+/// positions merged into one (numbered in order of first use; unused vertices dropped).
+void ReadMeshSurface(const PhysicsMesh& mesh, std::vector<Vector3>& vertices, std::vector<uint32_t>& triangles);
+
 class MeshCollider : public Collider {
  public:
   MeshCollider();
@@ -147,6 +151,15 @@ class MeshCollider : public Collider {
 
   float Volume(const Vector3& scale) const override;
   bool SupportsDynamic() const override { return convex_; }
+
+  /// The surface the collider collides with, in the object's local space (unscaled), for code
+  /// that works on faces (floating hulls, surface scans). Concave: the mesh's whole triangles
+  /// whose indices are in range. Convex: the triangles of the hull of the vertices, wound
+  /// counter-clockwise seen from outside (so cross(b - a, c - a) points out). In both, vertices
+  /// at exactly equal positions are merged into one, numbered in order of first use; unused
+  /// vertices are dropped. No mesh, or a hull of fewer than four points not all in one plane:
+  /// both lists empty. Callable at any time; it does not need the simulation.
+  void ReadSurface(std::vector<Vector3>& vertices, std::vector<uint32_t>& triangles) const;
 
  private:
   std::unique_ptr<detail::ColliderShape> MakeShape(const Vector3& scale, bool forDynamic) override;

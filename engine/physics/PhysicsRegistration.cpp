@@ -38,7 +38,33 @@ void RegisterPhysicsTypes() {
       .Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
       .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)
       .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
-  r.Register<MeshCollider>("engine::MeshCollider").Base<Collider>().Property("convex", &MeshCollider::Convex, &MeshCollider::SetConvex);
+  // The mesh is stored with the scene as its vertex positions and three indices per triangle;
+  // each list is swapped in through SetMesh, keeping the other.
+  r.Register<MeshCollider>("engine::MeshCollider")
+      .Base<Collider>()
+      .Property("convex", &MeshCollider::Convex, &MeshCollider::SetConvex)
+      .Property<std::vector<Vector3>>(
+          "vertices", [](const MeshCollider& c) { return c.Mesh() ? c.Mesh()->vertices : std::vector<Vector3>(); },
+          [](MeshCollider& c, const std::vector<Vector3>& v) {
+            auto m = std::make_shared<PhysicsMesh>(c.Mesh() ? *c.Mesh() : PhysicsMesh());
+            m->vertices = v;
+            c.SetMesh(std::move(m));
+          })
+      .Property<std::vector<int>>(
+          "triangles",
+          [](const MeshCollider& c) {
+            std::vector<int> t;
+            if (c.Mesh())
+              for (uint32_t i : c.Mesh()->triangles) t.push_back(static_cast<int>(i));
+            return t;
+          },
+          [](MeshCollider& c, const std::vector<int>& t) {
+            auto m = std::make_shared<PhysicsMesh>(c.Mesh() ? *c.Mesh() : PhysicsMesh());
+            m->triangles.clear();
+            // A negative index is bad data; it becomes one no triangle can use.
+            for (int i : t) m->triangles.push_back(i < 0 ? UINT32_MAX : static_cast<uint32_t>(i));
+            c.SetMesh(std::move(m));
+          });
 
   r.Register<Joint>("engine::Joint")
       .Property<Ref<RigidBody>>(

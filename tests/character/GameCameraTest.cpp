@@ -5,6 +5,7 @@
 #include "character/GameCamera.h"
 #include "character/MenuCameraEffects.h"
 #include "character/WaterSensor.h"
+#include "tests/character/WaterFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 
@@ -48,14 +49,14 @@ TEST(GameCamera, CullsLayerTwentyFourAtSixtyAndShiftsTheCentreWhenAsked) {
 TEST(WaterSensor, KeepsTheBodiesInTheOrderEnteredAndTheFirstAsItsBody) {
   engine::Engine engine;
   WaterSensor& s = engine.CreateObject("Rig").AddComponent<WaterSensor>();
-  engine::Object& a = engine.CreateObject("PoolA");
-  engine::Object& b = engine.CreateObject("PoolB");
-  s.OnEnterBody(a);
-  s.OnEnterBody(b);
+  auto& a = engine.CreateObject("PoolA").AddComponent<water_test::FlatWater>();
+  auto& b = engine.CreateObject("PoolB").AddComponent<water_test::FlatWater>();
+  s.OnEnterBody(&a);
+  s.OnEnterBody(&b);
   EXPECT_EQ(s.waterBody.Get(), &a);
-  s.OnLeaveBody(a);
+  s.OnLeaveBody(&a);
   EXPECT_EQ(s.waterBody.Get(), &b);
-  s.OnLeaveBody(b);
+  s.OnLeaveBody(&b);
   EXPECT_EQ(s.waterBody.Get(), nullptr);
   EXPECT_TRUE(s.waterBodies.empty());
 }

@@ -24,22 +24,12 @@
 #include "levelkit/figures/FigureHelpers.h"
 #include "tests/levelkit/JointFixture.h"
 #include "tests/support/ExpectNear.h"
+#include "tests/support/LevelHost.h"
 
 using namespace FloppetAPI;
 using namespace levelkit_test;
 
 namespace {
-
-/// The running game as the level sees it: it takes the level and reports nothing.
-class LevelHost : public engine::Component, public IGame {
- public:
-  using DependencyBases = std::tuple<IGame>;
-  void Initialize() override { Dependencies::OnInitialized(this); }
-  bool LevelLoaded(Level&) override { return false; }
-  void EnterCheckpoint(int) override {}
-  void EnterPassZone() override {}
-  void Fall(FloppetAPI::FloppetBase*, bool) override {}
-};
 
 class PushSceneTest : public JointFixture {
  protected:
@@ -52,7 +42,7 @@ class PushSceneTest : public JointFixture {
     // Both outlive the scene load, as the game's root does.
     engine::Object& host = engine.CreateObject("LevelHost");
     engine.DontDestroyOnLoad(host);
-    host.AddComponent<LevelHost>().Initialize();
+    host.AddComponent<floppet_test::LevelHost>().Initialize();
     // A game root exists (never started): the level does not boot a game of its own.
     engine::Object& root = engine.CreateObject("GameRoot");
     root.SetActive(false);

@@ -2,6 +2,8 @@
 // A fresh engine and physics world per case, with helpers that make common bodies.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Joint.h"
@@ -12,6 +14,14 @@
 namespace physics_test {
 
 using namespace engine;
+
+/// The eight corners of a cube of half size `half` about the origin (a convex hull's points).
+inline std::shared_ptr<PhysicsMesh> CubePoints(float half) {
+  auto m = std::make_shared<PhysicsMesh>();
+  for (int i = 0; i < 8; ++i)
+    m->vertices.push_back({i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half});
+  return m;
+}
 
 class PhysicsTest : public testing::Test {
  protected:

@@ -18,13 +18,6 @@ std::shared_ptr<PhysicsMesh> Quad(float y, float half) {
   return m;
 }
 
-std::shared_ptr<PhysicsMesh> Cube(float half) {
-  auto m = std::make_shared<PhysicsMesh>();
-  for (int i = 0; i < 8; ++i)
-    m->vertices.push_back({i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half});
-  return m;
-}
-
 }  // namespace
 
 TEST_F(PhysicsTest, ConcaveMeshFloorHoldsABoxAndCanBeSwapped) {
@@ -56,7 +49,7 @@ TEST_F(PhysicsTest, ConvexMeshBodyFallsAndRests) {
   o.GetTransform().SetPosition({0, 2, 0});
   MeshCollider& mc = o.AddComponent<MeshCollider>();
   mc.SetConvex(true);
-  mc.SetMesh(Cube(0.5f));
+  mc.SetMesh(CubePoints(0.5f));
   o.AddComponent<RigidBody>();
   Steps(100);
   // The hull keeps Bullet's collision margin around it.

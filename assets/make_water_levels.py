@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the water scenes: scenes/River.json, the blockout of the river level (a shallow pond
+with a current that drifts things toward the far bank, a raft and two barrels floating on it,
+and deep water a figure drowns in), and scenes/test/Buoyancy.json, a 1 m cube of 500 kg/m^3
+dropped into still water (it settles half under) and a raft of three floating planks.
+
+Water is a trigger volume carrying a WaterPlane (the surface through the object's origin, down
+along -y); floaters are rigid bodies whose convex mesh collider is their hull.
+
+Run from anywhere: python3 assets/make_water_levels.py. CI runs it and fails on a difference."""
+import os
+
+from asset_json import write_json
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def box_points(sx, sy, sz):
+    """The eight corners of a box of that size centred on the origin."""
+    return [[x * sx / 2, y * sy / 2, z * sz / 2] for x in (-1, 1) for y in (-1, 1) for z in (-1, 1)]
+
+
+def solid(name, pos, size):
+    return {"name": name, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": list(size)}}]}
+
+
+def trigger(name, pos, size, component):
+    return {"name": name, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+        component]}
+
+
+def water(name, surface, size, depth, can_drown, flow=(0, 0, 0), children=()):
+    """Still or flowing water: its surface at `surface`, `depth` deep below it."""
+    obj = {"name": name, "position": list(surface), "components": [
+        {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [size[0], depth, size[1]],
+                                                   "center": [0, -depth / 2, 0]}},
+        {"type": "WaterPlane", "fields": {"canDrown": can_drown, "down": [0, -1, 0], "flow": list(flow)}}]}
+    if children:
+        obj["children"] = list(children)
+    return obj
+
+
+def floater(name, pos, size, mass, density=1000):
+    # The water's own drag is slight for a heavy body bobbing slowly; the body's drag settles it.
+    return {"name": name, "position": list(pos), "components": [
+        {"type": "engine::MeshCollider", "fields": {"convex": True, "vertices": box_points(*size)}},
+        {"type": "engine::RigidBody", "fields": {"mass": mass, "drag": 1.0, "angularDrag": 1.0}},
+        {"type": "FloatingMesh", "fields": {"density": density}}]}
+
+
+def current(name, pos, flow, radius, power=1.0):
+    return {"name": name, "position": list(pos), "components": [
+        {"type": "Current", "fields": {"flow": list(flow), "radius": radius, "power": power}}]}
+
+
+def river_level():
+    return {"objects": [{
+        "name": "River", "components": [{"type": "BuiltinLevel"}],
+        "children": [
+            # Banks: the start bank, the pond's floor and the far bank beyond the deep water.
+            solid("StartBank", (-6, -0.5, 0), (8, 1, 12)),
+            solid("PondFloor", (6, -2.5, 0), (16, 1, 12)),
+            solid("FarBank", (30, -0.5, 0), (8, 1, 12)),
+            solid("DeepFloor", (20, -9.5, 0), (12, 1, 12)),
+            trigger("Checkpoint0", (-6, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
+            trigger("PassZone", (32, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
+            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+            # The pond: 2 m of still water, with a current pushing toward the deep end.
+            water("Pond", (6, -0.2, 0), (16, 12), 2.0, False,
+                  children=[current("PondCurrent", (0, 0, 0), (1.5, 0, 0), 6.0)]),
+            # Deep water between the pond and the far bank: 9 m, and it drowns.
+            water("DeepWater", (20, -0.2, 0), (12, 12), 9.0, True),
+            floater("Raft", (4, 0.3, 0), (2.4, 0.3, 1.6), 250),
+            floater("BarrelA", (8, 0.3, 3), (0.6, 0.8, 0.6), 60),
+            floater("BarrelB", (8, 0.3, -3), (0.6, 0.8, 0.6), 60),
+            {"name": "FloatingSteps", "components": [{"type": "FloatingMeshSync"}]},
+        ]}]}
+
+
+def buoyancy_scene():
+    return {"objects": [
+        solid("Floor", (0, -10.5, 0), (40, 1, 40)),
+        water("Water", (0, 0, 0), (40, 40), 10.0, True),
+        # 1 m^3 of 500 kg/m^3: it floats half under.
+        floater("Cube", (0, 1, 0), (1, 1, 1), 500),
+        floater("PlankA", (6, 0.5, -0.5), (3, 0.2, 0.4), 60),
+        floater("PlankB", (6, 0.5, 0), (3, 0.2, 0.4), 60),
+        floater("PlankC", (6, 0.5, 0.5), (3, 0.2, 0.4), 60),
+        {"name": "FloatingSteps", "components": [{"type": "FloatingMeshSync"}]},
+    ]}
+
+
+def main():
+    write_json(os.path.join(HERE, "scenes/River.json"), river_level())
+    write_json(os.path.join(HERE, "scenes/test/Buoyancy.json"), buoyancy_scene())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,119 @@
+// The river blockout loaded headless as the game loads it: its pond, current and floaters, its
+// raft afloat, and a figure (with its head dressed by the game's own hook) drowning in the deep
+// water once the dive clock runs out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "audio/AudioTypes.h"
+#include "character/FloppetHead.h"
+#include "core/Dependencies.h"
+#include "core/app/AppTypes.h"
+#include "core/app/Game.h"
+#include "core/app/StatsAndAchievements.h"
+#include "core/level/IGame.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "levelkit/LevelKitTypes.h"
+#include "levelkit/figures/FigureHelpers.h"
+#include "power/Current.h"
+#include "power/FloatingMesh.h"
+#include "power/PowerTypes.h"
+#include "power/WaterPlane.h"
+#include "tests/character/FigureFixture.h"
+#include "tests/support/LevelHost.h"
+
+namespace {
+
+class RiverScene : public figure_test::FigureTest {
+ protected:
+  void SetUp() override {
+    FigureTest::SetUp();
+    engine::Log::SetEcho(false);
+    engine.AddSystem(renderer.get());
+    RegisterAppTypes();
+    FloppetAPI::RegisterLevelKitTypes();
+    FloppetAPI::RegisterLevelKitFigureTypes();
+    RegisterPowerTypes();
+    RegisterAudioGameTypes();  // the figure's head hook, as the game installs it
+    StatsAndAchievements::ResetStatics();
+    engine::Object& host = engine.CreateObject("LevelHost");
+    engine.DontDestroyOnLoad(host);
+    host.AddComponent<floppet_test::LevelHost>().Initialize();
+    engine::Object& root = engine.CreateObject("GameRoot");
+    root.SetActive(false);
+    engine.DontDestroyOnLoad(root);
+    Game::instance = &root.AddComponent<Game>();
+  }
+  void TearDown() override {
+    Game::instance = nullptr;
+    Current::all.clear();
+    StatsAndAchievements::ResetStatics();
+    engine.RemoveSystem(renderer.get());
+    FigureTest::TearDown();
+  }
+  std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateHeadless();
+  engine::Object& Find(const char* name) {
+    engine::Object* o = engine.FindObject(std::string("River/") + name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  void Load() {
+    engine::LogCapture log;
+    ASSERT_TRUE(engine::SceneFile::LoadScene("River"));
+    for (const engine::LogEntry& e : log.Entries())
+      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
+  }
+  static int Count(const std::string& call) {
+    const auto& c = StatsAndAchievements::Calls();
+    return static_cast<int>(std::count(c.begin(), c.end(), call));
+  }
+};
+
+TEST_F(RiverScene, TheRaftAndBarrelsFloatAndThePondsCurrentDriftsThem) {
+  Load();
+  WaterPlane* pond = Find("Pond").GetComponent<WaterPlane>();
+  WaterPlane* deep = Find("DeepWater").GetComponent<WaterPlane>();
+  ASSERT_TRUE(pond && deep);
+  EXPECT_FALSE(pond->canDrown);
+  EXPECT_TRUE(deep->canDrown);
+  ASSERT_EQ(Current::all.size(), 1u);
+  engine::Object& raft = Find("Raft");
+  const float startX = raft.GetTransform().Position().x;
+  for (int i = 0; i < 6 * 50; ++i) engine.Frame();
+  for (const char* name : {"Raft", "BarrelA", "BarrelB"}) {
+    engine::Object& o = Find(name);
+    auto* floater = o.GetComponent<FloatingMesh>();
+    ASSERT_TRUE(floater && floater->Enabled()) << name;
+    ASSERT_TRUE(floater->sensor && floater->sensor->waterBody) << name << " is in the water";
+    // Afloat: its centre near the surface (-0.2), far above the pond's floor (-2).
+    EXPECT_NEAR(o.GetTransform().Position().y, -0.2f, 0.3f) << name;
+  }
+  EXPECT_GT(raft.GetTransform().Position().x, startX + 0.3f) << "the current carries the raft";
+}
+
+TEST_F(RiverScene, AFigureInTheDeepWaterDrownsWhenItsDiveClockRunsOut) {
+  Load();
+  Floppet& f = Make();
+  f.GetObject().GetTransform().SetPosition({20, -4, 0});
+  FloppetHead* head = f.ragdoll->partHead.transform->GetComponent<FloppetHead>();
+  ASSERT_NE(head, nullptr) << "the head hook dresses the head";
+  EXPECT_NE(head->floppetAudio.Get(), nullptr);
+  int frames = 0;
+  float longestDive = 0;
+  while (Count("IncreaseDrownCount") == 0 && frames < 12 * 50) {
+    engine.Frame();
+    longestDive = std::max(longestDive, head->diveTime);
+    ++frames;
+  }
+  ASSERT_EQ(Count("IncreaseDrownCount"), 1) << "the figure drowned";
+  // Sinking from 2 m under toward the floor 9 m down, the clock speeds up once past 3 m: the
+  // dive lasts well under ten seconds but not a moment.
+  EXPECT_GT(frames, 50);
+  EXPECT_LT(frames, 10 * 50);
+  EXPECT_GT(longestDive, 9.0f);
+  EXPECT_EQ(head->diveTime, 0.0f);
+}
+
+}  // namespace
