@@ -335,8 +335,8 @@ void App::OnLostConnection(bool suppressMessage) {
     ExitGame();
   EnterMenu();
   NetGame::isNetStarting = false;
-  // The connection-lost dialog (and its kicked text) comes with the multiplayer screens.
-  MenuSystem::ShowMainMenu(false, false);
+  if (suppressMessage) MenuSystem::ShowMainMenu(false, false);
+  else Dialogs::ConnectionLost([] { MenuSystem::ShowMainMenu(false, false); }, false);  // kicked text when kicked
 }
 
 void App::SuspendDeltasForLoad() {

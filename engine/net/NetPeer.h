@@ -167,6 +167,7 @@ class NetPeer {
   std::shared_ptr<NetConnection> OpenConnection(Link& link, std::shared_ptr<const ProtocolToken> token);
   void ConnectLinkTransport(Link& link);
   void PumpStreams(double dt);
+  void SendStreamChunks(Link& link, bool limited);
   void CheckDeadlines();
   void SendConnectionCount();
   Link* FindLink(uint32_t id);
