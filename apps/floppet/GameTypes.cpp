@@ -5,6 +5,7 @@
 #include "character/Floppet.h"
 #include "character/GroundManager.h"
 #include "character/LocalPlayer.h"
+#include "character/NetPlayerFigure.h"
 #include "core/Localize.h"
 #include "core/PlatformStubs.h"
 #include "core/QovResources.h"
@@ -55,11 +56,18 @@ void RegisterGameTypes() {
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
   // A player of this device gets its figure, controls and camera rig from the player template.
-  // Its head is an ear of the listener while it lives.
+  // Its head is an ear of the listener while it lives. A player of another device gets the
+  // same figure without the device's input or camera. Either way its parts replicate.
   Multiplayer::NetPlayerHooks::dressPlayer = [](Multiplayer::NetPlayer& player) {
-    if (!player.host || !player.host->isLocal) return;
+    if (!player.host || !player.host->isLocal) {
+      NetPlayerFigure::SpawnRemote(player.GetObject());
+      return;
+    }
     LocalPlayer* local = LocalPlayer::Spawn("Player", &player.GetObject());
     if (local && local->floppet && Listener::instance) Listener::instance->AddFloppet(*local->floppet);
+  };
+  Multiplayer::NetPlayerHooks::figureBodies = [](Multiplayer::NetPlayer& player) {
+    return NetPlayerFigure::BodiesUnder(player.GetObject());
   };
   Multiplayer::NetPlayerHooks::undressPlayer = [](Multiplayer::NetPlayer& player) {
     LocalPlayer* local = player.GetObject().GetComponentInChildren<LocalPlayer>(true);
