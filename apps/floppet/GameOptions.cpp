@@ -77,6 +77,13 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
         if (auto port = Port(*v, true)) o.hostPort = *port;
         else o.error = "--host-port takes a port number (0: any)";
       }
+    } else if (a == "--datagram-loss" || a == "--datagram-duplication") {
+      if (auto v = value(a.c_str())) {
+        double share = -1;
+        auto r = std::from_chars(v->data(), v->data() + v->size(), share);
+        if (r.ec != std::errc() || r.ptr != v->data() + v->size() || !(share >= 0 && share <= 1)) o.error = a + " takes a share from 0 to 1";
+        else (a == "--datagram-loss" ? o.datagramLoss : o.datagramDuplication) = share;
+      }
     } else if (a == "--host") {
       o.host = true;
     } else if (a == "--join") {
@@ -104,5 +111,6 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
 const char* GameUsage() {
   return "usage: floppet [--headless] [--scene NAME] [--frames N] [--set KEY=VALUE]...\n"
          "               [--script KEYS] [--dump FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n"
-         "               [--user NAME] [--lobby ADDR:PORT] [--host-port N] [--host [--token-file FILE] | --join TOKEN]\n";
+         "               [--user NAME] [--lobby ADDR:PORT] [--host-port N] [--host [--token-file FILE] | --join TOKEN]\n"
+         "               [--datagram-loss P] [--datagram-duplication P]\n";
 }

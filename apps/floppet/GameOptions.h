@@ -24,6 +24,9 @@ struct GameOptions {
   uint16_t lobbyPort = 0;
   /// --host-port N: the port a hosted session listens on (0: any free port); unset: 60005.
   std::optional<uint16_t> hostPort;
+  /// --datagram-loss P / --datagram-duplication P (0..1): the session layer drops / doubles
+  /// that share of this process's unreliable datagrams (developer option for soak runs).
+  double datagramLoss = 0, datagramDuplication = 0;
   /// --host: host a public session once the game has started (no menus).
   bool host = false;
   /// --join TOKEN: join the session with this search token once the game has started.

@@ -35,6 +35,8 @@ void InstallTransport(const GameOptions& options) {
     s.lobbyAddress = options.lobbyAddress;
     if (options.lobbyPort) s.lobbyPort = options.lobbyPort;
     if (options.hostPort) s.hostPort = *options.hostPort;
+    s.datagramLoss = options.datagramLoss;
+    s.datagramDuplication = options.datagramDuplication;
     // The relay application id is a deployment setting, kept out of the command line.
     if (const char* id = std::getenv("FLOPPET_APP_ID")) s.applicationId = id;
     auto transport = Multiplayer::NetTransportChoice::Create(s);

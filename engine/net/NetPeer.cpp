@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -134,7 +135,7 @@ void NetConnection::Disconnect(const ProtocolToken* token, NetDisconnectReason r
 // ---- NetPeer: life cycle ------------------------------------------------------------------
 
 NetPeer::NetPeer(NetPeerSettings settings)
-    : settings_(std::move(settings)), impl_(std::make_unique<Impl>(settings_.connect)) {
+    : settings_(std::move(settings)), impl_(std::make_unique<Impl>(settings_.connect)), lossRandom_(settings_.lossSeed) {
   userId_ = settings_.userId.empty() ? DefaultUserId() : settings_.userId;
   displayName_ = settings_.displayName.empty() ? DefaultUser() : settings_.displayName;
   if (userId_.size() > wire::kMaxUserId) throw std::logic_error("User id too long");
@@ -850,6 +851,11 @@ void NetPeer::SendDatagram(NetConnection& c, std::span<const uint8_t> bytes) {
   }
   wire::Datagram d;
   d.data.assign(bytes.begin(), bytes.end());
+  if (settings_.datagramLoss > 0 || settings_.datagramDuplication > 0) {
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    if (draw(lossRandom_) < settings_.datagramLoss) return;
+    if (draw(lossRandom_) < settings_.datagramDuplication) SendLink(*link, d, kDatagramChannel, false);
+  }
   SendLink(*link, d, kDatagramChannel, false);
 }
 

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -206,6 +207,7 @@ class NetPeer {
   NetStats stats_;
   bool enetAcquired_ = false;
   std::unique_ptr<Impl> impl_;
+  std::minstd_rand lossRandom_;  // the developer option's loss and duplication draws
 };
 
 }  // namespace engine

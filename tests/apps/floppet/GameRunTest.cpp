@@ -52,6 +52,11 @@ TEST(GameOptions, SessionOptionsForPeersWithoutMenus) {
   EXPECT_EQ(join.error, "");
   EXPECT_EQ(join.joinToken, "abc123XYZ");
   EXPECT_FALSE(join.hostPort) << "no --host-port: the middleware's own port";
+  EXPECT_EQ(join.datagramLoss, 0.0) << "no loss unless asked";
+  GameOptions lossy = ParseGameOptions({"--datagram-loss", "0.25", "--datagram-duplication", "1"});
+  EXPECT_EQ(lossy.error, "");
+  EXPECT_EQ(lossy.datagramLoss, 0.25);
+  EXPECT_EQ(lossy.datagramDuplication, 1.0);
   struct Bad { std::vector<std::string> args; const char* error; };
   const std::string longName(65, 'a');
   const Bad bad[] = {{{"--user", ""}, "--user takes 1 to 64 letters, digits, '_', '-' or '.'"},
@@ -66,7 +71,10 @@ TEST(GameOptions, SessionOptionsForPeersWithoutMenus) {
                      {{"--join", "ab&p=x"}, "--join takes a search token of 1 to 64 letters and digits"},
                      {{"--join", ""}, "--join takes a search token of 1 to 64 letters and digits"},
                      {{"--host", "--join", "abc"}, "--host and --join exclude each other"},
-                     {{"--token-file", "t"}, "--token-file goes with --host"}};
+                     {{"--token-file", "t"}, "--token-file goes with --host"},
+                     {{"--datagram-loss", "1.5"}, "--datagram-loss takes a share from 0 to 1"},
+                     {{"--datagram-duplication", "-0.1"}, "--datagram-duplication takes a share from 0 to 1"},
+                     {{"--datagram-loss", "nan"}, "--datagram-loss takes a share from 0 to 1"}};
   for (const auto& b : bad) EXPECT_EQ(ParseGameOptions(b.args).error, b.error) << b.args.front();
   EXPECT_EQ(ParseGameOptions({"--user", std::string(64, 'a')}).error, "") << "64 characters are allowed";
 }
