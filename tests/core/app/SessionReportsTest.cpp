@@ -122,6 +122,8 @@ TEST_F(SessionReports, AnUnexpectedShutdownFollowsTheStateTable) {
       {AppSate::ServerPlayLevel, false, AppSate::Menu, true, false},
       {AppSate::ClientPlayLevel, true, AppSate::Menu, true, false},
       {AppSate::ClientWaitServerLoad, false, AppSate::Menu, true, false},
+      // A level loading alone is no lobby or level load of a session.
+      {AppSate::LoadLevel, true, AppSate::Menu, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(AppSateName(c.state)) + (c.ordinaryReason ? " ordinary" : " lost"));
