@@ -50,6 +50,19 @@ inline std::vector<uint8_t> ClientHeloBytes(const std::string& name, uint32_t pr
   });
 }
 
+/// The server's Helo as a host would send it (`id`: the host id it gives the client).
+inline std::vector<uint8_t> ServerHelo(bool full, uint32_t protocol = VersionDisplay::netCode, uint32_t id = 3,
+                                       const std::string& lobby = "Lobby") {
+  return Message(Multiplayer::NetMsgId::Helo, [&](Multiplayer::NetStream& s) {
+    s.WriteNetId(protocol);
+    s.Write("v9.9 1");
+    s.Write(full);
+    s.WriteNetId(id);
+    s.Write("the host");
+    s.Write(lobby);
+  });
+}
+
 inline std::vector<uint8_t> AddPlayerRequest(uint32_t coop, const std::string& userId) {
   return Message(Multiplayer::NetMsgId::RequestAddPlayer, [&](Multiplayer::NetStream& s) {
     s.WriteNetId(coop);
