@@ -7,11 +7,15 @@
 #include <vector>
 
 class Floppet;
+class LocalPlayer;
 class Ragdoll;
 struct FloppetSegment;
 
 namespace engine {
 class Object;
+}
+namespace Multiplayer {
+class NetPlayer;
 }
 
 namespace NetPlayerFigure {
@@ -29,5 +33,18 @@ std::vector<engine::Object*> BodiesUnder(engine::Object& player);
 /// ball is bound and the figure initialised. Returns null (logged) when the template cannot be
 /// made or has no figure.
 Floppet* SpawnRemote(engine::Object& player, const std::string& templateName = "Player");
+
+/// Gives a freshly spawned session player its figure: a player of this device the player
+/// template as the device's own player (LocalPlayer::Spawn, its input then taken by the
+/// session's path), any other the figure of SpawnRemote. Returns the device's own player, or null
+/// for another device's player (and when the template fails).
+LocalPlayer* Dress(Multiplayer::NetPlayer& player);
+
+/// The figure side of every session player's input path (Multiplayer::NetMoveHooks): a figure
+/// takes input while it exists and its input is not disabled; the devices are read through the
+/// player's controls; walk and jump stop while the pause menu shows, or in a lobby while any
+/// menu shows; the figure's grab is its hasGrabbed; the step's input goes to the controls'
+/// HandleInput.
+void InstallMoveHooks();
 
 }  // namespace NetPlayerFigure

@@ -99,6 +99,10 @@ NetBody& NetPlayer::RegisterBody(engine::Object& segment, engine::Object* relati
   return body;
 }
 
+void NetPlayer::PreFixedUpdate() {
+  if (NetPlayerHooks::preStep) NetPlayerHooks::preStep(*this);
+}
+
 void NetPlayer::PostFixedUpdate() {
   NetScope::PostFixedUpdate();
   if (NetPlayerHooks::postStep) NetPlayerHooks::postStep(*this);

@@ -55,6 +55,8 @@ struct NetPlayerHooks {
   static inline std::function<void(NetPlayer&)> dressPlayer;
   /// Undoes dressPlayer before the player's object goes.
   static inline std::function<void(NetPlayer&)> undressPlayer;
+  /// The player's own work before every physics step (its input path: NetPlayerMoves).
+  static inline std::function<void(NetPlayer&)> preStep;
   /// The player's own work after every physics step, after the scope's: the figure's standing
   /// contacts of the step become the current ones.
   static inline std::function<void(NetPlayer&)> postStep;
@@ -119,6 +121,8 @@ class NetPlayer : public NetScope {
   /// body's set-up runs at once. On a client a body with a synchronised position has its object
   /// deactivated until its first received state. Returns the body.
   NetBody& RegisterBody(engine::Object& segment, engine::Object* relativeTo, bool pos, bool rot, int precision);
+  /// The player's input of the step (`NetPlayerHooks::preStep`).
+  void PreFixedUpdate() override;
   /// The scope's per-step work, then the player's (`NetPlayerHooks::postStep`).
   void PostFixedUpdate() override;
   /// Leaves the session's lists when the object goes (a scene teardown included).

@@ -25,6 +25,7 @@
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetHost.h"
 #include "multiplayer/NetPlayer.h"
+#include "multiplayer/NetPlayerMoves.h"
 #include "multiplayer/NetGraph.h"
 #include "multiplayer/NetTypes.h"
 #include "multiplayer/stats/NetStats.h"
@@ -59,16 +60,15 @@ void RegisterGameTypes() {
   // Its head is an ear of the listener while it lives. A player of another device gets the
   // same figure without the device's input or camera. Either way its parts replicate.
   Multiplayer::NetPlayerHooks::dressPlayer = [](Multiplayer::NetPlayer& player) {
-    if (!player.host || !player.host->isLocal) {
-      NetPlayerFigure::SpawnRemote(player.GetObject());
-      return;
-    }
-    LocalPlayer* local = LocalPlayer::Spawn("Player", &player.GetObject());
+    LocalPlayer* local = NetPlayerFigure::Dress(player);
     if (local && local->floppet && Listener::instance) Listener::instance->AddFloppet(*local->floppet);
   };
   Multiplayer::NetPlayerHooks::figureBodies = [](Multiplayer::NetPlayer& player) {
     return NetPlayerFigure::BodiesUnder(player.GetObject());
   };
+  // Every player's input goes the session's way: read here or received, sent, merged, applied.
+  Multiplayer::NetPlayerMoves::Install();
+  NetPlayerFigure::InstallMoveHooks();
   Multiplayer::NetPlayerHooks::undressPlayer = [](Multiplayer::NetPlayer& player) {
     LocalPlayer* local = player.GetObject().GetComponentInChildren<LocalPlayer>(true);
     if (!local) return;
