@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,19 @@ std::vector<std::vector<std::string>> Expected(const std::string& name) {
     else if (!l.empty()) forms.back().push_back(l);
   }
   return forms;
+}
+
+/// The walk (forward, right) the dump shows for player `user`; nullopt when it shows none.
+std::optional<std::pair<double, double>> Walk(const std::string& dump, const std::string& user) {
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream w(l);
+    std::string kind, id, side, label;
+    double forward = 0, right = 0;
+    if (w >> kind >> id >> side >> label >> forward >> right && kind == "player" && id == user && label == "walk")
+      return std::make_pair(forward, right);
+  }
+  return std::nullopt;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -108,7 +122,13 @@ class PeerHarness : public testing::Test {
     return p;
   }
 
-  /// Ends the process as the user would (SIGTERM), then compares its dump with `expected`.
+  /// Ends the processes as a user would (SIGTERM), all at once: each writes its dump before it
+  /// could hear of another's leaving.
+  void StopTogether(const std::vector<nettest::Process*>& ps) {
+    for (nettest::Process* p : ps) p->Kill(SIGTERM);
+    for (nettest::Process* p : ps) p->Stop();
+  }
+  /// Ends the process (SIGTERM) unless it has ended, then compares its dump with `expected`.
   void StopAndCheck(nettest::Process& p, const std::string& expected) {
     p.Stop();
     const auto got = SessionLines(ReadFile(DumpPath(p.Name())));
@@ -140,16 +160,25 @@ TEST_F(PeerHarness, ThreeClientsListJoinAndSpawnAndTheFourthOfAFourPlayerLobbyIs
   const std::string token = Host();
   ASSERT_FALSE(token.empty());
   std::vector<nettest::Process*> clients;
-  for (const char* c : {"c1", "c2", "c3"}) clients.push_back(&Join(c, token));
+  // c1 holds the stick forward from its 30th frame on; the others leave it alone.
+  for (const char* c : {"c1", "c2", "c3"}) clients.push_back(&Join(c, token, std::string(c) == "c1"));
   nettest::Process& host = *peers_.front();
   // Every client is in every peer's player list before anyone stops.
   ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c3") != std::string::npos; }, 30s));
   nettest::Process& fourth = Peer("c4", {"--join", token});
   EXPECT_TRUE(fourth.WaitForErr("LobbyFull", 60s)) << fourth.ErrText();
   ExpectNotLogged(token);
+  StopTogether({&host, clients[0], clients[1], clients[2], &fourth});
   StopAndCheck(fourth, "full-c4.expected");
   for (nettest::Process* c : clients) StopAndCheck(*c, "full-" + c->Name() + ".expected");
   StopAndCheck(host, "full-host.expected");
+  // The host steps c1's figure with the input c1's Moves carried: full walk, quantised to 8 bits.
+  const std::string hostDump = ReadFile(DumpPath("hostu"));
+  const auto walker = Walk(hostDump, "c1"), still = Walk(hostDump, "c2");
+  ASSERT_TRUE(walker && still) << hostDump;
+  EXPECT_DOUBLE_EQ(walker->first, 0.992188);
+  EXPECT_DOUBLE_EQ(walker->second, 0.0);
+  EXPECT_DOUBLE_EQ(still->first, 0.0);
 }
 
 TEST_F(PeerHarness, LosingTheLobbyEndsTheSessionOnHostAndClient) {
@@ -167,6 +196,7 @@ TEST_F(PeerHarness, LosingTheLobbyEndsTheSessionOnHostAndClient) {
       },
       60s))
       << client.ErrText();
+  StopTogether({&client, &host});
   StopAndCheck(client, "lobbygone-c1.expected");
   StopAndCheck(host, "lobbygone-host.expected");
 }
