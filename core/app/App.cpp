@@ -384,28 +384,25 @@ void App::OnHostGameSuccess() {
   engine::Log::Info("[APP] Hosting a session");
 }
 
-void App::OnHostGameFail(const std::string& error) {
-  std::lock_guard lock(StateLock());
-  if (State() != AppSate::ServerHost) return;
+bool App::EndFailedAttempt(AppSate attempt, const std::string& error) {
+  if (State() != attempt) return false;
   Dialogs::HideProgress(nullptr, 2);
   EnterMenu();
-  if (error == "!") {
-    MenuSystem::ShowMainMenu(false, true);
-    return;
-  }
+  if (error != "!") return true;
+  MenuSystem::ShowMainMenu(false, true);  // "!": nothing to tell
+  return false;
+}
+
+void App::OnHostGameFail(const std::string& error) {
+  std::lock_guard lock(StateLock());
+  if (!EndFailedAttempt(AppSate::ServerHost, error)) return;
   engine::Log::Error("OnHostGameFail Error = " + (error.empty() ? std::string("null") : error));
   Dialogs::CreateServerFailed(error, BackToMainMenu, true);
 }
 
 void App::OnConnectFail(const std::string& error) {
   std::lock_guard lock(StateLock());
-  if (State() != AppSate::ClientJoin) return;
-  Dialogs::HideProgress(nullptr, 2);
-  EnterMenu();
-  if (error == "!") {
-    MenuSystem::ShowMainMenu(false, true);
-    return;
-  }
+  if (!EndFailedAttempt(AppSate::ClientJoin, error)) return;
   if (error == "&") {
     if (showLobbyList) showLobbyList();
     else MenuSystem::ShowMainMenu(false, true);
@@ -417,9 +414,7 @@ void App::OnConnectFail(const std::string& error) {
 
 void App::OnConnectFailVersion(const std::string& serverVersion) {
   std::lock_guard lock(StateLock());
-  if (State() != AppSate::ClientJoin) return;
-  Dialogs::HideProgress(nullptr, 2);
-  EnterMenu();
+  if (!EndFailedAttempt(AppSate::ClientJoin, {})) return;
   engine::Log::Error(serverVersion);
   Dialogs::ConnectionFailedVersion(serverVersion, BackToMainMenu, true);
 }

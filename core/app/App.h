@@ -138,6 +138,9 @@ class App : public engine::Component, public IDependency {
   void OnUnexpectedShutdown(bool ordinaryReason);
 
  private:
+  /// A host or join attempt failed: only in `attempt`, back to Menu; "!" then shows the main
+  /// menu. True when the caller goes on to tell the player why.
+  bool EndFailedAttempt(AppSate attempt, const std::string& error);
   engine::Routine LevelLaunch(std::string levelPath, uint64_t level, int checkpoint, std::function<void()> onComplete);
   void LaunchCompleted(const std::function<void()>& onComplete);
   void SetPlayLevelAfterFade();
