@@ -71,8 +71,10 @@ void CommandLineSession::BeforeFrame() {
     auto* skiff = dynamic_cast<NetTransportSkiff*>(NetGame::instance->transport);
     const std::string token = skiff ? skiff->SearchToken() : std::string{};
     // Written whole under a temporary name and renamed, so a reader never sees half a token.
+    // A fresh file, never one left over (or a link planted) with wider permissions.
     const std::string part = tokenFile_ + ".part";
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
+    ::unlink(part.c_str());
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     const bool ok = fd >= 0 && ::write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size());
     if (fd >= 0) ::close(fd);
     if (!ok || std::rename(part.c_str(), tokenFile_.c_str()) != 0) engine::Log::Error("could not write the token file " + tokenFile_);
