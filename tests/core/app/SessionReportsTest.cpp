@@ -66,8 +66,11 @@ TEST_F(SessionReports, TheHostsResultReachesTheApplication) {
     else Multiplayer::NetSessionHooks::onHostGameSuccess();
     EXPECT_EQ(App::State(), c.after);
     EXPECT_EQ(DialogsShown(), c.dialogs);
-    if (c.logged) EXPECT_EQ(errors, std::vector<std::string>{c.logged});
-    else EXPECT_TRUE(errors.empty()) << errors.front();
+    if (c.logged) {
+      EXPECT_EQ(errors, std::vector<std::string>{c.logged});
+    } else {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    }
   }
 }
 

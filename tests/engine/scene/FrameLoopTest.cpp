@@ -221,7 +221,9 @@ TEST(FrameLoop, WithoutFocusOnlyAnEngineRunningInTheBackgroundKeepsStepping) {
     EXPECT_EQ(counter.steps, c.stepsWhileUnfocused);
     EXPECT_EQ(counter.frames, c.stepsWhileUnfocused);
     EXPECT_EQ(pump.before, 3) << "events are still pumped, so focus can come back";
-    if (!c.background) EXPECT_EQ(engine.Time(), time) << "no time passes while held";
+    if (!c.background) {
+      EXPECT_EQ(engine.Time(), time) << "no time passes while held";
+    }
     engine.SendAppFocus(true);
     engine.Frame(engine.fixedDeltaTime);
     EXPECT_EQ(counter.steps, c.stepsWhileUnfocused + 1) << "focus back: stepping again";
