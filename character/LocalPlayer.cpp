@@ -35,7 +35,7 @@ void LocalPlayer::OnDeactivated() {
 }
 
 void LocalPlayer::PhysicsTick() {
-  if (!controls) return;
+  if (!controls || sessionInput) return;
   Floppet* f = floppet.Get();
   if (f && !f->disableInput) {
     if (MenuSystem::state == MenuSystemState::PauseMenu) {

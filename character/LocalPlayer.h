@@ -28,6 +28,9 @@ class LocalPlayer : public engine::Component {
   engine::Ref<CameraController3> cameraController;
   /// This step's input (kept between steps: a field a step does not write keeps its value).
   FloppetControls::InputState inputState;
+  /// Set when a session player owns this player: the session's input path reads, sends and
+  /// applies the input each step, and PhysicsTick leaves it alone.
+  bool sessionInput = false;
 
   /// Finds the figure, the controls and the rig under its object.
   void OnBuilt() override;

@@ -45,6 +45,7 @@ NetGame::NetGame() = default;
 
 NetGame::~NetGame() {
   if (instance == this) instance = nullptr;
+  if (transport == ownTransport_.get()) transport = nullptr;
 }
 
 void NetGame::OnBuilt() {
@@ -57,6 +58,11 @@ void NetGame::OnBuilt() {
   }
   if (!GetObject().GetComponent<NetGamePre>()) GetObject().AddComponent<NetGamePre>();
   if (!GetObject().GetComponent<NetGamePost>()) GetObject().AddComponent<NetGamePost>();
+  // One transport per run, made with the game root and living as long as it.
+  if (!transport && transportFactory) {
+    ownTransport_ = transportFactory();
+    transport = ownTransport_.get();
+  }
 }
 
 void NetGame::Initialize() {
@@ -79,6 +85,9 @@ void NetGame::OnDestroyed() {
   players.clear();
   ClearHosts();
   if (instance == this) instance = nullptr;
+  // Its peer closes its links now, while the session's objects are gone and nothing answers.
+  if (transport == ownTransport_.get()) transport = nullptr;
+  ownTransport_.reset();
 }
 
 void NetGame::Trace(const std::string& text) {

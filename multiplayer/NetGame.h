@@ -84,7 +84,12 @@ class NetGame : public engine::Component, public IDependency {
   /// Quantises achievement amounts.
   static const NetFloat encoder;
 
-  /// The transport; set by whoever builds the game root (the network adapter, or a test).
+  /// Makes the game's transport when a NetGame is built (installed with the application's
+  /// types: the middleware transport, or the LAN one by developer option). None: the transport
+  /// stays as set by hand (tests).
+  static inline std::function<std::unique_ptr<NetTransport>()> transportFactory;
+
+  /// The transport: the one transportFactory made (owned by this NetGame), or one a test set.
   NetTransport* transport = nullptr;
   /// The authoritative peer (the same object as `local` on the server and offline) and this
   /// device's peer.
@@ -253,6 +258,7 @@ class NetGame : public engine::Component, public IDependency {
   void SendAndRelease(NetHost& host, NetStream* stream);
   void UpdateJoinable();
 
+  std::unique_ptr<NetTransport> ownTransport_;
   std::vector<std::unique_ptr<NetHost>> hosts_;
   /// Hosts taken out of the session, kept until the packet that removed them is handled.
   std::vector<std::unique_ptr<NetHost>> retired_;

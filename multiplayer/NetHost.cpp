@@ -31,7 +31,19 @@ NetPlayer* NetHost::FindPlayer(uint32_t id) const {
 
 int32_t NetHost::GetWriteFrameId(int32_t frameId) {
   std::lock_guard lock(unreliableStreamLock);
-  if (unreliableStream->Position() == 0) writeFrameId = frameId;
+  const int used = unreliableStream->Position();
+  if (used == 0) {
+    writeFrameId = frameId;
+  } else if (!writeFrameIdTaken && frameId != writeFrameId) {
+    // Only messages that name no frame are in (a MoveAck opens most containers): the header
+    // takes this frame, so the frame ids written against it stay short instead of travelling
+    // as full 22-bit differences to whatever the container happened to start with.
+    writeFrameId = frameId;
+    unreliableStream->Seek(kHeaderBits - Container_FrameIdBits);
+    unreliableStream->Write(static_cast<uint32_t>(writeFrameId) & 0x3FFFFFu, Container_FrameIdBits);
+    unreliableStream->Seek(used);
+  }
+  writeFrameIdTaken = true;
   return writeFrameId;
 }
 
@@ -75,8 +87,10 @@ bool NetHost::Buffer(const NetStream& stream, NetTransport& transport, int32_t e
     // The message was written against `expectedFrameId`: the fresh container must carry that id,
     // not the one the container sent just now had.
     if (expectedFrameId != -1) writeFrameId = expectedFrameId;
+    writeFrameIdTaken = false;
     WriteHeader();
   }
+  if (expectedFrameId != -1) writeFrameIdTaken = true;
   unreliableStream->WriteStream(&stream);
   return true;
 }
@@ -96,6 +110,7 @@ void NetHost::FlushLocked(NetTransport& transport) {
   if (bits % 8 != 0) bytes.back() &= static_cast<uint8_t>(0xFFu << (8 - bits % 8));
   // Rewound before the send: a transport that throws must not leave a half-sent container open.
   unreliableStream->Seek(0);
+  writeFrameIdTaken = false;
   if (NetGame::instance) NetGame::instance->sendBps.ReportBits(bits);
   transport.SendUnreliable(*this, bytes.data(), static_cast<int>(bytes.size()));
 }

@@ -64,7 +64,8 @@ class NetHost : public NetPeerLink {
   /// The first of this host's players with that network id, or null.
   NetPlayer* FindPlayer(uint32_t netId) const;
 
-  /// When the container is empty, `frameId` becomes its frame id; returns the container's.
+  /// When the container is empty, or holds only messages written against no frame id (a
+  /// MoveAck), `frameId` becomes its frame id; returns the container's.
   int32_t GetWriteFrameId(int32_t frameId);
   int32_t GetReadFrameId() const { return readFrameId; }
 
@@ -100,6 +101,9 @@ class NetHost : public NetPeerLink {
   void WriteHeader();
 
   NetStream* unreliableStream = nullptr;
+  /// A message in the open container (or about to be buffered) was written against writeFrameId;
+  /// until then the header's frame id may still change.
+  bool writeFrameIdTaken = false;
   static int cachedContainerLimitTier0;
 };
 

@@ -9,6 +9,7 @@
 namespace Multiplayer {
 
 void NetMoveHooks::Clear() {
+  takesInput = nullptr;
   readInput = nullptr;
   inputPaused = nullptr;
   hasGrabbed = nullptr;
@@ -20,20 +21,23 @@ NetPlayerMoves& NetPlayerMoves::Of(NetPlayer& player) {
   return player.GetObject().AddComponent<NetPlayerMoves>();
 }
 
-void NetPlayerMoves::Install(NetGame& game) {
+void NetPlayerMoves::Install() {
   NetPlayerHooks::receiveMove = [](NetPlayer& p, NetStream& s) { Of(p).ReceiveMove(p, s); };
   NetPlayerHooks::receiveMoveAck = [](NetPlayer& p, NetStream& s) { Of(p).ReceiveMoveAck(s); };
-  game.preUpdate.push_back([&game] {
-    const std::vector<NetPlayer*> players = game.players;
-    for (NetPlayer* p : players)
-      if (p) Of(*p).PreFixedUpdate(*p);
-  });
+  NetPlayerHooks::preStep = [](NetPlayer& p) { Of(p).PreFixedUpdate(p); };
+}
+
+void NetPlayerMoves::Uninstall() {
+  NetPlayerHooks::receiveMove = nullptr;
+  NetPlayerHooks::receiveMoveAck = nullptr;
+  NetPlayerHooks::preStep = nullptr;
 }
 
 void NetPlayerMoves::PreFixedUpdate(NetPlayer& player) {
   std::lock_guard lock(moveLock);
   NetInputState& in = merge.state;
-  if (player.host && player.host->isLocal) {
+  const bool local = player.host && player.host->isLocal;
+  if (local && NetMoveHooks::takesInput && NetMoveHooks::takesInput(player)) {
     if (NetMoveHooks::inputPaused && NetMoveHooks::inputPaused()) {
       // The figure stops, but keeps looking and reaching where it did.
       in.walkForward = in.walkRight = 0;
@@ -43,7 +47,7 @@ void NetPlayerMoves::PreFixedUpdate(NetPlayer& player) {
     }
   }
   if (NetGame::isClient) {
-    if (player.host && player.host->isLocal) SendMove(player);
+    if (local) SendMove(player);
   } else {
     in.holding = NetMoveHooks::hasGrabbed && NetMoveHooks::hasGrabbed(player);
   }

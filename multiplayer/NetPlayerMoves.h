@@ -6,8 +6,9 @@
 // The host merges the Moves of a step (NetMoveMerge).
 //
 // The figure side plugs in through NetMoveHooks; Install wires the session's NetPlayerHooks
-// (receiveMove, receiveMoveAck) and the per-step work. Main thread; `moveLock` guards the input
-// and the merge count between the receive path and the step, as a receive worker would need.
+// (receiveMove, receiveMoveAck, and preStep, which every player's scope runs before each physics
+// step in the session's scope order). Main thread; `moveLock` guards the input and the merge
+// count between the receive path and the step, as a receive worker would need.
 #include <functional>
 #include <mutex>
 
@@ -16,13 +17,15 @@
 
 namespace Multiplayer {
 
-class NetGame;
 class NetPlayer;
 class NetStream;
 
 struct NetMoveHooks {
-  /// Fills the input from the player's devices; false when the figure takes no input now.
-  static inline std::function<bool(NetPlayer&, NetInputState&)> readInput;
+  /// Whether the local player's figure takes input now (it exists and its input is not
+  /// disabled); while it does not, its input keeps its last values, also under a pause.
+  static inline std::function<bool(NetPlayer&)> takesInput;
+  /// Fills the input from the player's devices (fields the devices do not set keep theirs).
+  static inline std::function<void(NetPlayer&, NetInputState&)> readInput;
   /// Whether a pause menu, or in a lobby any menu, shows (walk and jump then stop).
   static inline std::function<bool()> inputPaused;
   /// Whether the player's figure holds something here.
@@ -41,9 +44,10 @@ class NetPlayerMoves : public engine::Component {
   const NetInputState& InputState() const { return merge.state; }
   /// The component on the player's object (added the first time).
   static NetPlayerMoves& Of(NetPlayer& player);
-  /// Sets NetPlayerHooks::receiveMove / receiveMoveAck and adds the per-step work of every player
-  /// to `game`'s pre-step subscribers.
-  static void Install(NetGame& game);
+  /// Sets NetPlayerHooks::receiveMove, receiveMoveAck and preStep (this component's work).
+  static void Install();
+  /// Takes the three hooks out again.
+  static void Uninstall();
 
   /// Before the physics step: read (local), send (client) or note the grab (host), apply.
   void PreFixedUpdate(NetPlayer& player);

@@ -77,6 +77,10 @@ class NetTransport {
 
   /// The largest datagram SendUnreliable carries.
   virtual int MaxDatagramBytes() const { return kDefaultMaxDatagramBytes; }
+
+  /// A session keeps the game stepping while its window has no focus: the other peers go on.
+  /// Transports call it when they start hosting or joining (nothing without an engine).
+  static void KeepRunningInBackground();
   /// After the containers are flushed and after every physics step.
   virtual void FlushTxBufers(bool /*fixedUpdate*/) {}
   /// Once per rendered frame after everything else; calls NetGame::Flush when its flush

@@ -25,6 +25,14 @@ for d in session_server session_client; do
     exit 1
   fi
 done
+# So are the peer harness's scripts and expected dumps.
+mkdir -p "$tmp/tests/net"
+cp -r "$root/tests/net/peers" "$tmp/tests/net/"
+python3 "$tmp/tests/net/peers/make_peer_files.py"
+if ! diff -r "$root/tests/net/peers" "$tmp/tests/net/peers"; then
+  echo "check-assets: tests/net/peers is out of date; run tests/net/peers/make_peer_files.py" >&2
+  exit 1
+fi
 if ! diff -r "$root/assets" "$tmp/assets"; then
   echo "check-assets: generated assets are out of date; run their builders (see the diff above)" >&2
   exit 1

@@ -1,6 +1,25 @@
 #include "GameOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+
+namespace {
+
+bool AllOf(const std::string& s, size_t most, bool (*ok)(unsigned char)) {
+  return !s.empty() && s.size() <= most && std::all_of(s.begin(), s.end(), [&](char c) { return ok(static_cast<unsigned char>(c)); });
+}
+bool UserChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; }
+bool TokenChar(unsigned char c) { return std::isalnum(c) != 0; }
+
+std::optional<uint16_t> Port(const std::string& text, bool zeroOk) {
+  unsigned n = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n > 65535 || (!zeroOk && n == 0)) return std::nullopt;
+  return static_cast<uint16_t>(n);
+}
+
+}  // namespace
 
 GameOptions ParseGameOptions(const std::vector<std::string>& args) {
   GameOptions o;
@@ -36,6 +55,45 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       if (auto v = value("--dump")) o.dumpFile = *v;
     } else if (a == "--screenshot") {
       if (auto v = value("--screenshot")) o.screenshot = *v;
+    } else if (a == "--user") {
+      // Shown to other players and written in logs: plain characters only.
+      if (auto v = value("--user")) {
+        if (AllOf(*v, 64, UserChar)) o.user = *v;
+        else o.error = "--user takes 1 to 64 letters, digits, '_', '-' or '.'";
+      }
+    } else if (a == "--lobby") {
+      if (auto v = value("--lobby")) {
+        const size_t colon = v->rfind(':');
+        auto port = colon == std::string::npos ? std::nullopt : Port(v->substr(colon + 1), false);
+        if (!port || colon == 0) {
+          o.error = "--lobby takes ADDRESS:PORT";
+        } else {
+          o.lobbyAddress = v->substr(0, colon);
+          o.lobbyPort = *port;
+        }
+      }
+    } else if (a == "--host-port") {
+      if (auto v = value("--host-port")) {
+        if (auto port = Port(*v, true)) o.hostPort = *port;
+        else o.error = "--host-port takes a port number (0: any)";
+      }
+    } else if (a == "--datagram-loss" || a == "--datagram-duplication") {
+      if (auto v = value(a.c_str())) {
+        double share = -1;
+        auto r = std::from_chars(v->data(), v->data() + v->size(), share);
+        if (r.ec != std::errc() || r.ptr != v->data() + v->size() || !(share >= 0 && share <= 1)) o.error = a + " takes a share from 0 to 1";
+        else (a == "--datagram-loss" ? o.datagramLoss : o.datagramDuplication) = share;
+      }
+    } else if (a == "--host") {
+      o.host = true;
+    } else if (a == "--join") {
+      // The same form a lobby's search token has in an invitation link.
+      if (auto v = value("--join")) {
+        if (AllOf(*v, 64, TokenChar)) o.joinToken = *v;
+        else o.error = "--join takes a search token of 1 to 64 letters and digits";
+      }
+    } else if (a == "--token-file") {
+      if (auto v = value("--token-file")) o.tokenFile = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a.rfind("--", 0) == 0) {
@@ -45,10 +103,14 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
     }
     if (!o.error.empty()) break;
   }
+  if (o.error.empty() && o.host && !o.joinToken.empty()) o.error = "--host and --join exclude each other";
+  if (o.error.empty() && !o.tokenFile.empty() && !o.host) o.error = "--token-file goes with --host";
   return o;
 }
 
 const char* GameUsage() {
   return "usage: floppet [--headless] [--scene NAME] [--frames N] [--set KEY=VALUE]...\n"
-         "               [--script KEYS] [--dump FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n";
+         "               [--script KEYS] [--dump FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n"
+         "               [--user NAME] [--lobby ADDR:PORT] [--host-port N] [--host [--token-file FILE] | --join TOKEN]\n"
+         "               [--datagram-loss P] [--datagram-duplication P]\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the game executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,24 @@ struct GameOptions {
   std::string keyScript;   ///< --script FILE: keys pressed and released at given frames
   std::string dumpFile;    ///< --dump FILE: the final poses, written at quit
   std::string screenshot;  ///< --screenshot FILE: the last frame as PNG (windowed runs)
+  /// --user NAME: this process's user id and display name in sessions (several peers on one
+  /// machine); empty: the signed-in user of the game services.
+  std::string user;
+  /// --lobby ADDR:PORT: the lobby service; empty: one started in this process for local play.
+  std::string lobbyAddress;
+  uint16_t lobbyPort = 0;
+  /// --host-port N: the port a hosted session listens on (0: any free port); unset: 60005.
+  std::optional<uint16_t> hostPort;
+  /// --datagram-loss P / --datagram-duplication P (0..1): the session layer drops / doubles
+  /// that share of this process's unreliable datagrams (developer option for soak runs).
+  double datagramLoss = 0, datagramDuplication = 0;
+  /// --host: host a public session once the game has started (no menus).
+  bool host = false;
+  /// --join TOKEN: join the session with this search token once the game has started.
+  std::string joinToken;
+  /// --token-file FILE: with --host, where the session's search token is written once it is up
+  /// (readable by this user only; it is never logged).
+  std::string tokenFile;
   bool help = false;
   std::string error;                ///< set when the command line could not be read
 };

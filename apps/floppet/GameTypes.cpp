@@ -5,6 +5,7 @@
 #include "character/Floppet.h"
 #include "character/GroundManager.h"
 #include "character/LocalPlayer.h"
+#include "character/NetPlayerFigure.h"
 #include "core/Localize.h"
 #include "core/PlatformStubs.h"
 #include "core/QovResources.h"
@@ -24,6 +25,7 @@
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetHost.h"
 #include "multiplayer/NetPlayer.h"
+#include "multiplayer/NetPlayerMoves.h"
 #include "multiplayer/NetGraph.h"
 #include "multiplayer/NetTypes.h"
 #include "multiplayer/stats/NetStats.h"
@@ -55,12 +57,18 @@ void RegisterGameTypes() {
   Localize::Install();
   engine::TypeRegistry::Instance().Register<VersionDisplay>("VersionDisplay");
   // A player of this device gets its figure, controls and camera rig from the player template.
-  // Its head is an ear of the listener while it lives.
+  // Its head is an ear of the listener while it lives. A player of another device gets the
+  // same figure without the device's input or camera. Either way its parts replicate.
   Multiplayer::NetPlayerHooks::dressPlayer = [](Multiplayer::NetPlayer& player) {
-    if (!player.host || !player.host->isLocal) return;
-    LocalPlayer* local = LocalPlayer::Spawn("Player", &player.GetObject());
+    LocalPlayer* local = NetPlayerFigure::Dress(player);
     if (local && local->floppet && Listener::instance) Listener::instance->AddFloppet(*local->floppet);
   };
+  Multiplayer::NetPlayerHooks::figureBodies = [](Multiplayer::NetPlayer& player) {
+    return NetPlayerFigure::BodiesUnder(player.GetObject());
+  };
+  // Every player's input goes the session's way: read here or received, sent, merged, applied.
+  Multiplayer::NetPlayerMoves::Install();
+  NetPlayerFigure::InstallMoveHooks();
   Multiplayer::NetPlayerHooks::undressPlayer = [](Multiplayer::NetPlayer& player) {
     LocalPlayer* local = player.GetObject().GetComponentInChildren<LocalPlayer>(true);
     if (!local) return;

@@ -14,6 +14,7 @@
 #include "GameTypes.h"
 #include "ScriptedRun.h"
 #include "ServicePump.h"
+#include "SessionStart.h"
 #include "SettingsHooks.h"
 #include "core/QovResources.h"
 #include "core/app/IntroDrones.h"
@@ -96,9 +97,12 @@ int main(int argc, char** argv) {
   if (!StartDeepLinks(options)) return 0;
   engine::FileStorage::RemoveStaleTempFiles(engine::StorageFolders::DataRoot());
   RegisterGameTypes();
+  InstallTransport(options);
   engine::Engine engine;
   ServicePump servicePump;
   engine.AddSystem(&servicePump);
+  CommandLineSession commandLineSession(options);
+  engine.AddSystem(&commandLineSession);
 
   // The window when there is a display; otherwise the null renderer runs the same game.
   std::unique_ptr<engine::RenderSystem> renderer;
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
   engine::Input input(!renderer->IsHeadless());
   engine::InputSystem inputSystem(engine, input);
   renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
+  input.onFocusChanged.Subscribe([&engine](bool focused) { engine.SendAppFocus(focused); });
   // After the window, the sound and the input layer: SDL's start-up sets signal handlers of its own.
   engine::QuitSignals::Install();
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
@@ -156,7 +161,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
   }
   if (!options.screenshot.empty()) SaveScreenshot(*renderer, options.screenshot);
-  if (!options.dumpFile.empty()) std::ofstream(options.dumpFile) << DumpPoses(engine);
+  if (!options.dumpFile.empty()) std::ofstream(options.dumpFile) << DumpPoses(engine) << DumpSession();
   engine.Quit();
   FlushSaves();
   UnhookSettings();

@@ -309,6 +309,13 @@ void App::LeaveCustomization() {
 
 void App::InstallSessionHooks() {
   using Multiplayer::NetSessionHooks;
+  NetSessionHooks::onHostGameSuccess = [this] { OnHostGameSuccess(); };
+  NetSessionHooks::onHostGameFail = [this](const std::string& error) { OnHostGameFail(error); };
+  NetSessionHooks::onConnectFail = [this](const std::string& error) { OnConnectFail(error); };
+  NetSessionHooks::onConnectFailVersion = [this](const std::string& version) { OnConnectFailVersion(version); };
+  NetSessionHooks::onRequestLoadLevel = [this](uint64_t level, bool start, uint32_t hash) {
+    OnRequestLoadLevel(level, start, hash);
+  };
   NetSessionHooks::onLostConnection = [this](bool suppressMessage) { OnLostConnection(suppressMessage); };
   NetSessionHooks::isServerPlayingLevel = [] { return State() == AppSate::ServerPlayLevel; };
   NetSessionHooks::setAutoSimulation = [](bool on) { engine::PhysicsWorld::Get().SetAutoSimulation(on); };
@@ -328,8 +335,8 @@ void App::OnLostConnection(bool suppressMessage) {
     ExitGame();
   EnterMenu();
   NetGame::isNetStarting = false;
-  // The connection-lost dialog (and its kicked text) comes with the multiplayer screens.
-  MenuSystem::ShowMainMenu(false, false);
+  if (suppressMessage) MenuSystem::ShowMainMenu(false, false);
+  else Dialogs::ConnectionLost([] { MenuSystem::ShowMainMenu(false, false); }, false);  // kicked text when kicked
 }
 
 void App::SuspendDeltasForLoad() {
@@ -339,4 +346,121 @@ void App::SuspendDeltasForLoad() {
 void App::ResumeDeltasAfterLoad() {
   if (NetGame::instance) NetGame::instance->ignoreDeltasMask &= ~NetGame::kIgnoreDeltasLoading;
   if (NetGame::isServer) NetGame::currentLevelInstanceID = NetGame::nextLevelInstanceID;
+}
+
+// ---------------------------------------------------------------- hosting and joining
+
+namespace {
+
+void BackToMainMenu() { MenuSystem::ShowMainMenu(false, false); }
+
+bool CanStartSession(AppSate s) { return s == AppSate::Menu || s == AppSate::PlayLevel; }
+
+}  // namespace
+
+void App::HostSession(std::any sessionArgs) {
+  std::lock_guard lock(StateLock());
+  if (!CanStartSession(State()) || !NetGame::instance) return;
+  SetState(AppSate::ServerHost);
+  Dialogs::ShowHostServerProgress();
+  NetGame::instance->HostGame(std::move(sessionArgs));
+}
+
+bool App::BeginJoin() {
+  std::lock_guard lock(StateLock());
+  if (!CanStartSession(State()) || !NetGame::instance) return false;
+  SetState(AppSate::ClientJoin);
+  Dialogs::ShowJoinGameProgress(nullptr);
+  return true;
+}
+
+void App::OnHostGameSuccess() {
+  std::lock_guard lock(StateLock());
+  if (State() != AppSate::ServerHost) return;
+  Dialogs::ShowLoadLevelProgress(kNoLevel);
+  SetState(AppSate::ServerLoadLobby);
+  SetState(AppSate::ServerLobby);
+  Dialogs::HideProgress(nullptr, 2);
+  engine::Log::Info("[APP] Hosting a session");
+}
+
+bool App::EndFailedAttempt(AppSate attempt, const std::string& error) {
+  if (State() != attempt) return false;
+  Dialogs::HideProgress(nullptr, 2);
+  EnterMenu();
+  if (error != "!") return true;
+  MenuSystem::ShowMainMenu(false, true);  // "!": nothing to tell
+  return false;
+}
+
+void App::OnHostGameFail(const std::string& error) {
+  std::lock_guard lock(StateLock());
+  if (!EndFailedAttempt(AppSate::ServerHost, error)) return;
+  engine::Log::Error("OnHostGameFail Error = " + (error.empty() ? std::string("null") : error));
+  Dialogs::CreateServerFailed(error, BackToMainMenu, true);
+}
+
+void App::OnConnectFail(const std::string& error) {
+  std::lock_guard lock(StateLock());
+  if (!EndFailedAttempt(AppSate::ClientJoin, error)) return;
+  if (error == "&") {
+    if (showLobbyList) showLobbyList();
+    else MenuSystem::ShowMainMenu(false, true);
+    return;
+  }
+  engine::Log::Error(error);
+  Dialogs::ConnectionFailed(error, BackToMainMenu, true);
+}
+
+void App::OnConnectFailVersion(const std::string& serverVersion) {
+  std::lock_guard lock(StateLock());
+  if (!EndFailedAttempt(AppSate::ClientJoin, {})) return;
+  engine::Log::Error(serverVersion);
+  Dialogs::ConnectionFailedVersion(serverVersion, BackToMainMenu, true);
+}
+
+void App::OnRequestLoadLevel(uint64_t level, bool start, uint32_t) {
+  std::lock_guard lock(StateLock());
+  if (State() == AppSate::ClientJoin && !start) {
+    SetState(AppSate::ClientLoadLobby);
+    SetState(AppSate::ClientLobby);
+    Dialogs::HideProgress(nullptr, 2);
+    engine::Log::Info("[APP] Joined a session");
+    return;
+  }
+  NetGame::Trace("Level load " + std::to_string(level) + " asked in " + std::string(AppSateName(State())));
+}
+
+void App::StopServer() {
+  std::lock_guard lock(StateLock());
+  if (NetGame::instance) NetGame::instance->StopServer();
+  EnterMenu();
+}
+
+void App::LeaveLobby() {
+  std::lock_guard lock(StateLock());
+  if (NetGame::instance) NetGame::instance->LeaveGame();
+  EnterMenu();
+}
+
+void App::OnUnexpectedShutdown(bool ordinaryReason) {
+  std::lock_guard lock(StateLock());
+  const AppSate s = State();
+  engine::Log::Error("[SKIFF] NetGame was still active after unexpected Skiff shutdown (app state: " +
+                     std::string(AppSateName(s)) + ")");
+  Dialogs::HideProgress(nullptr, 0);
+  if (IsLoadingState(s) && s != AppSate::LoadLevel) {
+    engine::Log::Info("[SKIFF] Shutdown during lobby / level load");
+    if (ordinaryReason) return;
+  }
+  if (s == AppSate::ServerLobby) {
+    StopServer();
+  } else if (s == AppSate::ClientLobby) {
+    LeaveLobby();
+  } else {
+    if (NetGame::instance) NetGame::instance->DestroyEverything();
+    EnterMenu();
+  }
+  NetGame::isNetStarting = false;
+  Dialogs::NetworkingConnectionLost(BackToMainMenu, false);
 }

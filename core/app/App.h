@@ -8,6 +8,7 @@
 // Every operation tests the state it expects and does nothing, silently, in any other state.
 // Main thread only; the lock exists so that a caller on another thread would wait while a
 // launch routine holds it across its waits.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -102,7 +103,44 @@ class App : public engine::Component, public IDependency {
   /// A scene load is under way (LoadLevel, ServerLoadLevel, ClientLoadLevel or a lobby load).
   static bool IsLoadingState(AppSate s);
 
+  // --- hosting and joining (the session game's reports) ---
+  /// The lobby list screen, once the lobby screens exist; none: the main menu stands in for it.
+  static inline std::function<void()> showLobbyList;
+  /// Only in Menu or PlayLevel: state ServerHost, the hosting progress, NetGame::HostGame.
+  /// (The hosting screens call this; so does a host started from the command line.)
+  void HostSession(std::any sessionArgs);
+  /// Only in Menu or PlayLevel: state ClientJoin and the connecting progress; true when the
+  /// caller may go on to find and join the session.
+  bool BeginJoin();
+  /// Only in ServerHost: the session is up. The lobby: ServerLoadLobby, then ServerLobby (the
+  /// lobby scene itself comes with the lobby screens; the scene loaded now stays).
+  void OnHostGameSuccess();
+  /// Only in ServerHost: back to Menu; "!" the main menu silently, anything else logged as
+  /// "OnHostGameFail Error = <error or null>" and the server-failed dialog.
+  void OnHostGameFail(const std::string& error);
+  /// Only in ClientJoin: back to Menu; "!" the main menu silently, "&" the lobby list, anything
+  /// else logged and shown in the connection-failed dialog ("MULTIPLAYER/" + key, or the key).
+  void OnConnectFail(const std::string& error);
+  /// Only in ClientJoin: back to Menu, the version dialog with the host's version text.
+  void OnConnectFailVersion(const std::string& serverVersion);
+  /// The host asked this client to load a level or the lobby. In ClientJoin the first lobby
+  /// announcement completes the join (ClientLobby); level loads come with the joining screens.
+  void OnRequestLoadLevel(uint64_t level, bool start, uint32_t hash);
+  /// Stops the hosted session and returns to the menu state.
+  void StopServer();
+  /// Leaves the joined session and returns to the menu state.
+  void LeaveLobby();
+  /// The session middleware shut down without being asked (the lobby service went away, ...),
+  /// after the transport reported to a waiting host or join. By state: a load logs "[SKIFF]
+  /// Shutdown during lobby / level load" and, for the ordinary reason, does nothing more;
+  /// ServerLobby stops the server, ClientLobby leaves it, any other state tears the session
+  /// down to the menu; each of those then shows the network-services dialog.
+  void OnUnexpectedShutdown(bool ordinaryReason);
+
  private:
+  /// A host or join attempt failed: only in `attempt`, back to Menu; "!" then shows the main
+  /// menu. True when the caller goes on to tell the player why.
+  bool EndFailedAttempt(AppSate attempt, const std::string& error);
   engine::Routine LevelLaunch(std::string levelPath, uint64_t level, int checkpoint, std::function<void()> onComplete);
   void LaunchCompleted(const std::function<void()>& onComplete);
   void SetPlayLevelAfterFade();

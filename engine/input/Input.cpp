@@ -192,7 +192,11 @@ void Input::ProcessEvent(const void* sdlEvent) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: SetScreenSize(e.window.data1, e.window.data2); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: FocusLost(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          FocusLost();
+          onFocusChanged.Invoke(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: onFocusChanged.Invoke(true); break;
         case SDL_WINDOWEVENT_ENTER:
         case SDL_WINDOWEVENT_LEAVE:
           for (Mouse& m : mouse_) m.SetPresent(e.window.event == SDL_WINDOWEVENT_ENTER);

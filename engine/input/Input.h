@@ -159,6 +159,8 @@ class Input {
   Event<InputDevice&> onDeviceAttached;
   Event<InputDevice&> onDeviceDetached;
   Event<InputDevice&> onActiveDeviceChanged;
+  /// The window gained (true) or lost (false) the keyboard focus.
+  Event<bool> onFocusChanged;
 
   // --- test and tool hooks (also what the platform translation calls) ---
   void InjectKey(KeyCode key, bool down) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -134,7 +135,7 @@ void NetConnection::Disconnect(const ProtocolToken* token, NetDisconnectReason r
 // ---- NetPeer: life cycle ------------------------------------------------------------------
 
 NetPeer::NetPeer(NetPeerSettings settings)
-    : settings_(std::move(settings)), impl_(std::make_unique<Impl>(settings_.connect)) {
+    : settings_(std::move(settings)), impl_(std::make_unique<Impl>(settings_.connect)), lossRandom_(settings_.lossSeed) {
   userId_ = settings_.userId.empty() ? DefaultUserId() : settings_.userId;
   displayName_ = settings_.displayName.empty() ? DefaultUser() : settings_.displayName;
   if (userId_.size() > wire::kMaxUserId) throw std::logic_error("User id too long");
@@ -433,6 +434,9 @@ void NetPeer::SendLink(Link& link, const wire::PeerMessage& m, uint8_t channel, 
 void NetPeer::CloseLink(Link& link, bool sendDisconnect, NetDisconnectReason reason, const std::vector<uint8_t>& token) {
   if (link.state == LinkState::Closing) return;
   if (sendDisconnect && link.state == LinkState::Connected) {
+    // What was handed over for this connection goes before the goodbye (a full lobby's answer is
+    // sent and the connection closed in one breath), whatever the stream's rate.
+    if (link.conn) SendStreamChunks(link, false);
     wire::Disconnect d;
     d.reason = static_cast<uint8_t>(reason);
     d.token = token;
@@ -786,24 +790,29 @@ void NetPeer::PumpStreams(double dt) {
     const double chunk = static_cast<double>(wire::kStreamChunk);
     bool limited = c.bandwidth_ > 0;
     if (limited) c.allowance_ = std::min(c.allowance_ + c.bandwidth_ * dt, 2 * chunk);
-    while (!c.outStreams_.empty()) {
-      NetConnection::OutMessage& m = c.outStreams_.front();
-      size_t size = std::min(wire::kStreamChunk, m.data.size() - m.offset);
-      if (limited && c.allowance_ < static_cast<double>(size)) break;
-      wire::StreamChunk sc;
-      sc.channelId = m.channelId;
-      sc.first = !m.started;
-      sc.last = m.offset + size == m.data.size();
-      sc.totalLength = static_cast<uint32_t>(m.data.size());
-      sc.data.assign(m.data.begin() + static_cast<ptrdiff_t>(m.offset), m.data.begin() + static_cast<ptrdiff_t>(m.offset + size));
-      SendLink(link, sc, kStreamChannel, true);
-      if (limited) c.allowance_ -= static_cast<double>(size);
-      m.offset += size;
-      m.started = true;
-      if (sc.last) c.outStreams_.pop_front();
-    }
+    SendStreamChunks(link, limited);
     // Time spent idle does not bank more than one chunk of credit.
     if (limited && c.outStreams_.empty()) c.allowance_ = std::min(c.allowance_, chunk);
+  }
+}
+
+void NetPeer::SendStreamChunks(Link& link, bool limited) {
+  NetConnection& c = *link.conn;
+  while (!c.outStreams_.empty()) {
+    NetConnection::OutMessage& m = c.outStreams_.front();
+    size_t size = std::min(wire::kStreamChunk, m.data.size() - m.offset);
+    if (limited && c.allowance_ < static_cast<double>(size)) break;
+    wire::StreamChunk sc;
+    sc.channelId = m.channelId;
+    sc.first = !m.started;
+    sc.last = m.offset + size == m.data.size();
+    sc.totalLength = static_cast<uint32_t>(m.data.size());
+    sc.data.assign(m.data.begin() + static_cast<ptrdiff_t>(m.offset), m.data.begin() + static_cast<ptrdiff_t>(m.offset + size));
+    SendLink(link, sc, kStreamChannel, true);
+    if (limited) c.allowance_ -= static_cast<double>(size);
+    m.offset += size;
+    m.started = true;
+    if (sc.last) c.outStreams_.pop_front();
   }
 }
 
@@ -842,6 +851,11 @@ void NetPeer::SendDatagram(NetConnection& c, std::span<const uint8_t> bytes) {
   }
   wire::Datagram d;
   d.data.assign(bytes.begin(), bytes.end());
+  if (settings_.datagramLoss > 0 || settings_.datagramDuplication > 0) {
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    if (draw(lossRandom_) < settings_.datagramLoss) return;
+    if (draw(lossRandom_) < settings_.datagramDuplication) SendLink(*link, d, kDatagramChannel, false);
+  }
   SendLink(*link, d, kDatagramChannel, false);
 }
 

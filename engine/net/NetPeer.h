@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -167,6 +168,7 @@ class NetPeer {
   std::shared_ptr<NetConnection> OpenConnection(Link& link, std::shared_ptr<const ProtocolToken> token);
   void ConnectLinkTransport(Link& link);
   void PumpStreams(double dt);
+  void SendStreamChunks(Link& link, bool limited);
   void CheckDeadlines();
   void SendConnectionCount();
   Link* FindLink(uint32_t id);
@@ -205,6 +207,7 @@ class NetPeer {
   NetStats stats_;
   bool enetAcquired_ = false;
   std::unique_ptr<Impl> impl_;
+  std::minstd_rand lossRandom_;  // the developer option's loss and duplication draws
 };
 
 }  // namespace engine

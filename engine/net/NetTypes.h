@@ -78,6 +78,12 @@ struct NetPeerSettings {
   int connectTimeoutMs = 10000; ///< longest wait from Connect to accept or refusal
   int streamBandwidth = 20480;  ///< bytes per second per connection, until changed on it
   size_t maxConnections = 64;
+  /// Developer option for testing bad networks: the share (0..1) of this peer's unreliable
+  /// datagrams that are dropped, and of those sent that are sent twice. Off (0) by default.
+  double datagramLoss = 0;
+  double datagramDuplication = 0;
+  /// Seed of the loss and duplication draws (a run can be repeated).
+  uint32_t lossSeed = 1;
   /// Connections from one IPv4 address at once (the lobby's included).
   size_t maxPeersPerAddress = 16;
   /// The gate in front of the host port: a game host expects a few joins a second at most.

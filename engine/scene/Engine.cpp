@@ -382,6 +382,12 @@ void Engine::Step() {
 }
 
 void Engine::Frame(float realDt) {
+  if (IsSuspended()) {
+    // Events still arrive (focus comes back through them) and the window is still drawn.
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->BeforeFrame();
+    for (EngineSystem* s : systems_) s->Render();
+    return;
+  }
   if (realDt < 0) realDt = 0;
   unscaledDeltaTime_ = realDt;
   unscaledTime_ += realDt;
@@ -425,6 +431,7 @@ void Engine::Quit() {
 }
 
 void Engine::SendAppFocus(bool focused) {
+  focused_ = focused;
   ForEachTicking("OnAppFocus", [focused](Component& c) { c.OnAppFocus(focused); });
 }
 

@@ -94,7 +94,16 @@ class Engine {
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
+  /// The window gained or lost focus: every component hears it (OnAppFocus). While the
+  /// application has no focus and does not run in the background, Frame only pumps the systems
+  /// (events, drawing): no time passes, no step or hook runs.
   void SendAppFocus(bool focused);
+  bool HasAppFocus() const { return focused_; }
+  /// Keep stepping without focus (a host whose players are elsewhere must go on). Off by default.
+  void SetRunInBackground(bool on) { runInBackground_ = on; }
+  bool RunInBackground() const { return runInBackground_; }
+  /// Whether frames are held back: no focus and not running in the background.
+  bool IsSuspended() const { return !focused_ && !runInBackground_; }
 
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
@@ -172,6 +181,8 @@ class Engine {
   bool inStep_ = false;
   bool quitRequested_ = false;
   bool quitSent_ = false;
+  bool focused_ = true;
+  bool runInBackground_ = false;
 };
 
 }  // namespace engine

@@ -43,6 +43,7 @@ void NetTransportLanlink::Close() {
 }
 
 void NetTransportLanlink::StartServer(OnStartHost callback, std::any) {
+  KeepRunningInBackground();
   const bool ok = Open(port_);
   if (callback) callback(ok ? std::string{} : std::string(kSocketFailed));
 }
@@ -51,6 +52,7 @@ void NetTransportLanlink::StopServer() { Close(); }
 
 void NetTransportLanlink::JoinGame(std::any serverAddress, OnJoinGame callback) {
   const std::string address = std::any_cast<std::string>(serverAddress);  // throws for anything else
+  KeepRunningInBackground();
   if (!Open(0)) {
     if (callback) callback({}, kSocketFailed);
     return;

@@ -211,6 +211,7 @@ void NetTransportSkiff::HandleShutdownBegin(engine::NetPeer::RegisterDone regist
 
 void NetTransportSkiff::StartServer(OnStartHost callback, std::any sessionArgs) {
   engine::Log::Info("[SKIFF] StartServer");
+  KeepRunningInBackground();
   onStartHost_ = std::move(callback);
   clientConnections_.clear();
   // Without lobby data the session is still hosted (public, for four): a start must report.
@@ -322,6 +323,7 @@ void NetTransportSkiff::HandleConnectRequest(const engine::NetEndPoint& endPoint
 
 void NetTransportSkiff::JoinGame(std::any serverAddress, OnJoinGame callback) {
   engine::Log::Info("[SKIFF] JoinGame");
+  KeepRunningInBackground();
   joinTarget_ = std::any_cast<engine::NetSession>(serverAddress);  // throws for anything else
   onJoinGame_ = std::move(callback);
   onListLobbies_ = nullptr;

@@ -121,6 +121,60 @@ TEST_F(Container, ARefusedMessageSendsTheOpenContainerFirstAndCarriesItsOwnFrame
   EXPECT_EQ(second->ReadUInt32(22), 51u) << "frame ids in the message are relative to 51";
 }
 
+TEST_F(Container, TheFrameOfTheFirstMessageThatNamesOneBecomesTheHeaders) {
+  // Steps: 'a' buffers a message that names no frame (-1), a number asks for that frame id and
+  // buffers a message written against the answer. Each case lists the containers' frame ids.
+  struct Case {
+    const char* name;
+    std::vector<int32_t> steps;  // -1: 'a'; n: GetWriteFrameId(n) + Buffer(n)
+    std::vector<uint32_t> headers;
+    std::vector<int32_t> answers;  // what GetWriteFrameId returned, in order
+  };
+  const Case cases[] = {
+      {"an acknowledgement first, then a frame", {-1, 700}, {700}, {700}},
+      {"two acknowledgements, then a frame", {-1, -1, 700}, {700}, {700}},
+      {"a frame, then an acknowledgement", {700, -1}, {700}, {700}},
+      {"once a frame is in, later ones are written against it", {-1, 700, -1, 701}, {700}, {700, 700}},
+      {"acknowledgements alone keep the id they started with", {-1, -1}, {0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestUtil::RecordingTransport t;
+    NetHost h{"peer", "peer"};
+    std::vector<int32_t> answers;
+    std::vector<std::vector<uint8_t>> messages;
+    for (int32_t step : c.steps) {
+      StreamPtr m = MessageOf(3 + static_cast<int>(messages.size()));
+      int32_t expected = -1;
+      if (step >= 0) {
+        expected = h.GetWriteFrameId(step);
+        answers.push_back(expected);
+      }
+      ASSERT_TRUE(h.Buffer(*m, t, expected));
+      messages.push_back(m->ToArray());
+    }
+    h.FlushBuffer(t);
+    EXPECT_EQ(answers, c.answers);
+    ASSERT_EQ(t.sent.size(), c.headers.size());
+    size_t next = 0;
+    for (size_t i = 0; i < t.sent.size(); ++i) {
+      StreamPtr wire = Over(t.sent[i].bytes);
+      EXPECT_EQ(wire->ReadMsgId(), NetMsgId::Container);
+      EXPECT_EQ(wire->ReadUInt32(4), 9u);
+      EXPECT_EQ(wire->ReadUInt32(22), c.headers[i]);
+      // Every message is still there, whole and in order, after the header was rewritten.
+      while (NetStream* raw = wire->ReadStream(false)) {
+        StreamPtr sub(raw);
+        ASSERT_LT(next, messages.size());
+        std::vector<uint8_t> got;
+        for (int b = 0; b < sub->LengthBits() / 8; ++b) got.push_back(static_cast<uint8_t>(sub->ReadUInt32(8)));
+        EXPECT_EQ(got, messages[next++]);
+      }
+    }
+    EXPECT_EQ(next, messages.size());
+  }
+}
+
 TEST_F(Container, AChangedLevelInstanceFlushesTheOldContainer) {
   StreamPtr a = MessageOf(4);
   host.Buffer(*a, transport, -1);

@@ -114,6 +114,10 @@ SdlEvent WindowFocusLost() {
   return Make(SDL_WINDOWEVENT, [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; });
 }
 
+SdlEvent WindowFocusGained() {
+  return Make(SDL_WINDOWEVENT, [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; });
+}
+
 SdlEvent WindowResized(int width, int height) {
   SdlEvent out = Make(SDL_WINDOWEVENT, [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED; });
   SDL_Event& e = SdlEventAccess::Of(out);

@@ -58,6 +58,7 @@ SdlEvent WheelEvent(float x, float y);
 /// Normalised 0..1 coordinates from the top-left corner.
 SdlEvent FingerEvent(FingerPhase phase, int64_t finger, float x, float y);
 SdlEvent WindowFocusLost();
+SdlEvent WindowFocusGained();
 SdlEvent WindowResized(int width, int height);
 SdlEvent UserEvent();
 SdlEvent QuitEvent();

@@ -38,6 +38,47 @@ TEST(GameOptions, ParsesTheCommandLine) {
   for (const auto& b : bad) EXPECT_EQ(ParseGameOptions(b.args).error, b.error);
 }
 
+TEST(GameOptions, SessionOptionsForPeersWithoutMenus) {
+  GameOptions host = ParseGameOptions({"--user", "ann.b-2_x", "--lobby", "127.0.0.1:6010", "--host-port", "0", "--host",
+                                       "--token-file", "t.txt"});
+  EXPECT_EQ(host.error, "");
+  EXPECT_EQ(host.user, "ann.b-2_x");
+  EXPECT_EQ(host.lobbyAddress, "127.0.0.1");
+  EXPECT_EQ(host.lobbyPort, 6010);
+  EXPECT_EQ(host.hostPort, uint16_t{0});
+  EXPECT_TRUE(host.host);
+  EXPECT_EQ(host.tokenFile, "t.txt");
+  GameOptions join = ParseGameOptions({"--join", "abc123XYZ"});
+  EXPECT_EQ(join.error, "");
+  EXPECT_EQ(join.joinToken, "abc123XYZ");
+  EXPECT_FALSE(join.hostPort) << "no --host-port: the middleware's own port";
+  EXPECT_EQ(join.datagramLoss, 0.0) << "no loss unless asked";
+  GameOptions lossy = ParseGameOptions({"--datagram-loss", "0.25", "--datagram-duplication", "1"});
+  EXPECT_EQ(lossy.error, "");
+  EXPECT_EQ(lossy.datagramLoss, 0.25);
+  EXPECT_EQ(lossy.datagramDuplication, 1.0);
+  struct Bad { std::vector<std::string> args; const char* error; };
+  const std::string longName(65, 'a');
+  const Bad bad[] = {{{"--user", ""}, "--user takes 1 to 64 letters, digits, '_', '-' or '.'"},
+                     {{"--user", "a b"}, "--user takes 1 to 64 letters, digits, '_', '-' or '.'"},
+                     {{"--user", longName}, "--user takes 1 to 64 letters, digits, '_', '-' or '.'"},
+                     {{"--user", "eve\n[SKIFF]"}, "--user takes 1 to 64 letters, digits, '_', '-' or '.'"},
+                     {{"--lobby", "127.0.0.1"}, "--lobby takes ADDRESS:PORT"},
+                     {{"--lobby", ":80"}, "--lobby takes ADDRESS:PORT"},
+                     {{"--lobby", "h:0"}, "--lobby takes ADDRESS:PORT"},
+                     {{"--lobby", "h:65536"}, "--lobby takes ADDRESS:PORT"},
+                     {{"--host-port", "70000"}, "--host-port takes a port number (0: any)"},
+                     {{"--join", "ab&p=x"}, "--join takes a search token of 1 to 64 letters and digits"},
+                     {{"--join", ""}, "--join takes a search token of 1 to 64 letters and digits"},
+                     {{"--host", "--join", "abc"}, "--host and --join exclude each other"},
+                     {{"--token-file", "t"}, "--token-file goes with --host"},
+                     {{"--datagram-loss", "1.5"}, "--datagram-loss takes a share from 0 to 1"},
+                     {{"--datagram-duplication", "-0.1"}, "--datagram-duplication takes a share from 0 to 1"},
+                     {{"--datagram-loss", "nan"}, "--datagram-loss takes a share from 0 to 1"}};
+  for (const auto& b : bad) EXPECT_EQ(ParseGameOptions(b.args).error, b.error) << b.args.front();
+  EXPECT_EQ(ParseGameOptions({"--user", std::string(64, 'a')}).error, "") << "64 characters are allowed";
+}
+
 TEST(GameRun, HeadlessRunOfTheEmptySceneExitsCleanly) {
   RunResult r = RunGame("--headless --scene Empty --frames 50");
   EXPECT_EQ(r.status, 0) << r.output;

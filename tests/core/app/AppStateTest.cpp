@@ -64,6 +64,18 @@ TEST_F(AppTable, EveryOperationFromEveryState) {
          return from == AppSate::PlayLevel || from == AppSate::ClientPlayLevel ? AppSate::Menu : from;
        }},
       {"Initialize", [](App& a) { a.Initialize(); }, [](AppSate from) { return from; }},
+      // Without a transport the host attempt fails at once: through ServerHost back to Menu.
+      {"HostSession", [](App& a) { a.HostSession({}); },
+       [](AppSate from) { return from == AppSate::Menu || from == AppSate::PlayLevel ? AppSate::Menu : from; }},
+      {"BeginJoin", [](App& a) { a.BeginJoin(); },
+       [](AppSate from) { return from == AppSate::Menu || from == AppSate::PlayLevel ? AppSate::ClientJoin : from; }},
+      {"OnHostGameSuccess", [](App& a) { a.OnHostGameSuccess(); }, onlyFrom(AppSate::ServerHost, AppSate::ServerLobby)},
+      {"OnHostGameFail", [](App& a) { a.OnHostGameFail("-"); }, onlyFrom(AppSate::ServerHost, AppSate::Menu)},
+      {"OnConnectFail", [](App& a) { a.OnConnectFail("LobbyFull"); }, onlyFrom(AppSate::ClientJoin, AppSate::Menu)},
+      {"OnConnectFailVersion", [](App& a) { a.OnConnectFailVersion("9"); }, onlyFrom(AppSate::ClientJoin, AppSate::Menu)},
+      {"OnRequestLoadLevel(lobby)", [](App& a) { a.OnRequestLoadLevel(0, false, 0); },
+       onlyFrom(AppSate::ClientJoin, AppSate::ClientLobby)},
+      {"OnRequestLoadLevel(level)", [](App& a) { a.OnRequestLoadLevel(1, true, 7); }, [](AppSate from) { return from; }},
   };
   for (const Operation& op : ops) {
     for (AppSate from : kAll) {

@@ -1,6 +1,8 @@
 // Keyboard state over samples, fed with the platform's key and text events.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "InputTestSupport.h"
 
 using namespace engine;
@@ -79,12 +81,16 @@ TEST_F(KeyboardTest, TextTypedSinceTheLastSample) {
 }
 
 TEST_F(KeyboardTest, LosingFocusLetsGoOfHeldKeys) {
+  std::vector<bool> focus;
+  input.onFocusChanged.Subscribe([&](bool f) { focus.push_back(f); });
   Send(input, KeyEvent(KeyCode::LeftShift, true));
   input.Update();
   Send(input, floppet_test::WindowFocusLost());
   input.Update();
   EXPECT_FALSE(input.GetKey(KeyCode::LeftShift));
   EXPECT_TRUE(input.GetKeyUp(KeyCode::LeftShift));
+  Send(input, floppet_test::WindowFocusGained());
+  EXPECT_EQ(focus, (std::vector<bool>{false, true})) << "the window's focus changes are announced";
 }
 
 TEST_F(KeyboardTest, UnknownKeysAreIgnored) {

@@ -355,3 +355,80 @@ TEST(NetPeer, TwoClientsAreListedInConnectOrderWithTheirAddressesAndPorts) {
   ASSERT_TRUE(pump([&] { return host.Clients().size() == 1; }));
   EXPECT_EQ(host.Clients()[0]->UserId(), "alice");
 }
+
+namespace {
+
+// A host and one client of `lobby`, connected; pumps everything until `done` holds.
+struct ConnectedPair {
+  LoopbackLobby& lobby;
+  NetPeer host, client;
+  ConnectedPair(LoopbackLobby& l, NetPeerSettings clientSettings) : lobby(l), host(l.Peer("hank")), client(std::move(clientSettings)) {
+    StartSession(lobby, host, FreePorts(1)[0], {&client});
+    host.ConnectRequest.Subscribe([this](const NetEndPoint& ep, const ProtocolToken*) { host.Accept(ep, nullptr); });
+    ConnectToken t;
+    t.userId = client.LocalUserId();
+    client.Connect(client.Sessions().front(), &t);
+    EXPECT_TRUE(Pump([&] { return host.Clients().size() == 1 && client.ServerConnection(); }));
+  }
+  bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s) {
+    return PollUntil([&] {
+      lobby.server.Poll(0);
+      host.Poll();
+      client.Poll();
+      return done();
+    }, timeout);
+  }
+};
+
+}  // namespace
+
+TEST(NetPeer, TheDeveloperLossOptionDropsAndDuplicatesUnreliableDatagrams) {
+  struct Case {
+    double loss, duplication;
+    int least, most;  ///< datagrams the host receives of 400 sent
+  } cases[] = {{0, 0, 400, 400}, {0.25, 0, 240, 360}, {0, 0.25, 440, 560}, {1, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.loss) + " " + std::to_string(c.duplication));
+    LoopbackLobby lobby;
+    NetPeerSettings s = lobby.Peer("alice");
+    s.datagramLoss = c.loss;
+    s.datagramDuplication = c.duplication;
+    ConnectedPair pair(lobby, s);
+    ASSERT_TRUE(pair.client.ServerConnection());
+    int received = 0;
+    std::vector<uint8_t> d;
+    auto drain = [&] {
+      for (const auto& conn : pair.host.Clients())
+        while (conn->PollDatagram(d)) ++received;
+    };
+    const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (int i = 0; i < 400; ++i) {
+      pair.client.ServerConnection()->SendUnreliable(bytes);
+      if (i % 20 == 19) pair.Pump([&] { drain(); return false; }, 20ms);
+    }
+    pair.Pump([&] { drain(); return received >= c.most; }, 2s);
+    EXPECT_GE(received, c.least);
+    EXPECT_LE(received, c.most);
+  }
+}
+
+TEST(NetPeer, ClosingAConnectionSendsItsQueuedStreamFirst) {
+  LoopbackLobby lobby;
+  ConnectedPair pair(lobby, lobby.Peer("alice"));
+  ASSERT_EQ(pair.host.Clients().size(), 1u);
+  const StreamChannel ch = pair.host.CreateStreamChannel("DataReliable");
+  pair.client.CreateStreamChannel("DataReliable");
+  std::vector<std::string> seen;
+  pair.client.StreamDataReceived.Subscribe([&](std::shared_ptr<NetConnection>, const StreamChannel&, std::span<const uint8_t> b) {
+    seen.push_back("data " + std::to_string(b.size()));
+  });
+  pair.client.Disconnected.Subscribe([&](std::shared_ptr<NetConnection>) { seen.push_back("gone"); });
+  // More than the stream's rate lets out at once: the goodbye must still come last.
+  std::shared_ptr<NetConnection> c = pair.host.Clients().front();
+  c->SetStreamBandwidth(1024);
+  const std::vector<uint8_t> answer(6000, 7);
+  c->StreamBytes(ch, answer);
+  c->Disconnect();
+  ASSERT_TRUE(pair.Pump([&] { return !seen.empty() && seen.back() == "gone"; }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"data 6000", "gone"}));
+}

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
@@ -194,4 +195,38 @@ TEST(FrameLoop, AThrowingHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(after.frames, 2) << "the components after the throwing one still tick";
   EXPECT_EQ(log.Count(LogLevel::Error), 2u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "FrameTick of Test::Thrower on 'T' threw: boom"));
+}
+
+TEST(FrameLoop, WithoutFocusOnlyAnEngineRunningInTheBackgroundKeepsStepping) {
+  struct Pump : EngineSystem {
+    int before = 0;
+    void BeforeFrame() override { ++before; }
+  };
+  struct Case {
+    bool background;
+    int stepsWhileUnfocused;
+  } cases[] = {{false, 0}, {true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.background);
+    Engine engine;
+    Pump pump;
+    engine.AddSystem(&pump);
+    auto& counter = engine.CreateObject("c").AddComponent<StepCounter>();
+    engine.SetRunInBackground(c.background);
+    EXPECT_FALSE(engine.IsSuspended()) << "focused at the start";
+    engine.SendAppFocus(false);
+    EXPECT_EQ(engine.IsSuspended(), !c.background);
+    const double time = engine.Time();
+    for (int i = 0; i < 3; ++i) engine.Frame(engine.fixedDeltaTime);
+    EXPECT_EQ(counter.steps, c.stepsWhileUnfocused);
+    EXPECT_EQ(counter.frames, c.stepsWhileUnfocused);
+    EXPECT_EQ(pump.before, 3) << "events are still pumped, so focus can come back";
+    if (!c.background) {
+      EXPECT_EQ(engine.Time(), time) << "no time passes while held";
+    }
+    engine.SendAppFocus(true);
+    engine.Frame(engine.fixedDeltaTime);
+    EXPECT_EQ(counter.steps, c.stepsWhileUnfocused + 1) << "focus back: stepping again";
+    engine.RemoveSystem(&pump);
+  }
 }

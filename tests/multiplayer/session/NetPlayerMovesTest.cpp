@@ -19,12 +19,11 @@ class NetPlayerMovesTest : public SessionFixture {
     SessionFixture::SetUp();
     NetMoveHooks::Clear();
     NetMoveHooks::handleInput = [this](NetPlayer&, const NetInputState& in) { applied.push_back(in); };
-    NetPlayerMoves::Install(*game);
+    NetPlayerMoves::Install();
   }
   void TearDown() override {
     NetMoveHooks::Clear();
-    NetPlayerHooks::receiveMove = nullptr;
-    NetPlayerHooks::receiveMoveAck = nullptr;
+    NetPlayerMoves::Uninstall();
     SessionFixture::TearDown();
   }
   static std::vector<uint8_t> MoveBytes(uint32_t netId, float walk, float extend, bool jump) {
@@ -104,13 +103,13 @@ TEST_F(NetPlayerMovesTest, APausedLocalFigureStopsButKeepsLookingAndReaching) {
   NetPlayer& me = *game->players.front();
   bool paused = false;
   NetMoveHooks::inputPaused = [&] { return paused; };
+  NetMoveHooks::takesInput = [](NetPlayer&) { return true; };
   NetMoveHooks::readInput = [](NetPlayer&, NetInputState& in) {
     in.walkForward = 1;
     in.walkRight = -1;
     in.jump = true;
     in.cameraYaw = 33;
     in.leftExtend = 0.5f;
-    return true;
   };
   game->PreFixedUpdate();
   ASSERT_FALSE(applied.empty());

@@ -17,6 +17,7 @@ using TestUtil::Message;
 using TestUtil::Over;
 using TestUtil::RecordingTransport;
 using TestUtil::SentPacket;
+using TestUtil::ServerHelo;
 using TestUtil::StreamPtr;
 
 struct Flags {
@@ -26,19 +27,6 @@ struct Flags {
 Flags Now() { return {NetGame::isNetStarting, NetGame::isNetStarted, NetGame::isServer, NetGame::isClient, NetGame::isLocal}; }
 std::ostream& operator<<(std::ostream& o, const Flags& f) {
   return o << f.starting << f.started << f.server << f.client << f.local;
-}
-
-/// The server's Helo as a host would send it.
-std::vector<uint8_t> ServerHelo(bool full, uint32_t protocol = VersionDisplay::netCode, uint32_t id = 3,
-                                const std::string& lobby = "Lobby") {
-  return Message(NetMsgId::Helo, [&](NetStream& s) {
-    s.WriteNetId(protocol);
-    s.Write("v9.9 1");
-    s.Write(full);
-    s.WriteNetId(id);
-    s.Write("the host");
-    s.Write(lobby);
-  });
 }
 
 class Session : public TestUtil::SessionFixture {};

@@ -1,0 +1,125 @@
+#include "SessionStart.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/platform/GameServices.h"
+#include "menus/Dialogs.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetPlayer.h"
+#include "multiplayer/NetPlayerMoves.h"
+#include "multiplayer/transport/NetTransportChoice.h"
+#include "multiplayer/transport/NetTransportSkiff.h"
+
+using Multiplayer::NetGame;
+using Multiplayer::NetTransportSkiff;
+
+void InstallTransport(const GameOptions& options) {
+  NetGame::transportFactory = [options]() -> std::unique_ptr<Multiplayer::NetTransport> {
+    engine::NetPeerSettings s;
+    if (!options.user.empty()) {
+      s.userId = options.user;
+      s.displayName = options.user;
+    } else {
+      const engine::LocalPlayer player = engine::GameServices::Instance().Player();
+      s.userId = player.id;  // empty before the sign-in: the session layer takes the system user
+      s.displayName = player.displayName;
+    }
+    s.lobbyAddress = options.lobbyAddress;
+    if (options.lobbyPort) s.lobbyPort = options.lobbyPort;
+    if (options.hostPort) s.hostPort = *options.hostPort;
+    s.datagramLoss = options.datagramLoss;
+    s.datagramDuplication = options.datagramDuplication;
+    // The relay application id is a deployment setting, kept out of the command line.
+    if (const char* id = std::getenv("FLOPPET_APP_ID")) s.applicationId = id;
+    auto transport = Multiplayer::NetTransportChoice::Create(s);
+    if (auto* skiff = dynamic_cast<NetTransportSkiff*>(transport.get())) {
+      skiff->onUnexpectedShutdown = [](engine::NetDisconnectReason reason) {
+        if (App::instance) App::instance->OnUnexpectedShutdown(reason == engine::NetDisconnectReason::Disconnected);
+      };
+    }
+    return transport;
+  };
+}
+
+CommandLineSession::CommandLineSession(const GameOptions& options)
+    : host_(options.host), token_(options.joinToken), tokenFile_(options.tokenFile) {}
+
+CommandLineSession::~CommandLineSession() = default;
+
+void CommandLineSession::BeforeFrame() {
+  if (!host_ && token_.empty()) return;
+  if (!App::instance || !NetGame::instance || !NetGame::instance->transport) return;
+  const AppSate s = App::State();
+  if (!started_) {
+    // Once the game has started: the menu, or a level opened on its own is being played.
+    if (s != AppSate::Menu && s != AppSate::PlayLevel) return;
+    started_ = true;
+    if (host_) Host();
+    else Join();
+    return;
+  }
+  if (host_ && !tokenWritten_ && NetGame::isServer && !tokenFile_.empty()) {
+    tokenWritten_ = true;
+    auto* skiff = dynamic_cast<NetTransportSkiff*>(NetGame::instance->transport);
+    const std::string token = skiff ? skiff->SearchToken() : std::string{};
+    // Written whole under a temporary name and renamed, so a reader never sees half a token.
+    // A fresh file, never one left over (or a link planted) with wider permissions.
+    const std::string part = tokenFile_ + ".part";
+    ::unlink(part.c_str());
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    const bool ok = fd >= 0 && ::write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size());
+    if (fd >= 0) ::close(fd);
+    if (!ok || std::rename(part.c_str(), tokenFile_.c_str()) != 0) engine::Log::Error("could not write the token file " + tokenFile_);
+  }
+}
+
+void CommandLineSession::Host() {
+  engine::Log::Info("[APP] Hosting from the command line");
+  App::instance->HostSession(NetTransportSkiff::SkiffLobbyData{});
+}
+
+void CommandLineSession::Join() {
+  auto* skiff = dynamic_cast<NetTransportSkiff*>(NetGame::instance->transport);
+  if (!skiff) {
+    engine::Log::Error("--join needs the middleware transport");
+    return;
+  }
+  if (!App::instance->BeginJoin()) return;
+  engine::Log::Info("[APP] Joining from the command line");
+  skiff->SetSearchTokenAndPassword(token_, "");
+  // The list comes again with every change: the host may publish after this process asked.
+  skiff->ListLobbies([this](const std::vector<const Multiplayer::NetTransport::ILobbyEntry*>& lobbies) {
+    if (joinSent_ || lobbies.empty() || App::State() != AppSate::ClientJoin || !NetGame::instance) return;
+    joinSent_ = true;
+    NetGame::instance->JoinGame(lobbies.front()->lobbyId());
+  });
+}
+
+std::string DumpSession() {
+  std::vector<std::string> players, dialogs;
+  if (NetGame::instance) {
+    for (Multiplayer::NetPlayer* p : NetGame::instance->players) {
+      if (!p) continue;
+      std::string line = "player " + p->skinUserId + (p->host && p->host->isLocal ? " local" : " remote");
+      if (auto* moves = p->GetObject().GetComponent<Multiplayer::NetPlayerMoves>()) {
+        const auto& in = moves->InputState();
+        line += " walk " + std::to_string(in.walkForward) + " " + std::to_string(in.walkRight);
+      }
+      players.push_back(line);
+    }
+  }
+  for (const std::string& call : Dialogs::Calls()) dialogs.push_back("dialog " + call);
+  std::sort(players.begin(), players.end());
+  std::string out = "app " + std::string(AppSateName(App::State())) + "\n";
+  for (const auto& l : players) out += l + "\n";
+  for (const auto& l : dialogs) out += l + "\n";
+  return out;
+}

@@ -1,0 +1,209 @@
+// A session player dressed with the real figure replicates thirteen of its parts: the right
+// identities, modes, ranges and widths on the right segments, ball, hips and head hidden on a
+// client until their first state, and a host's full frame shown on a second figure within one
+// quantisation step of every part.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "character/Floppet.h"
+#include "character/LocalPlayer.h"
+#include "character/NetPlayerFigure.h"
+#include "character/Ragdoll.h"
+#include "engine/math/Random.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "multiplayer/NetBody.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetHost.h"
+#include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetPlayer.h"
+#include "multiplayer/NetStream.h"
+#include "tests/character/PlayerWorld.h"
+#include "tests/multiplayer/StreamTestUtil.h"
+#include "tests/support/ExpectNear.h"
+
+namespace Multiplayer {
+namespace {
+
+using Pos = NetBodySyncPosition;
+using Rot = NetBodySyncRotation;
+
+class NetPlayerBodiesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    player_test::ResetPlayerWorld();
+    NetPlayerHooks::dressPlayer = [](NetPlayer& p) { NetPlayerFigure::SpawnRemote(p.GetObject()); };
+    NetPlayerHooks::figureBodies = [](NetPlayer& p) { return NetPlayerFigure::BodiesUnder(p.GetObject()); };
+  }
+  void TearDown() override {
+    NetPlayerHooks::dressPlayer = nullptr;
+    NetPlayerHooks::figureBodies = nullptr;
+    player_test::ResetPlayerWorld();
+  }
+  NetPlayer& Spawn(uint32_t netId) {
+    NetPlayerInfo info;
+    info.netId = netId;
+    info.host = &remote;
+    NetPlayer& p = NetPlayer::SpawnPlayer(engine, info, nullptr);
+    p.StartNetwork(true);
+    return p;
+  }
+  static Ragdoll& RagdollOf(NetPlayer& p) {
+    Floppet* f = p.GetObject().GetComponentInChildren<Floppet>(true);
+    EXPECT_TRUE(f && f->ragdoll);
+    return *f->ragdoll;
+  }
+  static engine::Object* BodyObject(NetPlayer& p, const char* segment) {
+    const FloppetSegment* s = NetPlayerFigure::Segment(RagdollOf(p), segment);
+    return s ? s->transform.Get() : nullptr;
+  }
+
+  engine::Engine engine;
+  NetHost remote{ConnectionId{}, "remote"};
+};
+
+struct ExpectedBody {
+  uint32_t sceneId;
+  const char* segment;
+  Pos pos;
+  Rot rot;
+  float posRange;  // 0: position not sent
+  uint16_t posfull, rotfull;
+};
+
+// Ball and hips absolute (range 4000, 18 + 3 + 2 bits), the head relative with its position
+// (range 2, 12 + 5 - 2 bits), the rest relative rotations (9 + precision bits).
+const ExpectedBody kExpected[] = {
+    {1, "partBall", Pos::Absolute, Rot::Absolute, 4000, 23, 12},
+    {2, "partHips", Pos::Absolute, Rot::Absolute, 4000, 23, 12},
+    {3, "partWaist", Pos::None, Rot::Relative, 0, 0, 12},
+    {4, "partChest", Pos::None, Rot::Relative, 0, 0, 12},
+    {5, "partHead", Pos::Relative, Rot::Relative, 2, 15, 14},
+    {6, "partLeftArm", Pos::None, Rot::Relative, 0, 0, 12},
+    {7, "partLeftForearm", Pos::None, Rot::Relative, 0, 0, 12},
+    {8, "partLeftThigh", Pos::None, Rot::Relative, 0, 0, 12},
+    {9, "partLeftLeg", Pos::None, Rot::Relative, 0, 0, 12},
+    {10, "partRightArm", Pos::None, Rot::Relative, 0, 0, 9},
+    {11, "partRightForearm", Pos::None, Rot::Relative, 0, 0, 12},
+    {12, "partRightThigh", Pos::None, Rot::Relative, 0, 0, 12},
+    {13, "partRightLeg", Pos::None, Rot::Relative, 0, 0, 12},
+};
+
+TEST_F(NetPlayerBodiesTest, ThirteenPartsWithTheirIdsModesAndWidths) {
+  NetPlayer& p = Spawn(9);
+  ASSERT_EQ(p.list.size(), std::size(kExpected));
+  EXPECT_EQ(p.nextIdentityId, 14);
+  engine::Object* hips = BodyObject(p, "partHips");
+  ASSERT_NE(hips, nullptr);
+  for (size_t i = 0; i < std::size(kExpected); ++i) {
+    const ExpectedBody& e = kExpected[i];
+    SCOPED_TRACE(e.segment);
+    NetIdentity& id = *p.list[i];
+    EXPECT_EQ(id.sceneId, e.sceneId);
+    EXPECT_EQ(&id.GetObject(), BodyObject(p, e.segment));
+    EXPECT_EQ(p.map.at(e.sceneId), &id);
+    EXPECT_EQ(id.scope.Get(), &p);
+    NetBody* b = id.GetObject().GetComponent<NetBody>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isStarted) << "the set-up runs at registration";
+    EXPECT_EQ(b->syncPosition, e.pos);
+    EXPECT_EQ(b->syncRotation, e.rot);
+    EXPECT_EQ(b->relativeTo.Get(), e.rot == Rot::Relative ? hips : nullptr);
+    if (e.posRange != 0) {
+      EXPECT_FLOAT_EQ(b->posRange, e.posRange);
+      EXPECT_EQ(b->posfull, e.posfull);
+    }
+    EXPECT_EQ(b->rotfull, e.rotfull);
+    EXPECT_EQ(b->despawnHeight, -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(b->disableSleep);
+    EXPECT_EQ(b->Sleep(), nullptr);
+    EXPECT_EQ(b->RigidBody(), id.GetObject().GetComponent<engine::RigidBody>());
+  }
+  // Hands and feet are left alone.
+  for (const char* s : {"partLeftHand", "partRightHand", "partLeftFoot", "partRightFoot"})
+    EXPECT_EQ(BodyObject(p, s)->GetComponent<NetIdentity>(), nullptr) << s;
+  // A figure of another device reads no input here and has no camera of its own.
+  EXPECT_EQ(p.GetObject().GetComponentInChildren<LocalPlayer>(true), nullptr);
+  EXPECT_TRUE(LocalPlayer::all.empty());
+}
+
+TEST_F(NetPlayerBodiesTest, AMissingPartKeepsTheOthersIds) {
+  NetPlayerHooks::figureBodies = [](NetPlayer& p) {
+    std::vector<engine::Object*> bodies = NetPlayerFigure::BodiesUnder(p.GetObject());
+    bodies[2] = nullptr;  // no waist
+    return bodies;
+  };
+  NetPlayer& p = Spawn(9);
+  ASSERT_EQ(p.list.size(), 12u);
+  EXPECT_EQ(p.list[2]->sceneId, 4u);
+  EXPECT_EQ(&p.list[2]->GetObject(), BodyObject(p, "partChest"));
+
+  // A list of the wrong length registers nothing.
+  NetPlayerHooks::figureBodies = [](NetPlayer& q) {
+    std::vector<engine::Object*> bodies = NetPlayerFigure::BodiesUnder(q.GetObject());
+    bodies.pop_back();
+    return bodies;
+  };
+  EXPECT_TRUE(Spawn(10).list.empty());
+}
+
+TEST_F(NetPlayerBodiesTest, AHostsFullFrameShowsOnAClientFigureWithinOneStep) {
+  // The host's figure far from the origin, each part turned and a little out of its template
+  // place (the parts stay within the hips' reach, as on a real figure).
+  NetPlayer& host = Spawn(9);
+  engine::Random random(7);
+  const engine::Vector3 away(-1234.5f, 37.25f, 2987.0f);
+  for (NetIdentity* id : host.list) {
+    engine::Transform& t = id->GetObject().GetTransform();
+    const engine::Vector3 axis = engine::Vector3(random.Range(-1.f, 1.f), random.Range(-1.f, 1.f), 1).Normalized();
+    t.SetRotation(engine::Quaternion::AngleAxis(random.Range(-170.f, 170.f), axis) * t.Rotation());
+    const engine::Vector3 jitter(random.Range(-0.3f, 0.3f), random.Range(-0.3f, 0.3f), random.Range(-0.3f, 0.3f));
+    // The other parts are below the ball's object and go along with it.
+    t.SetPosition(t.Position() + (id == host.list.front() ? away : jitter));
+  }
+  TestUtil::StreamPtr full(host.CollectFullState());
+
+  NetGame::isClient = true;
+  NetPlayer& client = Spawn(10);
+  for (const char* s : {"partBall", "partHips", "partHead"})
+    EXPECT_FALSE(BodyObject(client, s)->ActiveSelf()) << s << " waits for its first state";
+  EXPECT_TRUE(BodyObject(client, "partChest")->ActiveSelf());
+  ASSERT_EQ(client.list.size(), host.list.size());
+
+  // What a client without a base receives: a delta against the defaults, rebuilt and shown.
+  TestUtil::StreamPtr delta = TestUtil::Fresh(), rebuilt = TestUtil::Fresh();
+  full->Seek(0);
+  for (NetIdentity* id : host.list) id->CalculateDelta(nullptr, *full, *delta);
+  delta->Seek(0);
+  for (NetIdentity* id : client.list) id->AddDelta(nullptr, *delta, *rebuilt);
+  EXPECT_EQ(delta->Position(), delta->LengthBits()) << "the client consumes the delta exactly";
+  rebuilt->Seek(0);
+  for (NetIdentity* id : client.list) id->ApplyState(*rebuilt);
+
+  const NetBody& hipsBody = *BodyObject(host, "partHips")->GetComponent<NetBody>();
+  const auto posStep = [](const NetBody& b) { return b.posRange / std::ldexp(1.0f, b.posfull - 1); };
+  const auto rotStep = [](const NetBody& b) { return 2 * NetQuaternion::quatrange / std::ldexp(1.0f, b.rotfull - 1); };
+  for (size_t i = 0; i < host.list.size(); ++i) {
+    const NetBody& h = *host.list[i]->GetObject().GetComponent<NetBody>();
+    const engine::Object& c = client.list[i]->GetObject();
+    SCOPED_TRACE(c.Name());
+    EXPECT_TRUE(c.ActiveSelf());
+    const bool relative = h.relativeTo.Get() != nullptr;
+    // A relative part inherits the hips' own step.
+    const float rotTol = rotStep(h) + (relative ? rotStep(hipsBody) : 0);
+    floppet_test::ExpectNear(c.GetTransform().Rotation(), h.GetTransform().Rotation(), rotTol);
+    if (h.syncPosition != Pos::None) {
+      const float posTol = posStep(h) + (relative ? posStep(hipsBody) : 0);
+      floppet_test::ExpectNear(c.GetTransform().Position(), h.GetTransform().Position(), posTol);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Multiplayer
