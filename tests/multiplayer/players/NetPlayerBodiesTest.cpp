@@ -99,6 +99,7 @@ TEST_F(NetPlayerBodiesTest, ThirteenPartsWithTheirIdsModesAndWidths) {
   NetPlayer& p = Spawn(9);
   ASSERT_EQ(p.list.size(), std::size(kExpected));
   EXPECT_EQ(p.nextIdentityId, 14);
+  EXPECT_TRUE(p.AllowSuspendCollect()) << "a figure at rest costs its clients nothing";
   engine::Object* hips = BodyObject(p, "partHips");
   ASSERT_NE(hips, nullptr);
   for (size_t i = 0; i < std::size(kExpected); ++i) {
