@@ -79,18 +79,9 @@ class FigureMoves : public testing::Test {
   // The Moves in every container sent to `to`: (net id, body as the host reads it).
   std::vector<std::pair<uint32_t, NetInputState>> MovesTo(const ConnectionId& to) {
     std::vector<std::pair<uint32_t, NetInputState>> moves;
-    for (const SentPacket& p : session->transport.To(to)) {
-      if (p.reliable || p.Id() != NetMsgId::Container) continue;
-      StreamPtr s = Over(p.bytes);
-      s->ReadMsgId();
-      s->ReadUInt32(4);
-      s->ReadUInt32(22);
-      while (NetStream* inner = s->ReadStream(true)) {
-        StreamPtr held(inner);
-        if (held->ReadMsgId() != NetMsgId::Move) continue;
-        const uint32_t id = held->ReadNetId();
-        moves.emplace_back(id, NetMove::Read(*held));
-      }
+    for (StreamPtr& s : ContainedMessages(session->transport.To(to), NetMsgId::Move)) {
+      const uint32_t id = s->ReadNetId();
+      moves.emplace_back(id, NetMove::Read(*s));
     }
     return moves;
   }
