@@ -1,7 +1,8 @@
 #pragma once
 // The device's own player in the offline game: the root component of the player object made
-// from the player template (figure, controls, camera rig). Until networked players exist it does
-// the player's part of every physics step: before the other components it reads the device into
+// from the player template (figure, controls, camera rig). Unless a session player owns it (then
+// the session's input path does this, see sessionInput) it does the player's part of every
+// physics step: before the other components it reads the device into
 // its input state (not while the pause menu shows, when walk and jump drop to zero), sets the
 // holding flag from the figure and applies the state to the controls; after the step it lets the
 // camera advance its head smoothing. Main thread only.

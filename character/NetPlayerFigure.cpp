@@ -29,8 +29,10 @@ FloppetControls* ControlsOf(Multiplayer::NetPlayer& player) {
   return player.GetObject().GetComponentInChildren<FloppetControls>(true);
 }
 
-FloppetControls::InputState ToControls(const Multiplayer::NetInputState& in) {
-  FloppetControls::InputState out;
+/// The same input in the other struct (both have the same fields).
+template <typename To, typename From>
+To CopyInput(const From& in) {
+  To out;
   out.walkForward = in.walkForward;
   out.walkRight = in.walkRight;
   out.cameraPitch = in.cameraPitch;
@@ -47,23 +49,8 @@ FloppetControls::InputState ToControls(const Multiplayer::NetInputState& in) {
   return out;
 }
 
-Multiplayer::NetInputState FromControls(const FloppetControls::InputState& in) {
-  Multiplayer::NetInputState out;
-  out.walkForward = in.walkForward;
-  out.walkRight = in.walkRight;
-  out.cameraPitch = in.cameraPitch;
-  out.cameraYaw = in.cameraYaw;
-  out.bodyPitch = in.bodyPitch;
-  out.leftArmPitch = in.leftArmPitch;
-  out.rightArmPitch = in.rightArmPitch;
-  out.leftExtend = in.leftExtend;
-  out.rightExtend = in.rightExtend;
-  out.jump = in.jump;
-  out.playDead = in.playDead;
-  out.holding = in.holding;
-  out.releaseArms = in.releaseArms;
-  return out;
-}
+FloppetControls::InputState ToControls(const Multiplayer::NetInputState& in) { return CopyInput<FloppetControls::InputState>(in); }
+Multiplayer::NetInputState FromControls(const FloppetControls::InputState& in) { return CopyInput<Multiplayer::NetInputState>(in); }
 
 }  // namespace
 

@@ -110,7 +110,6 @@ void NetHost::FlushLocked(NetTransport& transport) {
   if (bits % 8 != 0) bytes.back() &= static_cast<uint8_t>(0xFFu << (8 - bits % 8));
   // Rewound before the send: a transport that throws must not leave a half-sent container open.
   unreliableStream->Seek(0);
-  writeFrameIdTaken = false;
   if (NetGame::instance) NetGame::instance->sendBps.ReportBits(bits);
   transport.SendUnreliable(*this, bytes.data(), static_cast<int>(bytes.size()));
 }

@@ -96,6 +96,9 @@ class NetPlayer : public NetScope {
   /// Scene id of the next registered body; 1 for a fresh player.
   int nextIdentityId = 1;
 
+  /// A figure at rest costs the clients nothing: its scope may leave out unchanged frames.
+  NetPlayer() { SetAllowSuspendCollect(true); }
+
   bool IsPlayerScope() const override { return true; }
   /// Nothing: a player's identities are registered only by SetupBodies.
   void Populate() override {}

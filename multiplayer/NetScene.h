@@ -8,6 +8,8 @@ namespace Multiplayer {
 
 class NetScene : public NetScope {
  public:
+  /// A level at rest costs its clients nothing (a scene may still switch it off).
+  NetScene() { SetAllowSuspendCollect(true); }
   /// Starts the scope with repopulation.
   void OnFirstFrame() override { StartNetwork(true); }
 };

@@ -44,6 +44,19 @@ bool IsBelow(engine::Object& o, engine::Object& root) {
   return false;
 }
 
+/// Whether two collected states hold the same bits (read through pooled views: no allocation).
+bool SameState(NetStream& a, NetStream& b) {
+  const int bits = a.LengthBits();
+  if (bits != b.LengthBits()) return false;
+  StreamHold va(NetStream::AllocStream(&a, 0)), vb(NetStream::AllocStream(&b, 0));
+  for (int left = bits; left > 0;) {
+    const int n = std::min(left, 57);
+    if (va.s->ReadWide(n) != vb.s->ReadWide(n)) return false;
+    left -= n;
+  }
+  return true;
+}
+
 /// a acknowledged and b newly acknowledged: the newer of both (an unset a takes b).
 int32_t NewerAck(int32_t a, int32_t b) { return a < 1 ? b : NetFrameId::Max(a, b); }
 
@@ -180,6 +193,16 @@ void NetScope::CollectFrame(int32_t frameId, int64_t timeId) {
   const bool suspended = _AllowSuspend && _IntSuspendCollect && !SnapshotCollect && !NetReplaySeam::isRecording &&
                          NetGame::isServer;
   if (!suspended) snapshot = CollectFullState();
+  if (snapshot && _AllowSuspend && NetGame::isServer && !SnapshotCollect && !NetReplaySeam::isRecording) {
+    // At rest: the newest stored frame already says all, and clients that have it are sent
+    // nothing (the scope's history accepts the gap until it moves again).
+    // A long rest still stores a frame now and then, so the newest one never ages out of the
+    // frame ids' wrap-aware range.
+    std::lock_guard framesLock(frames.framesLock);
+    if (!frames.frameQueue.empty() && NetFrameId::Diff(frameId, frames.frameQueue.back().frameId) < kRestRefreshSteps &&
+        SameState(*snapshot, *frames.frameQueue.back().stream))
+      snapshot = snapshot->Release();
+  }
   StreamHold snapshotHold(snapshot);
   SnapshotCollect = false;
 

@@ -54,6 +54,9 @@ class NetScope : public engine::Component, public IReset {
   static constexpr int kMinLagFrames = 2;
   static constexpr int kMaxLagFrames = 8;
   static constexpr int kImproveAfterFrames = 61;
+  /// With AllowSuspendCollect, a state equal to the newest stored one is not stored again (its
+  /// clients are sent nothing) for up to this many steps.
+  static constexpr int kRestRefreshSteps = 1500;
 
   /// Every active scope, ordered by netId (equal ids in activation order).
   static std::vector<NetScope*> all;
@@ -98,7 +101,8 @@ class NetScope : public engine::Component, public IReset {
   int NetId() const { return static_cast<int>(netId); }
   void SetNetId(int id);
   bool AllowSuspendCollect() const { return _AllowSuspend; }
-  /// Also sets the history's AllowDiscontinuous.
+  /// Also sets the history's AllowDiscontinuous. While set, the server also leaves out a frame
+  /// whose state equals the newest stored one: a scope at rest costs its clients nothing.
   void SetAllowSuspendCollect(bool on);
   bool SuspendCollect() const { return _IntSuspendCollect; }
   void SetSuspendCollect(bool on) { _IntSuspendCollect = on; }

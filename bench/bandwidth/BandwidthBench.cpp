@@ -32,6 +32,7 @@
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetPlayerMoves.h"
+#include "multiplayer/NetScene.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetSessionHooks.h"
 #include "tests/character/PlayerWorld.h"
@@ -84,7 +85,7 @@ class Bench {
     for (const std::string& c : clients)
       Deliver(c, Message(NetMsgId::LoadLevelAck, [](NetStream& s) { s.Write(static_cast<uint32_t>(kLevel), 4, 32); }));
     engine::Object& level = engine.CreateObject("Level");
-    NetScope& scope = level.AddComponent<NetScope>();
+    NetScene& scope = level.AddComponent<NetScene>();
     scope.SetNetId(1);
     engine::Random random(11);
     for (int i = 0; i < kLevelBodies; ++i) {

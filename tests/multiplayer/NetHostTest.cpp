@@ -2,6 +2,9 @@
 // open container, and the size limits of a message that travels alone.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetHost.h"
 #include "tests/multiplayer/RecordingTransport.h"
@@ -122,20 +125,22 @@ TEST_F(Container, ARefusedMessageSendsTheOpenContainerFirstAndCarriesItsOwnFrame
 }
 
 TEST_F(Container, TheFrameOfTheFirstMessageThatNamesOneBecomesTheHeaders) {
-  // Steps: 'a' buffers a message that names no frame (-1), a number asks for that frame id and
-  // buffers a message written against the answer. Each case lists the containers' frame ids.
+  // Steps: {'a', _} buffers a message that names no frame (-1); {'g', n} asks for the write frame
+  // id of n and buffers a message written against the answer; {'b', n} buffers a message written
+  // against n without asking. Each case lists the containers' frame ids.
   struct Case {
     const char* name;
-    std::vector<int32_t> steps;  // -1: 'a'; n: GetWriteFrameId(n) + Buffer(n)
+    std::vector<std::pair<char, int32_t>> steps;
     std::vector<uint32_t> headers;
     std::vector<int32_t> answers;  // what GetWriteFrameId returned, in order
   };
   const Case cases[] = {
-      {"an acknowledgement first, then a frame", {-1, 700}, {700}, {700}},
-      {"two acknowledgements, then a frame", {-1, -1, 700}, {700}, {700}},
-      {"a frame, then an acknowledgement", {700, -1}, {700}, {700}},
-      {"once a frame is in, later ones are written against it", {-1, 700, -1, 701}, {700}, {700, 700}},
-      {"acknowledgements alone keep the id they started with", {-1, -1}, {0}, {}},
+      {"an acknowledgement first, then a frame", {{'a', 0}, {'g', 700}}, {700}, {700}},
+      {"two acknowledgements, then a frame", {{'a', 0}, {'a', 0}, {'g', 700}}, {700}, {700}},
+      {"a frame, then an acknowledgement", {{'g', 700}, {'a', 0}}, {700}, {700}},
+      {"once a frame is in, later ones are written against it", {{'a', 0}, {'g', 700}, {'a', 0}, {'g', 701}}, {700}, {700, 700}},
+      {"a message buffered against its frame pins it too", {{'a', 0}, {'b', 650}, {'g', 700}}, {0, 650}, {650}},
+      {"acknowledgements alone keep the id they started with", {{'a', 0}, {'a', 0}}, {0}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,11 +148,11 @@ TEST_F(Container, TheFrameOfTheFirstMessageThatNamesOneBecomesTheHeaders) {
     NetHost h{"peer", "peer"};
     std::vector<int32_t> answers;
     std::vector<std::vector<uint8_t>> messages;
-    for (int32_t step : c.steps) {
+    for (const auto& [kind, n] : c.steps) {
       StreamPtr m = MessageOf(3 + static_cast<int>(messages.size()));
-      int32_t expected = -1;
-      if (step >= 0) {
-        expected = h.GetWriteFrameId(step);
+      int32_t expected = kind == 'b' ? n : -1;
+      if (kind == 'g') {
+        expected = h.GetWriteFrameId(n);
         answers.push_back(expected);
       }
       ASSERT_TRUE(h.Buffer(*m, t, expected));

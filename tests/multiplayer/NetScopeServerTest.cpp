@@ -40,11 +40,12 @@ class ServerScope : public ::testing::Test {
     scope.StartNetwork(true);
   }
 
-  /// One physics step: the values move, then the scope collects. Returns what was sent.
-  std::vector<SentMessage> Step(int32_t frameId = 0) {
+  /// One physics step: the values move (unless `still`), then the scope collects. Returns what
+  /// was sent.
+  std::vector<SentMessage> Step(int32_t frameId = 0, bool still = false) {
     ++steps;
     frame = frameId ? frameId : NetFrameId::FromCounter(static_cast<uint64_t>(steps));
-    rig.floats[0]->value = static_cast<float>(steps % 100) * 0.05f;
+    if (!still) rig.floats[0]->value = static_cast<float>(steps % 100) * 0.05f;
     const size_t before = client.sent.size();
     scope.CollectFrame(frame, steps);
     return {client.sent.begin() + static_cast<long>(before), client.sent.end()};
@@ -111,6 +112,58 @@ TEST_F(ServerScope, AStoredAcknowledgementBecomesTheBase) {
   EXPECT_EQ(ReadDeltaHeader(Step()[0]).base, 1);
   Ack(4);
   EXPECT_EQ(ReadDeltaHeader(Step()[0]).base, 4);
+}
+
+TEST_F(ServerScope, AScopeAtRestThatMaySuspendSendsNothingToAClientThatHasItsNewestFrame) {
+  scope.SetAllowSuspendCollect(true);
+  const auto still = [&] { return Step(0, true); };
+  const auto newest = [&] {
+    std::lock_guard lock(scope.frames.framesLock);
+    return scope.frames.NewestStateId();
+  };
+  Step();
+  Step();
+  Ack(2);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(still().empty()) << "step " << steps;
+  EXPECT_EQ(newest(), 2) << "an unchanged state is not stored again";
+
+  // Moving again: a delta against the acknowledged frame; until the client has the newest frame
+  // it is sent that one again at rest.
+  auto sent = Step();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(ReadDeltaHeader(sent[0]).base, 2);
+  EXPECT_EQ(ReadDeltaHeader(sent[0]).frame, 8);
+  sent = still();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(ReadDeltaHeader(sent[0]).frame, 8);
+  Ack(8);
+  EXPECT_TRUE(still().empty());
+
+  // Events still go out at rest, without a delta.
+  rig.floats[1]->Raise(1, 7);
+  sent = still();
+  EXPECT_NE(Find(sent, NetMsgId::Event), nullptr);
+  EXPECT_EQ(Find(sent, NetMsgId::Delta), nullptr);
+
+  // A long rest stores one fresh frame now and then.
+  std::vector<int32_t> refreshed;
+  for (int i = 0; i < NetScope::kRestRefreshSteps; ++i) {
+    sent = still();
+    if (const SentMessage* d = Find(sent, NetMsgId::Delta)) {
+      refreshed.push_back(ReadDeltaHeader(*d).frame);
+      Ack(refreshed.back());
+    }
+  }
+  EXPECT_EQ(refreshed, std::vector<int32_t>{8 + NetScope::kRestRefreshSteps});
+  EXPECT_EQ(newest(), 8 + NetScope::kRestRefreshSteps);
+
+  // Without the permission every step is a frame of its own.
+  scope.SetAllowSuspendCollect(false);
+  for (int i = 0; i < 3; ++i) {
+    sent = still();
+    EXPECT_NE(Find(sent, NetMsgId::Delta), nullptr);
+    EXPECT_EQ(newest(), frame);
+  }
 }
 
 TEST_F(ServerScope, AcknowledgementsKeepTheNewestAndRejectFramesNotYetCollected) {

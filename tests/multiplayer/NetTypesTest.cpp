@@ -1,9 +1,12 @@
 // The replication components load from scene files through their setters.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "multiplayer/NetScene.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetTypes.h"
@@ -33,6 +36,26 @@ TEST(NetTypes, ScopesAndIdentitiesLoadAndOutOfRangeIdsAreRefused) {
   EXPECT_EQ(roots[0]->Children()[0]->GetComponent<NetIdentity>()->sceneId, 31u);
   EXPECT_EQ(roots[0]->Children()[1]->GetComponent<NetIdentity>()->sceneId, 0u);
   EXPECT_GE(errors, 1);
+}
+
+TEST(NetTypes, ALevelScopeMayLeaveOutUnchangedFramesUnlessItsSceneSaysNo) {
+  engine::Engine engine;
+  RegisterReplicationTypes();
+  const struct {
+    const char* fields;
+    bool allowed;
+  } cases[] = {{"{}", true}, {R"({"AllowSuspendCollect": false})", false}, {R"({"AllowSuspendCollect": true})", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    auto roots = engine::SceneFile::Load(std::string(R"({"objects": [{"name": "Level", "components": [{"type": "Multiplayer::NetScene", "fields": )") +
+                                             c.fields + "}]}]}",
+                                         "level.json");
+    ASSERT_EQ(roots.size(), 1u);
+    auto* scope = roots[0]->GetComponent<NetScope>();
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->AllowSuspendCollect(), c.allowed);
+    EXPECT_EQ(scope->frames.AllowDiscontinuous, c.allowed);
+  }
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ class NetPlayerBodiesTest : public testing::Test {
     NetPlayerHooks::figureBodies = nullptr;
     player_test::ResetPlayerWorld();
   }
-  NetPlayer& Spawn(uint32_t netId) {
+  NetPlayer& Spawn(uint32_t netId, bool start = true) {
     NetPlayerInfo info;
     info.netId = netId;
     info.host = &remote;
     NetPlayer& p = NetPlayer::SpawnPlayer(engine, info, nullptr);
-    p.StartNetwork(true);
+    if (start) p.StartNetwork(true);
     return p;
   }
   static Ragdoll& RagdollOf(NetPlayer& p) {
@@ -96,9 +96,15 @@ const ExpectedBody kExpected[] = {
 };
 
 TEST_F(NetPlayerBodiesTest, ThirteenPartsWithTheirIdsModesAndWidths) {
-  NetPlayer& p = Spawn(9);
+  NetPlayer& p = Spawn(9, false);
+  for (NetIdentity* id : p.list)
+    EXPECT_TRUE(id->GetObject().GetComponent<NetBody>()->isStarted) << "the set-up runs at registration";
+  // Starting the scope keeps exactly the registered parts, whatever else carries an identity.
+  engine.CreateObject("stray", &p.GetObject()).AddComponent<NetIdentity>().SetSceneId(40);
+  p.StartNetwork(true);
   ASSERT_EQ(p.list.size(), std::size(kExpected));
   EXPECT_EQ(p.nextIdentityId, 14);
+  EXPECT_TRUE(p.AllowSuspendCollect()) << "a figure at rest costs its clients nothing";
   engine::Object* hips = BodyObject(p, "partHips");
   ASSERT_NE(hips, nullptr);
   for (size_t i = 0; i < std::size(kExpected); ++i) {
@@ -111,7 +117,6 @@ TEST_F(NetPlayerBodiesTest, ThirteenPartsWithTheirIdsModesAndWidths) {
     EXPECT_EQ(id.scope.Get(), &p);
     NetBody* b = id.GetObject().GetComponent<NetBody>();
     ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(b->isStarted) << "the set-up runs at registration";
     EXPECT_EQ(b->syncPosition, e.pos);
     EXPECT_EQ(b->syncRotation, e.rot);
     EXPECT_EQ(b->relativeTo.Get(), e.rot == Rot::Relative ? hips : nullptr);

@@ -70,26 +70,18 @@ class FigureMoves : public testing::Test {
     return *f->controls;
   }
   static Floppet& FigureOf(NetPlayer& p) { return *p.GetObject().GetComponentInChildren<Floppet>(true); }
-  void Pad(engine::Vector2 stick, bool jump) {
+  void Pad(engine::Vector2 stick, bool jump, engine::Vector2 look = {}) {
     pad->SetRawStick(engine::StickId::Left, stick);
+    pad->SetRawStick(engine::StickId::Right, look);
     pad->SetRawButton(engine::InputControlType::Action1, jump);
     input.Update();
   }
   // The Moves in every container sent to `to`: (net id, body as the host reads it).
   std::vector<std::pair<uint32_t, NetInputState>> MovesTo(const ConnectionId& to) {
     std::vector<std::pair<uint32_t, NetInputState>> moves;
-    for (const SentPacket& p : session->transport.To(to)) {
-      if (p.reliable || p.Id() != NetMsgId::Container) continue;
-      StreamPtr s = Over(p.bytes);
-      s->ReadMsgId();
-      s->ReadUInt32(4);
-      s->ReadUInt32(22);
-      while (NetStream* inner = s->ReadStream(true)) {
-        StreamPtr held(inner);
-        if (held->ReadMsgId() != NetMsgId::Move) continue;
-        const uint32_t id = held->ReadNetId();
-        moves.emplace_back(id, NetMove::Read(*held));
-      }
+    for (StreamPtr& s : ContainedMessages(session->transport.To(to), NetMsgId::Move)) {
+      const uint32_t id = s->ReadNetId();
+      moves.emplace_back(id, NetMove::Read(*s));
     }
     return moves;
   }
@@ -128,11 +120,11 @@ TEST_F(FigureMoves, TheLocalFigureReadsItsPadStopsUnderAPauseOrLobbyMenuAndKeeps
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // The step before: full stick forward and jump, while playing.
+    // The step before: full stick forward, turning right, and jump, while playing.
     MenuSystem::state = MenuSystemState::Inactive;
     App::SetState(AppSate::PlayLevel);
     FigureOf(me).disableInput = false;
-    Pad({0, 1}, true);
+    Pad({0, 1}, true, {1, 0});
     Game().PreFixedUpdate();
     const NetInputState before = NetPlayerMoves::Of(me).InputState();
     ASSERT_FLOAT_EQ(before.walkForward, 1);
@@ -141,13 +133,15 @@ TEST_F(FigureMoves, TheLocalFigureReadsItsPadStopsUnderAPauseOrLobbyMenuAndKeeps
     MenuSystem::state = c.menu;
     App::SetState(c.app);
     FigureOf(me).disableInput = c.disabled;
-    Pad({0, -1}, false);
+    Pad({0, -1}, false, {-1, 0});
     Game().PreFixedUpdate();
     const NetInputState& in = NetPlayerMoves::Of(me).InputState();
     const float walk = c.outcome == Reads ? -1.0f : c.outcome == Stops ? 0.0f : 1.0f;
     EXPECT_FLOAT_EQ(in.walkForward, walk);
     EXPECT_EQ(in.jump, c.outcome == Keeps);
-    EXPECT_EQ(in.cameraYaw, before.cameraYaw);
+    // Looking is read only while the input is; stopped or kept, the angles stay.
+    if (c.outcome == Reads) EXPECT_NE(in.cameraYaw, before.cameraYaw);
+    else EXPECT_EQ(in.cameraYaw, before.cameraYaw);
     EXPECT_EQ(in.cameraPitch, before.cameraPitch);
     EXPECT_EQ(in.leftExtend, before.leftExtend);
     // Whatever the step's input is, it reaches the figure's controls.

@@ -39,18 +39,9 @@ class NetPlayerMovesTest : public SessionFixture {
   // The MoveAcks in every container sent to `to`: (net id, holding).
   std::vector<std::pair<uint32_t, bool>> AcksTo(const ConnectionId& to) {
     std::vector<std::pair<uint32_t, bool>> acks;
-    for (const SentPacket& p : transport.To(to)) {
-      if (p.reliable || p.Id() != NetMsgId::Container) continue;
-      StreamPtr s = Over(p.bytes);
-      s->ReadMsgId();
-      s->ReadUInt32(4);
-      s->ReadUInt32(22);
-      while (NetStream* inner = s->ReadStream(true)) {
-        StreamPtr held(inner);
-        if (held->ReadMsgId() != NetMsgId::MoveAck) continue;
-        const uint32_t id = held->ReadNetId();
-        acks.emplace_back(id, NetMove::ReadAck(*held));
-      }
+    for (StreamPtr& s : ContainedMessages(transport.To(to), NetMsgId::MoveAck)) {
+      const uint32_t id = s->ReadNetId();
+      acks.emplace_back(id, NetMove::ReadAck(*s));
     }
     return acks;
   }

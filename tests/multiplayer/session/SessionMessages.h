@@ -3,11 +3,13 @@
 // host's clients or a client's host byte for byte.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/VersionDisplay.h"
 #include "multiplayer/NetMsgId.h"
 #include "multiplayer/NetStream.h"
+#include "tests/multiplayer/RecordingTransport.h"
 #include "tests/multiplayer/StreamTestUtil.h"
 
 namespace Multiplayer::TestUtil {
@@ -33,6 +35,24 @@ inline std::vector<uint8_t> Container(uint32_t instance, uint32_t frame, const s
   }
   s->WriteStream(nullptr);
   return s->ToArray();
+}
+
+/// Every message `id` inside the unreliable containers among `packets`, each positioned after
+/// its message id.
+inline std::vector<StreamPtr> ContainedMessages(const std::vector<SentPacket>& packets, Multiplayer::NetMsgId id) {
+  std::vector<StreamPtr> found;
+  for (const SentPacket& p : packets) {
+    if (p.reliable || p.Id() != Multiplayer::NetMsgId::Container) continue;
+    StreamPtr s = Over(p.bytes);
+    s->ReadMsgId();
+    s->ReadUInt32(4);
+    s->ReadUInt32(22);
+    while (Multiplayer::NetStream* inner = s->ReadStream(true)) {
+      StreamPtr held(inner);
+      if (held->ReadMsgId() == id) found.push_back(std::move(held));
+    }
+  }
+  return found;
 }
 
 inline std::vector<uint8_t> ClientHeloBytes(const std::string& name, uint32_t protocol = VersionDisplay::netCode) {
