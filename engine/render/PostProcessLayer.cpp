@@ -5,17 +5,16 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
 ScreenEffects PostProcessLayer::Blend(const ScreenEffects& own) const {
   ScreenEffects fx = own;
-  if (!Engine::HasInstance()) return fx;
-  std::vector<PostProcessVolume*> volumes = Engine::Instance().FindObjectsOfType<PostProcessVolume>();
-  std::erase_if(volumes, [&](PostProcessVolume* v) {
-    return !v->Enabled() || !v->Profile() || v->Weight() <= 0.0f || !(volumeLayer_ & (1u << v->GetObject().Layer()));
-  });
+  std::vector<PostProcessVolume*> volumes;
+  for (PostProcessVolume* v : PostProcessVolume::All())
+    if (v->IsActiveAndEnabled() && v->Profile() && v->Weight() > 0.0f && (volumeLayer_ & (1u << v->GetObject().Layer())))
+      volumes.push_back(v);
   if (volumes.empty()) return fx;
   std::stable_sort(volumes.begin(), volumes.end(),
                    [](PostProcessVolume* a, PostProcessVolume* b) { return a->Priority() < b->Priority(); });

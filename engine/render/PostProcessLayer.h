@@ -9,7 +9,7 @@
 // Volumes are found at the trigger (another object, e.g. the player's figure; none: the camera's
 // own object) within a sphere of kTriggerRadius, among the objects on the layers of the volume
 // mask. They are blended in priority order (lowest first, equal priorities in the order they were
-// made), each by its weight.
+// made), each by its weight. A camera whose layer finds no volume costs one pass over the volumes.
 #include <cstdint>
 
 #include "engine/math/Vector2.h"

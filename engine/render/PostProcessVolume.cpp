@@ -60,7 +60,18 @@ float ColliderDistance(const Collider& c, const Vector3& p) {
   return std::numeric_limits<float>::infinity();
 }
 
+std::vector<PostProcessVolume*>& Registry() {
+  static std::vector<PostProcessVolume*> volumes;  // main thread only, like the scene
+  return volumes;
+}
+
 }  // namespace
+
+PostProcessVolume::PostProcessVolume() { Registry().push_back(this); }
+
+PostProcessVolume::~PostProcessVolume() { std::erase(Registry(), this); }
+
+const std::vector<PostProcessVolume*>& PostProcessVolume::All() { return Registry(); }
 
 void PostProcessVolume::SetWeight(float w) { weight_ = Mathf::Clamp01(w); }
 

@@ -8,6 +8,7 @@
 // volumes whose object is on a layer of the camera layer's volume mask count. Inactive, disabled,
 // weightless or profile-less volumes do nothing.
 #include <memory>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/render/PostProcessProfile.h"
@@ -17,6 +18,14 @@ namespace engine {
 
 class PostProcessVolume : public Component {
  public:
+  PostProcessVolume();
+  ~PostProcessVolume() override;
+  PostProcessVolume(const PostProcessVolume&) = delete;
+  PostProcessVolume& operator=(const PostProcessVolume&) = delete;
+  /// Every volume that exists, in the order they were made (active or not), so the layers find
+  /// them without scanning the scene every frame.
+  static const std::vector<PostProcessVolume*>& All();
+
   bool IsGlobal() const { return global_; }
   void SetIsGlobal(bool on) { global_ = on; }
   /// 0..1 (clamped).
