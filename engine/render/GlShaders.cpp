@@ -253,7 +253,7 @@ void main() {
   float c0 = Coc(d0);
   vec3 sum = texture(uScene, vUV).rgb;
   float wsum = 1.0;
-  if (c0 > 0.5) {
+  if (c0 >= 1.0) {  // a blur under a pixel wide would not show
     for (int i = 0; i < kTaps; ++i) {
       // Taps spread evenly over the disc (a sunflower spiral).
       float r = sqrt((float(i) + 0.5) / float(kTaps)) * c0;
