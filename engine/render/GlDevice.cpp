@@ -99,6 +99,14 @@ struct GlTexture {
   int w = 0, h = 0;
 };
 
+/// Filtering both ways and clamping at the edges, for the bound texture.
+void ClampedSampler(GLint filter) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GLenum BlendFactor(int f) {
   switch (f) {
     case 0: return GL_ZERO;
@@ -399,10 +407,7 @@ class GlDevice final : public RenderDevice {
       // frees the memory of a larger map.
       glBindTexture(GL_TEXTURE_2D, shadowTex_);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      ClampedSampler(GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
       glDrawBuffer(GL_NONE);
@@ -481,10 +486,7 @@ class GlDevice final : public RenderDevice {
       }
       glBindTexture(GL_TEXTURE_2D, dofTex_);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene.w, scene.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      ClampedSampler(GL_LINEAR);
       glBindFramebuffer(GL_FRAMEBUFFER, dofFbo_);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dofTex_, 0);
       dofW_ = scene.w;

@@ -240,7 +240,7 @@ uniform mat4 uInvProj;      // clip to view space of the camera that drew the sc
 uniform float uFocus;       // metres in front of the camera that stay sharp
 uniform float uCocScale;    // pixels of blur per unit of |d - focus| / d
 uniform float uMaxCoc;      // pixels
-const int kTaps = 48;
+const int kMaxTaps = 64;
 float Distance(vec2 uv) {
   float z = texture(uDepth, uv).r * 2.0 - 1.0;
   vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, z, 1.0);
@@ -254,9 +254,11 @@ void main() {
   vec3 sum = texture(uScene, vUV).rgb;
   float wsum = 1.0;
   if (c0 >= 1.0) {  // a blur under a pixel wide would not show
-    for (int i = 0; i < kTaps; ++i) {
+    // About two taps per pixel of the disc's area: a slight blur costs a few taps only.
+    int taps = clamp(int(2.0 * c0 * c0), 6, kMaxTaps);
+    for (int i = 0; i < taps; ++i) {
       // Taps spread evenly over the disc (a sunflower spiral).
-      float r = sqrt((float(i) + 0.5) / float(kTaps)) * c0;
+      float r = sqrt((float(i) + 0.5) / float(taps)) * c0;
       float a = float(i) * 2.39996323;
       vec2 off = vec2(cos(a), sin(a)) * r;
       vec2 uv = vUV + off * texel;

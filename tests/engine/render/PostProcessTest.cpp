@@ -155,6 +155,7 @@ TEST_F(PostProcess, ALocalVolumeActsWhereTheTriggerSphereTouchesItsCollider) {
       {{0, 11 + r * 0.9f, 0}, 3},          // the ball takes the object's scale
       {{0, 11 + r * 1.1f, 0}, 10},
       {{0, 1.5f + r * 0.9f, 10}, 4},       // the capsule's cap
+      {{0, 1.5f + r * 1.1f, 10}, 10},
       {{0.5f + r * 0.9f, -0.9f, 10}, 4},   // its side
       {{0.5f + r * 1.1f, 0, 10}, 10},
       {{0, -10, 0}, 10},                   // a local volume without colliders never acts
