@@ -92,8 +92,13 @@ TEST_F(PostProcessGl, ColourGradingAndChromaticAberration) {
   auto graded = renderer->RenderAndCapture();
   ExpectColor(At(*graded, {0, 0, -1}), Color(0.5f, 0.5f, 0.5f));
   fx.colorGrading = false;
-  auto ungraded = renderer->RenderAndCapture();
-  ExpectColor(At(*ungraded, {0, 0, -1}), Color(0.25f, 0.25f, 0.25f));
+  for (float fade : {0.0f, 0.001f}) {  // with and without another effect drawing the pass anyway
+    SCOPED_TRACE(fade);
+    fx.fade = fade;
+    auto ungraded = renderer->RenderAndCapture();
+    ExpectColor(At(*ungraded, {0, 0, -1}), Color(0.25f, 0.25f, 0.25f));
+  }
+  fx.fade = 0;
   fx.colorGrading = true;
   fx.postExposure = 0;
 
