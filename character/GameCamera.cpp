@@ -4,13 +4,19 @@
 
 #include "character/MenuCameraEffects.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessLayer.h"
 
 void GameCamera::OnBuilt() {
   gameCam = GetObject().GetComponent<engine::Camera>();
+  pp_layer = GetObject().GetComponent<engine::PostProcessLayer>();
   if (!gameCam) return;
   std::array<float, 32> distances{};  // 0: the far plane
   distances[kFarCulledLayer] = kFarCulledDistance;
   gameCam->SetLayerCullDistances(distances);
+}
+
+void GameCamera::OnActivated() {
+  if (engine::PostProcessLayer* layer = pp_layer.Get()) layer->ResetHistory();
 }
 
 void GameCamera::OnCameraPreCull(engine::Camera& camera) {
@@ -19,6 +25,7 @@ void GameCamera::OnCameraPreCull(engine::Camera& camera) {
 
 void GameCamera::ApplyCameraOffset() {
   const engine::Vector2 shift = MenuCameraEffects::instance ? MenuCameraEffects::instance->cameraCenter : engine::Vector2{};
+  if (engine::PostProcessLayer* layer = pp_layer.Get()) layer->SetProjectionOffset(shift);
   if (shift != engine::Vector2::zero()) OffsetCenter(shift);
   else ResetCenterOffset();
 }

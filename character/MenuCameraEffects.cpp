@@ -10,6 +10,10 @@
 #include "core/Dependencies.h"
 #include "core/Ease.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
@@ -85,6 +89,12 @@ void MenuCameraEffects::GameCamera::SetViewport(int number, int total) const {
 
 void MenuCameraEffects::Initialize() {
   instance = this;
+  if (engine::RenderSystem* rs = engine::RenderSystem::TryInstance(); rs && rs->Settings().skybox) {
+    // The credits tint a copy, so the scene's own sky material is never changed.
+    defaultSkyboxMaterial = rs->Settings().skybox;
+    skyboxMaterial = std::make_shared<engine::Material>(*defaultSkyboxMaterial);
+    rs->Settings().skybox = skyboxMaterial;
+  }
   defaultSkyboxColor = {0.585f, 0.585f, 0.585f, 1};
   skyTint = defaultSkyboxColor;
   Dependencies::OnInitialized(this);
@@ -130,9 +140,17 @@ void MenuCameraEffects::Step(float time) {
   const bool dimChanged = dim.Step(time);
   if (vignetteChanged || dimChanged || masterChanged) ApplyVignette();
 
+  engine::RenderSystem* rs = engine::RenderSystem::TryInstance();
+  if (rs && skyboxMaterial && rs->Settings().skybox == defaultSkyboxMaterial) rs->Settings().skybox = skyboxMaterial;
+
   if (credits.Step(time)) {
     creditsAdjust = credits.current;
     skyTint = Lerp(defaultSkyboxColor, creditsSkyboxColor, creditsAdjust);
+    if (skyboxMaterial) skyboxMaterial->SetColor("_Tint", skyTint);
+    if (engine::PostProcessVolume* v = creditsPostProcessVolume.Get()) {
+      v->SetWeight(creditsAdjust);
+      v->GetObject().SetActive(creditsAdjust != 0);
+    }
   }
 }
 
@@ -202,8 +220,12 @@ MenuCameraEffects::GameCamera MenuCameraEffects::WrapCamera(engine::Camera& came
 engine::Camera* MenuCameraEffects::MakeCamera(engine::Object& parent) {
   engine::Object* o = cameraPrefab.empty() ? nullptr : engine::SceneFile::Instantiate(cameraPrefab, &parent);
   if (!o) {
+    // Without a template: a bare camera with its post-processing layer, which finds every volume.
     o = &engine::Engine::Instance().CreateObject("GameCamera", &parent);
     o->SetTag("MainCamera");
+    engine::Camera& cam = o->AddComponent<engine::Camera>();
+    o->AddComponent<engine::PostProcessLayer>();
+    return &cam;
   }
   engine::Camera* cam = o->GetComponentInChildren<engine::Camera>(true);
   return cam ? cam : &o->AddComponent<engine::Camera>();
@@ -455,5 +477,6 @@ void MenuCameraEffects::RegisterType() {
   engine::TypeRegistry::Instance()
       .Register<MenuCameraEffects>("MenuCameraEffects")
       .Field("cameraPrefab", &MenuCameraEffects::cameraPrefab)
-      .Field("transitionDuration", &MenuCameraEffects::transitionDuration);
+      .Field("transitionDuration", &MenuCameraEffects::transitionDuration)
+      .Field("creditsPostProcessVolume", &MenuCameraEffects::creditsPostProcessVolume);
 }

@@ -6,6 +6,7 @@
 // Started by the game through the registry; stepped in AfterFrameTick on unscaled time, so fades
 // run while the game is paused. Main thread only.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 
 namespace engine {
 class Camera;
+class Material;
 class Object;
+class PostProcessVolume;
 }  // namespace engine
 
 class CameraController3;
@@ -93,6 +96,13 @@ class MenuCameraEffects : public engine::Component, public IDependency {
   engine::Color creditsSkyboxColor{121.0f / 255, 125.0f / 255, 127.0f / 255, 1};
   /// The sky tint: defaultSkyboxColor outside the credits, toward creditsSkyboxColor with them.
   engine::Color skyTint{0.585f, 0.585f, 0.585f, 1};
+  /// The scene's sky material as Initialize found it, and the director's own copy of it, which is
+  /// the sky from then on and takes skyTint as its "_Tint" while the credits move (none without a
+  /// sky material or a renderer).
+  std::shared_ptr<engine::Material> defaultSkyboxMaterial, skyboxMaterial;
+  /// The credits look (scene data): its weight follows the credits channel, and its object is
+  /// active only while that is above 0.
+  engine::Ref<engine::PostProcessVolume> creditsPostProcessVolume;
 
   void Initialize() override;
   void OnDestroyed() override;

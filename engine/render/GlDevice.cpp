@@ -99,6 +99,14 @@ struct GlTexture {
   int w = 0, h = 0;
 };
 
+/// Filtering both ways and clamping at the edges, for the bound texture.
+void ClampedSampler(GLint filter) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GLenum BlendFactor(int f) {
   switch (f) {
     case 0: return GL_ZERO;
@@ -125,6 +133,7 @@ class GlDevice final : public RenderDevice {
     shadow_.Build(glsl::kShadowVertex, glsl::kShadowFragment);
     blit_.Build(glsl::kFullscreenVertex, glsl::kBlitFragment);
     post_.Build(glsl::kFullscreenVertex, glsl::kPostFragment);
+    dof_.Build(glsl::kFullscreenVertex, glsl::kDepthOfFieldFragment);
     glGenVertexArrays(1, &emptyVao_);
     glFrontFace(GL_CW);  // our triangles wind clockwise seen from the front
     glEnable(GL_DEPTH_TEST);
@@ -144,7 +153,9 @@ class GlDevice final : public RenderDevice {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (white_) glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (Program* p : {&surface_, &shadow_, &blit_, &post_}) glDeleteProgram(p->id);
+    if (dofFbo_) glDeleteFramebuffers(1, &dofFbo_);
+    if (dofTex_) glDeleteTextures(1, &dofTex_);
+    for (Program* p : {&surface_, &shadow_, &blit_, &post_, &dof_}) glDeleteProgram(p->id);
   }
 
   bool IsNull() const override { return false; }
@@ -396,10 +407,7 @@ class GlDevice final : public RenderDevice {
       // frees the memory of a larger map.
       glBindTexture(GL_TEXTURE_2D, shadowTex_);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      ClampedSampler(GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
       glDrawBuffer(GL_NONE);
@@ -437,25 +445,84 @@ class GlDevice final : public RenderDevice {
   void EndShadowPass() override { glDisable(GL_POLYGON_OFFSET_FILL); }
   int ShadowMapSize() const override { return shadowSize_; }
 
-  void PostProcess(RenderTexture& source, const ScreenEffects& fx) override {
+  void PostProcess(RenderTexture* source, const ScreenEffects& fx, const Matrix4x4& projection) override {
+    NoteEffectsPass(fx);
+    if (!source) return;
+    GlTexture& scene = Rt(*source);
+    GLuint picture = scene.tex;
+    if (fx.depthOfField && scene.depth) picture = DepthOfField(scene, fx, projection);
     Program& p = post_;
     glUseProgram(p.id);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, Rt(source).tex);
+    glBindTexture(GL_TEXTURE_2D, picture);
     p.Int("uScene", 0);
     p.Float("uBlur", fx.blur ? fx.blurSize : 0.0f);
     p.Float("uBloom", fx.bloom ? fx.bloomIntensity : 0.0f);
     p.Float("uBloomThreshold", fx.bloomThreshold);
-    p.Float("uExposure", fx.postExposure);
-    p.Float("uGamma", fx.gamma);
+    p.Float("uExposure", fx.colorGrading ? fx.postExposure : 0.0f);
+    p.Float("uGamma", fx.colorGrading ? fx.gamma : 0.0f);
     p.Float("uVignette", fx.vignette ? fx.vignetteIntensity : 0.0f);
     p.Float("uVignetteOpacity", fx.vignette ? fx.vignetteOpacity : 0.0f);
     p.Rgb("uVignetteColor", fx.vignetteColor);
     p.Float("uFade", fx.fade);
     p.Rgb("uFadeColor", fx.fadeColor);
+    p.Float("uChromatic", fx.chromaticAberration ? std::clamp(fx.chromaticAberrationIntensity, 0.0f, 1.0f) : 0.0f);
     FullscreenState(false);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
+  /// Draws the depth-of-field pass of `scene` into the device's own picture of the same size and
+  /// returns that picture's texture; the target bound before is bound again.
+  GLuint DepthOfField(const GlTexture& scene, const ScreenEffects& fx, const Matrix4x4& projection) {
+    GLint fbo = 0, viewport[4], scissor[4];
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    if (!dofFbo_ || dofW_ != scene.w || dofH_ != scene.h) {
+      if (!dofFbo_) {
+        glGenTextures(1, &dofTex_);
+        glGenFramebuffers(1, &dofFbo_);
+      }
+      glBindTexture(GL_TEXTURE_2D, dofTex_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene.w, scene.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      ClampedSampler(GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, dofFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dofTex_, 0);
+      dofW_ = scene.w;
+      dofH_ = scene.h;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dofFbo_);
+    const GLenum buf = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &buf);
+    glViewport(0, 0, scene.w, scene.h);
+    glScissor(0, 0, scene.w, scene.h);
+    // Thin lens: the circle of confusion of a point at distance d is f² / (N (s - f)) * |d - s| / d
+    // on a film 24 mm high, here in pixels of the picture's height.
+    const float f = std::max(fx.focalLength, 1.0f) / 1000.0f;
+    const float focus = std::max(fx.focusDistance, f + 0.01f);
+    const float n = std::max(fx.aperture, 0.1f);
+    const float cocScale = f * f / (n * (focus - f)) / 0.024f * static_cast<float>(scene.h);
+    Program& p = dof_;
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.tex);
+    p.Int("uScene", 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, scene.depth);
+    p.Int("uDepth", 1);
+    glActiveTexture(GL_TEXTURE0);
+    p.Mat4("uInvProj", projection.Inverse());
+    p.Float("uFocus", focus);
+    p.Float("uCocScale", cocScale);
+    p.Float("uMaxCoc", std::max(2.0f, 0.05f * static_cast<float>(scene.h)));
+    FullscreenState(false);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(fbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    return dofTex_;
   }
 
   void DrawFullscreen(Texture* src, const Material* material) override {
@@ -839,7 +906,9 @@ class GlDevice final : public RenderDevice {
   }
 
   SDL_Window* window_;
-  Program surface_, shadow_, blit_, post_;
+  Program surface_, shadow_, blit_, post_, dof_;
+  GLuint dofFbo_ = 0, dofTex_ = 0;  // the depth-of-field pass's picture
+  int dofW_ = 0, dofH_ = 0;
   GLuint emptyVao_ = 0;
   GLuint white_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;

@@ -179,23 +179,30 @@ uniform sampler2D uScene;
 uniform float uBlur;        // pixels between taps, 0 off
 uniform float uBloom;       // intensity, 0 off
 uniform float uBloomThreshold;
-uniform float uExposure;    // stops
-uniform float uGamma;       // -0.5..0.5
+uniform float uExposure;    // stops (0 while colour grading is off)
+uniform float uGamma;       // -0.5..0.5 (0 while colour grading is off)
 uniform float uVignette;    // edge darkening
 uniform float uVignetteOpacity;
 uniform vec3 uVignetteColor;
 uniform float uFade;
 uniform vec3 uFadeColor;
+uniform float uChromatic;   // 0..1, 0 off
+// The picture with its red and blue split apart toward the edges (a lens's colour fringes).
+vec3 Scene(vec2 uv) {
+  if (uChromatic <= 0.0) return texture(uScene, uv).rgb;
+  vec2 d = (uv - 0.5) * uChromatic * 0.03;
+  return vec3(texture(uScene, uv - d).r, texture(uScene, uv).g, texture(uScene, uv + d).b);
+}
 void main() {
   vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
-  vec3 c = texture(uScene, vUV).rgb;
+  vec3 c = Scene(vUV);
   if (uBlur > 0.0) {
     vec3 sum = vec3(0.0);
     float wsum = 0.0;
     for (int x = -3; x <= 3; ++x)
       for (int y = -3; y <= 3; ++y) {
         float w = exp(-float(x * x + y * y) / 8.0);
-        sum += texture(uScene, vUV + vec2(x, y) * texel * uBlur / 3.0).rgb * w;
+        sum += Scene(vUV + vec2(x, y) * texel * uBlur / 3.0) * w;
         wsum += w;
       }
     c = sum / wsum;
@@ -221,6 +228,49 @@ void main() {
   c = mix(c, uVignetteColor, clamp(uVignetteOpacity, 0.0, 1.0));
   c = mix(c, uFadeColor, clamp(uFade, 0.0, 1.0));
   oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kDepthOfFieldFragment = R"(#version 330 core
+in vec2 vUV;
+layout(location = 0) out vec4 oColor;
+uniform sampler2D uScene;
+uniform sampler2D uDepth;
+uniform mat4 uInvProj;      // clip to view space of the camera that drew the scene
+uniform float uFocus;       // metres in front of the camera that stay sharp
+uniform float uCocScale;    // pixels of blur per unit of |d - focus| / d
+uniform float uMaxCoc;      // pixels
+const int kMaxTaps = 64;
+float Distance(vec2 uv) {
+  float z = texture(uDepth, uv).r * 2.0 - 1.0;
+  vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, z, 1.0);
+  return -v.z / v.w;
+}
+float Coc(float d) { return min(uCocScale * abs(d - uFocus) / max(d, 1e-4), uMaxCoc); }
+void main() {
+  vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
+  float d0 = Distance(vUV);
+  float c0 = Coc(d0);
+  vec3 sum = texture(uScene, vUV).rgb;
+  float wsum = 1.0;
+  if (c0 >= 1.0) {  // a blur under a pixel wide would not show
+    // About two taps per pixel of the disc's area: a slight blur costs a few taps only.
+    int taps = clamp(int(2.0 * c0 * c0), 6, kMaxTaps);
+    for (int i = 0; i < taps; ++i) {
+      // Taps spread evenly over the disc (a sunflower spiral).
+      float r = sqrt((float(i) + 0.5) / float(taps)) * c0;
+      float a = float(i) * 2.39996323;
+      vec2 off = vec2(cos(a), sin(a)) * r;
+      vec2 uv = vUV + off * texel;
+      float dt = Distance(uv);
+      // Something nearer than this pixel reaches it only as far as its own blur spreads it, so a
+      // sharp object does not smear into the blurred background behind it.
+      float w = dt < d0 ? clamp(Coc(dt) - r + 1.0, 0.0, 1.0) : 1.0;
+      sum += texture(uScene, uv).rgb * w;
+      wsum += w;
+    }
+  }
+  oColor = vec4(sum / wsum, 1.0);
 }
 )";
 

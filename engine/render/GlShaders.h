@@ -18,7 +18,11 @@ extern const char* const kShadowFragment;
 /// A fullscreen triangle from gl_VertexID, for blits and screen effects.
 extern const char* const kFullscreenVertex;
 extern const char* const kBlitFragment;
-/// Blur, bloom, exposure and gamma, vignette, dim and fade in one pass.
+/// Chromatic aberration, blur, bloom, colour grading (exposure and gamma), vignette, dim and
+/// fade in one pass.
 extern const char* const kPostFragment;
+/// Depth of field: each pixel gathered over a disc as wide as its circle of confusion, from the
+/// scene's colour and depth; drawn before the pass above.
+extern const char* const kDepthOfFieldFragment;
 
 }  // namespace engine::glsl

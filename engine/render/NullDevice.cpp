@@ -105,7 +105,11 @@ class NullDevice final : public RenderDevice {
   void DrawShadowCaster(const DrawItem&) override {}
   void EndShadowPass() override {}
   int ShadowMapSize() const override { return 0; }
-  void PostProcess(RenderTexture& source, const ScreenEffects&) override { DrawFullscreen(&source, nullptr); }
+  // Nothing is drawn: the effects are recorded, and a picture handed over is copied unchanged.
+  void PostProcess(RenderTexture* source, const ScreenEffects& fx, const Matrix4x4&) override {
+    NoteEffectsPass(fx);
+    if (source) DrawFullscreen(source, nullptr);
+  }
 
   void DrawFullscreen(Texture* src, const Material*) override {
     if (!target_ || !src || !Readable(*src)) return;

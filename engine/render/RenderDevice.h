@@ -84,8 +84,13 @@ class RenderDevice {
   virtual void EndShadowPass() = 0;
   /// Pixels a side of the shadow map the device holds (0: none made yet).
   virtual int ShadowMapSize() const = 0;
-  /// Screen effects over the current target's viewport: `source` holds the scene picture.
-  virtual void PostProcess(RenderTexture& source, const ScreenEffects& fx) = 0;
+  /// Screen effects over the current target's viewport: `source` holds the scene picture and
+  /// its depth (nullptr: the effects are only recorded, as the headless device does), drawn with
+  /// `projection` (depth of field turns depth back into distance through it).
+  virtual void PostProcess(RenderTexture* source, const ScreenEffects& fx, const Matrix4x4& projection) = 0;
+  /// Effects passes since the device was made, and the effects of the last one as it received them.
+  long long EffectsPassCount() const { return effectsPasses_; }
+  const ScreenEffects& LastEffectsPass() const { return lastEffects_; }
   /// Fullscreen draw of `material` (or a plain copy) with `src` as "_MainTex" into the current target.
   virtual void DrawFullscreen(Texture* src, const Material* material) = 0;
   /// RGBA8 pixels, rows bottom-up, of a rectangle of a render target (nullptr: the screen).
@@ -107,9 +112,16 @@ class RenderDevice {
 
  protected:
   RenderDevice();
+  /// Every device's PostProcess calls this first.
+  void NoteEffectsPass(const ScreenEffects& fx) {
+    ++effectsPasses_;
+    lastEffects_ = fx;
+  }
 
  private:
   uint64_t serial_;
+  long long effectsPasses_ = 0;
+  ScreenEffects lastEffects_;
 };
 
 std::unique_ptr<RenderDevice> MakeNullDevice(int width, int height);

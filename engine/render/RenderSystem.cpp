@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/PngCodec.h"
+#include "engine/render/PostProcessLayer.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -280,13 +281,19 @@ void RenderSystem::RenderCamera(Camera& cam) {
     return;
   }
   ForEachComponent(co, [&](Component& c) { c.OnCameraPreCull(cam); });
+  // The post-processing layer's own cull work comes after every hook, so the projection offset it
+  // keeps and the volumes it blends see the camera as the hooks left it.
+  PostProcessLayer* layer = co.GetComponent<PostProcessLayer>();
+  if (layer && !layer->Enabled()) layer = nullptr;
+  if (layer) layer->PrepareCamera(cam);
+  const ScreenEffects& effects = layer ? layer->Blended() : cam.Effects();
 
   CameraRecord rec;
   rec.camera = co.Name();
   rec.toTexture = cam.TargetTexture() != nullptr;
   rec.twoTargets = cam.SecondTarget() != nullptr;
   rec.clearFlags = cam.ClearFlags();
-  rec.effects = cam.Effects();
+  rec.effects = effects;
 
   FrameUniforms frame;
   frame.view = cam.WorldToCameraMatrix();
@@ -376,7 +383,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   rec.pixelRect = px;
   int x = static_cast<int>(std::lround(px.x)), y = static_cast<int>(std::lround(px.y));
   int w = static_cast<int>(std::lround(px.width)), h = static_cast<int>(std::lround(px.height));
-  bool post = cam.Effects().AnyDrawn() && !device_->IsNull() && !rt2 && w > 0 && h > 0;
+  bool post = effects.AnyDrawn() && !device_->IsNull() && !rt2 && w > 0 && h > 0;
   rec.postProcessed = post;
   RenderTexture* scene = post ? &Intermediate(w, h) : nullptr;
   bool keepsColor = cam.ClearFlags() == CameraClearFlags::Depth || cam.ClearFlags() == CameraClearFlags::Nothing;
@@ -424,7 +431,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
 
   if (post) {
     device_->SetTarget(rt, nullptr, x, y, w, h);
-    device_->PostProcess(*scene, cam.Effects());
+    device_->PostProcess(scene, effects, frame.projection);
+  } else if (device_->IsNull() && effects.AnyOn() && w > 0 && h > 0) {
+    // Headless nothing is drawn, but the device is told what it would have drawn.
+    device_->PostProcess(nullptr, effects, frame.projection);
   }
   current_.cameras.push_back(rec);
   ForEachComponent(co, [&](Component& c) { c.OnCameraPostRender(cam); });

@@ -7,6 +7,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Reflection.h"
@@ -45,6 +47,21 @@ void RegisterRenderTypes() {
       .Property("depth", &Camera::Depth, &Camera::SetDepth)
       .Property("clearFlags", &Camera::ClearFlags, &Camera::SetClearFlags, {"", "Skybox", "SolidColor", "Depth", "Nothing"})
       .Property("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor);
+  reg.Register<PostProcessVolume>("engine::PostProcessVolume")
+      .Property("isGlobal", &PostProcessVolume::IsGlobal, &PostProcessVolume::SetIsGlobal)
+      .Property("weight", &PostProcessVolume::Weight, &PostProcessVolume::SetWeight)
+      .Property("priority", &PostProcessVolume::Priority, &PostProcessVolume::SetPriority)
+      .Property<PostProcessProfile>(
+          "profile", [](const PostProcessVolume& v) { return v.Profile() ? *v.Profile() : PostProcessProfile{}; },
+          [](PostProcessVolume& v, const PostProcessProfile& p) { v.SetProfile(std::make_shared<PostProcessProfile>(p)); });
+  reg.Register<PostProcessLayer>("engine::PostProcessLayer")
+      .Property<Ref<Object>>(
+          "volumeTrigger", [](const PostProcessLayer& l) { return Ref<Object>(l.VolumeTrigger()); },
+          [](PostProcessLayer& l, const Ref<Object>& o) { l.SetVolumeTrigger(o.Get()); })
+      .Property<int>(
+          "volumeLayer", [](const PostProcessLayer& l) { return static_cast<int>(l.VolumeLayer()); },
+          [](PostProcessLayer& l, const int& mask) { l.SetVolumeLayer(static_cast<uint32_t>(mask)); })
+      .Property("projectionOffset", &PostProcessLayer::ProjectionOffset, &PostProcessLayer::SetProjectionOffset);
   reg.Register<Light>("engine::Light")
       .Property("type", &Light::Type, &Light::SetType, {"Directional", "Point", "Spot"})
       .Property("color", &Light::GetColor, &Light::SetColor)

@@ -8,6 +8,10 @@
 #include "character/GameCamera.h"
 #include "character/MenuCameraEffects.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "tests/support/ExpectNear.h"
 
@@ -384,6 +388,103 @@ TEST(MenuCameraEffectsSwitches, FocusOverrideOnlyForActivePlayerCameras) {
   const float lobbyBefore = lobby.Effects().focusDistance;
   w.fx->OverrideDepthOfField(lobby, 2);
   EXPECT_FLOAT_EQ(lobby.Effects().focusDistance, lobbyBefore);
+}
+
+// With a (headless) renderer: the sky, the credits volume and what the cameras draw.
+struct RenderedDirectorWorld : DirectorWorld {
+  std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateHeadless(160, 120);
+  RenderedDirectorWorld() { engine.AddSystem(renderer.get()); }
+  ~RenderedDirectorWorld() { renderer.reset(); }
+  engine::RenderSettings& Settings() { return renderer->Settings(); }
+};
+
+TEST(MenuCameraEffectsSky, TheCreditsTintTheDirectorsOwnSkyAndWeighTheCreditsVolume) {
+  RenderedDirectorWorld w;
+  auto sky = engine::Material::Make("Unlit/Color", "Sky");
+  sky->SetColor("_Tint", engine::Color::white());
+  w.Settings().skyColor = engine::Color::white();
+  w.Settings().skybox = sky;
+  engine::Object& vo = w.engine.CreateObject("Credits Volume");
+  auto& volume = vo.AddComponent<engine::PostProcessVolume>();
+  volume.SetIsGlobal(true);
+  vo.SetActive(false);
+  w.fx->creditsPostProcessVolume = &volume;
+  w.fx->Initialize();
+  ASSERT_NE(w.fx->skyboxMaterial, nullptr);
+  EXPECT_EQ(w.fx->defaultSkyboxMaterial, sky);
+  EXPECT_EQ(w.Settings().skybox, w.fx->skyboxMaterial) << "the director's copy is the sky";
+
+  Fx::FadeInCredits();  // 1.5 s
+  w.fx->Step(0.75f);
+  const engine::Color half = w.fx->skyTint;
+  EXPECT_FLOAT_EQ(half.g, (0.585f + 125.0f / 255) / 2);
+  EXPECT_EQ(w.fx->skyboxMaterial->GetColor("_Tint"), half);
+  EXPECT_EQ(sky->GetColor("_Tint"), engine::Color::white()) << "the scene's own material is left alone";
+  EXPECT_TRUE(vo.ActiveSelf());
+  EXPECT_FLOAT_EQ(volume.Weight(), 0.5f);
+  w.engine.CreateObject("Cam").AddComponent<engine::Camera>();
+  w.engine.Frame(0);
+  const engine::Color clear = w.renderer->LastFrame().cameras.at(0).clearColor;
+  EXPECT_FLOAT_EQ(clear.r, half.r);
+  EXPECT_FLOAT_EQ(clear.b, half.b);
+
+  // A level load puts the scene's material back; the next step makes the copy the sky again.
+  w.Settings().skybox = sky;
+  w.fx->Step(0.01f);
+  EXPECT_EQ(w.Settings().skybox, w.fx->skyboxMaterial);
+
+  Fx::FadeOut(1);
+  w.fx->Step(2);
+  EXPECT_FLOAT_EQ(volume.Weight(), 0);
+  EXPECT_FALSE(vo.ActiveSelf()) << "off while the credits channel is 0";
+  EXPECT_EQ(w.fx->skyboxMaterial->GetColor("_Tint"), w.fx->defaultSkyboxColor);
+}
+
+TEST(MenuCameraEffectsSky, WithoutASkyMaterialThereIsNothingToCopy) {
+  RenderedDirectorWorld w;
+  w.fx->Initialize();
+  EXPECT_EQ(w.fx->skyboxMaterial, nullptr);
+  EXPECT_EQ(w.Settings().skybox, nullptr);
+  Fx::FadeInCredits();
+  w.fx->Step(2);
+  EXPECT_FLOAT_EQ(w.fx->creditsAdjust, 1);
+}
+
+TEST(MenuCameraEffectsCameras, TheMenuOffsetSurvivesTheCameraLayersProjectionReset) {
+  RenderedDirectorWorld w;
+  CameraController3& rig = w.engine.CreateObject("Rig").AddComponent<CameraController3>();
+  engine::Camera* cam = w.fx->AddFloppet(rig, nullptr);
+  auto* layer = cam->GetObject().GetComponent<engine::PostProcessLayer>();
+  ASSERT_NE(layer, nullptr) << "a camera made without a template still has its layer";
+  Fx::FadeInMainMenu();
+  w.fx->Step(1);
+  w.engine.Frame(0);
+  const engine::Matrix4x4 p = w.renderer->LastFrame().cameras.at(0).projection;
+  EXPECT_FLOAT_EQ(p(0, 2), -0.23f);
+  EXPECT_FLOAT_EQ(p(1, 2), 0.23f);
+  ExpectNear(layer->ProjectionOffset(), {-0.23f, 0.23f});
+  // A point straight ahead is drawn 0.23 to the right of and 0.23 below the middle.
+  const engine::Vector3 ahead = cam->WorldToViewportPoint(cam->GetTransform().Position() + cam->GetTransform().Forward() * 4);
+  EXPECT_NEAR(ahead.x * 2 - 1, 0.23f, 1e-4f);
+  EXPECT_NEAR(ahead.y * 2 - 1, -0.23f, 1e-4f);
+  Fx::FadeOut(0.1f);
+  w.fx->Step(1);
+  w.engine.Frame(0);
+  EXPECT_FALSE(cam->HasCustomProjection());
+  EXPECT_EQ(layer->ProjectionOffset(), engine::Vector2::zero());
+}
+
+TEST(MenuCameraEffectsCameras, APlayerCameraSwitchedBackOnForgetsItsEarlierFrames) {
+  DirectorWorld w;
+  CameraController3& rig = w.engine.CreateObject("Rig").AddComponent<CameraController3>();
+  engine::Camera* cam = w.fx->AddFloppet(rig, nullptr);
+  auto* layer = cam->GetObject().GetComponent<engine::PostProcessLayer>();
+  ASSERT_NE(layer, nullptr);
+  const int before = layer->HistoryResets();
+  w.fx->OverrideCamera(w.engine.CreateObject("Lobby"), true);
+  EXPECT_EQ(layer->HistoryResets(), before);
+  w.fx->RemoveOverride();
+  EXPECT_EQ(layer->HistoryResets(), before + 1);
 }
 
 }  // namespace

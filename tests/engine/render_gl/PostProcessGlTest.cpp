@@ -1,0 +1,124 @@
+// The drawn post-processing effects on screen: depth of field keeps what is at the focus distance
+// sharp and blurs what is nearer or farther, colour grading brightens only while it is on,
+// chromatic aberration splits red from blue toward the edges, and a volume's profile reaches the
+// picture through the camera's layer.
+#include <cmath>
+
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "tests/engine/render_gl/GlFixture.h"
+
+namespace gltest {
+namespace {
+
+const Color kBox = Color::red();
+
+/// Pixels along the row through `world`, from there 40 pixels to the right across its box's right
+/// edge (about 20 pixels away), whose colour is neither the box's nor the sky's: the width of the
+/// edge's blur.
+int EdgeWidth(const Texture2D& shot, const Camera& cam, Vector3 world) {
+  Vector3 s = cam.WorldToScreenPoint(world);
+  int y = static_cast<int>(s.y);
+  int mixed = 0;
+  for (int x = static_cast<int>(s.x); x < std::min(kW, static_cast<int>(s.x) + 40); ++x) {
+    Color c = shot.GetPixel(x, y);
+    bool box = std::fabs(c.r - kBox.r) < 0.08f && std::fabs(c.g - kBox.g) < 0.08f && std::fabs(c.b - kBox.b) < 0.08f;
+    bool sky = std::fabs(c.r - kSky.r) < 0.08f && std::fabs(c.g - kSky.g) < 0.08f && std::fabs(c.b - kSky.b) < 0.08f;
+    if (!box && !sky) ++mixed;
+  }
+  return mixed;
+}
+
+class PostProcessGl : public GlScene {
+ protected:
+  // Three boxes of about 40 pixels, their right edges against the sky: one at 2.5 m, one at the
+  // 5 m focus and one at 28 m.
+  void Boxes() {
+    Box("Near", {-1.0f, 0, -7.25f}, "Unlit/Color", kBox, 0.5f);
+    Box("Focus", {0, 0, -4.5f}, "Unlit/Color", kBox, 1.0f);
+    Box("Far", {12, 0, 21}, "Unlit/Color", kBox, 6.0f);
+  }
+  // Centres of the boxes' front faces.
+  const Vector3 near_{-1.0f, 0, -7.5f}, focus_{0, 0, -5}, far_{12, 0, 18};
+};
+
+TEST_F(PostProcessGl, DepthOfFieldBlursNearAndFarAndKeepsTheFocusSharp) {
+  Boxes();
+  auto plain = renderer->RenderAndCapture();
+  for (Vector3 at : {near_, focus_, far_}) EXPECT_LE(EdgeWidth(*plain, *camera, at), 2) << "sharp without the effect";
+
+  ScreenEffects& fx = camera->Effects();
+  fx.depthOfField = true;
+  fx.focusDistance = 5;
+  fx.aperture = 1.4f;
+  fx.focalLength = 85;
+  auto shot = renderer->RenderAndCapture();
+  EXPECT_LE(EdgeWidth(*shot, *camera, focus_), 2) << "the edge at the focus distance stays sharp";
+  EXPECT_GE(EdgeWidth(*shot, *camera, near_), 5) << "nearer than the focus blurs";
+  EXPECT_GE(EdgeWidth(*shot, *camera, far_), 5) << "farther than the focus blurs";
+  // The middle of the focused box keeps its colour.
+  ExpectColor(At(*shot, focus_), kBox);
+
+  // Focused on the far box instead, the far edge is the sharp one.
+  fx.focusDistance = 27;
+  auto refocused = renderer->RenderAndCapture();
+  EXPECT_LE(EdgeWidth(*refocused, *camera, far_), 2);
+  EXPECT_GE(EdgeWidth(*refocused, *camera, focus_), 4);
+}
+
+TEST_F(PostProcessGl, AVolumesFocusReachesThePictureThroughTheLayer) {
+  Boxes();
+  camera->GetObject().AddComponent<PostProcessLayer>();
+  Object& vo = engine.CreateObject("Focus volume");
+  auto& v = vo.AddComponent<PostProcessVolume>();
+  v.SetIsGlobal(true);
+  DepthOfFieldSettings& dof = v.EditProfile().Add<DepthOfFieldSettings>();
+  dof.focusDistance.Override(5);
+  dof.aperture.Override(1.4f);
+  dof.focalLength.Override(85);
+  auto shot = renderer->RenderAndCapture();
+  EXPECT_LE(EdgeWidth(*shot, *camera, focus_), 2);
+  EXPECT_GE(EdgeWidth(*shot, *camera, far_), 5);
+  EXPECT_FALSE(camera->Effects().depthOfField);
+  v.SetWeight(0);
+  auto off = renderer->RenderAndCapture();
+  EXPECT_LE(EdgeWidth(*off, *camera, far_), 2);
+}
+
+TEST_F(PostProcessGl, ColourGradingAndChromaticAberration) {
+  Box("Grey", {0, 0, 0}, "Unlit/Color", Color(0.25f, 0.25f, 0.25f));
+  ScreenEffects& fx = camera->Effects();
+  fx.postExposure = 1;  // one stop: twice as bright
+  auto graded = renderer->RenderAndCapture();
+  ExpectColor(At(*graded, {0, 0, -1}), Color(0.5f, 0.5f, 0.5f));
+  fx.colorGrading = false;
+  for (float fade : {0.0f, 0.001f}) {  // with and without another effect drawing the pass anyway
+    SCOPED_TRACE(fade);
+    fx.fade = fade;
+    auto ungraded = renderer->RenderAndCapture();
+    ExpectColor(At(*ungraded, {0, 0, -1}), Color(0.25f, 0.25f, 0.25f));
+  }
+  fx.fade = 0;
+  fx.colorGrading = true;
+  fx.postExposure = 0;
+
+  // A white box off to the right: with the aberration its left edge splits into red and blue.
+  Box("White", {3.5f, 0, 0}, "Unlit/Color", Color::white(), 2.0f);
+  auto before = renderer->RenderAndCapture();
+  fx.chromaticAberration = true;
+  fx.chromaticAberrationIntensity = 1;
+  auto split = renderer->RenderAndCapture();
+  // Along the row through the middle, right of the grey box: the white box's edges and the sky.
+  const int y = kH / 2;
+  float most = 0;
+  for (int x = kW / 2 + 30; x < kW; ++x) {
+    Color a = split->GetPixel(x, y), b = before->GetPixel(x, y);
+    most = std::max(most, std::fabs((a.r - a.b) - (b.r - b.b)));
+  }
+  EXPECT_GT(most, 0.3f);
+  // The middle of the picture does not move.
+  ExpectColor(split->GetPixel(kW / 2, kH / 2), before->GetPixel(kW / 2, kH / 2));
+}
+
+}  // namespace
+}  // namespace gltest
