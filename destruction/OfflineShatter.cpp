@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/SafeForces.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Object.h"
 
@@ -12,6 +13,8 @@ void OfflineShatter::Shatter(const engine::Vector3& contactPoint, const engine::
   engine::Object* root = shardRoot.Get();
   if (!root) return;
   root->SetActive(true);
+  // The pieces' bodies join the simulation now, so the pushes below reach them this step.
+  engine::PhysicsWorld::Get().SyncTransforms();
   const float length = impulse.Magnitude();
   const engine::Vector3 d = length > 1e-5f ? impulse / length : engine::Vector3::zero();
   const float m = std::clamp(length, minExplodeImpulse, std::max(minExplodeImpulse, maxExplodeImpulse));

@@ -82,6 +82,7 @@ class ShatterTest : public testing::Test {
     root->AddComponent<Multiplayer::NetScope>().SetNetId(1);
     pane = &MakePane<TestShards>("Pane");
     hitter = &engine.CreateObject("Rock");
+    hitter->GetTransform().SetPosition({100, 0, 0});  // out of the way of anything simulated
     hitterCollider = &hitter->AddComponent<engine::BoxCollider>();
   }
   void TearDown() override {
