@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -430,6 +431,22 @@ void Joint::SetEnableCollision(bool on) {
   if (rec_ && rec_->constraint) {
     PhysicsWorld::Get().Impl().DropConstraint(*rec_);
   }
+}
+
+void Joint::SetMassScale(float s) {
+  if (!(s > 0)) {
+    Log::Error("Joint mass scale must be above 0");
+    return;
+  }
+  massScale_ = s;
+}
+
+void Joint::SetConnectedMassScale(float s) {
+  if (!(s > 0)) {
+    Log::Error("Joint connected mass scale must be above 0");
+    return;
+  }
+  connectedMassScale_ = s;
 }
 
 Vector3 Joint::SecondaryAxis() const {
