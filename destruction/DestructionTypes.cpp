@@ -1,12 +1,19 @@
 #include "destruction/DestructionTypes.h"
 
+#include "audio/Sound2.h"
+#include "destruction/BreakOnImpact.h"
+#include "destruction/Breakable.h"
 #include "destruction/OfflineShatter.h"
 #include "destruction/ShatterBase.h"
 #include "destruction/ShatterHardness.h"
 #include "destruction/VoronoiTriangulate.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Reflection.h"
+#include "levelkit/BreakableLever.h"
+#include "levelkit/Node.h"
 
 void RegisterDestructionTypes() {
   auto& r = engine::TypeRegistry::Instance();
@@ -29,4 +36,40 @@ void RegisterDestructionTypes() {
       .Field("triangles", &VoronoiTriangulate::triangles)
       .Field("depth", &VoronoiTriangulate::depth)
       .Field("regenerate", &VoronoiTriangulate::regenerate);
+  r.Register<Breakable>("Breakable")
+      .Base<FloppetAPI::Node>()
+      .Field("connectedBody", &Breakable::connectedBody)
+      .Field("sound", &Breakable::sound)
+      .Field("showDebug", &Breakable::showDebug)
+      .Field("collideWithConnected", &Breakable::collideWithConnected)
+      .Field("breakSignal", &Breakable::breakSignal)
+      .Field("broken", &Breakable::broken)
+      .Field("signalTreshold", &Breakable::signalTreshold)
+      .Field("breakOnImpact", &Breakable::breakOnImpact)
+      .Field("impulseTreshold", &Breakable::impulseTreshold)
+      .Field("breakTreshold", &Breakable::breakTreshold)
+      .Field("accumulatedBreakTreshold", &Breakable::accumulatedBreakTreshold)
+      .Field("floppetHardness", &Breakable::floppetHardness)
+      .Field("breakOnPull", &Breakable::breakOnPull)
+      .Field("grabbedBreakForce", &Breakable::grabbedBreakForce)
+      .Field("grabbedBreakTorque", &Breakable::grabbedBreakTorque)
+      .Field("pullRelief", &Breakable::pullRelief)
+      .Field("breakForce", &Breakable::breakForce)
+      .Field("breakTorque", &Breakable::breakTorque)
+      .Field("breakNormal", &Breakable::breakNormal);
+  r.Register<BreakableLock>("BreakableLock").Base<Breakable>();
+  r.Register<BreakableOnPull>("BreakableOnPull").Base<Breakable>();
+  r.Register<BreakableLockSensor>("BreakableLockSensor")
+      .Field("theLock", &BreakableLockSensor::theLock)
+      .Field("showDebug", &BreakableLockSensor::showDebug);
+  r.Register<BreakOnImpact>("BreakOnImpact")
+      .Field("jointToBreak", &BreakOnImpact::jointToBreak)
+      .Field("treshold", &BreakOnImpact::treshold)
+      .Field("clampImpact", &BreakOnImpact::clampImpact)
+      .Field("windowFrames", &BreakOnImpact::windowFrames);
+
+  // The kit's breakable lever sounds through the game's emitters.
+  FloppetAPI::BreakableLever::playSoundOnce = [](engine::Component& emitter) {
+    if (auto* s = dynamic_cast<Sound2*>(&emitter)) s->PlayOneShot(1, 1, 0);
+  };
 }
