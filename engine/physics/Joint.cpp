@@ -271,6 +271,9 @@ void WorldImpl::JointOff(Joint& j) {
 
 void WorldImpl::DropConstraint(JointRec& r) {
   if (r.constraint) {
+    // What the joint held may have gone to sleep on it: once free it must move (and fall).
+    r.constraint->getRigidBodyA().activate(true);
+    r.constraint->getRigidBodyB().activate(true);
     world.removeConstraint(r.constraint.get());
     r.constraint.reset();
   }

@@ -641,3 +641,14 @@ TEST_F(PhysicsTest, MassScalesAreKeptButTheSolverUsesTheBodiesOwnMasses) {
   EXPECT_FLOAT_EQ(j.MassScale(), 1);
   EXPECT_FLOAT_EQ(j.ConnectedMassScale(), 1);
 }
+
+TEST_F(PhysicsTest, ABodyAsleepOnAJointFallsOnceTheJointGoes) {
+  Object& o = Box({0, 3, 0}, {0.5f, 0.5f, 0.5f}, "hung");
+  FixedJoint& j = o.AddComponent<FixedJoint>();
+  auto& body = *o.GetComponent<RigidBody>();
+  for (int i = 0; i < 300 && !body.IsSleeping(); ++i) Steps(1);
+  ASSERT_TRUE(body.IsSleeping());
+  engine.Destroy(j);
+  Steps(10);
+  EXPECT_LT(o.GetTransform().Position().y, 2.9f);
+}
