@@ -11,15 +11,9 @@ emitters). Scene ids of the replicated objects from 10.
 Run from anywhere: python3 assets/make_break_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import write_json
+from asset_json import trigger, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def trigger(name, pos, size, component):
-    return {"name": name, "position": list(pos), "components": [
-        {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
-        component]}
 
 
 def emitter(name, cid, sample):
