@@ -294,7 +294,9 @@ TEST_F(BreakableTest, BreakOnImpactCountsImpactsLastingTwoStepsInItsWindow) {
   hitWith(80);
   EXPECT_FLOAT_EQ(bi.total, 50);
   hitWith(500);
-  EXPECT_FLOAT_EQ(bi.total, 130);
+  EXPECT_FLOAT_EQ(bi.total, 130);  // 50, then the smaller of 80 and 500
+  hitWith(500);
+  EXPECT_FLOAT_EQ(bi.total, 260);  // 500 held for two steps counts 130
   // The window: 21 steps. Quiet steps wash the counts out.
   for (int i = 0; i < 21; ++i) hitWith(0);
   EXPECT_FLOAT_EQ(bi.total, 0);

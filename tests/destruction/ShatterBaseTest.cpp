@@ -199,13 +199,14 @@ TEST(ShatterRecord, WireBitsAndLength) {
 
 TEST_F(ShatterTest, TheSeedIsNeverTheTopCode) {
   std::set<uint32_t> seeds;
-  for (int i = 0; i < 3000; ++i) {
+  // 20000 draws: a generator that could give 1023 would, all but surely.
+  for (int i = 0; i < 20000; ++i) {
     ASSERT_TRUE(pane->ShatterLocal({0, 0, 0}, {0, 0, 200}));
     ASSERT_LE(pane->netState.shatterSeed, 1022u);
     seeds.insert(pane->netState.shatterSeed);
     pane->ResetState(0);
   }
-  EXPECT_GT(seeds.size(), 900u);  // the draw covers the range
+  EXPECT_EQ(seeds.size(), 1023u);  // the draw covers the whole range
   EXPECT_TRUE(seeds.count(0));
 }
 

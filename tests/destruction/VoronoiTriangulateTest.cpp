@@ -205,10 +205,14 @@ TEST(VoronoiCellsTest, PointListsAndOutlines) {
   EXPECT_EQ(lists[0][3], Vector2(-1, 1));
   EXPECT_EQ(lists[1][2], Vector2(1, -1));
   EXPECT_EQ(lists[1][3], Vector2(1, 1));
-  // A corner at equal distance goes to the lower site.
-  const float xs2[] = {0, 0}, ys2[] = {-0.5f, 0.5f};
+  // A corner at equal distance from two sites goes to the lower one: (-1, -1) and (1, 1) are
+  // as far from (0, -1) as from (-1, 0).
+  const float xs2[] = {0, -1}, ys2[] = {-1, 0};
   const auto tie = VoronoiCells::GatherPoints(xs2, ys2, 2, 2);
-  EXPECT_EQ(tie[0].back(), Vector2(1, -1));
+  ASSERT_GE(tie[0].size(), 3u);
+  const std::vector<Vector2> corners0(tie[0].end() - 3, tie[0].end());
+  EXPECT_EQ(corners0, (std::vector<Vector2>{{-1, -1}, {1, -1}, {1, 1}}));
+  EXPECT_EQ(tie[1].back(), Vector2(-1, 1));
 
   // Falling angle atan2(dx, dy) around the mean; a point of equal angle goes first.
   const Vector2 square[] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
@@ -219,10 +223,11 @@ TEST(VoronoiCellsTest, PointListsAndOutlines) {
   EXPECT_EQ(out, want);
   const auto rel = VoronoiCells::Outline(square, true);
   EXPECT_EQ(rel, want);  // the mean is zero: offsets are the points
-  const Vector2 twice[] = {{0, 1}, {0, 2}, {1, 0}};
-  const auto same = VoronoiCells::Outline(twice, false);
-  // (0, 2) and (0, 1) lie in one direction from the mean (1/3, 1): the later one goes first.
-  EXPECT_EQ(same.front(), Vector2(1, 0));
+  // (0, 1) and (0, 2) lie straight above the mean (0, -0.75), both at angle 0: the later one
+  // in the list goes first.
+  const Vector2 inLine[] = {{0, 1}, {0, 2}, {1, -3}, {-1, -3}};
+  const auto same = VoronoiCells::Outline(inLine, false);
+  EXPECT_EQ(same, (std::vector<Vector2>{{1, -3}, {0, 2}, {0, 1}, {-1, -3}}));
 }
 
 }  // namespace
