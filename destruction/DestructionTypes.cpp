@@ -3,6 +3,7 @@
 #include "audio/Sound2.h"
 #include "destruction/BreakOnImpact.h"
 #include "destruction/Breakable.h"
+#include "destruction/JointBreakers.h"
 #include "destruction/OfflineShatter.h"
 #include "destruction/ShatterBase.h"
 #include "destruction/ShatterHardness.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Reflection.h"
 #include "levelkit/BreakableLever.h"
 #include "levelkit/Node.h"
+#include "levelkit/SignalBase.h"
 
 void RegisterDestructionTypes() {
   auto& r = engine::TypeRegistry::Instance();
@@ -67,6 +69,25 @@ void RegisterDestructionTypes() {
       .Field("treshold", &BreakOnImpact::treshold)
       .Field("clampImpact", &BreakOnImpact::clampImpact)
       .Field("windowFrames", &BreakOnImpact::windowFrames);
+
+  r.Register<BreakOnSignal>("BreakOnSignal")
+      .Field("sound", &BreakOnSignal::sound)
+      .Field("treshold", &BreakOnSignal::treshold)
+      .Field("jointToBreak", &BreakOnSignal::jointToBreak)
+      .Field("source", &BreakOnSignal::source)
+      .Field("jointHolder", &BreakOnSignal::jointHolder);
+  r.Register<BreakOnDisplacement>("BreakOnDisplacement")
+      .Base<FloppetAPI::Node>()
+      .Field("breakDiscplacement", &BreakOnDisplacement::breakDiscplacement)
+      .Field("startChecking", &BreakOnDisplacement::startChecking)
+      .Field("broken", &BreakOnDisplacement::broken)
+      .Field("showDebug", &BreakOnDisplacement::showDebug);
+  r.Register<BreakForceScale>("BreakForceScale")
+      .Field("joint", &BreakForceScale::joint)
+      .Field("scaleFactor", &BreakForceScale::scaleFactor)
+      .Field("contactBody", &BreakForceScale::contactBody);
+  r.Register<FixFixedJoint>("FixFixedJoint");
+  r.Register<ShrinkColliderOnImpact>("ShrinkColliderOnImpact").Field("scale", &ShrinkColliderOnImpact::scale);
 
   // The kit's breakable lever sounds through the game's emitters.
   FloppetAPI::BreakableLever::playSoundOnce = [](engine::Component& emitter) {
