@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "destruction/VoronoiCells.h"
+#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
@@ -17,7 +20,14 @@ void VoronoiTriangulate::OnActivated() {
 
 void VoronoiTriangulate::OnFirstFrame() {
   if (vertices.empty()) Generate();
-  BuildMesh();
+  try {
+    BuildMesh();
+  } catch (const std::exception& e) {
+    // A stored layer whose triangles do not fit its vertices (hand-edited level data): cut anew.
+    engine::Log::Error(std::string("Impact layer: ") + e.what(), GetObject().Name());
+    Generate();
+    BuildMesh();
+  }
 }
 
 void VoronoiTriangulate::FrameTick() {

@@ -339,7 +339,7 @@ TEST_F(ShatterTest, CracksTravelAsEventsAndDentTheReceiversLayer) {
   auto& scope = *root->GetComponent<Multiplayer::NetScope>();
   scope.StartNetwork(true);
   ASSERT_NE(pane->evtCrack, 0u);
-  VoronoiTriangulate& layer = Layer(pane->GetObject());
+  Layer(pane->GetObject());  // the sender dents its own layer too (far from this vertex)
   // A 40 hit at (0.25, -0.5, 0) from the pane at the origin: point offset 81, -163, 0 of 32768
   // per 100; impulse / 100 = (-0.4, 0, 0): -1310 per 10.
   pane->OnContactStay(Hit(*hitterCollider, {40, 0, 0}, {0.25f, -0.5f, 0}));

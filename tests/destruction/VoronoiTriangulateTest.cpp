@@ -10,6 +10,7 @@
 #include "destruction/ShatterPlane.h"
 #include "destruction/VoronoiCells.h"
 #include "destruction/VoronoiTriangulate.h"
+#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
@@ -162,6 +163,19 @@ TEST_F(ImpactLayer, DentsAreInTheObjectsSpace) {
   layer.Deform({10, 0, 0}, {-1, 0, 0});
   ExpectNear(layer.vertices[0], {0.5f * (1 - 0.16f), 0.4f, 0}, 1e-5f);
   ExpectNear(layer.vertices[1], {0.5f, 0, 0}, 1e-5f);
+}
+
+TEST_F(ImpactLayer, AStoredLayerThatDoesNotFitIsCutAnew) {
+  VoronoiTriangulate& layer = Plate({0.1f, 2, 2});
+  layer.vertices = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  layer.triangles = {0, 1, 7};
+  engine::LogCapture log;
+  layer.OnFirstFrame();
+  EXPECT_GT(layer.vertices.size(), 3u);
+  EXPECT_EQ(layer.mesh->Vertices(), layer.vertices);
+  bool logged = false;
+  for (const auto& e : log.Entries()) logged = logged || e.level == engine::LogLevel::Error;
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(ImpactLayer, RegenerateCutsNewCellsAtTheNextFrame) {
