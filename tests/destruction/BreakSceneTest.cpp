@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/floppet/GameTypes.h"
+#include "core/Dependencies.h"
+#include "core/app/Game.h"
+#include "core/level/IGame.h"
 #include "core/level/Level.h"
 #include "destruction/Breakable.h"
 #include "destruction/OfflineShatter.h"
@@ -15,8 +18,20 @@
 #include "engine/scene/SceneFile.h"
 #include "levelkit/AngularJoint.h"
 #include "levelkit/BreakableLever.h"
+#include "multiplayer/NetLevelHooks.h"
 
 namespace {
+
+/// The running game as the level sees it: it takes the level and reports nothing.
+class LevelHost : public engine::Component, public IGame {
+ public:
+  using DependencyBases = std::tuple<IGame>;
+  void Initialize() override { Dependencies::OnInitialized(this); }
+  bool LevelLoaded(Level&) override { return false; }
+  void EnterCheckpoint(int) override {}
+  void EnterPassZone() override {}
+  void Fall(FloppetAPI::FloppetBase*, bool) override {}
+};
 
 class BreakScene : public testing::Test {
  protected:
@@ -24,6 +39,15 @@ class BreakScene : public testing::Test {
     engine::Log::SetEcho(false);
     RegisterGameTypes();
     engine.AddSystem(renderer.get());
+    // Both outlive the scene load, as the game's root does; with a game root present (never
+    // started) the level boots no game of its own.
+    engine::Object& host = engine.CreateObject("LevelHost");
+    engine.DontDestroyOnLoad(host);
+    host.AddComponent<LevelHost>().Initialize();
+    engine::Object& gameRoot = engine.CreateObject("GameRoot");
+    gameRoot.SetActive(false);
+    engine.DontDestroyOnLoad(gameRoot);
+    gameRoot.AddComponent<Game>();
     engine::LogCapture cap;
     ASSERT_TRUE(engine::SceneFile::LoadScene("Break"));
     engine.Frame();  // first frames: the level's scope starts, the impact layer is cut
@@ -35,6 +59,8 @@ class BreakScene : public testing::Test {
   }
   void TearDown() override {
     engine.RemoveSystem(renderer.get());
+    // The game's hooks ask the level runner of this engine; the next test has its own.
+    Multiplayer::NetLevelHooks::Clear();
     engine::Log::SetEcho(true);
   }
   template <typename T>
