@@ -9,3 +9,10 @@ def write_json(path, doc):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
+
+
+def trigger(name, pos, size, component):
+    """An object with a trigger box of `size` at `pos` and the one component that listens to it."""
+    return {"name": name, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+        component]}

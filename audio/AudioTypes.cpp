@@ -10,6 +10,7 @@
 #include "audio/Listener.h"
 #include "audio/RandomPlayback.h"
 #include "audio/SampleLibrary.h"
+#include "audio/ShatterAudio.h"
 #include "audio/Sound2.h"
 #include "audio/SoundLibrary.h"
 #include "audio/SoundLibrarySample.h"
@@ -18,6 +19,7 @@
 #include "character/FloppetHead.h"
 #include "character/FloppetHooks.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Reflection.h"
 
 namespace {
@@ -130,6 +132,30 @@ void RegisterAudioGameTypes() {
       .Field("spreadFar", &Sound2::spreadFar)
       .Field("spatialNear", &Sound2::spatialNear)
       .Field("spatialFar", &Sound2::spatialFar);
+  reg.Register<ShatterAudioSettings>("ShatterAudioSettings")
+      .Field("scenicImpact", &ShatterAudioSettings::scenicImpact)
+      .Field("compressTreshold", &ShatterAudioSettings::compressTreshold)
+      .Field("compressRatio", &ShatterAudioSettings::compressRatio)
+      .Field("limitTreshold", &ShatterAudioSettings::limitTreshold)
+      .Field("showDebug", &ShatterAudioSettings::showDebug)
+      .Field("volume", &ShatterAudioSettings::volume)
+      .Field("pitch", &ShatterAudioSettings::pitch)
+      .Field("volumeCrack", &ShatterAudioSettings::volumeCrack)
+      .Field("pitchCrack", &ShatterAudioSettings::pitchCrack);
+  reg.Register<ShatterAudio>("ShatterAudio")
+      .Base<ShatterAudioSettings>()
+      .Field("shatter", &ShatterAudio::shatter)
+      .Field("crack", &ShatterAudio::crack)
+      .Field("audioShatter", &ShatterAudio::audioShatter)
+      .Field("audioCrack", &ShatterAudio::audioCrack);
+  reg.Register<ShatterAudioAudioSource>("ShatterAudioAudioSource")
+      .Base<ShatterAudioSettings>()
+      .Property<std::vector<std::string>>(
+          "shatterAudioClips", [](const ShatterAudioAudioSource& s) { return ClipNames(s.shatterAudioClips); },
+          [](ShatterAudioAudioSource& s, const std::vector<std::string>& names) { s.shatterAudioClips = LoadClips(names); })
+      .Property<std::vector<std::string>>(
+          "crackAudioClips", [](const ShatterAudioAudioSource& s) { return ClipNames(s.crackAudioClips); },
+          [](ShatterAudioAudioSource& s, const std::vector<std::string>& names) { s.crackAudioClips = LoadClips(names); });
   reg.Register<RandomPlayback>("RandomPlayback")
       .Field("minDelay", &RandomPlayback::minDelay)
       .Field("maxDelay", &RandomPlayback::maxDelay);

@@ -10,6 +10,7 @@
 #include "levelkit/JamDoorAchievement.h"
 #include "levelkit/JointBase.h"
 #include "levelkit/JointImplementation.h"
+#include "levelkit/BreakableLever.h"
 #include "levelkit/Lever.h"
 #include "levelkit/LinearJoint.h"
 #include "levelkit/LogicNodes.h"
@@ -328,6 +329,11 @@ void RegisterLevelKitTypes() {
       .Field("snapNegative", &Lever::snapNegative)
       .Field("holdZeroSpringWhenNoSnap", &Lever::holdZeroSpringWhenNoSnap)
       .Field("angularJoint", &Lever::angularJoint);
+  r.Register<BreakableLever>("FloppetAPI::BreakableLever")
+      .Base<Lever>()
+      .Field("breakSound", &BreakableLever::breakSound)
+      .Field("breakPositive", &BreakableLever::breakPositive)
+      .Field("breakNegative", &BreakableLever::breakNegative);
   r.Register<Button>("FloppetAPI::Button")
       .Base<Node>()
       .Field("slideJoint", &Button::slideJoint)

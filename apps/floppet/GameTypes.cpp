@@ -13,6 +13,7 @@
 #include "core/VersionDisplay.h"
 #include "core/LocalizationManager.h"
 #include "core/save/SaveSystem.h"
+#include "destruction/DestructionTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/platform/DeviceInfo.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes() {
   FloppetAPI::RegisterLevelKitTypes();
   FloppetAPI::RegisterLevelKitFigureTypes();
   RegisterPowerTypes();
+  RegisterDestructionTypes();
   RegisterPlatformStubTypes();
   SaveSystem::RegisterType();
   QovResources::RegisterType();

@@ -143,6 +143,35 @@ def drone(seed, seconds, base, level):
     return out
 
 
+def crack(seed, seconds, pitch, level):
+    """A dry snap: a noise burst with a few high, fast-dying rings (a pane or a board cracking)."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    rings = [(pitch * rng.uniform(0.8, 1.6), rng.uniform(0, 2 * math.pi)) for _ in range(3)]
+    out = []
+    for i in range(count):
+        t = i / RATE
+        ring = sum(math.sin(2 * math.pi * f * t + ph) for f, ph in rings) / 3
+        out.append(level * (0.5 * rng.uniform(-1, 1) * math.exp(-t / 0.004) + 0.5 * ring * math.exp(-t / 0.03)))
+    return out
+
+
+def shatter(seed, seconds, level):
+    """Glass breaking apart: a burst, then a shower of small tinkles that thins out."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    out = [level * 0.6 * rng.uniform(-1, 1) * math.exp(-(i / RATE) / 0.02) for i in range(count)]
+    for _ in range(40):
+        start = int(rng.uniform(0, 0.7) ** 2 * count)
+        f = rng.uniform(2500, 6000)
+        amp = level * 0.35 * rng.uniform(0.3, 1.0) * math.exp(-start / RATE / 0.25)
+        for j in range(min(n(0.05), count - start)):
+            t = j / RATE
+            out[start + j] += amp * math.sin(2 * math.pi * f * t) * math.exp(-t / 0.01)
+    peak = max(1e-9, max(abs(v) for v in out))
+    return [v * min(1.0, level / peak) for v in out]
+
+
 # (category, sample name, crossFade, vB, vR, pB, pR, [(clip id, samples, vB, vR, pB, pR)])
 SAMPLES = [
     ("Footsteps", "footstep", 0.1, 0.8, 2, 1, 60,
@@ -175,6 +204,12 @@ SAMPLES = [
      [("bubbles-%d" % k, bubble(1000 + k, 0.09, 300 + 120 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
     ("Water", "underwater", 0.5, 0.5, 0, 1, 0,
      [("underwater-loop", seamless(underwater(1101, 1.2, 0.5), 0.2), 1, 0, 1, 0)]),
+    ("Glass", "glassCrack", 0.1, 0.8, 2, 1, 80,
+     [("glassCrack-%d" % k, crack(1300 + k, 0.2, 3000 + 400 * k, 0.7), 1, 0, 1, 0) for k in range(1, 4)]),
+    ("Glass", "glassShatter", 0.1, 1, 1, 1, 60,
+     [("glassShatter-%d" % k, shatter(1400 + k, 0.9, 0.8), 1, 0, 1, 0) for k in range(1, 3)]),
+    ("Wood", "woodBreak", 0.1, 1, 2, 1, 60,
+     [("woodBreak-%d" % k, crack(1500 + k, 0.35, 700 + 150 * k, 0.8), 1, 0, 1, 0) for k in range(1, 3)]),
     # Long enough to carry the logos, the prompt and the drop into the menu.
     ("Music", "drones", 0.5, 0.8, 0, 1, 0,
      [("drones-1", drone(1201, 24.0, 55, 0.6), 1, 0, 1, 0)]),

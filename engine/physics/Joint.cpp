@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -270,6 +271,9 @@ void WorldImpl::JointOff(Joint& j) {
 
 void WorldImpl::DropConstraint(JointRec& r) {
   if (r.constraint) {
+    // What the joint held may have gone to sleep on it: once free it must move (and fall).
+    r.constraint->getRigidBodyA().activate(true);
+    r.constraint->getRigidBodyB().activate(true);
     world.removeConstraint(r.constraint.get());
     r.constraint.reset();
   }
@@ -430,6 +434,22 @@ void Joint::SetEnableCollision(bool on) {
   if (rec_ && rec_->constraint) {
     PhysicsWorld::Get().Impl().DropConstraint(*rec_);
   }
+}
+
+void Joint::SetMassScale(float s) {
+  if (!(s > 0)) {
+    Log::Error("Joint mass scale must be above 0");
+    return;
+  }
+  massScale_ = s;
+}
+
+void Joint::SetConnectedMassScale(float s) {
+  if (!(s > 0)) {
+    Log::Error("Joint connected mass scale must be above 0");
+    return;
+  }
+  connectedMassScale_ = s;
 }
 
 Vector3 Joint::SecondaryAxis() const {

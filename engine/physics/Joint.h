@@ -22,7 +22,8 @@
 // Break force and torque: after each step the joint's force and torque (about the anchor) are
 // compared with them; a joint above either is removed, OnJointBroken(load) reaches the
 // components of its object (the force when that was over its limit, else the torque) and the
-// component is destroyed.
+// component is destroyed. +infinity never breaks; 0 breaks after the first step that carries
+// any load at all (a joint with nothing to hold keeps).
 //
 // Projection pulls a body whose locked anchors drifted apart by more than the projection
 // distance back to that distance after the step; the projection angle is kept but not used.
@@ -64,6 +65,14 @@ class Joint : public Component {
   void SetBreakTorque(float t) { breakTorque_ = t; }
   bool EnableCollision() const { return enableCollision_; }
   void SetEnableCollision(bool on);
+  /// How heavy this body and the connected one look to the joint (1: their own masses). Kept and
+  /// saved for scenes that set them; Bullet's solver has no per-joint mass scaling, so the joint
+  /// always solves with the bodies' own masses whatever these say (a test pins that). Values
+  /// that are not above 0 are refused with a logged error.
+  float MassScale() const { return massScale_; }
+  void SetMassScale(float s);
+  float ConnectedMassScale() const { return connectedMassScale_; }
+  void SetConnectedMassScale(float s);
   /// Kept for scenes that set it; Bullet has no preprocessing step to switch.
   bool EnablePreprocessing() const { return enablePreprocessing_; }
   void SetEnablePreprocessing(bool on) { enablePreprocessing_ = on; }
@@ -104,6 +113,8 @@ class Joint : public Component {
   float breakTorque_ = kInfinity;
   bool enableCollision_ = false;
   bool enablePreprocessing_ = true;
+  float massScale_ = 1.0f;
+  float connectedMassScale_ = 1.0f;
   detail::JointRec* rec_ = nullptr;
 };
 

@@ -78,7 +78,9 @@ void RegisterPhysicsTypes() {
       .Property("breakForce", &Joint::BreakForce, &Joint::SetBreakForce)
       .Property("breakTorque", &Joint::BreakTorque, &Joint::SetBreakTorque)
       .Property("enableCollision", &Joint::EnableCollision, &Joint::SetEnableCollision)
-      .Property("enablePreprocessing", &Joint::EnablePreprocessing, &Joint::SetEnablePreprocessing);
+      .Property("enablePreprocessing", &Joint::EnablePreprocessing, &Joint::SetEnablePreprocessing)
+      .Property("massScale", &Joint::MassScale, &Joint::SetMassScale)
+      .Property("connectedMassScale", &Joint::ConnectedMassScale, &Joint::SetConnectedMassScale);
   r.Register<FixedJoint>("engine::FixedJoint").Base<Joint>();
   r.Register<HingeJoint>("engine::HingeJoint")
       .Base<Joint>()

@@ -571,3 +571,84 @@ TEST_F(PhysicsTest, HingeFreeSpinNeverBrakesAFasterBody) {
     }
   }
 }
+
+TEST_F(PhysicsTest, FixedJointBreakForceZeroAndInfinity) {
+  // Rows: break force and torque, gravity on (a load) or off (nothing to hold), whether it breaks.
+  struct Case {
+    const char* name;
+    float breakForce, breakTorque;
+    bool load, breaks;
+  } cases[] = {
+      {"zero under its own weight", 0, 0, true, true},
+      {"zero force, endless torque", 0, kInfinity, true, true},
+      {"zero with nothing to hold", 0, 0, false, false},
+      {"endless under a huge weight", kInfinity, kInfinity, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld::Get().SetGravity(c.load ? Vector3(0, -9.81f, 0) : Vector3::zero());
+    Object& o = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, "held");
+    o.GetComponent<RigidBody>()->SetMass(c.breakForce > 0 ? 1e5f : 1.0f);
+    auto& rec = o.AddComponent<BreakRecorder>();
+    FixedJoint& j = o.AddComponent<FixedJoint>();
+    j.SetBreakForce(c.breakForce);
+    j.SetBreakTorque(c.breakTorque);
+    Ref<Joint> ref(&j);
+    Steps(1);
+    EXPECT_EQ(!rec.forces.empty(), c.breaks);
+    Steps(20);
+    EXPECT_EQ(!ref, c.breaks);
+    if (!c.breaks && c.load) {
+      EXPECT_NEAR(o.GetTransform().Position().y, 0.0f, 0.05f);
+    }
+    engine.DestroyImmediate(o);
+  }
+}
+
+TEST_F(PhysicsTest, MassScalesAreKeptButTheSolverUsesTheBodiesOwnMasses) {
+  // A 1 kg box fixed to a 4 kg box, pushed sideways: with mass scales the pair would share the
+  // push differently; Bullet solves with the real masses, so the scales change nothing.
+  auto run = [&](float massScale, float connectedMassScale) {
+    PhysicsWorld::Get().SetGravity(Vector3::zero());
+    Object& heavy = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, "heavy");
+    heavy.GetComponent<RigidBody>()->SetMass(4);
+    Object& light = Box({1, 0, 0}, {0.5f, 0.5f, 0.5f}, "light");
+    FixedJoint& j = light.AddComponent<FixedJoint>();
+    j.SetConnectedBody(heavy.GetComponent<RigidBody>());
+    j.SetMassScale(massScale);
+    j.SetConnectedMassScale(connectedMassScale);
+    EXPECT_FLOAT_EQ(j.MassScale(), massScale);
+    EXPECT_FLOAT_EQ(j.ConnectedMassScale(), connectedMassScale);
+    Steps(1);
+    light.GetComponent<RigidBody>()->AddForce({0, 0, 10}, ForceMode::Impulse);
+    Steps(10);
+    const Vector3 v = light.GetComponent<RigidBody>()->Velocity();
+    const Vector3 momentum = v + heavy.GetComponent<RigidBody>()->Velocity() * 4.0f;
+    EXPECT_NEAR(momentum.z, 10.0f, 0.1f);
+    EXPECT_NEAR(Vector3::Distance(light.GetTransform().Position(), heavy.GetTransform().Position()), 1.0f, 0.05f);  // the solver lets a spinning pair stretch a little
+    engine.DestroyImmediate(light);
+    engine.DestroyImmediate(heavy);
+    return v;
+  };
+  const Vector3 plain = run(1, 1);
+  const Vector3 scaled = run(3, 0.25f);
+  EXPECT_EQ(scaled, plain);
+  FixedJoint& j = Box({0, 5, 0}).AddComponent<FixedJoint>();
+  EXPECT_FLOAT_EQ(j.MassScale(), 1);
+  EXPECT_FLOAT_EQ(j.ConnectedMassScale(), 1);
+  j.SetMassScale(0);
+  j.SetConnectedMassScale(-2);
+  EXPECT_FLOAT_EQ(j.MassScale(), 1);
+  EXPECT_FLOAT_EQ(j.ConnectedMassScale(), 1);
+}
+
+TEST_F(PhysicsTest, ABodyAsleepOnAJointFallsOnceTheJointGoes) {
+  Object& o = Box({0, 3, 0}, {0.5f, 0.5f, 0.5f}, "hung");
+  FixedJoint& j = o.AddComponent<FixedJoint>();
+  auto& body = *o.GetComponent<RigidBody>();
+  for (int i = 0; i < 300 && !body.IsSleeping(); ++i) Steps(1);
+  ASSERT_TRUE(body.IsSleeping());
+  engine.Destroy(j);
+  Steps(10);
+  EXPECT_LT(o.GetTransform().Position().y, 2.9f);
+}

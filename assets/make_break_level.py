@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Writes scenes/Break.json, the blockout of the breaking level: a bridge plank that breaks when a
+weight drops on it (the weight rests on a shelf that players pull off), a lever that snaps off
+when pushed past either end, two glass panes that crack and shatter into pre-built pieces, and a
+metal plate that only dents. Sounds come from the sample library ("woodBreak", "glassCrack",
+"glassShatter", "impact", "lever").
+
+Object ids from 1; component ids from 100 (rigid bodies), 200 (joints), 300 (nodes), 400 (sound
+emitters). Scene ids of the replicated objects from 10.
+
+Run from anywhere: python3 assets/make_break_level.py. CI runs it and fails on a difference."""
+import os
+
+from asset_json import trigger, write_json
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def emitter(name, cid, sample):
+    return {"name": name, "components": [{"type": "Sound2", "id": cid, "fields": {"group": "Break", "sample": sample}}]}
+
+
+def static_box(name, pos, size, color=(0.45, 0.4, 0.35)):
+    return {"name": name, "position": list(pos), "scale": list(size), "components": [
+        {"type": "engine::BoxCollider"},
+        {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "engine::MeshRenderer", "fields": {"color": list(color)}}]}
+
+
+def replicated_box(name, oid, scene_id, pos, size, mass, extra, color, children=()):
+    return {"name": name, "id": oid, "position": list(pos), "scale": list(size), "components": [
+        {"type": "engine::BoxCollider"},
+        {"type": "engine::RigidBody", "fields": {"mass": mass}},
+        {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "engine::MeshRenderer", "fields": {"color": list(color)}},
+        {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}},
+        {"type": "Multiplayer::NetBody", "fields": {}}] + extra,
+        "children": list(children)}
+
+
+def bridge():
+    # The weight rests on the shelf until players pull the shelf off (walking along +z); then it
+    # drops 3 m onto the bridge plank, whose joint gives under the hit.
+    wood = (0.6, 0.45, 0.25)
+    return [
+        static_box("PostLeft", (2.25, 1, 0), (0.5, 2, 1)),
+        static_box("PostRight", (5.75, 1, 0), (0.5, 2, 1)),
+        replicated_box("BridgePlank", 1, 10, (4, 2.1, 0), (3, 0.2, 1), 5, [
+            {"type": "Breakable", "id": 300, "fields": {
+                "sound": {"component": 400}, "breakOnImpact": True, "impulseTreshold": 10, "breakTreshold": 100,
+                "accumulatedBreakTreshold": 300, "floppetHardness": 0.2}}], wood,
+            [emitter("WoodBreak", 400, "woodBreak")]),
+        static_box("ShelfPost", (4, 3.5, 1.2), (0.3, 7, 0.3)),
+        replicated_box("Shelf", 2, 11, (4, 5.1, 0), (1.2, 0.2, 1.2), 2, [
+            {"type": "BreakableOnPull", "id": 301, "fields": {
+                "sound": {"component": 401}, "breakOnPull": True, "breakNormal": [0, 0, 1]}}], wood,
+            [emitter("ShelfBreak", 401, "woodBreak")]),
+        replicated_box("Weight", 3, 12, (4, 5.6, 0), (0.7, 0.7, 0.7), 40, [
+            {"type": "ShatterHardness", "fields": {"hardness": 1.5}}], (0.3, 0.3, 0.32)),
+    ]
+
+
+def breakable_lever():
+    handle_joint, lever = 200, 302
+    return [
+        {"name": "LeverBase", "id": 4, "position": [10, 1, 0], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
+            {"type": "engine::RigidBody", "id": 100, "fields": {"isKinematic": True}}]},
+        {"name": "BreakLever", "id": 5, "position": [10, 1, 0], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.15, 1, 0.15], "center": [0, 0.5, 0]}},
+            {"type": "engine::RigidBody", "fields": {"mass": 2, "useGravity": True}},
+            {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 13}},
+            {"type": "FloppetAPI::AngularJoint", "id": handle_joint, "fields": {
+                "body": {"object": 5}, "anchor": {"object": 4}, "minValue": -45, "maxValue": 45,
+                "maxSpeed": 90, "tensionDist": 10, "maxForce": 20}},
+            {"type": "FloppetAPI::BreakableLever", "id": lever, "fields": {
+                "angularJoint": {"component": handle_joint}, "fromAngle": -40, "fromDeadAngle": -10,
+                "toDeadAngle": 10, "toAngle": 40, "breakPositive": True, "breakNegative": True,
+                "breakSound": {"component": 402}}}],
+         "children": [emitter("LeverSnap", 402, "lever")]},
+    ]
+
+
+def glass_pane(name, oid, scene_id, x, crack_id, shatter_id):
+    # Thin along x; the pieces wait inactive where the pane stands.
+    pieces = [{"name": "%sPiece%d" % (name, k), "position": [x, 0.5 + 1.0 * (k // 2), -0.375 + 0.75 * (k % 2)],
+               "scale": [0.05, 1.0, 0.75], "components": [
+                   {"type": "engine::BoxCollider"},
+                   {"type": "engine::RigidBody", "fields": {"mass": 1}},
+                   {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
+                   {"type": "engine::MeshRenderer", "fields": {"color": [0.7, 0.85, 0.95]}}]} for k in range(4)]
+    return [
+        {"name": name, "id": oid, "position": [x, 1, 0], "scale": [0.05, 2, 1.5], "components": [
+            {"type": "engine::BoxCollider"},
+            {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
+            {"type": "engine::MeshRenderer", "fields": {"color": [0.7, 0.85, 0.95]}},
+            {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}},
+            {"type": "ShatterAudio", "fields": {"shatter": {"component": shatter_id}, "crack": {"component": crack_id}}},
+            {"type": "OfflineShatter", "fields": {"shardRoot": {"object": oid + 1}, "breakTreshold": 100,
+                                                  "floppetHardness": 0.5, "perShardImpulseFraction": 0.25,
+                                                  "maxShardVelocity": 6}}],
+         "children": [emitter("Crack", crack_id, "glassCrack"), emitter("Shatter", shatter_id, "glassShatter")]},
+        {"name": name + "Pieces", "id": oid + 1, "active": False, "children": pieces},
+    ]
+
+
+def metal_plate():
+    # It cracks but never shatters: every hit leaves a dent in its impact layer.
+    return {"name": "MetalPlate", "id": 20, "position": [22, 1, 0], "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": [0.1, 2, 2]}},
+        {"type": "engine::MeshFilter"},
+        {"type": "engine::MeshRenderer", "fields": {"color": [0.55, 0.57, 0.6]}},
+        {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 16}},
+        {"type": "VoronoiTriangulate", "fields": {"thicknessLocalAxis": "X", "depth": 0.05}},
+        {"type": "ShatterAudio", "fields": {"crack": {"component": 405}}},
+        {"type": "OfflineShatter", "fields": {"breakTreshold": 1e9, "accumulatedBreakTreshold": 1e9,
+                                              "floppetHardness": 1}}],
+        "children": [emitter("Dent", 405, "impact")]}
+
+
+def break_level():
+    return {"objects": [{
+        "name": "Break", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
+        "children": [
+            {"name": "SceneManager", "components": [
+                {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
+            {"name": "Ground", "position": [12, -0.5, 0], "components": [
+                {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}]},
+            trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
+            trigger("PassZone", (28, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
+            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+        ] + bridge() + breakable_lever()
+          + glass_pane("GlassPane1", 6, 14, 15, 403, 404)
+          + glass_pane("GlassPane2", 8, 15, 18, 406, 407)
+          + [metal_plate()]}]}
+
+
+def main():
+    write_json(os.path.join(HERE, "scenes/Break.json"), break_level())
+
+
+if __name__ == "__main__":
+    main()

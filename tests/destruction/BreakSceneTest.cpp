@@ -1,0 +1,135 @@
+// The breaking level loaded headless through the game's type registration and stepped: the
+// level's first reset joins the planks, a weight dropped from the shelf breaks the bridge plank,
+// the lever snaps off past its end, a pane shatters into its pieces and the metal plate dents.
+#include <gtest/gtest.h>
+
+#include "apps/floppet/GameTypes.h"
+#include "core/Dependencies.h"
+#include "core/app/Game.h"
+#include "core/level/IGame.h"
+#include "core/level/Level.h"
+#include "destruction/Breakable.h"
+#include "destruction/OfflineShatter.h"
+#include "destruction/VoronoiTriangulate.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Joint.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneFile.h"
+#include "levelkit/AngularJoint.h"
+#include "levelkit/BreakableLever.h"
+#include "multiplayer/NetLevelHooks.h"
+
+namespace {
+
+/// The running game as the level sees it: it takes the level and reports nothing.
+class LevelHost : public engine::Component, public IGame {
+ public:
+  using DependencyBases = std::tuple<IGame>;
+  void Initialize() override { Dependencies::OnInitialized(this); }
+  bool LevelLoaded(Level&) override { return false; }
+  void EnterCheckpoint(int) override {}
+  void EnterPassZone() override {}
+  void Fall(FloppetAPI::FloppetBase*, bool) override {}
+};
+
+class BreakScene : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    RegisterGameTypes();
+    engine.AddSystem(renderer.get());
+    // Both outlive the scene load, as the game's root does; with a game root present (never
+    // started) the level boots no game of its own.
+    engine::Object& host = engine.CreateObject("LevelHost");
+    engine.DontDestroyOnLoad(host);
+    host.AddComponent<LevelHost>().Initialize();
+    engine::Object& gameRoot = engine.CreateObject("GameRoot");
+    gameRoot.SetActive(false);
+    engine.DontDestroyOnLoad(gameRoot);
+    gameRoot.AddComponent<Game>();
+    engine::LogCapture cap;
+    ASSERT_TRUE(engine::SceneFile::LoadScene("Break"));
+    engine.Frame();  // first frames: the level's scope starts, the impact layer is cut
+    for (const engine::LogEntry& e : cap.Entries())
+      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
+    engine::Object* root = engine.FindObject("Break");
+    ASSERT_TRUE(root);
+    root->GetComponent<Level>()->Reset(0);  // as the level runner does when the level starts
+  }
+  void TearDown() override {
+    engine.RemoveSystem(renderer.get());
+    // The game's hooks ask the level runner of this engine; the next test has its own.
+    Multiplayer::NetLevelHooks::Clear();
+    engine::Log::SetEcho(true);
+  }
+  template <typename T>
+  T& On(const char* name) {
+    engine::Object* o = engine.FindObject(std::string("Break/") + name);
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    if (!c) throw std::runtime_error(std::string("missing ") + name);
+    return *c;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine.Step();
+  }
+  std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateHeadless();
+  engine::Engine engine;
+};
+
+TEST_F(BreakScene, ADroppedWeightBreaksTheBridgePlank) {
+  auto& plank = On<Breakable>("BridgePlank");
+  auto& shelf = On<Breakable>("Shelf");
+  ASSERT_TRUE(plank.joint);
+  ASSERT_TRUE(shelf.joint);
+  Steps(50);
+  EXPECT_FALSE(plank.shattered) << "the plank holds while the weight rests on the shelf";
+  EXPECT_NEAR(engine.FindObject("Break/Weight")->GetTransform().Position().y, 5.6f, 0.1f);
+  shelf.Shatter();  // as a pull would
+  for (int i = 0; i < 150 && !plank.shattered; ++i) Steps(1);
+  EXPECT_TRUE(plank.shattered);
+  EXPECT_EQ(plank.broken.value, 1);
+  Steps(50);
+  EXPECT_LT(engine.FindObject("Break/BridgePlank")->GetTransform().Position().y, 1.5f) << "the plank fell";
+  // A restart puts both back on their joints.
+  engine.FindObject("Break")->GetComponent<Level>()->Reset(0);
+  Steps(2);
+  EXPECT_FALSE(plank.shattered);
+  EXPECT_TRUE(plank.joint);
+  EXPECT_NEAR(engine.FindObject("Break/BridgePlank")->GetTransform().Position().y, 2.1f, 0.1f);
+}
+
+TEST_F(BreakScene, TheLeverSnapsOffBeyondItsEnd) {
+  auto& hinge = On<FloppetAPI::AngularJoint>("BreakLever");
+  auto& lever = On<FloppetAPI::BreakableLever>("BreakLever");
+  ASSERT_TRUE(lever.Intact());
+  hinge.SetTarget(25);  // inside the range: an ordinary lever
+  Steps(100);
+  EXPECT_TRUE(lever.Intact());
+  EXPECT_GT(lever.output.value, 0.3f);
+  hinge.SetTarget(40);  // pushed to its end
+  for (int i = 0; i < 200 && lever.Intact(); ++i) Steps(1);
+  EXPECT_FALSE(lever.Intact());
+  EXPECT_EQ(lever.output.value, 1);
+}
+
+TEST_F(BreakScene, APaneShattersIntoItsPiecesAndTheMetalPlateDents) {
+  auto& pane = On<OfflineShatter>("GlassPane1");
+  engine::Object* pieces = pane.shardRoot.Get();
+  ASSERT_TRUE(pieces);
+  EXPECT_EQ(pieces->Name(), "GlassPane1Pieces");
+  EXPECT_FALSE(pieces->ActiveSelf());
+  ASSERT_TRUE(pane.ShatterLocal({15, 1, 0}, {-300, 0, 0}));
+  EXPECT_TRUE(pieces->ActiveSelf());
+  Steps(10);
+  EXPECT_GT(pieces->Children()[0]->GetTransform().Position().x, 15.05f) << "pushed away from the hit";
+
+  auto& layer = On<VoronoiTriangulate>("MetalPlate");
+  auto& metal = On<OfflineShatter>("MetalPlate");
+  ASSERT_FALSE(layer.vertices.empty());
+  metal.PlayCrack({-400, 0, 0}, {22, 1, 0});
+  EXPECT_NE(layer.vertices, layer.vertexBackup);
+  EXPECT_FALSE(metal.shattered);
+}
+
+}  // namespace
