@@ -4,6 +4,8 @@
 #include "menus/AutoNavigation.h"
 #include "menus/ButtonGroup.h"
 #include "menus/IgnoreRaycast.h"
+#include "menus/ListView.h"
+#include "menus/ListViewItem.h"
 #include "menus/InputModeSwitchHandler.h"
 #include "menus/LocalizeOnAwake.h"
 #include "menus/MenuSlider.h"
@@ -56,6 +58,26 @@ engine::TypeBuilder<T> RegisterPicker(const char* name) {
       .Field("rightArrow", Member<T>(&T::rightArrow));
 }
 
+void RegisterListTypes() {
+  auto& reg = engine::TypeRegistry::Instance();
+  reg.Register<ListView>("ListView")
+      .Field("itemTemplate", &ListView::itemTemplate)
+      .Field("itemContainer", &ListView::itemContainer)
+      .Field("inertiaDuration", &ListView::inertiaDuration)
+      .Field("scrollToFocused", &ListView::scrollToFocused)
+      .Field("centerItemSizeIncrease", &ListView::centerItemSizeIncrease)
+      .Field("sizeFallOffPower", &ListView::sizeFallOffPower)
+      .Field("centeringSpeed", &ListView::centeringSpeed)
+      .Field("minimumVelocity", &ListView::minimumVelocity)
+      .Field("tapOrScrollBoundaryDistance", &ListView::tapOrScrollBoundaryDistance);
+  reg.Register<ListViewItem>("ListViewItem")
+      .Field("highlightMode", &ListViewItem::highlightMode, {"None", "Size", "Color"})
+      .Field("highlightScale", &ListViewItem::highlightScale)
+      .Field("transitionLength", &ListViewItem::transitionLength)
+      .Field("normalColor", &ListViewItem::normalColor)
+      .Field("highlightColor", &ListViewItem::highlightColor);
+}
+
 }  // namespace
 
 void RegisterMenuTypes() {
@@ -98,6 +120,7 @@ void RegisterMenuTypes() {
           "fillRect", [](const MenuSlider& s) { return engine::Ref<engine::RectTransform>(s.FillRect()); },
           [](MenuSlider& s, const engine::Ref<engine::RectTransform>& r) { s.SetFillRect(r.Get()); });
   reg.Register<TweenkitGraphic>("TweenkitGraphic");
+  RegisterListTypes();
   reg.Register<AutoNavigation>("AutoNavigation")
       .Field("direction", &AutoNavigation::direction, {"Horizontal", "Vertical"})
       .Field("defaultItem", &AutoNavigation::defaultItem)

@@ -1,0 +1,107 @@
+#pragma once
+// A list view on a menu screen for tests: a 400 x 500 viewport at the canvas centre with a scroll
+// view, a container laid out by a vertical (or horizontal) group with 10 px spacing, and an entry
+// template of 100 px (a menu button with a label) outside the container. With margins the first
+// spacer is 500 / 2 - 100 / 2 - 10 = 190 px, so entry i is centred when the content has moved by
+// 110 x i.
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "menus/ListView.h"
+#include "menus/MenuButton.h"
+#include "tests/menus/MenuFixture.h"
+
+namespace floppet_test {
+
+class ListFixture : public MenuFixture {
+ protected:
+  static constexpr float kViewport = 500, kEntry = 100, kSpacing = 10;
+
+  /// Builds the list (not yet bound), replacing one made before.
+  ListView& MakeList(bool horizontal = false) {
+    if (list) engine.DestroyImmediate(list->GetObject());
+    screen->GetObject().SetActive(true);
+    engine::Object& view = engine.CreateObject("List", &screen->GetObject());
+    auto& viewRect = view.AddComponent<engine::RectTransform>();
+    viewRect.SetSizeDelta(horizontal ? engine::Vector2{kViewport, 400} : engine::Vector2{400, kViewport});
+    view.AddComponent<engine::Image>();
+    scroll = &view.AddComponent<engine::ScrollRect>();
+    scroll->horizontal = horizontal;
+    scroll->vertical = !horizontal;
+
+    engine::Object& content = engine.CreateObject("Content", &view);
+    contentRect = &content.AddComponent<engine::RectTransform>();
+    if (horizontal) {
+      contentRect->SetAnchors({0, 0}, {0, 1});
+      contentRect->SetPivot({0, 0.5f});
+      auto& group = content.AddComponent<engine::HorizontalLayoutGroup>();
+      group.spacing = kSpacing;
+      group.childControlWidth = group.childControlHeight = true;
+      group.childForceExpandWidth = false;
+      content.AddComponent<engine::ContentSizeFitter>().horizontalFit = engine::FitMode::PreferredSize;
+    } else {
+      contentRect->SetAnchors({0, 1}, {1, 1});
+      contentRect->SetPivot({0.5f, 1});
+      auto& group = content.AddComponent<engine::VerticalLayoutGroup>();
+      group.spacing = kSpacing;
+      group.childControlWidth = group.childControlHeight = true;
+      group.childForceExpandHeight = false;
+      content.AddComponent<engine::ContentSizeFitter>().verticalFit = engine::FitMode::PreferredSize;
+    }
+    contentRect->SetAnchoredPosition({0, 0});
+    scroll->SetContent(contentRect);
+
+    engine::Object& entry = engine.CreateObject("Entry", &view);
+    entry.AddComponent<engine::RectTransform>().SetSizeDelta({kEntry, kEntry});
+    entry.AddComponent<engine::Image>();
+    auto& button = entry.AddComponent<MenuButton>();
+    auto& le = entry.AddComponent<engine::LayoutElement>();
+    (horizontal ? le.minWidth : le.minHeight) = kEntry;
+    (horizontal ? le.preferredWidth : le.preferredHeight) = kEntry;
+    templateItem = &entry.AddComponent<ListViewItem>();
+    engine::Object& labelObject = engine.CreateObject("Label", &entry);
+    labelObject.AddComponent<engine::RectTransform>();
+    labelObject.AddComponent<engine::Text>();
+
+    list = &view.AddComponent<ListView>();
+    list->itemTemplate = &button;
+    list->itemContainer = &content;
+    list->OnBuilt();  // as the scene loader does once the fields are set
+    return *list;
+  }
+  static std::vector<std::any> Elements(int n) {
+    std::vector<std::any> out;
+    for (int i = 0; i < n; ++i) out.emplace_back(std::string("element ") + std::to_string(i));
+    return out;
+  }
+  ListViewItem* Item(int i) const { return list->Items().at(static_cast<size_t>(i)); }
+  /// Moves the content so that the viewport shows it `offset` px from its start.
+  void ScrollTo(float offset) {
+    contentRect->SetAnchoredPosition(scroll->horizontal ? engine::Vector2{-offset, 0} : engine::Vector2{0, offset});
+  }
+  float ScaleOf(int i) const { return Item(i)->GetObject().GetTransform().LocalScale().x; }
+  /// A touch at canvas point `from` travelling `along` px along the list's axis, then lifted;
+  /// frames until the list has seen the end.
+  void Swipe(engine::Vector2 from, float along, bool horizontal = false) {
+    const engine::Vector2 start = from + engine::Vector2{640, 360};
+    const engine::Vector2 end = start + (horizontal ? engine::Vector2{along, 0} : engine::Vector2{0, along});
+    input.InjectTouch(1, engine::TouchPhase::Began, start);
+    Frame();
+    input.InjectTouch(1, engine::TouchPhase::Moved, end);
+    Frame();
+    input.InjectTouch(1, engine::TouchPhase::Ended, end);
+    Frame();
+    Frame();
+  }
+
+  ListView* list = nullptr;
+  ListViewItem* templateItem = nullptr;
+  engine::ScrollRect* scroll = nullptr;
+  engine::RectTransform* contentRect = nullptr;
+};
+
+}  // namespace floppet_test
