@@ -5,6 +5,7 @@
 #include "core/LocalizationManager.h"
 #include "core/app/App.h"
 #include "core/save/Options.h"
+#include "core/save/SavePrefs.h"
 
 WorkshopRepository* WorkshopRepository::instance = nullptr;
 
@@ -23,6 +24,8 @@ WorkshopRepository::WorkshopRepository() {
 
 void WorkshopRepository::Initialize() {
   instance = this;
+  // The player's model parts live under the root chosen in the level browser.
+  FileTools::SetWorkshopRootReader([] { return SavePrefs::GetString(kWorkshopRootKey, ""); });
   LoadBuiltinModels();
   LoadBuiltinLevels(false);
   ReloadLocalModels();

@@ -4,8 +4,9 @@
 // asks. Started by App through the registry after the network game and before the figure
 // template and the level runner; lives on the game root.
 //
-// Start-up: the built-in model parts and the player's skin, the ten campaign levels, the player's
-// own model parts and presets, then the old single skin texture is migrated into a preset. The
+// Start-up: the "mdl:" root follows the stored "WorkshopRoot"; then the built-in model parts and
+// the player's skin, the ten campaign levels, the player's own model parts and presets, then the
+// old single skin texture is migrated into a preset. The
 // level browser reloads the local levels ("lvl:") and the built-in list on demand; the built-in
 // lobbies are added only when asked for. Built-in titles are translated when they are added, so
 // a reload picks up a changed language; built-in records are replaced in place, keeping their
@@ -38,6 +39,8 @@ class WorkshopRepository : public engine::Component, public IDependency {
   /// name no lobby.
   static constexpr std::array<std::string_view, 3> multiplayerLobbyNames = {"WorkshopLobby", "Lobby", "Xmas"};
   static constexpr uint64_t kMaxBuiltinLobbyNumber = 127;
+  /// Save-store text: the folder the player's model parts ("mdl:") live under.
+  static constexpr std::string_view kWorkshopRootKey = "WorkshopRoot";
 
   static WorkshopRepository* instance;
 

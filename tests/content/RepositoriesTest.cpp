@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "content/FileTools.h"
+#include "core/QovResources.h"
 #include "core/save/Options.h"
+#include "core/save/SavePrefs.h"
+#include "engine/scene/Engine.h"
 #include "tests/content/RepositoryFixture.h"
 
 namespace floppet_test {
@@ -455,6 +458,29 @@ TEST_F(PresetTest, StartUpFillsTheListsAndMigrates) {
   EXPECT_EQ(repo.presetRepo.GetItem("pr:Presets/1")->title, "Legacy") << "the migration took the next free number";
   repo.OnDestroyed();
   EXPECT_EQ(WorkshopRepository::instance, nullptr);
+}
+
+TEST_F(RepositoryTest, StartUpPointsTheModelFolderAtTheStoredRoot) {
+  const std::filesystem::path custom = temp.Path() / "MyParts";
+  SavePrefs::SetString("WorkshopRoot", custom.string());
+  WriteFile(custom / "Models" / "Cape" / "metadata.json", R"({"type":"ModelUpperBody","title":"Cape"})");
+  repo.Initialize();
+  EXPECT_EQ(Titles(repo.GetPartRepository(Type::ModelUpperBody)->Items()), (std::vector<std::string>{"Cape"}));
+  repo.OnDestroyed();
+}
+
+TEST_F(RepositoryTest, EveryBuiltInLevelAndLobbyHasAPackagedPicture) {
+  engine::Engine engine;
+  QovResources::EnsureInstance();
+  repo.LoadBuiltinLevels(false);
+  repo.LoadBuiltinLevels(true);
+  ASSERT_EQ(repo.levelRepo.Count(), 13u);
+  for (const auto& level : repo.levelRepo.Items()) {
+    auto texture = level->ThumbnailTexture();
+    ASSERT_NE(texture, nullptr) << level->ThumbPath();
+    EXPECT_GT(texture->Width(), texture->Height()) << level->ThumbPath();
+    level->ReleaseThumbnailReference();
+  }
 }
 
 }  // namespace
