@@ -4,6 +4,8 @@
 #include "menus/AutoNavigation.h"
 #include "menus/ButtonGroup.h"
 #include "menus/IgnoreRaycast.h"
+#include "menus/LevelInformationBox.h"
+#include "menus/LevelSelectMenu2.h"
 #include "menus/ListView.h"
 #include "menus/ListViewItem.h"
 #include "menus/InputModeSwitchHandler.h"
@@ -18,6 +20,7 @@
 #include "menus/MenuToggle.h"
 #include "menus/MultiplayerErrorMenu.h"
 #include "menus/MultiplayerPauseMenu.h"
+#include "menus/WorkshopMenuItem.h"
 #include "menus/PauseMenu.h"
 
 namespace {
@@ -58,6 +61,17 @@ engine::TypeBuilder<T> RegisterPicker(const char* name) {
       .Field("rightArrow", Member<T>(&T::rightArrow));
 }
 
+template <typename T>
+engine::TypeBuilder<T> RegisterListItem(const char* name) {
+  return engine::TypeRegistry::Instance()
+      .Register<T>(name)
+      .Field("highlightMode", Member<T>(&T::highlightMode), {"None", "Size", "Color"})
+      .Field("highlightScale", Member<T>(&T::highlightScale))
+      .Field("transitionLength", Member<T>(&T::transitionLength))
+      .Field("normalColor", Member<T>(&T::normalColor))
+      .Field("highlightColor", Member<T>(&T::highlightColor));
+}
+
 void RegisterListTypes() {
   auto& reg = engine::TypeRegistry::Instance();
   reg.Register<ListView>("ListView")
@@ -70,12 +84,34 @@ void RegisterListTypes() {
       .Field("centeringSpeed", &ListView::centeringSpeed)
       .Field("minimumVelocity", &ListView::minimumVelocity)
       .Field("tapOrScrollBoundaryDistance", &ListView::tapOrScrollBoundaryDistance);
-  reg.Register<ListViewItem>("ListViewItem")
-      .Field("highlightMode", &ListViewItem::highlightMode, {"None", "Size", "Color"})
-      .Field("highlightScale", &ListViewItem::highlightScale)
-      .Field("transitionLength", &ListViewItem::transitionLength)
-      .Field("normalColor", &ListViewItem::normalColor)
-      .Field("highlightColor", &ListViewItem::highlightColor);
+  RegisterListItem<ListViewItem>("ListViewItem");
+  RegisterListItem<WorkshopMenuItem>("WorkshopMenuItem")
+      .Field("label", &WorkshopMenuItem::label)
+      .Field("image", &WorkshopMenuItem::image)
+      .Field("activeMarker", &WorkshopMenuItem::activeMarker);
+  RegisterScreen<LevelSelectMenu2>("LevelSelectMenu2")
+      .Field("topPanel", &LevelSelectMenu2::topPanel)
+      .Field("list", &LevelSelectMenu2::list)
+      .Field("subscribedTitle", &LevelSelectMenu2::subscribedTitle)
+      .Field("subscribedSubtitle", &LevelSelectMenu2::subscribedSubtitle)
+      .Field("customTitle", &LevelSelectMenu2::customTitle)
+      .Field("customSubtitle", &LevelSelectMenu2::customSubtitle)
+      .Field("campaignTitle", &LevelSelectMenu2::campaignTitle)
+      .Field("multiplayerTitle", &LevelSelectMenu2::multiplayerTitle)
+      .Field("showCustomButton", &LevelSelectMenu2::showCustomButton)
+      .Field("showSubscribedButton", &LevelSelectMenu2::showSubscribedButton)
+      .Field("noSubscribedPrompt", &LevelSelectMenu2::noSubscribedPrompt)
+      .Field("customFolder", &LevelSelectMenu2::customFolder)
+      .Field("customFolderEditor", &LevelSelectMenu2::customFolderEditor);
+  reg.Register<LevelInformationBox>("LevelInformationBox")
+      .Field("LevelImage", &LevelInformationBox::LevelImage)
+      .Field("LevelText", &LevelInformationBox::LevelText)
+      .Field("LaunchedText", &LevelInformationBox::LaunchedText)
+      .Field("LobbyNameText", &LevelInformationBox::LobbyNameText)
+      .Field("MaxPlayersText", &LevelInformationBox::MaxPlayersText)
+      .Field("InviteText", &LevelInformationBox::InviteText)
+      .Field("JoinGameInProgressText", &LevelInformationBox::JoinGameInProgressText)
+      .Field("LockLevelText", &LevelInformationBox::LockLevelText);
 }
 
 }  // namespace
