@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/StorageFolders.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/MenuSystem.h"
 #if __has_include("menus/PlayMenu.h")
@@ -68,7 +67,7 @@ void LevelSelectMenu2::OnGotFocus() {
   // However the edit ends (Return, Escape, the field losing the selection), it ends here.
   if (engine::InputField* editor = customFolderEditor.Get(); editor && !endEditSubscribed_) {
     endEditToken_ = editor->onEndEdit.Subscribe([this](const std::string&) {
-      if (holdsKeyboard_ && editEndedFrame_ < 0) SubmitCustomFolder();
+      if (holdsKeyboard_) SubmitCustomFolder();
     });
     endEditSubscribed_ = true;
   }
@@ -81,8 +80,12 @@ void LevelSelectMenu2::OnGotFocus() {
 
 void LevelSelectMenu2::OnLostFocus() {
   if (holdsKeyboard_) {
-    if (engine::InputField* editor = customFolderEditor.Get()) editor->DeactivateInputField();
+    // Leaving mid-edit gives the edit up: nothing typed is stored.
     ReleaseKeyboard();
+    if (engine::InputField* editor = customFolderEditor.Get()) {
+      editor->DeactivateInputField();
+      editor->GetObject().SetActive(false);
+    }
   }
   if (ListView* l = list.Get()) l->Clear();
   boundLevel = nullptr;
@@ -96,14 +99,8 @@ void LevelSelectMenu2::OnTansitionedIn() {
 
 void LevelSelectMenu2::ApplyMenuEffects() { MenuCameraEffects::FadeInPauseMenu(); }
 
-void LevelSelectMenu2::FrameTick() {
-  MenuTransition::FrameTick();
-  if (holdsKeyboard_ && editEndedFrame_ >= 0 && engine::Time::FrameCount() > editEndedFrame_) ReleaseKeyboard();
-}
-
 void LevelSelectMenu2::ReleaseKeyboard() {
   holdsKeyboard_ = false;
-  editEndedFrame_ = -1;
   if (MenuSystem::keyboardState == KeyboardState::TextField) MenuSystem::keyboardState = KeyboardState::None;
 }
 
@@ -174,7 +171,6 @@ void LevelSelectMenu2::CustomFolder() {
   editor->GetObject().SetActive(true);
   editor->SetTextWithoutNotify(customFolder ? customFolder->GetText() : CustomDataPath());
   holdsKeyboard_ = true;
-  editEndedFrame_ = -1;
   MenuSystem::keyboardState = KeyboardState::TextField;
   editor->ActivateInputField();
 }
@@ -184,7 +180,8 @@ void LevelSelectMenu2::SubmitCustomFolder() {
   if (!editor) return;
   const std::string text(engine::Trim(editor->GetText()));
   Show(customSubtitle, true);
-  if (holdsKeyboard_) editEndedFrame_ = engine::Time::FrameCount();
+  // Let go first: ending the edit below reports back here.
+  if (holdsKeyboard_) ReleaseKeyboard();
   if (editor->IsFocused()) editor->DeactivateInputField();
   editor->GetObject().SetActive(false);
   if (!text.empty()) {

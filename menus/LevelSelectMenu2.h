@@ -61,9 +61,6 @@ class LevelSelectMenu2 : public MenuTransition {
   void OnTansitionedIn() override;
   void ApplyMenuEffects() override;
   void OnBack() override { BackClick(); }
-  /// Lets the keyboard go the frame after an edit ended, so the key that ended it (Escape,
-  /// Return) is not read again as the menus' back or submit.
-  void FrameTick() override;
 
   /// Headings and buttons by mode, the levels from the repository, the folder text, the list,
   /// then the focus: the last level whose folder is selectedPath (else the first), or with no
@@ -97,7 +94,6 @@ class LevelSelectMenu2 : public MenuTransition {
   void ReleaseKeyboard();
 
   bool holdsKeyboard_ = false;
-  long long editEndedFrame_ = -1;
   engine::Event<const std::string&>::Token endEditToken_ = 0;
   bool endEditSubscribed_ = false;
 };

@@ -455,7 +455,9 @@ TEST_F(PresetTest, StartUpFillsTheListsAndMigrates) {
   EXPECT_EQ(repo.GetPartRepository(Type::ModelFull)->BySource(Source::LocalWorkshop).size(), 1u);
   EXPECT_EQ(repo.presetRepo.GetPlayerSkin(0)->title, "My skin");
   EXPECT_EQ(Titles(repo.presetRepo.BySource(Source::LocalWorkshop)), (std::vector<std::string>{"Saved look", "Legacy"}));
-  EXPECT_EQ(repo.presetRepo.GetItem("pr:Presets/1")->title, "Legacy") << "the migration took the next free number";
+  auto legacy = repo.presetRepo.GetItem("pr:Presets/1");
+  ASSERT_NE(legacy, nullptr) << "the migration took the next free number";
+  EXPECT_EQ(legacy->title, "Legacy");
   repo.OnDestroyed();
   EXPECT_EQ(WorkshopRepository::instance, nullptr);
 }

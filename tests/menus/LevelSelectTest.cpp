@@ -162,7 +162,7 @@ TEST_F(LevelSelect, TheFolderFieldOwnsTheKeyboardWhileEditing) {
   EXPECT_FALSE(Logged("BACKCLICK")) << "the key that ended the edit is not the menus' back";
   EXPECT_FALSE(editor->IsFocused());
   EXPECT_FALSE(editor->GetObject().ActiveSelf());
-  EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::None) << "let go once the edit has ended";
+  EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::None) << "let go when the edit ended";
   EXPECT_EQ(SavePrefs::GetString("WorkshopRoot", ""), "") << "the text it started with changes nothing";
   PassInvokeGap();
   PressKey(engine::KeyCode::Escape);
@@ -172,8 +172,11 @@ TEST_F(LevelSelect, TheFolderFieldOwnsTheKeyboardWhileEditing) {
   select->OnGotFocus();
   PassInvokeGap();
   select->CustomFolder();
+  editor->SetText("/typed/but/left");
   select->OnLostFocus();
   EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::None);
+  EXPECT_FALSE(editor->GetObject().ActiveSelf());
+  EXPECT_EQ(SavePrefs::GetString("WorkshopRoot", ""), "") << "an edit given up stores nothing";
 }
 
 TEST_F(LevelSelect, EntriesHoldOneThumbnailReferenceEach) {
@@ -190,11 +193,13 @@ TEST_F(LevelSelect, EntriesHoldOneThumbnailReferenceEach) {
   EXPECT_EQ(texture->Width(), 4);
   EXPECT_EQ(Entry(2)->image->GetTexture(), nullptr) << "no thumbnail: an empty image";
 
-  Entry(0)->Bind(0, castle);  // the same level again
-  EXPECT_EQ(castle->thumbnailRefCount, 2);
-  EXPECT_NE(castle->cachedThumbnail, nullptr) << "never dropped in between";
   Entry(1)->Bind(1, bare);
   EXPECT_EQ(castle->thumbnailRefCount, 1);
+  const auto held = castle->cachedThumbnail;
+  Entry(0)->Bind(0, castle);  // the same level again, its only holder
+  EXPECT_EQ(castle->thumbnailRefCount, 1);
+  EXPECT_FALSE(held->IsDestroyed()) << "never dropped in between";
+  EXPECT_EQ(castle->cachedThumbnail, held);
   Entry(1)->Bind(1, std::shared_ptr<WorkshopLevelMetadata>());
   EXPECT_FALSE(Entry(1)->GetObject().ActiveSelf()) << "no level: the entry hides";
   EXPECT_THROW(Entry(1)->Bind(1, std::string("not a level")), std::logic_error);
