@@ -328,6 +328,204 @@ def dialog_overlay(ids):
                  back]}]}
 
 
+def action_button(name, ids, term, english, screen_id, screen_type, method, pos, oid=None, active=True):
+    """A menu button whose label follows the language and whose click calls an action of its screen."""
+    text_id = ids.next()
+    body = button_body(name, ids, text_id, pos=pos, oid=oid if oid is not None else ids.next(), fields={
+        "onClicked": [{"target": {"object": screen_id}, "component": screen_type, "method": method}] if method else []})
+    body["children"][0]["components"][1]["fields"]["text"] = english
+    body["children"][0]["components"].append(
+        {"type": "LocalizeOnAwake", "fields": {"term": term, "target": {"component": text_id}}})
+    if not active:
+        body["active"] = False
+    return body
+
+
+def text_block(name, cid, anchors, size=32, text=""):
+    return {"name": name, "components": [rect(anchors[0], anchors[1], size=(0, 0)), label(cid, text=text, size=size)]}
+
+
+def screen(name, screen_type, ids, fields, children):
+    """A screen whose own object has an id, so that its buttons can call it."""
+    body = screen_base(name, screen_type, ids, fields, children)
+    body["id"] = ids.next()
+    return body
+
+
+def column(n, top=120, step=-100):
+    return [(0, top + i * step) for i in range(n)]
+
+
+def main_menu(ids):
+    me = ids.next()
+    logo, group, extras, play = ids.next(), ids.next(), ids.next(), ids.next()
+    pos = column(4, top=60)
+    buttons = [
+        action_button("PlayButton", ids, "MENU/MAIN/PLAY", "Play", me, "MainMenu", "PlayClick", pos[0], oid=play),
+        action_button("CustomizeButton", ids, "MENU/MAIN/CUSTOMIZE", "Customise", me, "MainMenu", "CustomizeClick", pos[1]),
+        action_button("ExtrasButton", ids, "MENU/MAIN/EXTRAS", "Extras", me, "MainMenu", "ExtrasClick", pos[2], oid=extras),
+        action_button("ExitButton", ids, "CONFIRM.QUITGAME/QUIT", "Quit", me, "MainMenu", "ExitClick", pos[3])]
+    panel = {"name": "MenuPanel", "components": [rect((0, 0), (1, 1), size=(0, 0))], "children": [
+        {"name": "Buttons", "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "ButtonGroup", "id": group}],
+         "children": buttons}]}
+    title_id = ids.next()
+    body = screen_base("MainMenu", "MainMenu", ids, {
+        "defaultElement": {"object": play}, "logo": {"object": logo}, "menuButtons": {"component": group},
+        "extrasButton": {"object": extras}}, [
+        {"name": "Logo", "id": logo, "components": [rect((0.1, 0.72), (0.9, 0.92), size=(0, 0)),
+                                                    label(title_id, text="FLOPPET", size=72)]},
+        panel])
+    body["id"] = me
+    return body
+
+
+def play_menu(ids):
+    me = ids.next()
+    cont, new_big, new_small, select, workshop = (ids.next() for _ in range(5))
+    pos = column(6, top=200)
+    body = screen_base("PlayMenu", "PlayMenu", ids, {
+        "defaultElement": {"object": new_big}, "continueButton": {"object": cont},
+        "newGameButton": {"object": new_small}, "newGameBigButton": {"object": new_big},
+        "selectLevelButton": {"object": select}, "workshopButton": {"object": workshop}}, [
+        action_button("ContinueButton", ids, "MENU.PLAY/CONTINUE", "Continue", me, "PlayMenu", "ContinueClick", pos[0], oid=cont),
+        action_button("NewGameBigButton", ids, "MENU.PLAY/NEWGAME", "New game", me, "PlayMenu", "newGameClick", pos[0], oid=new_big),
+        action_button("NewGameButton", ids, "MENU.PLAY/NEWGAME", "New game", me, "PlayMenu", "newGameClick", pos[1], oid=new_small),
+        action_button("SelectLevelButton", ids, "MENU.PLAY/SELECTLEVEL", "Select level", me, "PlayMenu", None, pos[2], oid=select),
+        action_button("WorkshopButton", ids, "MENU.PLAY/WORKSHOP", "Workshop", me, "PlayMenu", None, pos[3], oid=workshop),
+        action_button("MultiplayerButton", ids, "MENU.PLAY/MULTIPLAYER", "Multiplayer", me, "PlayMenu", "MultiplayerClick", pos[4]),
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "PlayMenu", "BackClick", pos[5])])
+    body["id"] = me
+    return body
+
+
+def coop_menu(ids):
+    me = ids.next()
+    cont = ids.next()
+    pos = column(3)
+    body = screen_base("SelectPlayersCoopMenu", "SelectPlayersCoopMenu", ids, {"defaultElement": {"object": cont}}, [
+        action_button("ContinueButton", ids, "MENU/COOP/CONTINUE", "Continue", me, "SelectPlayersCoopMenu", "ContinueClick", pos[0], oid=cont),
+        action_button("ReconfigureButton", ids, "MENU/COOP/RECONFIGURE", "Reconfigure", me, "SelectPlayersCoopMenu", "ReconfigureClick", pos[1]),
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "SelectPlayersCoopMenu", "BackClick", pos[2])])
+    body["id"] = me
+    return body
+
+
+def select_players_menu(ids):
+    me = ids.next()
+    return dict(screen_base("SelectPlayersMenu", "SelectPlayersMenu", ids, {}, []), id=me)
+
+
+def extras_menu(ids):
+    me = ids.next()
+    ach, log, video, back = (ids.next() for _ in range(4))
+    ach_c, log_c, video_c, back_c = (ids.next() for _ in range(4))
+    pos = column(4)
+    buttons = [
+        action_button("AchievementsButton", ids, "MENU/EXTRAS/ACHIEVEMENTS", "Achievements", me, "ExtrasMenu", "AchievementsClick", pos[0], oid=ach),
+        action_button("LogButton", ids, "MENU/EXTRAS/TUTORIALLOG", "Tutorial log", me, "ExtrasMenu", None, pos[1], oid=log),
+        action_button("VideoButton", ids, "MENU/EXTRAS/VIDEOLOG", "Video log", me, "ExtrasMenu", None, pos[2], oid=video),
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "ExtrasMenu", "BackClick", pos[3], oid=back)]
+    for b, cid in zip(buttons, (ach_c, log_c, video_c, back_c)):
+        b["components"][2]["id"] = cid
+    body = screen_base("ExtrasMenu", "ExtrasMenu", ids, {
+        "defaultElement": {"object": log}, "AchievementsButton": {"component": ach_c}, "logButton": {"component": log_c},
+        "videoButton": {"component": video_c}, "backButton": {"component": back_c}}, buttons)
+    body["id"] = me
+    return body
+
+
+def authentication_menu(ids):
+    me = ids.next()
+    retry, back, text_id = ids.next(), ids.next(), ids.next()
+    body = screen_base("AuthenticationMenu", "AuthenticationMenu", ids, {
+        "defaultElement": {"object": back}, "retryButton": {"object": retry}, "descriptionField": {"component": text_id}}, [
+        text_block("Description", text_id, ((0.15, 0.45), (0.85, 0.65))),
+        action_button("RetryButton", ids, "MENU/COMMON/RETRY", "Retry", me, "AuthenticationMenu", "RetryClick", (0, -80), oid=retry, active=False),
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "AuthenticationMenu", "BackClick", (0, -180), oid=back)])
+    body["id"] = me
+    return body
+
+
+def pause_menu(ids):
+    me = ids.next()
+    resume, checkpoint, restart, reload_, exit_ = (ids.next() for _ in range(5))
+    text_id, area, buttons, thumb, no_thumb, title_id, desc_id, missing_t, missing_d, publish = (ids.next() for _ in range(10))
+    pos = column(5, top=160)
+    body = screen_base("PauseMenu", "PauseMenu", ids, {
+        "defaultElement": {"object": resume}, "textArea": {"component": text_id},
+        "workshopArea": {"object": area}, "workshopButtons": {"object": buttons},
+        "reloadLevelButton": {"object": reload_}, "restartCheckpointButton": {"object": checkpoint},
+        "restartLevelButton": {"object": restart}, "workshopThumbnail": {"object": thumb},
+        "noThumbnailImage": {"object": no_thumb}, "workshopTitle": {"component": title_id},
+        "workshopDescription": {"component": desc_id}, "workshopMissingThubnail": {"object": missing_t},
+        "workshopMissingDescription": {"object": missing_d}, "workshopPublishSection": {"object": publish}}, [
+        {"name": "TutorialText", "components": [rect((0.55, 0.2), (0.95, 0.85), size=(0, 0)),
+                                                label(text_id, size=24, align="UpperLeft")]},
+        {"name": "WorkshopArea", "id": area, "active": False, "components": [rect((0.55, 0.2), (0.95, 0.85), size=(0, 0))],
+         "children": [
+             {"name": "Thumbnail", "id": thumb, "components": [rect((0, 0.5), (1, 1), size=(0, 0)), image((1, 1, 1, 1))]},
+             {"name": "NoThumbnail", "id": no_thumb, "active": False,
+              "components": [rect((0, 0.5), (1, 1), size=(0, 0)), image((0.3, 0.3, 0.3, 1))]},
+             text_block("Title", title_id, ((0, 0.35), (1, 0.5)), size=30),
+             text_block("Description", desc_id, ((0, 0), (1, 0.35)), size=22),
+             {"name": "MissingThumbnail", "id": missing_t, "active": False, "components": [rect()]},
+             {"name": "MissingDescription", "id": missing_d, "active": False, "components": [rect()]},
+             {"name": "PublishSection", "id": publish, "active": False, "components": [rect()]}]},
+        {"name": "WorkshopButtons", "id": buttons, "active": False, "components": [rect()]},
+        action_button("ResumeButton", ids, "MENU/PAUSE/RESUME", "Resume", me, "PauseMenu", "ResumeClick", pos[0], oid=resume),
+        action_button("RestartCheckpointButton", ids, "MENU/PAUSE/RESTARTCHECKPOINT", "Restart checkpoint", me, "PauseMenu", "LoadClick", pos[1], oid=checkpoint),
+        action_button("RestartLevelButton", ids, "MENU/PAUSE/RESTARTLEVEL", "Restart level", me, "PauseMenu", "RestartClick", pos[2], oid=restart),
+        action_button("ReloadLevelButton", ids, "MENU/PAUSE/RELOADLEVEL", "Reload level", me, "PauseMenu", "ReloadLevelClick", pos[3], oid=reload_, active=False),
+        action_button("ExitButton", ids, "MENU/PAUSE/EXIT", "Exit level", me, "PauseMenu", "ExitClick", pos[4], oid=exit_)])
+    body["id"] = me
+    return body
+
+
+def confirm_screen(name, screen_type, ids, title_term, title_english, focus_confirm=False):
+    """A confirmation with a fixed title: confirm and back."""
+    me = ids.next()
+    confirm, back, title_id = ids.next(), ids.next(), ids.next()
+    title = text_block("Title", title_id, ((0.1, 0.55), (0.9, 0.75)), size=44, text=title_english)
+    title["components"].append({"type": "LocalizeOnAwake", "fields": {"term": title_term, "target": {"component": title_id}}})
+    body = screen_base(name, screen_type, ids, {"defaultElement": {"object": confirm if focus_confirm else back}}, [
+        title,
+        action_button("ConfirmButton", ids, "MENU/COMMON/CONFIRM", "Confirm", me, screen_type, "ConfirmClick", (0, -60), oid=confirm),
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, screen_type, "BackClick", (0, -160), oid=back)])
+    body["id"] = me
+    return body
+
+
+def confirm_menu(ids):
+    """The generic confirmation: every text comes from its set-up."""
+    me = ids.next()
+    confirm, back, title_id, desc_id, confirm_label, cancel_label = (ids.next() for _ in range(6))
+
+    def button(name, oid, text_id, method, pos):
+        b = button_body(name, ids, text_id, pos=pos, oid=oid, fields={
+            "onClicked": [{"target": {"object": me}, "component": "ConfirmMenu", "method": method}]})
+        return b
+    body = screen_base("ConfirmMenu", "ConfirmMenu", ids, {
+        "defaultElement": {"object": confirm}, "titleText": {"component": title_id},
+        "descriptionText": {"component": desc_id}, "confirmText": {"component": confirm_label},
+        "cancelText": {"component": cancel_label}}, [
+        text_block("Title", title_id, ((0.1, 0.6), (0.9, 0.8)), size=44),
+        text_block("Description", desc_id, ((0.15, 0.42), (0.85, 0.6)), size=28),
+        button("ConfirmButton", confirm, confirm_label, "ConfirmClick", (0, -80)),
+        button("CancelButton", back, cancel_label, "BackClick", (0, -180))])
+    body["id"] = me
+    return body
+
+
+def play_screens(ids):
+    """The screens on the road into play and around the pause, in the menu canvas."""
+    return [main_menu(ids), play_menu(ids), select_players_menu(ids), coop_menu(ids), extras_menu(ids),
+            authentication_menu(ids), pause_menu(ids), confirm_menu(ids),
+            confirm_screen("OptionsMenuConfirmRestart", "OptionsMenuConfirmRestart", ids, "MENU/PAUSE/RestartTitle", "Restart this level?"),
+            confirm_screen("ConfirmExitMenu", "ConfirmExitMenu", ids, "MENU/PAUSE/ExitTitle", "Leave this level?", focus_confirm=True),
+            confirm_screen("ConfirmQuitMenu", "ConfirmQuitMenu", ids, "CONFIRM.QUITGAME/SureQuit", "Are you sure you want to quit?"),
+            confirm_screen("ConfirmResetMenu", "ConfirmResetMenu", ids, "MENU.PLAY/ResetTitle", "Reset your progress?")]
+
+
 def menu_system(ids):
     # The dialog overlay comes last so that it is drawn above every screen.
     return {"name": "Menus", "components": [
@@ -335,7 +533,7 @@ def menu_system(ids):
         {"type": "MenuSystem", "fields": {"buttonHighlightColor": [178 / 255, 178 / 255, 178 / 255, 178 / 255]}}],
         "children": [
             {"name": "EventSystem", "components": [{"type": "engine::EventSystem"}]},
-            error_screen(ids),
+            error_screen(ids)] + play_screens(ids) + [
             dialog_overlay(ids)]}
 
 

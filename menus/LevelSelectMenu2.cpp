@@ -4,7 +4,6 @@
 
 #include "character/MenuCameraEffects.h"
 #include "content/WorkshopRepository.h"
-#include "core/app/App.h"
 #include "core/app/Game.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
@@ -13,10 +12,8 @@
 #include "engine/platform/StorageFolders.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/MenuSystem.h"
-#if __has_include("menus/PlayMenu.h")
 #include "menus/PlayMenu.h"
-#define HAVE_PLAY_MENU 1
-#endif
+#include "menus/ScreenServices.h"
 
 std::string LevelSelectMenu2::selectedPath;
 LevelSelectMenuMode LevelSelectMenu2::mode = LevelSelectMenuMode::Campaign;
@@ -229,18 +226,17 @@ void LevelSelectMenu2::PlayClick() {
 
 void LevelSelectMenu2::Play(const std::shared_ptr<WorkshopLevelMetadata>& level) {
   if (!level) return;
-  App* app = App::instance;
   switch (mode) {
     case LevelSelectMenuMode::Campaign:
-      if (app) app->LaunchSinglePlayer(level->workshopId, 0);
+      ScreenServices::launchSinglePlayer(level->workshopId, 0);
       break;
     case LevelSelectMenuMode::Workshop:
       if (Game::instance) Game::instance->workshopLevelIsCustom = !showSubscribed;
-      if (app) app->LaunchCustomLevel(level->folder);
+      ScreenServices::launchCustomLevel(level->folder);
       break;
     case LevelSelectMenuMode::Multiplayer:
       // The lobby screen this returns to comes with the lobby screens.
-      if (app) app->ChangeLobbyLevel(level->workshopId);
+      ScreenServices::changeLobbyLevel(level->workshopId);
       break;
     case LevelSelectMenuMode::MultiplayerSettings:
       // The setting keeps the low 32 bits; the settings screen comes with the lobby screens.
@@ -255,15 +251,11 @@ void LevelSelectMenu2::BackClick() {
   engine::Log::Info(std::string("MODE") + ModeName(mode));
   switch (mode) {
     case LevelSelectMenuMode::Campaign:
-#ifdef HAVE_PLAY_MENU
       TransitionBack<PlayMenu>(0.3f, 0.3f);
-#endif
       engine::Log::Info("CAMPAIGN");
       break;
     case LevelSelectMenuMode::Workshop:
-#ifdef HAVE_PLAY_MENU
       TransitionBack<PlayMenu>(0.3f, 0.3f);
-#endif
       engine::Log::Info("WORKSHOP");
       break;
     case LevelSelectMenuMode::Multiplayer:

@@ -18,6 +18,7 @@ bool OnLevelSelect() {
 void MenuButton::OnBuilt() {
   engine::Button::OnBuilt();
   if (!label) label = GetObject().GetComponentInChildren<engine::Text>(true);
+  onClick.Subscribe([this] { onClicked.Invoke(); });
 }
 
 void MenuButton::SetIsOn(bool on) {

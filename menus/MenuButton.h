@@ -2,6 +2,7 @@
 // The menus' button: its own background and label colours per state, an "on" mark for the
 // chosen entry of a list, and colour fades that run on unscaled time. A second state change in
 // the same rendered frame shows at once (no fade from a state that was never seen).
+#include "engine/scene/Reflection.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -11,6 +12,8 @@ class MenuButton : public engine::Button {
   bool listViewMode = false;
   /// The label (found among the children when not set).
   engine::Ref<engine::Text> label;
+  /// The screen actions a click or submit calls, set in the scene.
+  engine::CallbackList onClicked;
   /// The rendered frame of the last state transition.
   long long frameUpdated = -1;
 

@@ -20,8 +20,14 @@
 #include "menus/MenuToggle.h"
 #include "menus/MultiplayerErrorMenu.h"
 #include "menus/MultiplayerPauseMenu.h"
+#include "menus/AuthenticationMenu.h"
+#include "menus/ConfirmMenus.h"
+#include "menus/ExtrasMenu.h"
 #include "menus/WorkshopMenuItem.h"
 #include "menus/PauseMenu.h"
+#include "menus/PlayMenu.h"
+#include "menus/SelectPlayersCoopMenu.h"
+#include "menus/SelectPlayersMenu.h"
 
 namespace {
 
@@ -102,7 +108,14 @@ void RegisterListTypes() {
       .Field("showSubscribedButton", &LevelSelectMenu2::showSubscribedButton)
       .Field("noSubscribedPrompt", &LevelSelectMenu2::noSubscribedPrompt)
       .Field("customFolder", &LevelSelectMenu2::customFolder)
-      .Field("customFolderEditor", &LevelSelectMenu2::customFolderEditor);
+      .Field("customFolderEditor", &LevelSelectMenu2::customFolderEditor)
+      .Method("ShowSubscribed", &LevelSelectMenu2::ShowSubscribed)
+      .Method("ShowCustom", &LevelSelectMenu2::ShowCustom)
+      .Method("CustomFolder", &LevelSelectMenu2::CustomFolder)
+      .Method("SubmitCustomFolder", &LevelSelectMenu2::SubmitCustomFolder)
+      .Method("OpenWorkshop", &LevelSelectMenu2::OpenWorkshop)
+      .Method("PlayClick", &LevelSelectMenu2::PlayClick)
+      .Method("BackClick", &LevelSelectMenu2::BackClick);
   reg.Register<LevelInformationBox>("LevelInformationBox")
       .Field("LevelImage", &LevelInformationBox::LevelImage)
       .Field("LevelText", &LevelInformationBox::LevelText)
@@ -129,8 +142,86 @@ void RegisterMenuTypes() {
       .Field("backText", &DialogOverlay::backText)
       .Field("backButton", &DialogOverlay::backButton);
   RegisterScreen<MenuTransition>("MenuTransition");
-  RegisterScreen<MainMenu>("MainMenu");
-  RegisterScreen<PauseMenu>("PauseMenu");
+  RegisterScreen<MainMenu>("MainMenu")
+      .Field("logo", &MainMenu::logo)
+      .Field("menuButtons", &MainMenu::menuButtons)
+      .Field("extrasButton", &MainMenu::extrasButton)
+      .Field("workshopButton", &MainMenu::workshopButton)
+      .Method("PlayClick", &MainMenu::PlayClick)
+      .Method("ExtrasClick", &MainMenu::ExtrasClick)
+      .Method("CustomizeClick", &MainMenu::CustomizeClick)
+      .Method("ExitClick", &MainMenu::ExitClick)
+      .Method("OnBack", &MainMenu::OnBack);
+  RegisterScreen<PlayMenu>("PlayMenu")
+      .Field("continueButton", &PlayMenu::continueButton)
+      .Field("newGameButton", &PlayMenu::newGameButton)
+      .Field("newGameBigButton", &PlayMenu::newGameBigButton)
+      .Field("selectLevelButton", &PlayMenu::selectLevelButton)
+      .Field("workshopButton", &PlayMenu::workshopButton)
+      .Method("ContinueClick", &PlayMenu::ContinueClick)
+      .Method("SelectLevelClick", &PlayMenu::SelectLevelClick)
+      .Method("WorkshopClick", &PlayMenu::WorkshopClick)
+      .Method("newGameClick", &PlayMenu::NewGameClick)
+      .Method("RestartClick", &PlayMenu::RestartClick)
+      .Method("MultiplayerClick", &PlayMenu::MultiplayerClick)
+      .Method("BackClick", &PlayMenu::BackClick);
+  RegisterScreen<SelectPlayersMenu>("SelectPlayersMenu");
+  RegisterScreen<SelectPlayersCoopMenu>("SelectPlayersCoopMenu")
+      .Method("ContinueClick", &SelectPlayersCoopMenu::ContinueClick)
+      .Method("ReconfigureClick", &SelectPlayersCoopMenu::ReconfigureClick)
+      .Method("BackClick", &SelectPlayersCoopMenu::BackClick);
+  RegisterScreen<ExtrasMenu>("ExtrasMenu")
+      .Field("AchievementsButton", &ExtrasMenu::AchievementsButton)
+      .Field("logButton", &ExtrasMenu::logButton)
+      .Field("videoButton", &ExtrasMenu::videoButton)
+      .Field("backButton", &ExtrasMenu::backButton)
+      .Method("AchievementsClick", &ExtrasMenu::AchievementsClick)
+      .Method("BackClick", &ExtrasMenu::BackClick);
+  RegisterScreen<AuthenticationMenu>("AuthenticationMenu")
+      .Field("retryButton", &AuthenticationMenu::retryButton)
+      .Field("descriptionField", &AuthenticationMenu::descriptionField)
+      .Method("RetryClick", &AuthenticationMenu::RetryClick)
+      .Method("BackClick", &AuthenticationMenu::BackClick);
+  RegisterScreen<PauseMenu>("PauseMenu")
+      .Field("textArea", &PauseMenu::textArea)
+      .Field("workshopArea", &PauseMenu::workshopArea)
+      .Field("workshopButtons", &PauseMenu::workshopButtons)
+      .Field("reloadLevelButton", &PauseMenu::reloadLevelButton)
+      .Field("restartCheckpointButton", &PauseMenu::restartCheckpointButton)
+      .Field("restartLevelButton", &PauseMenu::restartLevelButton)
+      .Field("workshopThumbnail", &PauseMenu::workshopThumbnail)
+      .Field("workshopTitle", &PauseMenu::workshopTitle)
+      .Field("workshopDescription", &PauseMenu::workshopDescription)
+      .Field("noThumbnailImage", &PauseMenu::noThumbnailImage)
+      .Field("workshopMissingThubnail", &PauseMenu::workshopMissingThubnail)
+      .Field("workshopMissingDescription", &PauseMenu::workshopMissingDescription)
+      .Field("workshopPublishSection", &PauseMenu::workshopPublishSection)
+      .Method("ResumeClick", &PauseMenu::ResumeClick)
+      .Method("LoadClick", &PauseMenu::LoadClick)
+      .Method("RestartClick", &PauseMenu::RestartClick)
+      .Method("ExitClick", &PauseMenu::ExitClick)
+      .Method("ReloadLevelClick", &PauseMenu::ReloadLevelClick)
+      .Method("WokshopTermsClick", &PauseMenu::WokshopTermsClick)
+      .Method("WorkshopUploadClick", &PauseMenu::WorkshopUploadClick);
+  RegisterScreen<ConfirmMenu>("ConfirmMenu")
+      .Field("titleText", &ConfirmMenu::titleText)
+      .Field("descriptionText", &ConfirmMenu::descriptionText)
+      .Field("confirmText", &ConfirmMenu::confirmText)
+      .Field("cancelText", &ConfirmMenu::cancelText)
+      .Method("ConfirmClick", &ConfirmMenu::ConfirmClick)
+      .Method("BackClick", &ConfirmMenu::BackClick);
+  RegisterScreen<OptionsMenuConfirmRestart>("OptionsMenuConfirmRestart")
+      .Method("ConfirmClick", &OptionsMenuConfirmRestart::ConfirmClick)
+      .Method("BackClick", &OptionsMenuConfirmRestart::BackClick);
+  RegisterScreen<ConfirmExitMenu>("ConfirmExitMenu")
+      .Method("ConfirmClick", &ConfirmExitMenu::ConfirmClick)
+      .Method("BackClick", &ConfirmExitMenu::BackClick);
+  RegisterScreen<ConfirmQuitMenu>("ConfirmQuitMenu")
+      .Method("ConfirmClick", &ConfirmQuitMenu::ConfirmClick)
+      .Method("BackClick", &ConfirmQuitMenu::BackClick);
+  RegisterScreen<ConfirmResetMenu>("ConfirmResetMenu")
+      .Method("ConfirmClick", &ConfirmResetMenu::ConfirmClick)
+      .Method("BackClick", &ConfirmResetMenu::BackClick);
   RegisterScreen<MultiplayerPauseMenu>("MultiplayerPauseMenu");
   RegisterScreen<MultiplayerErrorMenu>("MultiplayerErrorMenu")
       .Field("titleText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::titleText))
@@ -139,6 +230,7 @@ void RegisterMenuTypes() {
       .Field("backButton", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::backButton));
   RegisterSelectable<MenuButton>("MenuButton")
       .Field("listViewMode", Member<MenuButton>(&MenuButton::listViewMode))
+      .Field("onClicked", Member<MenuButton>(&MenuButton::onClicked))
       .Field("label", Member<MenuButton>(&MenuButton::label));
   RegisterPicker<MenuSelector>("MenuSelector");
   RegisterPicker<MenuToggle>("MenuToggle").Field("onToggle", Member<MenuToggle>(&MenuToggle::onToggle)).Field("offToggle", Member<MenuToggle>(&MenuToggle::offToggle));

@@ -3,4 +3,8 @@
 // itself and are built with that screen; the framework only needs the type to find it.
 #include "menus/MenuTransition.h"
 
-class SelectPlayersMenu : public MenuTransition {};
+class SelectPlayersMenu : public MenuTransition {
+ public:
+  /// The camera effects behind this screen.
+  void ApplyMenuEffects() override;
+};

@@ -16,6 +16,7 @@
 #include "ServicePump.h"
 #include "SettingsHooks.h"
 #include "core/QovResources.h"
+#include "core/app/IntroDrones.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "core/save/SaveSystem.h"
@@ -131,6 +132,9 @@ int main(int argc, char** argv) {
   Options::Load();
   StartSaves(engine, options.settings);
 
+  // Scripted runs step one physics step per frame, far faster than the sound plays: the title
+  // keeps to their frames instead of the drones' sample.
+  IntroDrones::followFrameClock = options.frames.has_value();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {

@@ -9,6 +9,7 @@
 
 IntroDrones* IntroDrones::instance = nullptr;
 std::function<double()> IntroDrones::clockOverride;
+bool IntroDrones::followFrameClock = false;
 
 void IntroDrones::OnFirstFrame() {
   instance = this;
@@ -28,6 +29,7 @@ void IntroDrones::Play() {
 
 double IntroDrones::DronesTime() const {
   if (clockOverride) return clockOverride();
+  if (followFrameClock) return engine::Engine::Instance().TimeSinceSceneLoad() - dronesStartTime;
   if (const Sound2* s = sound.Get()) {
     if (engine::AudioSource* src = s->GetActiveSource()) {
       if (src->Time() != 0) return src->Time();

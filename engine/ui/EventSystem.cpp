@@ -113,7 +113,9 @@ void EventSystem::HoverChange(PointerEventData& d, Object* over) {
     if (!was) ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
   }
   for (Object* o : now) d.hovered.emplace_back(o);
-  if (selectOnHover && over) {
+  // Only a pointer that moved takes the focus: one resting over a widget would otherwise take it
+  // back every frame and the keyboard or pad could never move it away.
+  if (selectOnHover && over && (d.delta.x != 0 || d.delta.y != 0)) {
     Object* sel = ExecuteEvents::GetEventHandler<ISelectHandler>(over);
     if (sel && sel != selected_.Get()) SetSelectedGameObject(sel);
   }

@@ -61,6 +61,7 @@ class LevelSelectFixtureOn : public Base {
   }
   void TearDown() override {
     Base::TearDown();
+    LocalizationManager::StartupLanguage("");  // the other tests run without a table
     LevelSelectMenu2::ResetStatics();
     FileTools::SetWorkshopRootReader(nullptr);
     SaveSystem::ResetManager();

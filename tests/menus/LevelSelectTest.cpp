@@ -9,12 +9,23 @@
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "menus/LevelInformationBox.h"
+#include "core/app/Game.h"
 #include "tests/menus/LevelSelectFixture.h"
+#include "tests/menus/ScreensFixture.h"
 
 namespace floppet_test {
 namespace {
 
-using LevelSelect = LevelSelectFixtureOn<MenuFixture>;
+class LevelSelect : public LevelSelectFixtureOn<ScreensFixture> {
+ protected:
+  void SetUp() override {
+    LevelSelectFixtureOn<ScreensFixture>::SetUp();
+    ScreenServices::launchCustomLevel = [this](const std::string& folder) { customLaunches.push_back(folder); };
+    ScreenServices::changeLobbyLevel = [this](uint64_t level) { lobbyLevels.push_back(level); };
+  }
+  std::vector<std::string> customLaunches;
+  std::vector<uint64_t> lobbyLevels;
+};
 
 TEST_F(LevelSelect, TheHostingLobbyLevelPicksTheFolderToFocus) {
   struct Case {
@@ -208,6 +219,90 @@ TEST_F(LevelSelect, EntriesHoldOneThumbnailReferenceEach) {
   Frame();
   EXPECT_EQ(castle->thumbnailRefCount, 0);
   EXPECT_EQ(castle->cachedThumbnail, nullptr) << "the last entry gone, the texture goes";
+}
+
+TEST_F(LevelSelect, PlayingStartsOrPicksTheLevelByMode) {
+  UserLevel("Castle");
+  engine::Object& root = engine.CreateObject("Game");
+  Game& game = root.AddComponent<Game>();
+  Game::instance = &game;  // the running game's level runner
+  auto big = std::make_shared<WorkshopLevelMetadata>();
+  big->folder = "ws:4294967303";
+  big->workshopId = (uint64_t{1} << 32) + 7;
+
+  OpenIn(LevelSelectMenuMode::Campaign);
+  PassInvokeGap();
+  select->PlayClick();
+  EXPECT_EQ(launches, (std::vector<Launch>{{0, 0}})) << "the focused first level, from checkpoint 0";
+  list->FocusItem(3);
+  PassInvokeGap();
+  select->OnSubmit(Entry(3));
+  EXPECT_EQ(launches.back(), (Launch{3, 0}));
+  select->OnSubmit(Entry(4));
+  EXPECT_EQ(launches.size(), 2u) << "within the action gap nothing starts";
+
+  select->OnLostFocus();
+  LevelSelectMenu2::showSubscribed = false;
+  OpenIn(LevelSelectMenuMode::Workshop);
+  PassInvokeGap();
+  select->PlayClick();
+  EXPECT_EQ(customLaunches, (std::vector<std::string>{"lvl:Castle"}));
+  EXPECT_TRUE(game.workshopLevelIsCustom) << "a level of the player's own";
+  EXPECT_EQ(launches.size(), 2u);
+
+  select->OnLostFocus();
+  OpenIn(LevelSelectMenuMode::Multiplayer);
+  select->Play(Entry(2)->level);
+  EXPECT_EQ(lobbyLevels, (std::vector<uint64_t>{2}));
+
+  LevelSelectMenu2::mode = LevelSelectMenuMode::MultiplayerSettings;
+  select->Play(big);
+  EXPECT_EQ(Options::lobbyLevel(), 7) << "the low 32 bits";
+  select->Play(Entry(9)->level);
+  EXPECT_EQ(Options::lobbyLevel(), 9);
+  EXPECT_EQ(launches.size(), 2u);
+  EXPECT_EQ(lobbyLevels.size(), 1u);
+
+  select->BindLevel(nullptr);
+  PassInvokeGap();
+  select->PlayClick();
+  EXPECT_EQ(Options::lobbyLevel(), 9) << "nothing bound: nothing played";
+  Game::instance = nullptr;
+}
+
+TEST_F(LevelSelect, BackReturnsToThePlayMenuFromTheSinglePlayerModes) {
+  CaptureLog();
+  for (LevelSelectMenuMode m : {LevelSelectMenuMode::Campaign, LevelSelectMenuMode::Workshop}) {
+    log.clear();
+    OpenIn(m);
+    PassInvokeGap();
+    select->OnBack();
+    Frames(20);
+    EXPECT_EQ(menus->activeMenu.Get(), play) << LevelSelectMenu2::ModeName(m);
+    EXPECT_TRUE(Logged(std::string("MODE") + LevelSelectMenu2::ModeName(m)));
+    EXPECT_TRUE(Logged(m == LevelSelectMenuMode::Campaign ? "CAMPAIGN" : "WORKSHOP"));
+    EXPECT_EQ(list->Count(), 0) << "the entries went with the focus";
+  }
+  log.clear();
+  OpenIn(LevelSelectMenuMode::Campaign);
+  ASSERT_TRUE(MenuSystem::CanInvoke());
+  select->BackClick();  // straight after another action: refused
+  EXPECT_TRUE(Logged("BACKCLICK"));
+  EXPECT_FALSE(Logged("MODE"));
+  EXPECT_EQ(menus->activeMenu.Get(), select);
+}
+
+TEST_F(LevelSelect, ThePlayMenuOpensTheBrowserForTheCampaign) {
+  GameSave::savedState.lastSaveLevel = 2;  // a save: the select-level button shows
+  Open(*play);
+  EXPECT_TRUE(Visible(*playButtons.selectLevel));
+  LevelSelectMenu2::mode = LevelSelectMenuMode::Workshop;
+  PassInvokeGap();
+  play->SelectLevelClick();
+  Frames(20);
+  EXPECT_EQ(LevelSelectMenu2::mode, LevelSelectMenuMode::Campaign);
+  EXPECT_EQ(menus->activeMenu.Get(), select);
+  EXPECT_EQ(list->Count(), 10);
 }
 
 TEST_F(LevelSelect, LobbyInformationLines) {

@@ -395,6 +395,14 @@ TEST_F(Navigation3x3, HoverSelectsWhenAsked) {
   MoveMouse(Screen({121, 61}));
   Frame();
   EXPECT_EQ(Selected(), At(0, 2));
+  // A pointer resting there does not take the focus back from the keyboard.
+  Tap(KeyCode::LeftArrow);
+  Frame();
+  Frame();
+  EXPECT_EQ(Selected(), At(0, 1));
+  MoveMouse(Screen({122, 61}));
+  Frame();
+  EXPECT_EQ(Selected(), At(0, 2)) << "moving it does";
 }
 
 class TextEntry : public Widgets {

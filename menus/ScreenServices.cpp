@@ -1,0 +1,64 @@
+#include "menus/ScreenServices.h"
+
+#include "core/app/App.h"
+#include "character/MenuCameraEffects.h"
+#include "engine/scene/Engine.h"
+#include "menus/MenuSystem.h"
+#include "multiplayer/NetGame.h"
+
+std::function<bool()> ScreenServices::isAuthenticated;
+std::function<bool()> ScreenServices::isAuthenticating;
+std::function<void()> ScreenServices::retryAuthentication;
+std::function<void()> ScreenServices::showAchievementsOverview;
+std::function<std::vector<std::string>(int, int)> ScreenServices::tutorialShownItems;
+std::function<bool()> ScreenServices::tutorialHasItems;
+std::function<bool()> ScreenServices::videoHasItems;
+std::function<void(uint64_t, int)> ScreenServices::launchSinglePlayer;
+std::function<void(const std::string&)> ScreenServices::launchCustomLevel;
+std::function<void(uint64_t)> ScreenServices::changeLobbyLevel;
+std::function<void(bool)> ScreenServices::pauseLeave;
+std::function<void()> ScreenServices::stopServer;
+std::function<void()> ScreenServices::leaveLobby;
+std::function<void()> ScreenServices::quit;
+std::function<void(MenuTransition&)> ScreenServices::enterCustomization;
+
+namespace {
+// Filled in before main runs, so the game gets the defaults without a call.
+const bool kDefaultsSet = (ScreenServices::ResetStatics(), true);
+}  // namespace
+
+void ScreenServices::ResetStatics() {
+  (void)kDefaultsSet;
+  isAuthenticated = [] { return false; };
+  isAuthenticating = [] { return false; };
+  retryAuthentication = [] {};
+  showAchievementsOverview = [] {};
+  tutorialShownItems = [](int, int) { return std::vector<std::string>{}; };
+  tutorialHasItems = [] { return false; };
+  videoHasItems = [] { return false; };
+  launchSinglePlayer = [](uint64_t level, int checkpoint) {
+    if (App::instance) App::instance->LaunchSinglePlayer(level, checkpoint);
+  };
+  launchCustomLevel = [](const std::string& folder) {
+    if (App::instance) App::instance->LaunchCustomLevel(folder);
+  };
+  changeLobbyLevel = [](uint64_t level) {
+    if (App::instance) App::instance->ChangeLobbyLevel(level);
+  };
+  pauseLeave = [](bool instantLeave) {
+    if (App::instance) App::instance->PauseLeave(instantLeave);
+  };
+  stopServer = [] {
+    if (Multiplayer::NetGame::instance) Multiplayer::NetGame::instance->StopServer();
+  };
+  leaveLobby = [] {
+    if (Multiplayer::NetGame::instance) Multiplayer::NetGame::instance->LeaveGame();
+  };
+  quit = [] {
+    if (engine::Engine::HasInstance()) engine::Engine::Instance().RequestQuit();
+  };
+  enterCustomization = [](MenuTransition& from) {
+    MenuCameraEffects::FadeOut(0.5f);
+    if (MenuSystem::instance) MenuSystem::instance->FadeInBack(from, 0.3f);
+  };
+}

@@ -1,0 +1,5 @@
+#include "menus/SelectPlayersMenu.h"
+
+#include "character/MenuCameraEffects.h"
+
+void SelectPlayersMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInMainMenu(); }
