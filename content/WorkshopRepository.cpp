@@ -94,7 +94,8 @@ void WorkshopRepository::ReloadLocalLevels() {
 
 void WorkshopRepository::ReloadLocalPresets() {
   presetRepo.Clear(WorkshopItemSource::LocalWorkshop);
-  ReadFolders(WorkshopItemSource::LocalWorkshop, PresetRepository::kPresetsFolder, false);
+  // No preset folder yet is a fresh install, not a fault: read at every start, it stays quiet.
+  ReadFolders(WorkshopItemSource::LocalWorkshop, PresetRepository::kPresetsFolder, true);
   presetRepo.LoadSkins();
 }
 
@@ -119,26 +120,31 @@ void WorkshopRepository::LoadBuiltinLevels(bool requestLobbies) {
   for (size_t i = 0; i < kBuiltinLevelNames.size(); ++i) AddLevel(i, kBuiltinLevelNames[i]);
 }
 
-void WorkshopRepository::AddLevel(uint64_t number, std::string_view name) {
+namespace {
+
+std::shared_ptr<BuiltinLevelMetadata> MakeBuiltin(std::string_view folderPrefix, uint64_t number, WorkshopItemType type,
+                                                  std::string_view name, std::string title, std::string_view pictures) {
   auto level = std::make_shared<BuiltinLevelMetadata>();
-  level->folder = std::string(kBuiltinLevelPath) + std::to_string(number);
+  level->folder = std::string(folderPrefix) + std::to_string(number);
   level->workshopId = number;
-  level->SetItemType(WorkshopItemType::Level);
+  level->SetItemType(type);
   level->internalName = std::string(name);
-  level->title = ScriptLocalization::Get("LEVEL/" + std::string(name));
-  level->SetThumbPath("res:LevelImages/" + std::string(name));
-  levelRepo.AddItem(WorkshopItemSource::BuiltIn, level);
+  level->title = std::move(title);
+  level->SetThumbPath("res:" + std::string(pictures) + "/" + std::string(name));
+  return level;
+}
+
+}  // namespace
+
+void WorkshopRepository::AddLevel(uint64_t number, std::string_view name) {
+  levelRepo.AddItem(WorkshopItemSource::BuiltIn,
+                    MakeBuiltin(kBuiltinLevelPath, number, WorkshopItemType::Level, name,
+                                ScriptLocalization::Get("LEVEL/" + std::string(name)), "LevelImages"));
 }
 
 void WorkshopRepository::AddLobby(uint64_t number, std::string_view name) {
-  auto lobby = std::make_shared<BuiltinLevelMetadata>();
-  lobby->folder = std::string(kBuiltinLobbyPath) + std::to_string(number);
-  lobby->workshopId = number;
-  lobby->SetItemType(WorkshopItemType::Lobby);
-  lobby->internalName = std::string(name);
-  lobby->title = GetLobbyName(number);
-  lobby->SetThumbPath("res:LobbyImages/" + std::string(name));
-  levelRepo.AddItem(WorkshopItemSource::BuiltInLobbies, lobby);
+  levelRepo.AddItem(WorkshopItemSource::BuiltInLobbies,
+                    MakeBuiltin(kBuiltinLobbyPath, number, WorkshopItemType::Lobby, name, GetLobbyName(number), "LobbyImages"));
 }
 
 std::string WorkshopRepository::GetLobbyFilename(uint64_t id) {

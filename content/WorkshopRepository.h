@@ -71,8 +71,8 @@ class WorkshopRepository : public engine::Component, public IDependency {
   void ReloadLocalModels();
   /// Re-reads the player's own levels ("lvl:"; a missing folder is logged).
   void ReloadLocalLevels();
-  /// Re-reads the saved presets ("pr:Presets"; a missing folder is logged), then makes sure the
-  /// skin exists.
+  /// Re-reads the saved presets ("pr:Presets"; a missing folder, as on a fresh install, is not
+  /// logged), then makes sure the skin exists.
   void ReloadLocalPresets();
   /// Empties the subscribed items and lobbies: this platform has no subscription folder.
   void ReloadSubscriptions(bool isLobby);

@@ -146,9 +146,10 @@ TEST_F(RepositoryTest, ModelPartsGoToTheRepositoryOfTheirType) {
   EXPECT_EQ(repo.GetPartRepository(Type::ModelHead)->Count(), 2u);
 }
 
-TEST_F(RepositoryTest, AMissingLevelFolderIsLoggedAMissingModelFolderIsNot) {
+TEST_F(RepositoryTest, AMissingLevelFolderIsLoggedMissingModelAndPresetFoldersAreNot) {
   repo.ReloadLocalModels();
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Models"));
+  repo.ReloadLocalPresets();
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "")) << "a fresh install starts quietly";
   repo.ReloadLocalLevels();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Levels"));
 }
