@@ -10,8 +10,10 @@ Run from anywhere: python3 assets/make_startup_assets.py. CI runs it and fails o
 edit this file, not the JSON it writes."""
 import json
 import os
+import sys
 
 from asset_json import write_json
+from menu_level_select import level_select_menu
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -390,8 +392,8 @@ def play_menu(ids):
         action_button("ContinueButton", ids, "MENU.PLAY/CONTINUE", "Continue", me, "PlayMenu", "ContinueClick", pos[0], oid=cont),
         action_button("NewGameBigButton", ids, "MENU.PLAY/NEWGAME", "New game", me, "PlayMenu", "newGameClick", pos[0], oid=new_big),
         action_button("NewGameButton", ids, "MENU.PLAY/NEWGAME", "New game", me, "PlayMenu", "newGameClick", pos[1], oid=new_small),
-        action_button("SelectLevelButton", ids, "MENU.PLAY/SELECTLEVEL", "Select level", me, "PlayMenu", None, pos[2], oid=select),
-        action_button("WorkshopButton", ids, "MENU.PLAY/WORKSHOP", "Workshop", me, "PlayMenu", None, pos[3], oid=workshop),
+        action_button("SelectLevelButton", ids, "MENU.PLAY/SELECTLEVEL", "Select level", me, "PlayMenu", "SelectLevelClick", pos[2], oid=select),
+        action_button("WorkshopButton", ids, "MENU.PLAY/WORKSHOP", "Workshop", me, "PlayMenu", "WorkshopClick", pos[3], oid=workshop),
         action_button("MultiplayerButton", ids, "MENU.PLAY/MULTIPLAYER", "Multiplayer", me, "PlayMenu", "MultiplayerClick", pos[4]),
         action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "PlayMenu", "BackClick", pos[5])])
     body["id"] = me
@@ -523,7 +525,8 @@ def play_screens(ids):
             confirm_screen("OptionsMenuConfirmRestart", "OptionsMenuConfirmRestart", ids, "MENU/PAUSE/RestartTitle", "Restart this level?"),
             confirm_screen("ConfirmExitMenu", "ConfirmExitMenu", ids, "MENU/PAUSE/ExitTitle", "Leave this level?", focus_confirm=True),
             confirm_screen("ConfirmQuitMenu", "ConfirmQuitMenu", ids, "CONFIRM.QUITGAME/SureQuit", "Are you sure you want to quit?"),
-            confirm_screen("ConfirmResetMenu", "ConfirmResetMenu", ids, "MENU.PLAY/ResetTitle", "Reset your progress?")]
+            confirm_screen("ConfirmResetMenu", "ConfirmResetMenu", ids, "MENU.PLAY/ResetTitle", "Reset your progress?"),
+            level_select_menu(ids, sys.modules[__name__])]
 
 
 def menu_system(ids):

@@ -20,7 +20,8 @@
 class MenuTransition;
 
 /// Which text entry owns the keyboard; the menus ignore keys unless it is None.
-enum class KeyboardState { None = 0, Shell = 1, NetChat = 2, BindKeyboardKey = 3, Dialog = 4 };
+/// TextField: a screen's text field is being edited (the level browser's folder field).
+enum class KeyboardState { None = 0, Shell = 1, NetChat = 2, BindKeyboardKey = 3, Dialog = 4, TextField = 5 };
 enum class MenuSystemState { Inactive = 0, MainMenu = 1, PauseMenu = 2 };
 
 class MenuSystem : public engine::Component {

@@ -4,6 +4,10 @@
 #include "menus/AutoNavigation.h"
 #include "menus/ButtonGroup.h"
 #include "menus/IgnoreRaycast.h"
+#include "menus/LevelInformationBox.h"
+#include "menus/LevelSelectMenu2.h"
+#include "menus/ListView.h"
+#include "menus/ListViewItem.h"
 #include "menus/InputModeSwitchHandler.h"
 #include "menus/LocalizeOnAwake.h"
 #include "menus/MenuSlider.h"
@@ -19,6 +23,7 @@
 #include "menus/AuthenticationMenu.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/ExtrasMenu.h"
+#include "menus/WorkshopMenuItem.h"
 #include "menus/PauseMenu.h"
 #include "menus/PlayMenu.h"
 #include "menus/SelectPlayersCoopMenu.h"
@@ -62,6 +67,66 @@ engine::TypeBuilder<T> RegisterPicker(const char* name) {
       .Field("rightArrow", Member<T>(&T::rightArrow));
 }
 
+template <typename T>
+engine::TypeBuilder<T> RegisterListItem(const char* name) {
+  return engine::TypeRegistry::Instance()
+      .Register<T>(name)
+      .Field("highlightMode", Member<T>(&T::highlightMode), {"None", "Size", "Color"})
+      .Field("highlightScale", Member<T>(&T::highlightScale))
+      .Field("transitionLength", Member<T>(&T::transitionLength))
+      .Field("normalColor", Member<T>(&T::normalColor))
+      .Field("highlightColor", Member<T>(&T::highlightColor));
+}
+
+void RegisterListTypes() {
+  auto& reg = engine::TypeRegistry::Instance();
+  reg.Register<ListView>("ListView")
+      .Field("itemTemplate", &ListView::itemTemplate)
+      .Field("itemContainer", &ListView::itemContainer)
+      .Field("inertiaDuration", &ListView::inertiaDuration)
+      .Field("scrollToFocused", &ListView::scrollToFocused)
+      .Field("centerItemSizeIncrease", &ListView::centerItemSizeIncrease)
+      .Field("sizeFallOffPower", &ListView::sizeFallOffPower)
+      .Field("centeringSpeed", &ListView::centeringSpeed)
+      .Field("minimumVelocity", &ListView::minimumVelocity)
+      .Field("tapOrScrollBoundaryDistance", &ListView::tapOrScrollBoundaryDistance);
+  RegisterListItem<ListViewItem>("ListViewItem");
+  RegisterListItem<WorkshopMenuItem>("WorkshopMenuItem")
+      .Field("label", &WorkshopMenuItem::label)
+      .Field("image", &WorkshopMenuItem::image)
+      .Field("activeMarker", &WorkshopMenuItem::activeMarker);
+  RegisterScreen<LevelSelectMenu2>("LevelSelectMenu2")
+      .Field("topPanel", &LevelSelectMenu2::topPanel)
+      .Field("list", &LevelSelectMenu2::list)
+      .Field("subscribedTitle", &LevelSelectMenu2::subscribedTitle)
+      .Field("subscribedSubtitle", &LevelSelectMenu2::subscribedSubtitle)
+      .Field("customTitle", &LevelSelectMenu2::customTitle)
+      .Field("customSubtitle", &LevelSelectMenu2::customSubtitle)
+      .Field("campaignTitle", &LevelSelectMenu2::campaignTitle)
+      .Field("multiplayerTitle", &LevelSelectMenu2::multiplayerTitle)
+      .Field("showCustomButton", &LevelSelectMenu2::showCustomButton)
+      .Field("showSubscribedButton", &LevelSelectMenu2::showSubscribedButton)
+      .Field("noSubscribedPrompt", &LevelSelectMenu2::noSubscribedPrompt)
+      .Field("customFolder", &LevelSelectMenu2::customFolder)
+      .Field("customFolderEditor", &LevelSelectMenu2::customFolderEditor)
+      .Method("ShowSubscribed", &LevelSelectMenu2::ShowSubscribed)
+      .Method("ShowCustom", &LevelSelectMenu2::ShowCustom)
+      .Method("CustomFolder", &LevelSelectMenu2::CustomFolder)
+      .Method("SubmitCustomFolder", &LevelSelectMenu2::SubmitCustomFolder)
+      .Method("OpenWorkshop", &LevelSelectMenu2::OpenWorkshop)
+      .Method("PlayClick", &LevelSelectMenu2::PlayClick)
+      .Method("BackClick", &LevelSelectMenu2::BackClick);
+  reg.Register<LevelInformationBox>("LevelInformationBox")
+      .Field("LevelImage", &LevelInformationBox::LevelImage)
+      .Field("LevelText", &LevelInformationBox::LevelText)
+      .Field("LaunchedText", &LevelInformationBox::LaunchedText)
+      .Field("LobbyNameText", &LevelInformationBox::LobbyNameText)
+      .Field("MaxPlayersText", &LevelInformationBox::MaxPlayersText)
+      .Field("InviteText", &LevelInformationBox::InviteText)
+      .Field("JoinGameInProgressText", &LevelInformationBox::JoinGameInProgressText)
+      .Field("LockLevelText", &LevelInformationBox::LockLevelText);
+}
+
 }  // namespace
 
 void RegisterMenuTypes() {
@@ -94,6 +159,8 @@ void RegisterMenuTypes() {
       .Field("selectLevelButton", &PlayMenu::selectLevelButton)
       .Field("workshopButton", &PlayMenu::workshopButton)
       .Method("ContinueClick", &PlayMenu::ContinueClick)
+      .Method("SelectLevelClick", &PlayMenu::SelectLevelClick)
+      .Method("WorkshopClick", &PlayMenu::WorkshopClick)
       .Method("newGameClick", &PlayMenu::NewGameClick)
       .Method("RestartClick", &PlayMenu::RestartClick)
       .Method("MultiplayerClick", &PlayMenu::MultiplayerClick)
@@ -181,6 +248,7 @@ void RegisterMenuTypes() {
           "fillRect", [](const MenuSlider& s) { return engine::Ref<engine::RectTransform>(s.FillRect()); },
           [](MenuSlider& s, const engine::Ref<engine::RectTransform>& r) { s.SetFillRect(r.Get()); });
   reg.Register<TweenkitGraphic>("TweenkitGraphic");
+  RegisterListTypes();
   reg.Register<AutoNavigation>("AutoNavigation")
       .Field("direction", &AutoNavigation::direction, {"Horizontal", "Vertical"})
       .Field("defaultItem", &AutoNavigation::defaultItem)

@@ -6,6 +6,7 @@
 #include "menus/AutoNavigation.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/Dialogs.h"
+#include "menus/LevelSelectMenu2.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCharacterInteraction.h"
 #include "menus/ScreenServices.h"
@@ -53,6 +54,18 @@ void PlayMenu::NewGameClick() {
 void PlayMenu::RestartClick() {
   if (!MenuSystem::CanInvoke()) return;
   TransitionForward<ConfirmResetMenu>(0.3f, 0.3f);
+}
+
+void PlayMenu::SelectLevelClick() {
+  if (!MenuSystem::CanInvoke()) return;
+  LevelSelectMenu2::mode = LevelSelectMenuMode::Campaign;
+  TransitionForward<LevelSelectMenu2>(0.3f, 0.3f);
+}
+
+void PlayMenu::WorkshopClick() {
+  if (!MenuSystem::CanInvoke()) return;
+  LevelSelectMenu2::mode = LevelSelectMenuMode::Workshop;
+  TransitionForward<LevelSelectMenu2>(0.3f, 0.3f);
 }
 
 void PlayMenu::MultiplayerClick() {

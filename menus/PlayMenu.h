@@ -21,6 +21,9 @@ class PlayMenu : public MenuTransition {
   /// Launches level 0 at checkpoint 0; the saved progress stays.
   void NewGameClick();
   void RestartClick();
+  /// The level browser over the campaign's levels / over the player's own levels.
+  void SelectLevelClick();
+  void WorkshopClick();
   /// No network: the no-internet dialog (back shows the main menu); else the sign-in screen
   /// unless signed in.
   void MultiplayerClick();

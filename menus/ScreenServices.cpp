@@ -14,6 +14,8 @@ std::function<std::vector<std::string>(int, int)> ScreenServices::tutorialShownI
 std::function<bool()> ScreenServices::tutorialHasItems;
 std::function<bool()> ScreenServices::videoHasItems;
 std::function<void(uint64_t, int)> ScreenServices::launchSinglePlayer;
+std::function<void(const std::string&)> ScreenServices::launchCustomLevel;
+std::function<void(uint64_t)> ScreenServices::changeLobbyLevel;
 std::function<void(bool)> ScreenServices::pauseLeave;
 std::function<void()> ScreenServices::stopServer;
 std::function<void()> ScreenServices::leaveLobby;
@@ -36,6 +38,12 @@ void ScreenServices::ResetStatics() {
   videoHasItems = [] { return false; };
   launchSinglePlayer = [](uint64_t level, int checkpoint) {
     if (App::instance) App::instance->LaunchSinglePlayer(level, checkpoint);
+  };
+  launchCustomLevel = [](const std::string& folder) {
+    if (App::instance) App::instance->LaunchCustomLevel(folder);
+  };
+  changeLobbyLevel = [](uint64_t level) {
+    if (App::instance) App::instance->ChangeLobbyLevel(level);
   };
   pauseLeave = [](bool instantLeave) {
     if (App::instance) App::instance->PauseLeave(instantLeave);

@@ -28,6 +28,9 @@ class ScreenServices {
   /// App operations: a single-player level launch, leaving a level, stopping a hosted lobby,
   /// leaving a joined lobby, quitting the application.
   static std::function<void(uint64_t level, int checkpoint)> launchSinglePlayer;
+  /// A user level's launch by its folder; a running lobby's switch to another level.
+  static std::function<void(const std::string& folder)> launchCustomLevel;
+  static std::function<void(uint64_t level)> changeLobbyLevel;
   static std::function<void(bool instantLeave)> pauseLeave;
   static std::function<void()> stopServer;
   static std::function<void()> leaveLobby;

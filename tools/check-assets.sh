@@ -13,6 +13,7 @@ python3 "$tmp/assets/make_water_levels.py"
 python3 "$tmp/assets/make_break_level.py"
 python3 "$tmp/assets/templates/make_floppet.py"
 python3 "$tmp/assets/make_player_assets.py"
+python3 "$tmp/assets/make_level_thumbnails.py"
 python3 "$tmp/assets/templates/make_walk_course.py"
 python3 "$tmp/assets/Audio/make_sounds.py"
 (cd "$tmp/assets/localization" && python3 make_table.py)

@@ -99,6 +99,18 @@ TERMS = [
     ("LOBBY/WorkshopLobby", "Lobby title", "Custom lobby"),
     ("LOBBY/Lobby", "Lobby title", "Lobby"),
     ("LOBBY/Xmas", "Lobby title", "Winter lobby"),
+    # Level browser
+    ("MENU.LEVELSELECT/Campaign", "Level browser heading", "Select a level"),
+    ("MENU.LEVELSELECT/Multiplayer", "Level browser heading, lobby", "Choose the lobby's level"),
+    ("MENU.LEVELSELECT/Subscribed", "Level browser heading", "Subscribed levels"),
+    ("MENU.LEVELSELECT/SubscribedHint", "Level browser subtitle", "Levels you subscribe to appear here."),
+    ("MENU.LEVELSELECT/MyLevels", "Level browser heading", "My levels"),
+    ("MENU.LEVELSELECT/Folder", "Level browser, before the folder of the player's models", "Folder:"),
+    ("MENU.LEVELSELECT/ChangeFolder", "Button", "Change folder"),
+    ("MENU.LEVELSELECT/ShowMine", "Button", "Show my levels"),
+    ("MENU.LEVELSELECT/ShowSubscribed", "Button", "Show subscribed levels"),
+    ("MENU.LEVELSELECT/NoLevels", "Level browser, empty list", "No levels here yet."),
+    ("MENU.LEVELSELECT/Play", "Button", "Play"),
     # Multiplayer dialogs and screens
     ("MULTIPLAYER/AUTHENTICATION.InProgress", "Sign-in status", "Signing in..."),
     ("MULTIPLAYER/AUTHENTICATION.FailedPhone", "Sign-in status", "Sign-in failed. Check your connection, then try again."),

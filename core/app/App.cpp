@@ -232,6 +232,18 @@ void App::LaunchCompleted(const std::function<void()>& onComplete) {
   }
 }
 
+void App::SetLobbyTitle(const std::string& lobbyTitle) {
+  if (NetGame::instance) NetGame::instance->lobbyTitle = lobbyTitle;
+}
+
+std::string App::GetLobbyTitle() const { return NetGame::instance ? NetGame::instance->lobbyTitle : std::string(); }
+
+void App::ChangeLobbyLevel(uint64_t level) {
+  std::lock_guard lock(StateLock());
+  if (State() != AppSate::ServerLobby || !NetGame::instance) return;
+  NetGame::instance->ServerLoadLevel(level, false, 0);
+}
+
 void App::StartNextLevel(uint64_t level, int checkpoint) {
   std::lock_guard lock(StateLock());
   if (State() == AppSate::PlayLevel) LaunchSinglePlayer(level, checkpoint);

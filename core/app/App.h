@@ -86,6 +86,14 @@ class App : public engine::Component, public IDependency {
   /// The hosting progress dialog's cancel.
   void CancelHost();
 
+  // --- lobby ---
+  /// The chosen lobby's title: kept in NetGame::instance->lobbyTitle (when there is a network
+  /// game), where the lobby screens and the session read it.
+  void SetLobbyTitle(const std::string& lobbyTitle);
+  std::string GetLobbyTitle() const;
+  /// Only in ServerLobby: the host switches the lobby's level (loaded, not started).
+  void ChangeLobbyLevel(uint64_t level);
+
   // --- customisation ---
   void EnterCustomization(std::function<void()> controllerLoaded);
   void LeaveCustomization();

@@ -153,7 +153,7 @@ engine::Routine Game::LoadLevel(std::string levelId, uint64_t levelNumber, int c
   if (!builtIn && levelNumber != UINT64_MAX) {
     if (WorkshopRepository::instance) {
       if (!levelId.empty()) {
-        workshopLevel = WorkshopRepository::instance->levelRepo.GetItem(levelId);
+        workshopLevel = WorkshopRepository::instance->levelRepo.FindOrReadLevel(levelId);
       } else {
         bool answered = false;
         WorkshopRepository::instance->levelRepo.GetLevel(levelNumber, [this, &answered](std::shared_ptr<WorkshopLevelMetadata> item) {

@@ -20,6 +20,8 @@ class Component : public Lifetime {
   ~Component() override = default;
 
   Object& GetObject() const { return *object_; }
+  /// False only for a component made on its own (the scene saver's default of a type).
+  bool HasObject() const { return object_ != nullptr; }
   Transform& GetTransform() const { return object_->GetTransform(); }
 
   bool Enabled() const { return enabled_; }

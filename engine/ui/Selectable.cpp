@@ -23,7 +23,9 @@ Selectable::~Selectable() { std::erase(Registry(), this); }
 void Selectable::OnBuilt() { RectOf(GetObject()); }
 
 Graphic* Selectable::TargetGraphic() const {
-  return targetChosen_ ? targetGraphic_.Get() : GetObject().GetComponent<Graphic>();
+  // The scene saver compares against a default made without an object: it has only its own.
+  if (targetChosen_ || !HasObject()) return targetGraphic_.Get();
+  return GetObject().GetComponent<Graphic>();
 }
 
 void Selectable::OnActivated() {

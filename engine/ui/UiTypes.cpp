@@ -5,13 +5,33 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
 namespace {
+
+// A field declared in a base class, named as a member of the registered type.
+template <typename T, typename B, typename M>
+M T::*Member(M B::*m) {
+  return m;
+}
+
+template <typename T>
+TypeBuilder<T> RegisterLinearGroup(const char* name) {
+  auto b = TypeRegistry::Instance().Register<T>(name);
+  b.Field("spacing", Member<T>(&T::spacing))
+      .Field("childControlWidth", Member<T>(&T::childControlWidth))
+      .Field("childControlHeight", Member<T>(&T::childControlHeight))
+      .Field("childForceExpandWidth", Member<T>(&T::childForceExpandWidth))
+      .Field("childForceExpandHeight", Member<T>(&T::childForceExpandHeight));
+  return b;
+}
 
 template <typename T>
 TypeBuilder<T> RegisterGraphic(const char* name) {
@@ -55,6 +75,33 @@ void RegisterUiTypes() {
       .Property("richText", &Text::SupportRichText, &Text::SetSupportRichText)
       .Property("horizontalOverflow", &Text::HorizontalOverflow, &Text::SetHorizontalOverflow, {"Wrap", "Overflow"})
       .Property("verticalOverflow", &Text::VerticalOverflow, &Text::SetVerticalOverflow, {"Truncate", "Overflow"});
+  RegisterGraphic<RawImage>("engine::RawImage");
+  reg.Register<RectMask2D>("engine::RectMask2D");
+  reg.Register<LayoutElement>("engine::LayoutElement")
+      .Field("ignoreLayout", &LayoutElement::ignoreLayout)
+      .Field("minWidth", &LayoutElement::minWidth)
+      .Field("minHeight", &LayoutElement::minHeight)
+      .Field("preferredWidth", &LayoutElement::preferredWidth)
+      .Field("preferredHeight", &LayoutElement::preferredHeight)
+      .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+      .Field("flexibleHeight", &LayoutElement::flexibleHeight);
+  RegisterLinearGroup<HorizontalLayoutGroup>("engine::HorizontalLayoutGroup");
+  RegisterLinearGroup<VerticalLayoutGroup>("engine::VerticalLayoutGroup");
+  reg.Register<ContentSizeFitter>("engine::ContentSizeFitter")
+      .Field("horizontalFit", &ContentSizeFitter::horizontalFit, {"Unconstrained", "MinSize", "PreferredSize"})
+      .Field("verticalFit", &ContentSizeFitter::verticalFit, {"Unconstrained", "MinSize", "PreferredSize"});
+  reg.Register<ScrollRect>("engine::ScrollRect")
+      .Property<Ref<RectTransform>>("content", [](const ScrollRect& s) { return Ref<RectTransform>(s.Content()); },
+                                    [](ScrollRect& s, const Ref<RectTransform>& r) { s.SetContent(r.Get()); })
+      .Property<Ref<RectTransform>>("viewport", [](const ScrollRect& s) { return Ref<RectTransform>(s.Viewport()); },
+                                    [](ScrollRect& s, const Ref<RectTransform>& r) { s.SetViewport(r.Get()); })
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("movementType", &ScrollRect::movementType, {"Unrestricted", "Elastic", "Clamped"})
+      .Field("elasticity", &ScrollRect::elasticity)
+      .Field("inertia", &ScrollRect::inertia)
+      .Field("decelerationRate", &ScrollRect::decelerationRate)
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
   reg.Register<Button>("engine::Button")
       .Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
       .Property<Ref<Graphic>>("targetGraphic", [](const Button& b) { return Ref<Graphic>(b.TargetGraphic()); },
