@@ -19,19 +19,11 @@
 #include "levelkit/AngularJoint.h"
 #include "levelkit/BreakableLever.h"
 #include "multiplayer/NetLevelHooks.h"
+#include "tests/support/LevelHost.h"
 
 namespace {
 
-/// The running game as the level sees it: it takes the level and reports nothing.
-class LevelHost : public engine::Component, public IGame {
- public:
-  using DependencyBases = std::tuple<IGame>;
-  void Initialize() override { Dependencies::OnInitialized(this); }
-  bool LevelLoaded(Level&) override { return false; }
-  void EnterCheckpoint(int) override {}
-  void EnterPassZone() override {}
-  void Fall(FloppetAPI::FloppetBase*, bool) override {}
-};
+using floppet_test::LevelHost;
 
 class BreakScene : public testing::Test {
  protected:
