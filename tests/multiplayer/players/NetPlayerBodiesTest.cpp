@@ -225,13 +225,22 @@ const char* const kAllParts[] = {
     "partRightForearm", "partRightHand", "partRightThigh", "partRightLeg", "partRightFoot",
 };
 
+// The parts left to the physics, each with the part it hangs on.
+const struct {
+  const char *part, *parent;
+} kEnds[] = {{"partLeftHand", "partLeftForearm"},
+             {"partRightHand", "partRightForearm"},
+             {"partLeftFoot", "partLeftLeg"},
+             {"partRightFoot", "partRightLeg"}};
+
 TEST_F(NetPlayerBodiesTest, AClientFigureHasEveryPartWhereTheHostsIs) {
   // Poses the real simulation makes on the floor: lying still after a fall, and mid-walk with
   // both arms reaching up (far from the arms' spawn pose). The soft joints let a loaded part sit
   // off its parent's anchor, and that adds up down a chain: measured up to 2 cm on the limbs and
-  // 3.2 cm at the ankle of a striding leg (three joints below the hips), so 4 cm. A hand or foot is turned as at spawn
-  // on the client, whatever the host's physics did to it: its joint point is held as tightly,
-  // its centre may swing by at most twice the anchor's length on top.
+  // 3.2 cm at the ankle of a striding leg (three joints below the hips), so 4 cm. A hand or
+  // foot keeps on the client the turn relative to the part it hangs on it had at spawn, whatever
+  // the host's physics did to it: its joint point is held as tightly, its centre may swing by
+  // at most twice the anchor's length.
   struct Pose {
     const char* name;
     bool walk;
@@ -251,6 +260,14 @@ TEST_F(NetPlayerBodiesTest, AClientFigureHasEveryPartWhereTheHostsIs) {
     SCOPED_TRACE(pose.name);
     NetGame::isClient = false;
     NetPlayer& host = Spawn(netId++);
+    // The turn of each hand and foot relative to the part it hangs on, as the figure is made.
+    const auto turn = [&](NetPlayer& p, size_t end) {
+      const engine::Object& part = *BodyObject(p, kEnds[end].part);
+      const engine::Object& parent = *BodyObject(p, kEnds[end].parent);
+      return engine::Quaternion::Inverse(parent.GetTransform().Rotation()) * part.GetTransform().Rotation();
+    };
+    std::vector<engine::Quaternion> madeTurns;
+    for (size_t e = 0; e < std::size(kEnds); ++e) madeTurns.push_back(turn(host, e));
     z += 20;  // each case's figures away from the earlier ones
     Floppet& figure = *host.GetObject().GetComponentInChildren<Floppet>(true);
     figure.GetTransform().SetPosition({0, 0.2f, z});
@@ -288,6 +305,10 @@ TEST_F(NetPlayerBodiesTest, AClientFigureHasEveryPartWhereTheHostsIs) {
         tolerance += 2 * anchor.Magnitude();
       }
       floppet_test::ExpectNear(c.GetTransform().Position(), hostPlaces[i], tolerance);
+    }
+    for (size_t e = 0; e < std::size(kEnds); ++e) {
+      SCOPED_TRACE(kEnds[e].part);
+      floppet_test::ExpectNear(turn(client, e), madeTurns[e], 1e-3f);
     }
     // Hands and feet are held in place, not simulated, while the figure follows; they simulate
     // again with their own setting once the figure is master.
