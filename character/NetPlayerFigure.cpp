@@ -6,6 +6,7 @@
 #include "character/Floppet.h"
 #include "character/FloppetControls.h"
 #include "character/LocalPlayer.h"
+#include "character/NetFigureFollower.h"
 #include "character/Ragdoll.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
@@ -51,6 +52,15 @@ To CopyInput(const From& in) {
 
 FloppetControls::InputState ToControls(const Multiplayer::NetInputState& in) { return CopyInput<FloppetControls::InputState>(in); }
 Multiplayer::NetInputState FromControls(const FloppetControls::InputState& in) { return CopyInput<Multiplayer::NetInputState>(in); }
+
+/// Every session figure follows its received parts wherever its bodies are not master.
+void AddFollower(Floppet& figure) {
+  Ragdoll* body = figure.ragdoll ? figure.ragdoll.Get() : figure.GetObject().GetComponentInChildren<Ragdoll>(true);
+  if (!body) return;
+  NetFigureFollower* follower = figure.GetObject().GetComponent<NetFigureFollower>();
+  if (!follower) follower = &figure.GetObject().AddComponent<NetFigureFollower>();
+  follower->Bind(*body);
+}
 
 }  // namespace
 
@@ -103,6 +113,7 @@ Floppet* SpawnRemote(engine::Object& player, const std::string& templateName) {
   if (Ragdoll* body = figure->GetObject().GetComponentInChildren<Ragdoll>(true)) body->BindBall(figure->GetObject());
   figure->isLocalPlayer = false;
   figure->Initialize();
+  AddFollower(*figure);
   return figure;
 }
 
@@ -113,6 +124,7 @@ LocalPlayer* Dress(Multiplayer::NetPlayer& player) {
   }
   LocalPlayer* local = LocalPlayer::Spawn("Player", &player.GetObject());
   if (local) local->sessionInput = true;
+  if (Floppet* figure = FigureOf(player)) AddFollower(*figure);
   return local;
 }
 

@@ -30,13 +30,14 @@ std::vector<engine::Object*> BodiesUnder(engine::Object& player);
 
 /// Makes the figure of a player of another device from `templateName` under `player`: the
 /// template's own input reading (LocalPlayer) is taken off and its camera rig deactivated, the
-/// ball is bound and the figure initialised. Returns null (logged) when the template cannot be
-/// made or has no figure.
+/// ball is bound, the figure initialised and given its NetFigureFollower. Returns null (logged)
+/// when the template cannot be made or has no figure.
 Floppet* SpawnRemote(engine::Object& player, const std::string& templateName = "Player");
 
 /// Gives a freshly spawned session player its figure: a player of this device the player
 /// template as the device's own player (LocalPlayer::Spawn, its input then taken by the
-/// session's path), any other the figure of SpawnRemote. Returns the device's own player, or null
+/// session's path, and a NetFigureFollower for when its bodies are not master), any other the
+/// figure of SpawnRemote. Returns the device's own player, or null
 /// for another device's player (and when the template fails).
 LocalPlayer* Dress(Multiplayer::NetPlayer& player);
 

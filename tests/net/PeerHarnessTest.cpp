@@ -1,10 +1,16 @@
 // Several peers as processes: the lobby service, a host and clients of the headless game on
 // loopback, hosting and joining from the command line. Each process's dump (its session part)
 // is compared with the expected one under peers/ (written by peers/make_peer_files.py), and
-// no process may log the session's search token.
+// no process may log the session's search token; every figure part a client shows is where the
+// host has it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <thread>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -71,6 +77,56 @@ std::optional<std::pair<double, double>> Walk(const std::string& dump, const std
   return std::nullopt;
 }
 
+/// A part's world pose as dumped: position, rotation (x, y, z, w).
+struct PartPose {
+  std::array<double, 3> p;
+  std::array<double, 4> q;
+  /// The world point of `local` (a point in the part's frame).
+  std::array<double, 3> Point(const std::array<double, 3>& v) const {
+    // v + 2w (u x v) + 2 u x (u x v), u the rotation's vector part.
+    const auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+      return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    const std::array<double, 3> u = {q[0], q[1], q[2]};
+    const auto uv = cross(u, v), uuv = cross(u, uv);
+    return {p[0] + v[0] + 2 * (q[3] * uv[0] + uuv[0]), p[1] + v[1] + 2 * (q[3] * uv[1] + uuv[1]),
+            p[2] + v[2] + 2 * (q[3] * uv[2] + uuv[2])};
+  }
+};
+
+double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+/// The world poses of every figure part in a dump, under "Player <net id>/<part>" (the ball is
+/// the figure's root, "Floppet"): the same key on every peer of a session.
+std::map<std::string, PartPose> FigureParts(const std::string& dump) {
+  std::map<std::string, PartPose> parts;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    // "<path> x y z  qx qy qz qw": the path may hold spaces, the seven numbers do not.
+    size_t end = l.size();
+    std::vector<std::string> numbers;
+    while (numbers.size() < 7) {
+      const size_t space = l.find_last_of(' ', end - 1);
+      if (space == std::string::npos || space == 0) break;
+      if (space + 1 < end) numbers.insert(numbers.begin(), l.substr(space + 1, end - space - 1));
+      end = space;
+    }
+    if (numbers.size() < 7) continue;
+    const std::string path = l.substr(0, l.find_last_not_of(' ', end) + 1);
+    const size_t player = path.find("Player ");
+    const size_t figure = path.find("/Floppet", player == std::string::npos ? 0 : player);
+    if (player == std::string::npos || figure == std::string::npos) continue;
+    const std::string id = path.substr(player, path.find('/', player) - player);
+    const std::string part = path.substr(path.find_last_of('/') + 1);
+    PartPose& pose = parts[id + "/" + part];
+    for (size_t i = 0; i < 3; ++i) pose.p[i] = std::strtod(numbers[i].c_str(), nullptr);
+    for (size_t i = 0; i < 4; ++i) pose.q[i] = std::strtod(numbers[3 + i].c_str(), nullptr);
+  }
+  return parts;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
@@ -91,14 +147,15 @@ class PeerHarness : public testing::Test {
     if (lobby_) lobby_->Stop();
   }
 
-  /// A headless game named `user`; `role`: {"--host"} or {"--join", token}.
-  nettest::Process& Peer(const std::string& user, std::vector<std::string> role, bool walk = false) {
+  /// A headless game named `user`; `role`: {"--host"} or {"--join", token}; `keys`: a key script
+  /// under peers/, or none.
+  nettest::Process& Peer(const std::string& user, std::vector<std::string> role, const std::string& keys = "") {
     std::vector<std::string> argv = {FLOPPET_EXE, "--headless", "--scene", "Intro", "--user", user, "--lobby",
                                      "127.0.0.1:" + std::to_string(lobbyPort_), "--host-port", "0", "--dump", DumpPath(user)};
     argv.insert(argv.end(), role.begin(), role.end());
-    if (walk) {
+    if (!keys.empty()) {
       argv.push_back("--script");
-      argv.push_back(std::string(FLOPPET_PEER_FILES) + "/walk.keys");
+      argv.push_back(std::string(FLOPPET_PEER_FILES) + "/" + keys);
     }
     peers_.push_back(std::make_unique<nettest::Process>(
         user, dir_.Path().string(), argv, std::vector<std::string>{"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string()}));
@@ -116,8 +173,8 @@ class PeerHarness : public testing::Test {
     EXPECT_EQ(token.size(), 12u) << host.ErrText();
     return token;
   }
-  nettest::Process& Join(const std::string& user, const std::string& token, bool walk = false) {
-    nettest::Process& p = Peer(user, {"--join", token}, walk);
+  nettest::Process& Join(const std::string& user, const std::string& token, const std::string& keys = "") {
+    nettest::Process& p = Peer(user, {"--join", token}, keys);
     EXPECT_TRUE(p.WaitForErr("[APP] Joined a session", 60s)) << p.ErrText();
     return p;
   }
@@ -161,7 +218,7 @@ TEST_F(PeerHarness, ThreeClientsListJoinAndSpawnAndTheFourthOfAFourPlayerLobbyIs
   ASSERT_FALSE(token.empty());
   std::vector<nettest::Process*> clients;
   // c1 holds the stick forward from its 30th frame on; the others leave it alone.
-  for (const char* c : {"c1", "c2", "c3"}) clients.push_back(&Join(c, token, std::string(c) == "c1"));
+  for (const char* c : {"c1", "c2", "c3"}) clients.push_back(&Join(c, token, std::string(c) == "c1" ? "walk.keys" : ""));
   nettest::Process& host = *peers_.front();
   // Every client is in every peer's player list before anyone stops.
   ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c3") != std::string::npos; }, 30s));
@@ -209,6 +266,45 @@ TEST_F(PeerHarness, LosingTheHostShowsTheClientTheConnectionLost) {
   EXPECT_TRUE(client.WaitForErr("[SKIFF] LeaveGame", 60s)) << client.ErrText();
   StopAndCheck(client, "hostgone-c1.expected");
   ExpectNotLogged(token);
+}
+
+TEST_F(PeerHarness, AClientShowsEveryPartOfEveryFigureWhereTheHostHasIt) {
+  const std::string token = Host();
+  ASSERT_FALSE(token.empty());
+  // c1 walks for two seconds, then stands; the host's own figure stands from its spawn on.
+  nettest::Process& client = Join("c1", token, "walkstop.keys");
+  nettest::Process& host = *peers_.front();
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  // Time for the walk and for the walker to come to rest (checked below, so a slow run fails
+  // plainly instead of comparing a moving figure across the client's render lag).
+  std::this_thread::sleep_for(8s);
+  StopTogether({&host, &client});
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+  const auto walker = Walk(hostDump, "c1");
+  ASSERT_TRUE(walker && walker->first == 0.0) << "c1 still walked when the peers stopped\n" << hostDump;
+
+  // Quantisation costs at most a millimetre (positions over +-4000 in 23 bits, rotations in 12
+  // bits a component); the figure's soft joints let a loaded part sit up to about 3 cm off its
+  // parent's anchor, down a chain. So 4 cm. A hand or a foot keeps its spawn turn on the client
+  // (its rotation is not sent): its joint point is held as tightly, its centre may swing by
+  // twice the anchor's length on top.
+  constexpr double kTolerance = 0.04;
+  const std::map<std::string, std::array<double, 3>> anchors = {
+      {"leftHand", {0.07, 0, 0}}, {"rightHand", {-0.07, 0, 0}}, {"leftFoot", {0, 0.09, -0.05}}, {"rightFoot", {0, 0.09, -0.05}}};
+  const auto onHost = FigureParts(hostDump), onClient = FigureParts(clientDump);
+  EXPECT_EQ(onHost.size(), 2u * 17u) << "both figures with their seventeen parts\n" << hostDump;
+  EXPECT_EQ(onClient.size(), onHost.size()) << clientDump;
+  for (const auto& [key, h] : onHost) {
+    SCOPED_TRACE(key);
+    auto c = onClient.find(key);
+    ASSERT_NE(c, onClient.end());
+    double tolerance = kTolerance;
+    if (auto a = anchors.find(key.substr(key.find('/') + 1)); a != anchors.end()) {
+      EXPECT_LT(Distance(c->second.Point(a->second), h.Point(a->second)), kTolerance);
+      tolerance += 2 * std::hypot(a->second[0], a->second[1], a->second[2]);
+    }
+    EXPECT_LT(Distance(c->second.p, h.p), tolerance);
+  }
 }
 
 }  // namespace

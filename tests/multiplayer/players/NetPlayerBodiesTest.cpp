@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "character/Floppet.h"
+#include "character/FloppetControls.h"
 #include "character/LocalPlayer.h"
 #include "character/NetPlayerFigure.h"
 #include "character/Ragdoll.h"
 #include "engine/math/Random.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/Transform.h"
 #include "multiplayer/NetBody.h"
 #include "multiplayer/NetGame.h"
@@ -62,6 +66,19 @@ class NetPlayerBodiesTest : public testing::Test {
   static engine::Object* BodyObject(NetPlayer& p, const char* segment) {
     const FloppetSegment* s = NetPlayerFigure::Segment(RagdollOf(p), segment);
     return s ? s->transform.Get() : nullptr;
+  }
+  /// What a client without a base receives of the host's full frame: a delta against the
+  /// defaults, rebuilt and shown on the client's figure.
+  static void ShowFullFrame(NetPlayer& host, NetPlayer& client) {
+    TestUtil::StreamPtr full(host.CollectFullState());
+    TestUtil::StreamPtr delta = TestUtil::Fresh(), rebuilt = TestUtil::Fresh();
+    full->Seek(0);
+    for (NetIdentity* id : host.list) id->CalculateDelta(nullptr, *full, *delta);
+    delta->Seek(0);
+    for (NetIdentity* id : client.list) id->AddDelta(nullptr, *delta, *rebuilt);
+    EXPECT_EQ(delta->Position(), delta->LengthBits()) << "the client consumes the delta exactly";
+    rebuilt->Seek(0);
+    for (NetIdentity* id : client.list) id->ApplyState(*rebuilt);
   }
 
   engine::Engine engine;
@@ -172,7 +189,6 @@ TEST_F(NetPlayerBodiesTest, AHostsFullFrameShowsOnAClientFigureWithinOneStep) {
     // The other parts are below the ball's object and go along with it.
     t.SetPosition(t.Position() + (id == host.list.front() ? away : jitter));
   }
-  TestUtil::StreamPtr full(host.CollectFullState());
 
   NetGame::isClient = true;
   NetPlayer& client = Spawn(10);
@@ -181,15 +197,7 @@ TEST_F(NetPlayerBodiesTest, AHostsFullFrameShowsOnAClientFigureWithinOneStep) {
   EXPECT_TRUE(BodyObject(client, "partChest")->ActiveSelf());
   ASSERT_EQ(client.list.size(), host.list.size());
 
-  // What a client without a base receives: a delta against the defaults, rebuilt and shown.
-  TestUtil::StreamPtr delta = TestUtil::Fresh(), rebuilt = TestUtil::Fresh();
-  full->Seek(0);
-  for (NetIdentity* id : host.list) id->CalculateDelta(nullptr, *full, *delta);
-  delta->Seek(0);
-  for (NetIdentity* id : client.list) id->AddDelta(nullptr, *delta, *rebuilt);
-  EXPECT_EQ(delta->Position(), delta->LengthBits()) << "the client consumes the delta exactly";
-  rebuilt->Seek(0);
-  for (NetIdentity* id : client.list) id->ApplyState(*rebuilt);
+  ShowFullFrame(host, client);
 
   const NetBody& hipsBody = *BodyObject(host, "partHips")->GetComponent<NetBody>();
   const auto posStep = [](const NetBody& b) { return b.posRange / std::ldexp(1.0f, b.posfull - 1); };
@@ -207,6 +215,110 @@ TEST_F(NetPlayerBodiesTest, AHostsFullFrameShowsOnAClientFigureWithinOneStep) {
       const float posTol = posStep(h) + (relative ? posStep(hipsBody) : 0);
       floppet_test::ExpectNear(c.GetTransform().Position(), h.GetTransform().Position(), posTol);
     }
+  }
+}
+
+// Every part of the figure, the four left to the physics included.
+const char* const kAllParts[] = {
+    "partBall",     "partHips",         "partWaist",     "partChest",      "partHead",      "partLeftArm",
+    "partLeftForearm", "partLeftHand",  "partLeftThigh", "partLeftLeg",    "partLeftFoot",  "partRightArm",
+    "partRightForearm", "partRightHand", "partRightThigh", "partRightLeg", "partRightFoot",
+};
+
+// The parts left to the physics, each with the part it hangs on.
+const struct {
+  const char *part, *parent;
+} kEnds[] = {{"partLeftHand", "partLeftForearm"},
+             {"partRightHand", "partRightForearm"},
+             {"partLeftFoot", "partLeftLeg"},
+             {"partRightFoot", "partRightLeg"}};
+
+TEST_F(NetPlayerBodiesTest, AClientFigureHasEveryPartWhereTheHostsIs) {
+  // Poses the real simulation makes on the floor: lying still after a fall, and mid-walk with
+  // both arms reaching up (far from the arms' spawn pose). The soft joints let a loaded part sit
+  // off its parent's anchor, and that adds up down a chain: measured up to 2 cm on the limbs and
+  // 3.2 cm at the ankle of a striding leg (three joints below the hips), so 4 cm. A hand or
+  // foot keeps on the client the turn relative to the part it hangs on it had at spawn, whatever
+  // the host's physics did to it: its joint point is held as tightly, its centre may swing by
+  // at most twice the anchor's length.
+  struct Pose {
+    const char* name;
+    bool walk;
+    int steps;
+  };
+  const Pose poses[] = {
+      {"at rest", false, 250},
+      {"mid-walk, arms up", true, 60},
+  };
+  constexpr float kTolerance = 0.04f;
+  auto ground = engine::Resources::LoadText("scenes/test/Ground.json");
+  ASSERT_TRUE(ground.has_value());
+  engine::SceneFile::Load(*ground, "Ground.json");
+  uint32_t netId = 20;
+  float z = 0;
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(pose.name);
+    NetGame::isClient = false;
+    NetPlayer& host = Spawn(netId++);
+    // The turn of each hand and foot relative to the part it hangs on, as the figure is made.
+    const auto turn = [&](NetPlayer& p, size_t end) {
+      const engine::Object& part = *BodyObject(p, kEnds[end].part);
+      const engine::Object& parent = *BodyObject(p, kEnds[end].parent);
+      return engine::Quaternion::Inverse(parent.GetTransform().Rotation()) * part.GetTransform().Rotation();
+    };
+    std::vector<engine::Quaternion> madeTurns;
+    for (size_t e = 0; e < std::size(kEnds); ++e) madeTurns.push_back(turn(host, e));
+    z += 20;  // each case's figures away from the earlier ones
+    Floppet& figure = *host.GetObject().GetComponentInChildren<Floppet>(true);
+    figure.GetTransform().SetPosition({0, 0.2f, z});
+    FloppetControls::InputState in;
+    if (pose.walk) {
+      in.walkForward = 1;
+      in.leftExtend = in.rightExtend = 1;
+      in.leftArmPitch = in.rightArmPitch = 70;
+    }
+    for (int i = 0; i < pose.steps; ++i) {
+      if (figure.controls) figure.controls->HandleInput(in);
+      engine.Step();
+    }
+    std::vector<engine::Vector3> hostPlaces;
+    for (const char* part : kAllParts) hostPlaces.push_back(BodyObject(host, part)->GetTransform().Position());
+    // The arms left their spawn pose (so the check below is not met by the spawn places).
+    const engine::Vector3 hand = BodyObject(host, "partLeftHand")->GetTransform().Position();
+    const engine::Vector3 ball = BodyObject(host, "partBall")->GetTransform().Position();
+    EXPECT_GT(engine::Vector3::Distance(hand - ball, engine::Vector3(-1.05f, 1.5f, 0)), 0.3f);
+
+    NetGame::isClient = true;
+    NetPlayer& client = Spawn(netId++);
+    ShowFullFrame(host, client);
+    engine.Frame(0.0f);  // the frame's follow-up, without a physics step
+    for (size_t i = 0; i < std::size(kAllParts); ++i) {
+      SCOPED_TRACE(kAllParts[i]);
+      const engine::Object& h = *BodyObject(host, kAllParts[i]);
+      const engine::Object& c = *BodyObject(client, kAllParts[i]);
+      EXPECT_EQ(h.GetTransform().Position(), hostPlaces[i]) << "the host's simulated figure is left alone";
+      float tolerance = kTolerance;
+      if (h.GetComponent<NetIdentity>() == nullptr) {
+        const engine::Vector3 anchor = h.GetComponent<engine::ConfigurableJoint>()->Anchor();
+        floppet_test::ExpectNear(c.GetTransform().TransformPoint(anchor), h.GetTransform().TransformPoint(anchor),
+                                 kTolerance);
+        tolerance += 2 * anchor.Magnitude();
+      }
+      floppet_test::ExpectNear(c.GetTransform().Position(), hostPlaces[i], tolerance);
+    }
+    for (size_t e = 0; e < std::size(kEnds); ++e) {
+      SCOPED_TRACE(kEnds[e].part);
+      floppet_test::ExpectNear(turn(client, e), madeTurns[e], 1e-3f);
+    }
+    // Hands and feet are held in place, not simulated, while the figure follows; they simulate
+    // again with their own setting once the figure is master.
+    engine::RigidBody& foot = *BodyObject(client, "partLeftFoot")->GetComponent<engine::RigidBody>();
+    EXPECT_TRUE(foot.IsKinematic());
+    NetGame::isClient = false;
+    client.StartNetwork(false);  // the same figure, master now
+    engine.Frame(0.0f);
+    EXPECT_FALSE(foot.IsKinematic());
+    EXPECT_FALSE(BodyObject(client, "partLeftHand")->GetComponent<engine::RigidBody>()->IsKinematic());
   }
 }
 

@@ -45,6 +45,8 @@ def main():
     write("hostgone-c1.expected", ["app Menu"] + players("c1", ["c1"]) + JOINED + ["dialog ConnectionLost(false)"])
     # A client holds the stick forward (W) from its 30th frame to the end.
     write("walk.keys", ["# walk forward until the end of the run", "30 down W"])
+    # A client walks from its 30th frame to its 150th, then lets its figure come to rest.
+    write("walkstop.keys", ["# walk forward for two seconds, then stand", "30 down W", "150 up W"])
 
 
 if __name__ == "__main__":
