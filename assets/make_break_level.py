@@ -34,7 +34,8 @@ def replicated_box(name, oid, scene_id, pos, size, mass, extra, color, children=
         {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
         {"type": "engine::MeshRenderer", "fields": {"color": list(color)}},
         {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}},
-        {"type": "Multiplayer::NetBody", "fields": {}}] + extra,
+        # An empty respawn event: nothing listens, and the level says so.
+        {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}] + extra,
         "children": list(children)}
 
 

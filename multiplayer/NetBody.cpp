@@ -395,7 +395,7 @@ void NetBody::Respawn(const engine::Vector3& offset) {
   mResetRotation = r;
   GetTransform().SetPositionAndRotation(p, r);
   UpdateVisibility();
-  if (m_respawnEvent.entries.empty()) engine::Log::Error("Null respawn event.", GetObject().Path());
+  if (!HasRespawnEvent()) engine::Log::Error("Null respawn event.", GetObject().Path());
   else m_respawnEvent.Invoke();
 }
 

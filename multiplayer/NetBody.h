@@ -83,10 +83,22 @@ class NetBody : public engine::Component, public INetBehavior, public IRespawnab
   bool respawn = false;
   float despawnHeight = -50.0f;
   float respawnHeight = 5.0f;
-  /// Raised after every respawn.
+  /// Raised after every respawn. A scene that gives the field has set it, also as an empty list
+  /// (a body that needs nobody told); one that leaves it out has none, which a respawn reports.
   engine::CallbackList m_respawnEvent;
+  const engine::CallbackList& RespawnEvent() const { return m_respawnEvent; }
+  void SetRespawnEvent(const engine::CallbackList& e) {
+    m_respawnEvent = e;
+    respawnEventSet_ = true;
+  }
+  bool HasRespawnEvent() const { return respawnEventSet_ || !m_respawnEvent.entries.empty(); }
   /// Player bodies set it: no sleep damping.
   bool disableSleep = false;
+
+ private:
+  bool respawnEventSet_ = false;
+
+ public:
 
   // ---- widths (grown by the set-up) ---------------------------------------------------------
   float posRange = 500.0f;

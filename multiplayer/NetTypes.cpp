@@ -40,7 +40,7 @@ void RegisterReplicationTypes() {
       .Field("respawn", &NetBody::respawn)
       .Field("despawnHeight", &NetBody::despawnHeight)
       .Field("respawnHeight", &NetBody::respawnHeight)
-      .Field("m_respawnEvent", &NetBody::m_respawnEvent)
+      .Property("m_respawnEvent", &NetBody::RespawnEvent, &NetBody::SetRespawnEvent)
       .Field("disableSleep", &NetBody::disableSleep);
   reg.Register<NetBodySleepOverride>("Multiplayer::NetBodySleepOverride")
       .Field("freezeDrag", &NetBodySleepOverride::freezeDrag)

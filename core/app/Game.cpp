@@ -91,6 +91,7 @@ void Game::OnActivated() {
   unloadedToken_ = engine.sceneUnloaded.Subscribe([](engine::Scene& s) {
     engine::Log::Info("OnSceneUnloaded: " + s.Name());
     GroundManager::ResetOnSceneUnload();  // rides of the scene's boats and vehicles end unbooked
+    if (Game::instance) Game::instance->openSceneUnlisted_ = false;
     if (NetGame::isServer && NetGame::nextLevelInstanceID != NetGame::currentLevelInstanceID) NetGame::currentLevelInstanceID = 0;
   });
 }
@@ -114,6 +115,7 @@ bool Game::IsBuiltIn(const std::string& levelId, uint64_t levelNumber) {
 }
 
 bool Game::IsSameLevel(const std::string& levelId, uint64_t levelNumber) const {
+  if (openSceneUnlisted_ && levelId.empty() && levelNumber == UINT64_MAX) return true;
   return hasLoadedLevel_ && currentLevelNumber != -1 && levelId == loadedLevelId_ && levelNumber == loadedLevelNumber_;
 }
 
@@ -122,6 +124,9 @@ void Game::AdoptOpenLevel(int number) {
   loadedLevelId_.clear();
   loadedLevelNumber_ = static_cast<uint64_t>(number);
   hasLoadedLevel_ = number >= 0;
+  // Blockouts and test scenes opened by name play where they are; reloading them by a number
+  // they do not have could only fail.
+  openSceneUnlisted_ = number < 0;
 }
 
 // ---------------------------------------------------------------- loading
@@ -149,7 +154,7 @@ engine::Routine Game::LoadLevel(std::string levelId, uint64_t levelNumber, int c
     skyboxMaterial_ = render.skybox;
   }
   state = GameState::LoadingLevel;
-  const bool builtIn = IsBuiltIn(levelId, levelNumber);
+  const bool builtIn = IsBuiltIn(levelId, levelNumber) || (openSceneUnlisted_ && IsSameLevel(levelId, levelNumber));
   if (!builtIn && levelNumber != UINT64_MAX) {
     if (WorkshopRepository::instance) {
       if (!levelId.empty()) {
@@ -428,6 +433,7 @@ void Game::AfterUnload() {
   bundle_.reset();
   currentLevelNumber = -1;
   hasLoadedLevel_ = false;
+  openSceneUnlisted_ = false;
 }
 
 engine::Routine Game::UnloadBundle(std::shared_ptr<engine::AssetBundle> bundle) {

@@ -105,7 +105,8 @@ class Game : public engine::Component, public IGame {
   /// The level that runs is this one (the id and all 64 bits of the number).
   bool IsSameLevel(const std::string& levelId, uint64_t levelNumber) const;
   /// A level scene opened directly runs as built-in level `number` (its load then starts it in
-  /// place).
+  /// place). A scene the level list does not hold (-1) runs unnumbered, as it stands, until
+  /// another scene replaces it.
   void AdoptOpenLevel(int number);
   const std::string& LoadedLevelId() const { return loadedLevelId_; }
   uint64_t LoadedLevelNumber() const { return loadedLevelNumber_; }
@@ -128,5 +129,6 @@ class Game : public engine::Component, public IGame {
   std::string loadedLevelId_;
   uint64_t loadedLevelNumber_ = UINT64_MAX;
   bool hasLoadedLevel_ = false;
+  bool openSceneUnlisted_ = false;  // an adopted scene outside the level list is what runs
   uint64_t loadedToken_ = 0, unloadedToken_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "multiplayer/NetBody.h"
 #include "multiplayer/NetScene.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
@@ -55,6 +56,30 @@ TEST(NetTypes, ALevelScopeMayLeaveOutUnchangedFramesUnlessItsSceneSaysNo) {
     ASSERT_NE(scope, nullptr);
     EXPECT_EQ(scope->AllowSuspendCollect(), c.allowed);
     EXPECT_EQ(scope->frames.AllowDiscontinuous, c.allowed);
+  }
+}
+
+// A respawn event the scene gives, even an empty one, is set; leaving the field out is what a
+// respawn reports as missing.
+TEST(NetTypes, ABodysRespawnEventIsSetWhenTheSceneGivesIt) {
+  engine::Engine engine;
+  RegisterReplicationTypes();
+  const struct {
+    const char* fields;
+    bool set;
+  } cases[] = {{"{}", false}, {R"({"m_respawnEvent": []})", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    auto roots = engine::SceneFile::Load(std::string(R"({"objects": [{"name": "Box", "components": [{"type": "engine::RigidBody"}, {"type": "Multiplayer::NetBody", "fields": )") +
+                                             c.fields + "}]}]}",
+                                         "level.json");
+    ASSERT_EQ(roots.size(), 1u);
+    auto* body = roots[0]->GetComponent<NetBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->HasRespawnEvent(), c.set);
+    engine::LogCapture log;
+    body->Respawn();
+    EXPECT_EQ(log.Contains(engine::LogLevel::Error, "Null respawn event."), !c.set);
   }
 }
 

@@ -115,11 +115,11 @@ TEST(IntroRun, TheScriptedWalkCarriesTheFigureFiveMetresWithTheCameraBehind) {
   EXPECT_LT(head->z - cam->z, 7.5);
 }
 
-// Every campaign level opened on its own starts the game and puts this device's player into it:
-// a level missing from the game root's campaign list fails to load.
+// Every level opened on its own starts the game and puts this device's player into it: the
+// campaign's by their number, the blockouts outside the campaign list as they stand.
 TEST(CampaignLevelsRun, EachLevelOpenedOnItsOwnSpawnsThePlayer) {
   TempFolder folder;
-  for (const char* level : {"Intro", "Push"}) {
+  for (const char* level : {"Intro", "Push", "River", "Break"}) {
     SCOPED_TRACE(level);
     const auto dump = folder.Path() / (std::string(level) + ".poses");
     RunResult r = RunGame(std::string("--headless --scene ") + level + " --frames 60 --dump '" + dump.string() + "'");
