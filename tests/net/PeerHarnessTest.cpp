@@ -276,8 +276,9 @@ TEST_F(PeerHarness, AClientShowsEveryPartOfEveryFigureWhereTheHostHasIt) {
   nettest::Process& host = *peers_.front();
   ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
   // Time for the walk and for the walker to come to rest (checked below, so a slow run fails
-  // plainly instead of comparing a moving figure across the client's render lag).
-  std::this_thread::sleep_for(8s);
+  // plainly instead of comparing a moving figure across the client's render lag). A loaded
+  // machine steps the peers slower than real time, so the wait leaves the arms time to settle.
+  std::this_thread::sleep_for(12s);
   StopTogether({&host, &client});
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
   const auto walker = Walk(hostDump, "c1");
