@@ -169,16 +169,20 @@ struct KeptLanes {
   unsigned sel;
   NetFloatDetail::Lanes kept;
 };
-inline KeptLanes SmallestThreeLanes(const engine::Quaternion& q) {
+/// The kept lanes of `v` by choice `c`: lane i holds lane i before the selector and lane i + 1
+/// from it on, its sign bit flipped with the dropped component's. `v` may be the rotation's own
+/// lanes or those lanes scaled lane by lane (a scaled lane of -x is minus that of x).
+inline NetFloatDetail::Lanes KeepLanes(NetFloatDetail::Lanes v, const Choice& c) {
   using NetFloatDetail::IntLanes;
-  const NetFloatDetail::Lanes v = RotationLanes(q);
-  const Choice c = Choose(v);
-  // Lane i of the kept: component i before the selector, component i + 1 from it on; the sign
-  // bits flipped with the dropped component's.
   const IntLanes vi = reinterpret_cast<IntLanes>(v);
   const IntLanes kept = (__builtin_shufflevector(vi, vi, 1, 2, 3, 3) & c.next) | (vi & ~c.next);
   const IntLanes signBits = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-  return {c.sel, reinterpret_cast<NetFloatDetail::Lanes>(kept ^ (c.flip & signBits))};
+  return reinterpret_cast<NetFloatDetail::Lanes>(kept ^ (c.flip & signBits));
+}
+inline KeptLanes SmallestThreeLanes(const engine::Quaternion& q) {
+  const NetFloatDetail::Lanes v = RotationLanes(q);
+  const Choice c = Choose(v);
+  return {c.sel, KeepLanes(v, c)};
 }
 }  // namespace NetQuaternionDetail
 
@@ -228,8 +232,16 @@ inline void NetQuaternion::Write(NetStream& stream) const {
 [[gnu::always_inline]] inline int NetQuaternionEncoder::PackFull(const engine::Quaternion& value, uint64_t& high) const {
   const uint16_t bits = fullBits;
   if (static_cast<unsigned>(bits - 1) >= unsigned{NetFloatDetail::kPackedFieldBits}) [[unlikely]] return 0;
-  const NetQuaternionDetail::KeptLanes k = NetQuaternionDetail::SmallestThreeLanes(value);
-  high = (uint64_t{k.sel} << 62) | (NetFloat::QuantizeHigh3(k.kept, NetQuaternion::quatrange, NetFloatDetail::kScales.lanes[bits]) >> 2);
+  const NetFloatDetail::LaneRow& row = NetFloatDetail::kScales.lanes[bits];
+  // All four components are scaled before the choice is known and the kept ones picked from
+  // the scaled lanes: the division then runs beside the choice instead of after it. Scaling is
+  // correctly rounded and sign-symmetric, so the picked lanes are exactly the scaled kept
+  // components; clamping (which is not symmetric) still comes after the sign change.
+  const NetFloatDetail::Lanes v = NetQuaternionDetail::RotationLanes(value);
+  const NetFloatDetail::Lanes scaled = NetFloat::ScaleLanes(v, NetQuaternion::quatrange, row);
+  const NetQuaternionDetail::Choice c = NetQuaternionDetail::Choose(v);
+  const NetFloatDetail::IntLanes q = NetFloat::QuantizeScaledLanes(NetQuaternionDetail::KeepLanes(scaled, c), row);
+  high = (uint64_t{c.sel} << 62) | (NetFloat::PackHigh3(q, row) >> 2);
   return 2 + 3 * bits;
 }
 
