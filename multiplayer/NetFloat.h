@@ -10,6 +10,7 @@
 
 #include "multiplayer/NetBits.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 
 namespace Multiplayer {
 
@@ -152,6 +153,8 @@ class NetFloat {
   }
 
   void CollectState(NetStream& stream, float value) const;
+  /// The same bits through a writer that holds the cursor across a frame.
+  void CollectState(NetStreamWriter& writer, float value) const { writer.Write(Quantize(value, range, fullBits), fullBits); }
   float ApplyState(NetStream& state) const;
   /// Both states dequantised and blended, mix clamped to 0..1.
   float ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;
