@@ -15,6 +15,7 @@
 #include "multiplayer/NetLevelHooks.h"
 #include "multiplayer/NetReplaySeam.h"
 #include "multiplayer/NetSetActive.h"
+#include "multiplayer/NetStateRun.h"
 #include "multiplayer/NetStream.h"
 
 namespace Multiplayer {
@@ -188,6 +189,21 @@ void NetBody::CollectState(NetStream& stream) {
     collectedEuler = CollectEuler();
     eulerEncoder.CollectState(stream, collectedEuler);
   }
+}
+
+void NetBody::CollectStateInto(NetStreamWriter& writer) {
+  Setup();
+  if (syncPosition != NetBodySyncPosition::None) NetVector3::QuantizeInto(writer, CollectPosition(), posRange, posfull);
+  if (SyncsWholeRotation()) {
+    collectedRot = NetQuaternion::QuantizeInto(writer, CollectRotation(), rotfull);
+  } else if (SyncsEuler()) {
+    collectedEuler = CollectEuler();
+    eulerEncoder.CollectState(writer, collectedEuler);
+  }
+}
+
+NetIdentity* const* NetBody::CollectStateRun(NetStreamWriter& writer, NetIdentity* const* first, NetIdentity* const* end) {
+  return CollectStateRunOf<NetBody>(writer, first, end);
 }
 
 // ---- applying -------------------------------------------------------------------------------------

@@ -142,6 +142,11 @@ class NetBody : public engine::Component, public INetBehavior, public IRespawnab
   // ---- INetBehavior -------------------------------------------------------------------------
   void StartNetwork(NetIdentity& identity) override;
   void CollectState(NetStream& stream) override;
+  /// The same bits through the frame's writer.
+  void CollectStateInto(NetStreamWriter& writer) override;
+  /// A level's bodies follow one another in its scope: the run of identities whose only
+  /// behaviour is a NetBody is collected in one call (NetStateRun.h).
+  NetIdentity* const* CollectStateRun(NetStreamWriter& writer, NetIdentity* const* first, NetIdentity* const* end) override;
   void ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) override;
   void ApplyState(NetStream& state) override;
   void CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta) override;

@@ -10,6 +10,7 @@
 
 #include "multiplayer/NetBits.h"
 #include "multiplayer/NetStream.h"
+#include "multiplayer/NetStreamWriter.h"
 
 namespace Multiplayer {
 
@@ -135,6 +136,16 @@ class NetFloat {
     return static_cast<uint32_t>(i[0]) * row.high[0] + static_cast<uint32_t>(i[1]) * row.high[1] +
            static_cast<uint32_t>(i[2]) * row.high[2];
   }
+  /// value / range * 2^(bits-1) in every lane at the width of `row` (the first step of
+  /// quantising; correctly rounded, so a lane of -x gives exactly minus that of x).
+  static NetFloatDetail::Lanes ScaleLanes(NetFloatDetail::Lanes v, float range, const NetFloatDetail::LaneRow& row) {
+    const NetFloatDetail::Lanes r = {range, range, range, range};
+    return v / r * row.scale;
+  }
+  /// The rest of quantising lanes that ScaleLanes gave (widths up to 24 bits), as QuantizeLanes.
+  static NetFloatDetail::IntLanes QuantizeScaledLanes(NetFloatDetail::Lanes scaled, const NetFloatDetail::LaneRow& row) {
+    return ClampAndTruncate(NumberOrZero(scaled), row);
+  }
   /// value * range / 2^(bits-1).
   static float Dequantize(int32_t value, float range, uint16_t bits) {
     NetBits::CheckBitCount(bits);
@@ -142,6 +153,8 @@ class NetFloat {
   }
 
   void CollectState(NetStream& stream, float value) const;
+  /// The same bits through a writer that holds the cursor across a frame.
+  void CollectState(NetStreamWriter& writer, float value) const { writer.Write(Quantize(value, range, fullBits), fullBits); }
   float ApplyState(NetStream& state) const;
   /// Both states dequantised and blended, mix clamped to 0..1.
   float ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) const;
@@ -154,18 +167,13 @@ class NetFloat {
   int CalculateMaxDeltaSizeInBits() const;
 
  private:
-  /// value / range * 2^(bits-1) in three lanes (the fourth is unused), bits 0..32.
-  static NetFloatDetail::Lanes ScaleLanes(NetFloatDetail::Lanes v, float range, const NetFloatDetail::LaneRow& row) {
-    const NetFloatDetail::Lanes r = {range, range, range, range};
-    return v / r * row.scale;
-  }
   /// The quantised values in three lanes, bits 0..24. Both bounds are exact floats up to 24
   /// bits, so comparing in float orders exactly as in double, and the three clamps run as lanes
   /// too, without a branch: not a number becomes 0, then the bounds (whole numbers, so
   /// truncating a clamped lane equals clamping the truncated value), then one truncating
   /// conversion. Every clamped lane fits an int32.
   static NetFloatDetail::IntLanes QuantizeLanes(NetFloatDetail::Lanes v, float range, const NetFloatDetail::LaneRow& row) {
-    return ClampAndTruncate(NumberOrZero(ScaleLanes(v, range, row)), row);
+    return QuantizeScaledLanes(ScaleLanes(v, range, row), row);
   }
   static NetFloatDetail::Lanes NumberOrZero(NetFloatDetail::Lanes f) {
     const NetFloatDetail::Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -46,6 +46,15 @@ struct NetQuaternion {
   /// The rotation rebuilt; always finite and of unit length, also from corrupt components.
   engine::Quaternion Dequantize() const;
 
+  /// The full state of `q` at `bits` as one field for NetStreamWriter::WriteHigh: its bits
+  /// from the top of `high` (the rest zero), and their count as the result, with the quantised
+  /// value in `quantised`; 0 (and both unset) for widths above NetFloatDetail::kPackedFieldBits
+  /// (and 0).
+  [[gnu::always_inline]] static int PackFull(const engine::Quaternion& q, uint16_t bits, uint64_t& high, NetQuaternion& quantised);
+  /// Quantize(q, bits) written through a frame writer (the bits Write(NetStream&) of that value
+  /// appends); returns that value.
+  [[gnu::always_inline]] static NetQuaternion QuantizeInto(NetStreamWriter& out, const engine::Quaternion& q, uint16_t bits);
+
   /// sel in 2 bits, then x, y, z each signed in `bits` bits.
   void Write(NetStream& stream) const;
   static NetQuaternion Read(NetStream& stream, uint16_t bits);
@@ -169,16 +178,20 @@ struct KeptLanes {
   unsigned sel;
   NetFloatDetail::Lanes kept;
 };
-inline KeptLanes SmallestThreeLanes(const engine::Quaternion& q) {
+/// The kept lanes of `v` by choice `c`: lane i holds lane i before the selector and lane i + 1
+/// from it on, its sign bit flipped with the dropped component's. `v` may be the rotation's own
+/// lanes or those lanes scaled lane by lane (a scaled lane of -x is minus that of x).
+inline NetFloatDetail::Lanes KeepLanes(NetFloatDetail::Lanes v, const Choice& c) {
   using NetFloatDetail::IntLanes;
-  const NetFloatDetail::Lanes v = RotationLanes(q);
-  const Choice c = Choose(v);
-  // Lane i of the kept: component i before the selector, component i + 1 from it on; the sign
-  // bits flipped with the dropped component's.
   const IntLanes vi = reinterpret_cast<IntLanes>(v);
   const IntLanes kept = (__builtin_shufflevector(vi, vi, 1, 2, 3, 3) & c.next) | (vi & ~c.next);
   const IntLanes signBits = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-  return {c.sel, reinterpret_cast<NetFloatDetail::Lanes>(kept ^ (c.flip & signBits))};
+  return reinterpret_cast<NetFloatDetail::Lanes>(kept ^ (c.flip & signBits));
+}
+inline KeptLanes SmallestThreeLanes(const engine::Quaternion& q) {
+  const NetFloatDetail::Lanes v = RotationLanes(q);
+  const Choice c = Choose(v);
+  return {c.sel, KeepLanes(v, c)};
 }
 }  // namespace NetQuaternionDetail
 
@@ -225,26 +238,45 @@ inline void NetQuaternion::Write(NetStream& stream) const {
   NetQuaternion::Quantize(value, fullBits).Write(stream);
 }
 
-[[gnu::always_inline]] inline int NetQuaternionEncoder::PackFull(const engine::Quaternion& value, uint64_t& high) const {
-  const uint16_t bits = fullBits;
+[[gnu::always_inline]] inline int NetQuaternion::PackFull(const engine::Quaternion& q, uint16_t bits, uint64_t& high, NetQuaternion& quantised) {
   if (static_cast<unsigned>(bits - 1) >= unsigned{NetFloatDetail::kPackedFieldBits}) [[unlikely]] return 0;
-  const NetQuaternionDetail::KeptLanes k = NetQuaternionDetail::SmallestThreeLanes(value);
-  high = (uint64_t{k.sel} << 62) | (NetFloat::QuantizeHigh3(k.kept, NetQuaternion::quatrange, NetFloatDetail::kScales.lanes[bits]) >> 2);
+  const NetFloatDetail::LaneRow& row = NetFloatDetail::kScales.lanes[bits];
+  // All four components are scaled before the choice is known and the kept ones picked from
+  // the scaled lanes: the division then runs beside the choice instead of after it. Scaling is
+  // correctly rounded and sign-symmetric, so the picked lanes are exactly the scaled kept
+  // components; clamping (which is not symmetric) still comes after the sign change.
+  const NetFloatDetail::Lanes v = NetQuaternionDetail::RotationLanes(q);
+  const NetFloatDetail::Lanes scaled = NetFloat::ScaleLanes(v, quatrange, row);
+  const NetQuaternionDetail::Choice c = NetQuaternionDetail::Choose(v);
+  const NetFloatDetail::IntLanes i = NetFloat::QuantizeScaledLanes(NetQuaternionDetail::KeepLanes(scaled, c), row);
+  high = (uint64_t{c.sel} << 62) | (NetFloat::PackHigh3(i, row) >> 2);
+  quantised = NetQuaternion(static_cast<uint8_t>(c.sel), i[0], i[1], i[2], bits);
   return 2 + 3 * bits;
 }
 
-[[gnu::always_inline]] inline void NetQuaternionEncoder::CollectFull(NetStreamWriter& out, const engine::Quaternion& value) const {
+[[gnu::always_inline]] inline NetQuaternion NetQuaternion::QuantizeInto(NetStreamWriter& out, const engine::Quaternion& q, uint16_t bits) {
   uint64_t high;
-  if (const int n = PackFull(value, high)) [[likely]] {
+  NetQuaternion quantised;
+  if (const int n = PackFull(q, bits, high, quantised)) [[likely]] {
     out.WriteHigh(high, n);
-    return;
+    return quantised;
   }
-  // Wider fields one by one, as NetQuaternion::Write writes them.
-  const NetQuaternion q = NetQuaternion::Quantize(value, fullBits);
-  out.Write(static_cast<uint32_t>(q.sel), 2);
-  out.Write(q.x, fullBits);
-  out.Write(q.y, fullBits);
-  out.Write(q.z, fullBits);
+  // Wider fields one by one, as Write writes them.
+  quantised = Quantize(q, bits);
+  out.Write(static_cast<uint32_t>(quantised.sel), 2);
+  out.Write(quantised.x, bits);
+  out.Write(quantised.y, bits);
+  out.Write(quantised.z, bits);
+  return quantised;
+}
+
+[[gnu::always_inline]] inline int NetQuaternionEncoder::PackFull(const engine::Quaternion& value, uint64_t& high) const {
+  NetQuaternion unused;
+  return NetQuaternion::PackFull(value, fullBits, high, unused);
+}
+
+[[gnu::always_inline]] inline void NetQuaternionEncoder::CollectFull(NetStreamWriter& out, const engine::Quaternion& value) const {
+  NetQuaternion::QuantizeInto(out, value, fullBits);
 }
 
 }  // namespace Multiplayer

@@ -32,6 +32,15 @@ struct NetVector3 {
   engine::Vector3 Dequantize(float range) const;
   engine::Vector3 Dequantize(const engine::Vector3& range) const;
 
+  /// The full state of `vec` quantised over `range` at `bits` as one field for
+  /// NetStreamWriter::WriteHigh: its bits from the top of `high` (the rest zero), and their
+  /// count as the result; 0 (and `high` unset) for widths above NetFloatDetail::kPackedFieldBits
+  /// (and 0).
+  [[gnu::always_inline]] static int PackFull(const engine::Vector3& vec, float range, uint16_t bits, uint64_t& high);
+  /// Quantize(vec, range, bits) written through a frame writer: the bits Write(NetStream&) of
+  /// that value appends.
+  [[gnu::always_inline]] static void QuantizeInto(NetStreamWriter& out, const engine::Vector3& vec, float range, uint16_t bits);
+
   /// x, y, z each signed in `bits` bits.
   void Write(NetStream& stream) const;
   static NetVector3 Read(NetStream& stream, uint16_t bits);
@@ -131,24 +140,31 @@ inline void NetVector3::Write(NetStream& stream) const {
   Quantize(value).Write(stream);
 }
 
-[[gnu::always_inline]] inline int NetVector3Encoder::PackFull(const engine::Vector3& value, uint64_t& high) const {
-  const uint16_t bits = fullBits;
+[[gnu::always_inline]] inline int NetVector3::PackFull(const engine::Vector3& vec, float range, uint16_t bits, uint64_t& high) {
   if (static_cast<unsigned>(bits - 1) >= unsigned{NetFloatDetail::kPackedFieldBits}) [[unlikely]] return 0;
-  high = NetFloat::QuantizeHigh3(NetFloatDetail::LoadLanes(value), range, NetFloatDetail::kScales.lanes[bits]);
+  high = NetFloat::QuantizeHigh3(NetFloatDetail::LoadLanes(vec), range, NetFloatDetail::kScales.lanes[bits]);
   return 3 * bits;
 }
 
-[[gnu::always_inline]] inline void NetVector3Encoder::CollectFull(NetStreamWriter& out, const engine::Vector3& value) const {
+[[gnu::always_inline]] inline void NetVector3::QuantizeInto(NetStreamWriter& out, const engine::Vector3& vec, float range, uint16_t bits) {
   uint64_t high;
-  if (const int n = PackFull(value, high)) [[likely]] {
+  if (const int n = PackFull(vec, range, bits, high)) [[likely]] {
     out.WriteHigh(high, n);
     return;
   }
-  // Wider fields one by one, as NetVector3::Write writes them.
-  const NetVector3 q = Quantize(value);
-  out.Write(q.x, fullBits);
-  out.Write(q.y, fullBits);
-  out.Write(q.z, fullBits);
+  // Wider fields one by one, as Write writes them.
+  const NetVector3 q = Quantize(vec, range, bits);
+  out.Write(q.x, bits);
+  out.Write(q.y, bits);
+  out.Write(q.z, bits);
+}
+
+[[gnu::always_inline]] inline int NetVector3Encoder::PackFull(const engine::Vector3& value, uint64_t& high) const {
+  return NetVector3::PackFull(value, range, fullBits, high);
+}
+
+[[gnu::always_inline]] inline void NetVector3Encoder::CollectFull(NetStreamWriter& out, const engine::Vector3& value) const {
+  NetVector3::QuantizeInto(out, value, range, fullBits);
 }
 
 }  // namespace Multiplayer

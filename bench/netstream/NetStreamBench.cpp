@@ -5,7 +5,9 @@
 // frame), and the lines printed at the end say how many such copies one encode or decode costs.
 // The full frame is encoded as the game collects it each step: a scope of 100 identities, each
 // with one body component, collecting its full state (one frame writer; the bodies, all of one
-// type, collect as one run).
+// type, collect as one run). BM_EncodeFullNetBodies is the same frame of the game's own bodies
+// (NetBody, world position and rotation, under a level root): it adds reading each body's world
+// pose from its transform to the encode.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include "bench/support/TimesReporter.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
+#include "multiplayer/NetBody.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetScope.h"
@@ -44,6 +48,7 @@ struct Frames {
   engine::Engine engine;
   NetScope* scope = nullptr;
   std::vector<TestUtil::PoseBehavior*> bodies;
+  NetScope* bodyScope = nullptr;
   NetStream* full0 = nullptr;
   NetStream* full1 = nullptr;
   NetStream* delta = nullptr;
@@ -72,6 +77,17 @@ struct Frames {
       bodies.push_back(&body);
     }
     scope->StartNetwork(true);
+    engine::Object& bodyLevel = engine.CreateObject("bodies");
+    bodyScope = &bodyLevel.AddComponent<NetScope>();
+    std::vector<engine::Object*> netBodies;
+    for (int i = 0; i < kBodies; ++i) {
+      engine::Object& o = engine.CreateObject("netbody" + std::to_string(i + 1), &bodyLevel);
+      o.AddComponent<NetIdentity>().sceneId = static_cast<uint32_t>(i + 1);
+      o.AddComponent<NetBody>().disableSleep = true;
+      netBodies.push_back(&o);
+    }
+    bodyScope->StartNetwork(true);
+    for (int i = 0; i < kBodies; ++i) netBodies[i]->GetTransform().SetPositionAndRotation(current[i].position, current[i].rotation);
     Place(previous);
     full0 = scope->CollectFullState();
     Place(current);
@@ -132,6 +148,18 @@ void BM_EncodeFull(benchmark::State& state) {
   state.counters["bytes"] = bytes;
 }
 
+/// The same frame collected from the game's replicated bodies.
+void BM_EncodeFullNetBodies(benchmark::State& state) {
+  Frames& f = Data();
+  int bytes = 0;
+  for (auto _ : state) {
+    NetStream* s = f.bodyScope->CollectFullState();
+    bytes = s->UseBuffedSize();
+    s->Release();
+  }
+  state.counters["bytes"] = bytes;
+}
+
 void BM_DecodeFull(benchmark::State& state) {
   Frames& f = Data();
   for (auto _ : state) {
@@ -174,6 +202,7 @@ void BM_DecodeDelta(benchmark::State& state) {
 
 BENCHMARK(BM_RawCopyBaseline);
 BENCHMARK(BM_EncodeFull);
+BENCHMARK(BM_EncodeFullNetBodies);
 BENCHMARK(BM_DecodeFull);
 BENCHMARK(BM_EncodeDelta);
 BENCHMARK(BM_DecodeDelta);
@@ -187,7 +216,7 @@ void PrintRatios(const TimesReporter& reporter) {
   const double base = time("BM_RawCopyBaseline");
   if (base <= 0) return;
   std::printf("\nper frame of %d bodies, over one copy of the raw poses:\n", kBodies);
-  for (const char* name : {"BM_EncodeFull", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
+  for (const char* name : {"BM_EncodeFull", "BM_EncodeFullNetBodies", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
     const double t = time(name);
     if (t > 0) std::printf("%s ratio %.2f\n", name, t / base);
   }

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/math/Random.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
+#include "multiplayer/NetBody.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
@@ -105,8 +108,9 @@ struct Rig {
   }
 };
 
-std::vector<Mix> Repeat(const std::vector<Mix>& pattern, int times) {
-  std::vector<Mix> out;
+template <typename M>
+std::vector<M> Repeat(const std::vector<M>& pattern, int times) {
+  std::vector<M> out;
   for (int i = 0; i < times; ++i) out.insert(out.end(), pattern.begin(), pattern.end());
   return out;
 }
@@ -126,14 +130,14 @@ TEST(NetScopeCollect, TheWriterFrameHoldsTheBitsOfTheDirectWrites) {
       {"every mix, unaligned throughout", all},
       // Past the first pool buffer (1200 bytes): the writer grows the frame mid-body.
       {"a frame that outgrows its buffer", Repeat(all, 30)},
-      {"a hundred bodies", Repeat({Mix::Pose}, 100)},
+      {"a hundred bodies", Repeat<Mix>({Mix::Pose}, 100)},
       // Runs of one body type, broken by a derived type, wider fields and other behaviours,
       // and begun by each of them.
       {"broken runs",
        {Mix::Pose, Mix::Pose, Mix::TaggedPose, Mix::Pose, Mix::WidePose, Mix::Pose, Mix::PoseThenFloat, Mix::Pose,
         Mix::Pose, Mix::PositionOnly, Mix::Pose, Mix::Nothing, Mix::Pose}},
       {"runs begun by others", {Mix::TaggedPose, Mix::Pose, Mix::Pose, Mix::WidePose, Mix::Pose, Mix::TaggedPose}},
-      {"long runs past the first buffer", Repeat({Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose,
+      {"long runs past the first buffer", Repeat<Mix>({Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose, Mix::Pose,
                                                   Mix::Pose, Mix::Pose, Mix::Pose, Mix::TaggedPose}, 20)},
   };
   for (const Case& c : cases) {
@@ -153,7 +157,7 @@ TEST(NetScopeCollect, TheWriterFrameHoldsTheBitsOfTheDirectWrites) {
 }
 
 TEST(NetScopeCollect, TheStoredFrameIsTheWriterFrame) {
-  Rig rig(Repeat({Mix::FloatThenPose, Mix::PositionOnly}, 20));
+  Rig rig(Repeat<Mix>({Mix::FloatThenPose, Mix::PositionOnly}, 20));
   NetGame::ResetStatics();
   NetGame::isServer = true;
   rig.scope->CollectFrame(1, 1);
@@ -163,6 +167,150 @@ TEST(NetScopeCollect, TheStoredFrameIsTheWriterFrame) {
   StreamPtr direct = rig.Direct();
   stored.Seek(stored.LengthBits());
   EXPECT_EQ(Bits(stored), Bits(*direct));
+}
+
+// ---- the game's replicated bodies ------------------------------------------------------------------
+
+/// How an identity's NetBody is set up. Wide: precisions that take both fields off the packed
+/// path (positions of 19 and 26 bits, the latter past the lane clamp). Tail: a second behaviour
+/// after the body, which must end a run.
+enum class BodyMix { World, Local, Relative, AbsoluteEulerX, EulerY, EulerZ, RotationOnly, PositionOnly, Neither, Wide, WidePast24, Tail, Float };
+
+struct BodyRig {
+  engine::Engine engine;
+  NetScope* scope = nullptr;
+  std::vector<NetIdentity*> identities;
+  std::vector<engine::Object*> moved;
+
+  explicit BodyRig(const std::vector<BodyMix>& mixes) {
+    engine::Object& root = engine.CreateObject("level");
+    scope = &root.AddComponent<NetScope>();
+    scope->netId = 5;
+    // A turned and shifted parent, so that local and world poses differ.
+    engine::Object& parent = engine.CreateObject("level/rig", &root);
+    parent.GetTransform().SetPosition({3.0f, -2.0f, 7.5f});
+    parent.GetTransform().SetRotation(engine::Quaternion::Euler(10.0f, 70.0f, -25.0f));
+    engine::Object& anchor = engine.CreateObject("level/anchor", &root);
+    anchor.GetTransform().SetPosition({-40.0f, 5.0f, 12.0f});
+    anchor.GetTransform().SetRotation(engine::Quaternion::Euler(-30.0f, 5.0f, 80.0f));
+    for (size_t i = 0; i < mixes.size(); ++i) {
+      const bool local = mixes[i] == BodyMix::Local;
+      engine::Object& o = engine.CreateObject("level/body" + std::to_string(i + 1), local ? &parent : &root);
+      auto& id = o.AddComponent<NetIdentity>();
+      id.sceneId = static_cast<uint32_t>(i + 1);
+      identities.push_back(&id);
+      if (mixes[i] == BodyMix::Float) {
+        o.AddComponent<TestUtil::FloatBehavior>().value = 3.25f;
+        continue;
+      }
+      if (i % 3 == 0) o.AddComponent<engine::RigidBody>().SetUseGravity(false);
+      auto& b = o.AddComponent<NetBody>();
+      b.disableSleep = true;
+      switch (mixes[i]) {
+        case BodyMix::World: break;
+        case BodyMix::Local:
+          b.syncPosition = NetBodySyncPosition::Local;
+          b.syncRotation = NetBodySyncRotation::Local;
+          break;
+        case BodyMix::Relative:
+          b.syncPosition = NetBodySyncPosition::Relative;
+          b.syncRotation = NetBodySyncRotation::Relative;
+          b.relativeTo = &anchor;
+          b.SetPosPrecision(3);
+          break;
+        case BodyMix::AbsoluteEulerX:
+          b.syncPosition = NetBodySyncPosition::Absolute;
+          b.syncRotation = NetBodySyncRotation::EulerX;
+          break;
+        case BodyMix::EulerY: b.syncRotation = NetBodySyncRotation::EulerY; break;
+        case BodyMix::EulerZ:
+          b.syncRotation = NetBodySyncRotation::EulerZ;
+          b.SetRotPrecision(8);
+          break;
+        case BodyMix::RotationOnly:
+          b.syncPosition = NetBodySyncPosition::None;
+          b.syncRotation = NetBodySyncRotation::Absolute;
+          b.SetRotPrecision(5);
+          break;
+        case BodyMix::PositionOnly: b.syncRotation = NetBodySyncRotation::None; break;
+        case BodyMix::Neither:
+          b.syncPosition = NetBodySyncPosition::None;
+          b.syncRotation = NetBodySyncRotation::None;
+          break;
+        case BodyMix::Wide:
+          b.SetPosPrecision(1);
+          b.SetRotPrecision(8);  // 17 bits: still packed
+          break;
+        case BodyMix::WidePast24: b.SetPosPrecision(8); break;
+        case BodyMix::Tail: o.AddComponent<TestUtil::FloatBehavior>().value = -1.5f; break;
+        case BodyMix::Float: break;
+      }
+      moved.push_back(&o);
+    }
+    scope->StartNetwork(true);
+    // Moved after the set-up took its start and base poses: every field is non-trivial.
+    engine::Random rng(91);
+    for (engine::Object* o : moved) {
+      o->GetTransform().SetPosition(rng.InsideUnitSphere() * 450.0f);
+      o->GetTransform().SetRotation(rng.Rotation());
+    }
+  }
+
+  /// The frame as each identity writes it straight to a stream, body by body.
+  StreamPtr PerBody() const {
+    StreamPtr s(NetStream::AllocStream(0));
+    for (NetIdentity* id : identities) id->CollectState(*s);
+    return s;
+  }
+};
+
+TEST(NetScopeCollect, AFrameOfTheGamesBodiesHoldsThePerBodyBits) {
+  using M = BodyMix;
+  const std::vector<BodyMix> every = {M::World,        M::Local,        M::Relative, M::AbsoluteEulerX, M::EulerY,
+                                      M::EulerZ,       M::RotationOnly, M::PositionOnly, M::Neither,     M::Wide,
+                                      M::WidePast24,   M::Tail,         M::Float};
+  struct Case {
+    const char* name;
+    std::vector<BodyMix> mixes;
+  };
+  const std::vector<Case> cases = {
+      {"one body", {M::World}},
+      {"a level's hundred bodies", std::vector<BodyMix>(100, M::World)},
+      // Runs whose bodies differ in mode and width from one to the next: each body writes its
+      // own fields inside the run.
+      {"every mode in one run", Repeat<BodyMix>({M::World, M::Local, M::Relative, M::AbsoluteEulerX, M::EulerY, M::EulerZ,
+                                        M::RotationOnly, M::PositionOnly, M::Neither, M::Wide, M::WidePast24}, 3)},
+      // Runs broken by a second behaviour on a body and by identities of another type, and
+      // begun after them.
+      {"broken runs", {M::Tail, M::World, M::World, M::Float, M::Local, M::Tail, M::Tail, M::World, M::Float, M::Float,
+                       M::EulerY, M::World}},
+      {"every mix, past the first buffer", Repeat(every, 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BodyRig rig(c.mixes);
+    StreamPtr perBody = rig.PerBody();
+    StreamPtr framed(rig.scope->CollectFullState());
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(framed->Position(), perBody->Position());
+    EXPECT_EQ(framed->LengthBits(), perBody->LengthBits());
+    EXPECT_EQ(Bits(*framed), Bits(*perBody));
+  }
+}
+
+TEST(NetScopeCollect, ABodyCollectedInARunKeepsWhatItCollected) {
+  BodyRig rig({BodyMix::World, BodyMix::World, BodyMix::EulerY});
+  StreamPtr framed(rig.scope->CollectFullState());
+  auto* second = rig.moved[1]->GetComponent<NetBody>();
+  auto* euler = rig.moved[2]->GetComponent<NetBody>();
+  const NetQuaternion inRun = second->collectedRot;
+  const float eulerInRun = euler->collectedEuler;
+  second->collectedRot = NetQuaternion();
+  euler->collectedEuler = 1234.0f;
+  rig.PerBody();
+  EXPECT_EQ(inRun, second->collectedRot);
+  EXPECT_EQ(inRun.bits, second->collectedRot.bits);
+  EXPECT_EQ(eulerInRun, euler->collectedEuler);
 }
 
 }  // namespace
