@@ -10,6 +10,8 @@ that shows one has rich text off."""
 SLOT_SIZE = (360, 56)
 SLOT_SPACING = (16, 10)
 ROWS = 4
+# Slots are dark, so a name is grey at rest and white under the focus.
+SLOT_COLOUR = (0.3, 0.36, 0.55, 1)
 
 
 def player_slot(h):
@@ -17,14 +19,14 @@ def player_slot(h):
     ids = h.Ids()
     me, status, text_id, graphic, kick, kick_graphic, kick_label = (ids.next() for _ in range(7))
     return {"name": "PlayerSlot", "id": me, "components": [
-        h.rect(size=SLOT_SIZE), h.image((1, 1, 1, 0.85), cid=graphic),
+        h.rect(size=SLOT_SIZE), h.image(SLOT_COLOUR, cid=graphic),
         {"type": "engine::Button", "fields": {"targetGraphic": {"component": graphic}}},
         {"type": "UpdatePlayerStatus", "id": status, "fields": {
             "PlayerSlotText": {"component": text_id}, "KickButton": {"component": kick}}}],
         "children": [
             {"name": "Name", "components": [
                 h.rect((0, 0), (1, 1), pos=(-50, 0), size=(-120, 0)),
-                h.label(text_id, size=26, align="MiddleLeft", color=(0, 0, 0, 1), rich=False)]},
+                h.label(text_id, size=26, align="MiddleLeft", color=(0.5, 0.5, 0.5, 1), rich=False)]},
             {"name": "KickButton", "active": False, "components": [
                 h.rect((1, 0.5), (1, 0.5), pos=(-54, 0), size=(96, 40)), h.image((0.85, 0.3, 0.25, 1), cid=kick_graphic),
                 {"type": "MenuButton", "id": kick, "fields": {
@@ -62,12 +64,14 @@ def player_legend(ids, h, pos=(0, 0)):
             {"name": "Glyph", "components": [h.rect((0, 0), (0, 1), pos=(20, 0), size=(40, 0)), h.label(glyph, size=24, rich=False)]},
             {"name": "Label", "components": [h.rect((0, 0), (1, 1), pos=(20, 0), size=(-40, 0)),
                                              h.label(text, text=english, size=24, align="MiddleLeft", rich=False)]}]})
+    legend = ids.next()
     second = ids.next()
     entries[2]["children"].append({"name": "Label2", "components": [
         h.rect((0, 0), (1, 1), pos=(20, 0), size=(-40, 0)), h.label(second, size=24, align="MiddleLeft", rich=False)]})
     fields["KickPlayerText2"] = {"component": second}
     return {"name": "PlayerActions", "id": me, "components": [
-        h.rect(pos=pos, size=(780, 40)), {"type": "MultiplayerMenuOptions", "fields": fields}], "children": entries}
+        h.rect(pos=pos, size=(780, 40)), {"type": "MultiplayerMenuOptions", "id": legend, "fields": fields}],
+        "children": entries}
 
 
 def multiplayer_pause_menu(ids, h):
@@ -81,8 +85,10 @@ def multiplayer_pause_menu(ids, h):
     # The screen writes this label itself (host or client), so it is not localised on build.
     exit_button["children"][0]["components"].pop()
     heading = ids.next()
+    legend = player_legend(ids, h, pos=(200, -190))
     body = h.screen_base("MultiplayerPauseMenu", "MultiplayerPauseMenu", ids, {
-        "defaultElement": {"object": resume}, "ExitText": {"component": exit_label["id"]}}, [
+        "defaultElement": {"object": resume}, "ExitText": {"component": exit_label["id"]},
+        "m_MenuOptions": {"component": legend["components"][1]["id"]}}, [
         h.action_button("ResumeButton", ids, "MENU/PAUSE/RESUME", "Resume", me, "MultiplayerPauseMenu", "ResumeClick",
                         (-420, 60), oid=resume),
         exit_button,
@@ -90,7 +96,7 @@ def multiplayer_pause_menu(ids, h):
             h.rect(pos=(200, 200), size=(736, 50)), h.label(heading, text="Players", size=32),
             {"type": "LocalizeOnAwake", "fields": {"term": "MULTIPLAYER/LOBBYINFO.Players", "target": {"component": heading}}}]},
         player_list(ids, h, pos=(200, 20)),
-        player_legend(ids, h, pos=(200, -190))])
+        legend])
     body["id"] = me
     return body
 

@@ -22,7 +22,8 @@ bool ChatUser::UpdateStatus() {
 
 void ChatManager::OnBuilt() {
   if (Instance && Instance != this) {
-    engine::Engine::Instance().Destroy(GetObject());
+    // One roster per run: this one goes, the object it was put on stays.
+    engine::Engine::Instance().Destroy(*this);
     return;
   }
   Instance = this;
@@ -68,16 +69,18 @@ void ChatManager::RefreshUserList() {
 }
 
 engine::Routine ChatManager::RefreshRoutine() {
-  struct Done {
-    ChatManager* self;
-    ~Done() { self->refreshing_ = false; }
-  } done{this};
   mCurrentWaitTime = 0;
   while (mCurrentWaitTime <= m_maximumWaitTime) {
     if (RefreshPass()) OnChatListUpdated();
     mCurrentWaitTime += m_timeBetweenRefreshCalls;
     co_await engine::SecondsUnscaled(m_timeBetweenRefreshCalls);
   }
+  refreshing_ = false;
+}
+
+void ChatManager::OnDeactivated() {
+  // The routine stops with the object; the next announcement starts a new one.
+  refreshing_ = false;
 }
 
 bool ChatManager::RefreshPass() {

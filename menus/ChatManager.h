@@ -97,6 +97,7 @@ class ChatManager : public engine::Component {
   /// destroys itself.
   void OnBuilt() override;
   void OnDestroyed() override;
+  void OnDeactivated() override;
   /// The status poll: one step of the cursor per frame (see the .cpp).
   void FrameTick() override;
 

@@ -53,6 +53,8 @@ class RosterFixture : public testing::Test {
     logToken = engine::Log::Subscribe([this](const engine::LogEntry& e) { log.push_back(e.text); });
   }
   void TearDown() override {
+    // Through the hooks: the slots' localised labels stop listening for language changes.
+    engine.DestroyImmediate(canvas->GetObject());
     engine::Log::Unsubscribe(logToken);
     LocalizationManager::StartupLanguage("");  // the other tests run without a table
     Multiplayer::NetSessionHooks::Clear();

@@ -38,6 +38,22 @@ TEST_F(Roster, AHostEntryFoundAfterOthersTakesTheFrontAndTheFormerFirstMovesLast
   EXPECT_EQ(Ids(), (std::vector<std::string>{"me#0", "bob", "alice"}));
 }
 
+TEST_F(Roster, ThereIsOneRosterAndItPicksUpAgainAfterItsObjectWasOff) {
+  engine::Object& other = engine.CreateObject("Second");
+  other.AddComponent<ChatManager>();
+  Frame();
+  EXPECT_EQ(ChatManager::Instance, roster);
+  EXPECT_EQ(other.GetComponent<ChatManager>(), nullptr) << "a second roster removes itself";
+  Host();
+  ASSERT_TRUE(roster->IsRefreshing());
+  roster->GetObject().SetActive(false);  // the refresh stops with its object
+  EXPECT_FALSE(roster->IsRefreshing());
+  roster->GetObject().SetActive(true);
+  Join("a", "alice");
+  Run(0.3f);
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"me#0", "alice"}));
+}
+
 TEST_F(Roster, IdZeroIsNeverListedAndAnIdIsListedOnce) {
   Host();
   Join("a", "0");

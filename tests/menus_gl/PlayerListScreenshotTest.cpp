@@ -8,6 +8,8 @@
 
 #include "core/app/App.h"
 #include "core/app/AppTypes.h"
+#include "core/LocalizationManager.h"
+#include "engine/scene/Resources.h"
 #include "core/save/Options.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -54,6 +56,7 @@ class PlayerListScreenshot : public testing::Test {
     camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera.SetBackgroundColor(kSky);
     Options::SetLobbyMaxPlayers(8);
+    if (auto table = engine::Resources::LoadText("localization/Localization.csv")) LocalizationManager::StartupLanguage(*table);
     game = &engine.CreateObject("game").AddComponent<Multiplayer::NetGame>();
     Multiplayer::NetGame::instance = game;
     game->transport = &transport;
@@ -68,6 +71,7 @@ class PlayerListScreenshot : public testing::Test {
     }
     Multiplayer::NetGame::ResetStatics();
     ChatManager::ResetStatics();
+    LocalizationManager::StartupLanguage("");
     LeakCheckPause pause;
     renderer.reset();
   }
@@ -83,7 +87,10 @@ class PlayerListScreenshot : public testing::Test {
   /// The shot's pixel at a point given from the screen centre in canvas pixels, y up.
   static engine::Color At(const engine::Texture2D& shot, int dx, int dy) { return shot.GetPixel(kW / 2 + dx, kH / 2 + dy); }
   static bool IsSky(const engine::Color& c) { return std::abs(c.r - kSky.r) < 0.05f && std::abs(c.b - kSky.b) < 0.05f; }
-  static bool IsSlot(const engine::Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+  /// The slot's own colour (templates/PlayerSlot.json).
+  static bool IsSlot(const engine::Color& c) {
+    return std::abs(c.r - 0.3f) < 0.05f && std::abs(c.g - 0.36f) < 0.05f && std::abs(c.b - 0.55f) < 0.05f;
+  }
   static bool IsKick(const engine::Color& c) { return c.r > 0.7f && c.g < 0.45f && c.b < 0.4f; }
 
   engine::Engine engine;
@@ -125,7 +132,7 @@ TEST_F(PlayerListScreenshot, FivePlayersFillOneColumnOfFourAndStartTheNext) {
   // its name.
   const int columnLeft[] = {200 - 368 + 4, 200 - 368 + 376 + 4};
   const int rowY[] = {147 - 28, 147 - 28 - 66, 147 - 28 - 132, 147 - 28 - 198};
-  const int kickDx = 360 - 4 - 54;
+  const int kickDx = 360 - 4 - 96;  // inside the kick button, left of its label
   for (int col = 0; col < 2; ++col)
     for (int row = 0; row < 4; ++row) {
       const int slot = col * 4 + row;
@@ -137,11 +144,11 @@ TEST_F(PlayerListScreenshot, FivePlayersFillOneColumnOfFourAndStartTheNext) {
         EXPECT_TRUE(IsSky(c)) << "slot " << slot << " is hidden";
       }
     }
-  // The names are drawn on the slots: dark pixels along the first slot's text line.
-  int dark = 0;
+  // The names are drawn on the slots: grey pixels along the first slot's text line.
+  int written = 0;
   for (int dx = 0; dx < 200; ++dx)
-    if (At(*shot, columnLeft[0] + dx, rowY[0]).r < 0.6f) ++dark;
-  EXPECT_GT(dark, 5) << "the host's name is written on its slot";
+    if (At(*shot, columnLeft[0] + dx, rowY[0]).r > 0.4f) ++written;
+  EXPECT_GT(written, 5) << "the host's name is written on its slot";
 }
 
 }  // namespace
