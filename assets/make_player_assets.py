@@ -2,8 +2,8 @@
 """Writes what the player is made of and the first level it plays:
 
 - templates/Player.json: the player object (LocalPlayer, FloppetControls) holding the figure of
-  templates/Floppet.json, drawn with one plain material per body part, and the camera rig
-  (CameraController3) that follows it;
+  templates/Floppet.json, drawn with one plain material per body part, the camera rig
+  (CameraController3) that follows it and the name tag shown over it on other devices;
 - input/PlayerActions.json: the default controller bindings of the player's action set for each
   stick layout and inversion, as the binding names the game shows (the bindings are built in code;
   this table is what they must come out as);
@@ -17,6 +17,7 @@ import json
 import os
 
 from asset_json import write_json
+from menu_player_list import name_tag
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -48,6 +49,17 @@ def drawn(part):
     return part
 
 
+class TagIds:
+    """Ids of the name tag's objects, apart from the figure's and the rig's."""
+
+    def __init__(self):
+        self.n = 900
+
+    def next(self):
+        self.n += 1
+        return self.n
+
+
 def player():
     with open(os.path.join(HERE, "templates", "Floppet.json"), encoding="utf-8") as f:
         figure = json.load(f)["objects"][0]
@@ -71,7 +83,7 @@ def player():
     return {"objects": [{"name": "Player", "components": [
         {"type": "LocalPlayer"},
         {"type": "FloppetControls"}],
-        "children": [figure, rig]}]}
+        "children": [figure, rig, name_tag(TagIds())]}]}
 
 
 # ---------------------------------------------------------------- default bindings

@@ -4,7 +4,8 @@
 game root (templates/GameRoot.json), the developer console (templates/Console.json), the menu
 system (templates/MenuSystem.json: its canvas, the error screen built on the screen base and the
 dialog overlay drawn last) and the menus' widget templates (templates/MenuButton.json,
-MenuSelector.json, MenuToggle.json, MenuSlider.json, MenuListEntry.json).
+MenuSelector.json, MenuToggle.json, MenuSlider.json, MenuListEntry.json, and the player list's
+slot PlayerSlot.json).
 
 Run from anywhere: python3 assets/make_startup_assets.py. CI runs it and fails on a difference, so
 edit this file, not the JSON it writes."""
@@ -14,6 +15,7 @@ import sys
 
 from asset_json import write_json
 from menu_level_select import level_select_menu
+from menu_player_list import multiplayer_pause_menu, player_slot
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -192,7 +194,9 @@ def game_root():
         {"type": "MenuCameraEffects"},
         {"type": "WorkshopRepository"},
         {"type": "RagdollTemplate"},
-        {"type": "PlayerManager"}],
+        {"type": "PlayerManager"},
+        # The session's players, for the player lists and the name tags.
+        {"type": "ChatManager"}],
         # One id counter for the whole file: the console's and the overlay's references must not
         # name each other's components.
         "children": [console(ids), netstats(ids), audio(), menu_system(Ids(1000))]}
@@ -526,7 +530,8 @@ def play_screens(ids):
             confirm_screen("ConfirmExitMenu", "ConfirmExitMenu", ids, "MENU/PAUSE/ExitTitle", "Leave this level?", focus_confirm=True),
             confirm_screen("ConfirmQuitMenu", "ConfirmQuitMenu", ids, "CONFIRM.QUITGAME/SureQuit", "Are you sure you want to quit?"),
             confirm_screen("ConfirmResetMenu", "ConfirmResetMenu", ids, "MENU.PLAY/ResetTitle", "Reset your progress?"),
-            level_select_menu(ids, sys.modules[__name__])]
+            level_select_menu(ids, sys.modules[__name__]),
+            multiplayer_pause_menu(ids, sys.modules[__name__])]
 
 
 def menu_system(ids):
@@ -590,6 +595,7 @@ def main():
     write("templates/GameRoot.json", {"objects": [game_root()]})
     write("templates/Console.json", {"objects": [console(Ids())]})
     write("templates/MenuSystem.json", {"objects": [menu_system(Ids())]})
+    write("templates/PlayerSlot.json", {"objects": [player_slot(sys.modules[__name__])]})
     for rel, obj in widget_templates().items():
         write(rel, {"objects": [obj]})
 

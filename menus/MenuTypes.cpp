@@ -20,6 +20,11 @@
 #include "menus/MenuToggle.h"
 #include "menus/MultiplayerErrorMenu.h"
 #include "menus/MultiplayerPauseMenu.h"
+#include "menus/ChatManager.h"
+#include "menus/MultiplayerMenuOptions.h"
+#include "menus/OverheadNameTag.h"
+#include "menus/PopulatePlayer.h"
+#include "menus/UpdatePlayerStatus.h"
 #include "menus/AuthenticationMenu.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/ExtrasMenu.h"
@@ -30,6 +35,50 @@
 #include "menus/SelectPlayersMenu.h"
 
 namespace {
+
+// The player roster, the player lists, their legend and the name tags.
+void RegisterRosterTypes() {
+  auto& reg = engine::TypeRegistry::Instance();
+  reg.Register<ChatManager>("ChatManager")
+      .Field("m_maximumWaitTime", &ChatManager::m_maximumWaitTime)
+      .Field("m_timeBetweenRefreshCalls", &ChatManager::m_timeBetweenRefreshCalls)
+      .Property("VoiceChatDisabled", &ChatManager::VoiceChatDisabled, &ChatManager::SetVoiceChatDisabled);
+  reg.Register<PopulatePlayer>("PopulatePlayer")
+      .Field("MaxPlayerCount", &PopulatePlayer::MaxPlayerCount)
+      .Field("m_PlayerSlotButton", &PopulatePlayer::m_PlayerSlotButton)
+      .Field("m_DarkBackground", &PopulatePlayer::m_DarkBackground);
+  reg.Register<UpdatePlayerStatus>("UpdatePlayerStatus")
+      .Field("PlayerSlotText", &UpdatePlayerStatus::PlayerSlotText)
+      .Field("KickButton", &UpdatePlayerStatus::KickButton)
+      .Method("KickUser", &UpdatePlayerStatus::KickUser)
+      .Method("ViewPlayerProfile", &UpdatePlayerStatus::ViewPlayerProfile)
+      .Method("TogglePlayerMute", &UpdatePlayerStatus::TogglePlayerMute);
+  reg.Register<MultiplayerMenuOptions>("MultiplayerMenuOptions")
+      .Field("MutePlayer", &MultiplayerMenuOptions::MutePlayer)
+      .Field("ViewProfile", &MultiplayerMenuOptions::ViewProfile)
+      .Field("KickPlayer", &MultiplayerMenuOptions::KickPlayer)
+      .Field("MutePlayerText", &MultiplayerMenuOptions::MutePlayerText)
+      .Field("ViewProfileText", &MultiplayerMenuOptions::ViewProfileText)
+      .Field("KickPlayerText", &MultiplayerMenuOptions::KickPlayerText)
+      .Field("KickPlayerText2", &MultiplayerMenuOptions::KickPlayerText2)
+      .Field("MutePlayerGlyph", &MultiplayerMenuOptions::MutePlayerGlyph)
+      .Field("ViewProfileGlyph", &MultiplayerMenuOptions::ViewProfileGlyph)
+      .Field("KickPlayerGlyph", &MultiplayerMenuOptions::KickPlayerGlyph);
+  reg.Register<OverheadNameTag>("OverheadNameTag")
+      .Field("textMesh", &OverheadNameTag::textMesh)
+      .Field("maxScale", &OverheadNameTag::maxScale)
+      .Field("minScale", &OverheadNameTag::minScale)
+      .Field("maxScaleDistance", &OverheadNameTag::maxScaleDistance)
+      .Field("minOffsetFromHead", &OverheadNameTag::minOffsetFromHead)
+      .Field("maxOffsetFromHead", &OverheadNameTag::maxOffsetFromHead)
+      .Field("FadeInDuration", &OverheadNameTag::FadeInDuration)
+      .Field("FadeOutDuration", &OverheadNameTag::FadeOutDuration)
+      .Field("Child", &OverheadNameTag::Child)
+      .Field("SpeakerSprite", &OverheadNameTag::SpeakerSprite)
+      .Field("childBackground", &OverheadNameTag::childBackground)
+      .Field("SpeakerSize", &OverheadNameTag::SpeakerSize)
+      .Field("sizeAddition", &OverheadNameTag::sizeAddition);
+}
 
 // A field declared in a base class, named as a member of the registered type.
 template <typename T, typename B, typename M>
@@ -222,7 +271,13 @@ void RegisterMenuTypes() {
   RegisterScreen<ConfirmResetMenu>("ConfirmResetMenu")
       .Method("ConfirmClick", &ConfirmResetMenu::ConfirmClick)
       .Method("BackClick", &ConfirmResetMenu::BackClick);
-  RegisterScreen<MultiplayerPauseMenu>("MultiplayerPauseMenu");
+  RegisterScreen<MultiplayerPauseMenu>("MultiplayerPauseMenu")
+      .Field("ExitText", &MultiplayerPauseMenu::ExitText)
+      .Field("m_MenuOptions", &MultiplayerPauseMenu::m_MenuOptions)
+      .Method("ResumeClick", &MultiplayerPauseMenu::ResumeClick)
+      .Method("ExitClick", &MultiplayerPauseMenu::ExitClick)
+      .Method("OnBack", &MultiplayerPauseMenu::OnBack);
+  RegisterRosterTypes();
   RegisterScreen<MultiplayerErrorMenu>("MultiplayerErrorMenu")
       .Field("titleText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::titleText))
       .Field("descriptionText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::descriptionText))

@@ -19,9 +19,15 @@ NetHost::~NetHost() {
   if (unreliableStream) unreliableStream->Release();
 }
 
-void NetHost::AddPlayer(NetPlayer& player) { players.push_back(&player); }
+void NetHost::AddPlayer(NetPlayer& player) {
+  players.push_back(&player);
+  if (onPlayerAdded) onPlayerAdded();
+}
 
-void NetHost::RemovePlayer(NetPlayer& player) { std::erase(players, &player); }
+void NetHost::RemovePlayer(NetPlayer& player) {
+  if (std::erase(players, &player) == 0) return;
+  if (onPlayerRemoved) onPlayerRemoved();
+}
 
 NetPlayer* NetHost::FindPlayer(uint32_t id) const {
   for (NetPlayer* p : players)

@@ -9,6 +9,7 @@
 // Locks: `unreliableStreamLock` guards the container and writeFrameId; NetGame takes its send lock
 // before it. Main thread in this game.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,11 +55,17 @@ class NetHost : public NetPeerLink {
   /// Chat lines from this host are hidden.
   bool mute = false;
 
+  /// Told after a player was added to / removed from any host: the player roster (menus)
+  /// counts the announcement and refreshes. None: nobody listens.
+  static inline std::function<void()> onPlayerAdded, onPlayerRemoved;
+
   NetHost(ConnectionId connection, std::string name);
   ~NetHost() override;
   NetHost(const NetHost&) = delete;
   NetHost& operator=(const NetHost&) = delete;
 
+  /// Adds / removes one of this host's players, then tells onPlayerAdded / onPlayerRemoved
+  /// (removing a player the host does not have tells nobody).
   void AddPlayer(NetPlayer& player);
   void RemovePlayer(NetPlayer& player);
   /// The first of this host's players with that network id, or null.

@@ -85,6 +85,8 @@ class NetPlayer : public NetScope {
   std::vector<uint8_t> skinData;
   /// Server: hosts that asked for the look before it arrived.
   std::vector<NetHost*> skinQueue;
+  /// The player's overhead name tag (menus), set by the tag when it starts; none before.
+  engine::Ref<engine::Component> overHeadNameTag;
 
   static constexpr int kBodyCount = 13;
   /// Index of the hips in kBodyParts: the reference of every relative part.

@@ -182,6 +182,7 @@ TERMS = [
     ("MULTIPLAYER/CHAT.HelpKick", "Chat command help", "remove a player from the game by number"),
     ("MULTIPLAYER/VOICECHAT/JOINING", "Player list entry", "Joining..."),
     ("MULTIPLAYER/VOICECHAT/KICKPLAYER", "Player menu", "Kick player"),
+    ("MULTIPLAYER/VOICECHAT/KICK", "Kick button of a player in the player list", "Kick"),
     ("MULTIPLAYER/VOICECHAT/KICKINGPLAYER", "Player menu", "Kicking..."),
     ("MULTIPLAYER/VOICECHAT/PLAYERKICKEDMP", "Player menu, {0} the name", "{0} was kicked"),
     ("MULTIPLAYER/VOICECHAT/MUTEPLAYER", "Player menu", "Mute"),

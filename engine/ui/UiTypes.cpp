@@ -87,6 +87,17 @@ void RegisterUiTypes() {
       .Field("flexibleHeight", &LayoutElement::flexibleHeight);
   RegisterLinearGroup<HorizontalLayoutGroup>("engine::HorizontalLayoutGroup");
   RegisterLinearGroup<VerticalLayoutGroup>("engine::VerticalLayoutGroup");
+  reg.Register<GridLayoutGroup>("engine::GridLayoutGroup")
+      .Field("cellSize", &GridLayoutGroup::cellSize)
+      .Field("spacing", &GridLayoutGroup::spacing)
+      .Field("startCorner", &GridLayoutGroup::startCorner, {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"})
+      .Field("startAxis", &GridLayoutGroup::startAxis, {"Horizontal", "Vertical"})
+      .Field("constraint", &GridLayoutGroup::constraint, {"Flexible", "FixedColumnCount", "FixedRowCount"})
+      .Property<int>("constraintCount", [](const GridLayoutGroup& g) { return g.constraintCount; },
+                     [](GridLayoutGroup& g, const int& n) { g.constraintCount = n < 1 ? 1 : n; })
+      .Field("childAlignment", Member<GridLayoutGroup>(&GridLayoutGroup::childAlignment),
+             {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
+              "LowerCenter", "LowerRight"});
   reg.Register<ContentSizeFitter>("engine::ContentSizeFitter")
       .Field("horizontalFit", &ContentSizeFitter::horizontalFit, {"Unconstrained", "MinSize", "PreferredSize"})
       .Field("verticalFit", &ContentSizeFitter::verticalFit, {"Unconstrained", "MinSize", "PreferredSize"});

@@ -5,6 +5,10 @@
 #include "menus/MenuSelector.h"
 #include "menus/MenuSlider.h"
 #include "menus/MenuToggle.h"
+#include "menus/ChatManager.h"
+#include "menus/MultiplayerMenuOptions.h"
+#include "menus/MultiplayerPauseMenu.h"
+#include "menus/PopulatePlayer.h"
 #include "tests/menus/MenuFixture.h"
 
 namespace floppet_test {
@@ -16,13 +20,17 @@ class MenuTemplates : public testing::Test {
     engine::Log::SetEcho(false);
     MenuSystem::ResetStatics();
     Dialogs::ResetStatics();
+    ChatManager::ResetStatics();
     engine::RegisterUiTypes();
     RegisterAppTypes();
     token = engine::Log::Subscribe([this](const engine::LogEntry& e) {
       if (e.level != engine::LogLevel::Info) problems.push_back(e.text);
     });
   }
-  void TearDown() override { engine::Log::Unsubscribe(token); }
+  void TearDown() override {
+    engine::Log::Unsubscribe(token);
+    ChatManager::ResetStatics();
+  }
   engine::Engine engine;
   engine::Input input{false};
   std::vector<std::string> problems;
@@ -82,6 +90,21 @@ TEST_F(MenuTemplates, TheGameRootCarriesTheMenus) {
   ASSERT_NE(MenuSystem::instance, nullptr);
   EXPECT_TRUE(MenuSystem::instance->GetObject().IsChildOf(*root));
   EXPECT_NE(DialogOverlay::instance, nullptr);
+  ChatManager* roster = root->GetComponent<ChatManager>();
+  ASSERT_NE(roster, nullptr) << "the session's players are listed for the whole run";
+  EXPECT_EQ(ChatManager::Instance, roster);
+  // The networked pause screen shows them, with the legend of what can be done to one.
+  auto* pause = MenuSystem::instance->GetMenu<MultiplayerPauseMenu>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->m_MenuOptions && pause->ExitText);
+  const MultiplayerMenuOptions& legend = *pause->m_MenuOptions;
+  EXPECT_TRUE(legend.MutePlayer && legend.ViewProfile && legend.KickPlayer && legend.KickPlayerText && legend.KickPlayerText2);
+  pause->GetObject().SetActive(true);  // a screen's parts are built when it first shows
+  const PopulatePlayer* list = pause->GetObject().GetComponentInChildren<PopulatePlayer>(true);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->m_arButtonList.size(), 8u);
+  EXPECT_TRUE(list->m_bIsGridList);
+  for (const auto& slot : list->m_arButtonList) EXPECT_TRUE(slot && slot->PlayerSlotText && slot->KickButton);
   // The root's console listens to the log; it stops only when destroyed through the engine.
   engine.DestroyImmediate(*root);
 }
