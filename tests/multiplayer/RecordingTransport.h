@@ -72,6 +72,9 @@ class RecordingTransport : public Multiplayer::NetTransport {
     disconnected.push_back(userId);
   }
   std::vector<Multiplayer::ConnectionId> kicked;
+  /// Every joinable flag handed over, in order.
+  std::vector<bool> joinable;
+  void SetJoinable(bool j) override { joinable.push_back(j); }
   int MaxDatagramBytes() const override { return maxDatagram; }
   std::string getUserId(int seat) override { return myName + "#" + std::to_string(seat); }
   std::string getUserName(int seat) override { return seat == 0 ? myName : myName + " 2"; }
