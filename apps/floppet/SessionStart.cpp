@@ -24,6 +24,13 @@ using Multiplayer::NetGame;
 using Multiplayer::NetTransportSkiff;
 
 void InstallTransport(const GameOptions& options) {
+  // An accepted invitation's search token and password go to the middleware transport's next
+  // search (the join-private-lobby screen runs it).
+  App::setSearchTokenAndPassword = [](const std::string& searchToken, const std::string& password) {
+    if (!NetGame::instance) return;
+    if (auto* skiff = dynamic_cast<NetTransportSkiff*>(NetGame::instance->transport))
+      skiff->SetSearchTokenAndPassword(searchToken, password);
+  };
   NetGame::transportFactory = [options]() -> std::unique_ptr<Multiplayer::NetTransport> {
     engine::NetPeerSettings s;
     if (!options.user.empty()) {

@@ -113,7 +113,10 @@ void App::Initialize() {
   Dependencies::Initialize<NetGame>();
   NetGame::RegisterCommands(Shell::Commands());
   Shell::RegisterCommand(
-      "startlevel", [this](const std::optional<std::string>& arg) { StartLevelCommand(arg.value_or("")); },
+      "startlevel",
+      [](const std::optional<std::string>& arg) {
+        if (App::instance) App::instance->StartLevelCommand(arg.value_or(""));
+      },
       "startlevel <number>\r\nHost: start level <number> for everybody, from the lobby or a level");
   InstallSessionHooks();
   Dependencies::Initialize<WorkshopRepository>();
