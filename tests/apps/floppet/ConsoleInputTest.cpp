@@ -29,7 +29,7 @@ TEST_F(ConsoleInputTest, EveryWholeLineRunsAsACommand) {
   EXPECT_EQ(said, std::vector<std::string>{"one"}) << "the second line is not complete yet";
   console.Feed("o\r\n\n   \nSAY three\n");
   EXPECT_EQ(said, (std::vector<std::string>{"one", "two", "three"}));
-  console.Feed(std::string(ConsoleInput::kMaxLine + 1, 'x') + "\nsay after\n");
+  console.Feed("say " + std::string(ConsoleInput::kMaxLine, 'x') + "\nsay after\n");
   EXPECT_EQ(said.back(), "after") << "an overlong line is dropped whole, the next one runs";
   EXPECT_EQ(said.size(), 4u);
 }

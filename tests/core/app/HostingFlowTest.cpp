@@ -175,7 +175,7 @@ TEST_F(HostingFlow, TheConsoleStartsALevelOnlyOnAHostAndOnlyALevelTheGameHas) {
   Shell::RawInvoke("startlevel 0");
   EXPECT_EQ(App::State(), AppSate::Menu) << "not hosting";
   HostInLobby();
-  for (const char* bad : {"startlevel", "startlevel 3", "startlevel x", "startlevel -1"}) {
+  for (const char* bad : {"startlevel", "startlevel 2", "startlevel x", "startlevel -1"}) {
     Shell::RawInvoke(bad);
     EXPECT_EQ(App::State(), AppSate::ServerLobby) << bad;
   }
