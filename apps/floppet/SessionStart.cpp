@@ -11,6 +11,8 @@
 #include "core/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GameServices.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneFile.h"
 #include "menus/Dialogs.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetPlayer.h"
@@ -22,6 +24,13 @@ using Multiplayer::NetGame;
 using Multiplayer::NetTransportSkiff;
 
 void InstallTransport(const GameOptions& options) {
+  // An accepted invitation's search token and password go to the middleware transport's next
+  // search (the join-private-lobby screen runs it).
+  App::setSearchTokenAndPassword = [](const std::string& searchToken, const std::string& password) {
+    if (!NetGame::instance) return;
+    if (auto* skiff = dynamic_cast<NetTransportSkiff*>(NetGame::instance->transport))
+      skiff->SetSearchTokenAndPassword(searchToken, password);
+  };
   NetGame::transportFactory = [options]() -> std::unique_ptr<Multiplayer::NetTransport> {
     engine::NetPeerSettings s;
     if (!options.user.empty()) {
@@ -59,8 +68,13 @@ void CommandLineSession::BeforeFrame() {
   if (!App::instance || !NetGame::instance || !NetGame::instance->transport) return;
   const AppSate s = App::State();
   if (!started_) {
-    // Once the game has started: the menu, or a level opened on its own is being played.
-    if (s != AppSate::Menu && s != AppSate::PlayLevel) return;
+    // Once the game has started: sessions start from the menu, so a level opened on its own is
+    // left first, and the menu's scene is in before the session brings its lobby.
+    if (s == AppSate::PlayLevel) {
+      App::instance->PauseLeave(true);
+      return;
+    }
+    if (s != AppSate::Menu || engine::Engine::Instance().ActiveScene().Name() != engine::SceneFile::kEmptyScene) return;
     started_ = true;
     if (host_) Host();
     else Join();
@@ -119,6 +133,7 @@ std::string DumpSession() {
   for (const std::string& call : Dialogs::Calls()) dialogs.push_back("dialog " + call);
   std::sort(players.begin(), players.end());
   std::string out = "app " + std::string(AppSateName(App::State())) + "\n";
+  if (engine::Engine::HasInstance()) out += "scene " + engine::Engine::Instance().ActiveScene().Name() + "\n";
   for (const auto& l : players) out += l + "\n";
   for (const auto& l : dialogs) out += l + "\n";
   return out;

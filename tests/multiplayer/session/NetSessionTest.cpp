@@ -113,6 +113,20 @@ TEST_F(Session, TheHeloCarriesTheFullFlagWhenTheNewClientFillsTheLobby) {
   EXPECT_EQ(game->FindAnyClient("d"), nullptr) << "the host lets the refused client go itself";
 }
 
+TEST_F(Session, AKickClosesTheOneConnectionOfTheKickedClientGivingTheKickAsItsReason) {
+  Host();
+  for (const char* c : {"a", "b"}) game->OnConnect(c);
+  NetHost* a = game->FindAnyClient("a");
+  ASSERT_NE(a, nullptr);
+  game->Kick(*a);
+  EXPECT_EQ(transport.kicked, std::vector<ConnectionId>{"a"}) << "closed by the transport as a kick";
+  ASSERT_FALSE(transport.To("a").empty());
+  EXPECT_EQ(transport.To("a").back().Id(), NetMsgId::Kick);
+  EXPECT_FALSE(transport.Disconnected("b"));
+  EXPECT_EQ(game->FindAnyClient("a"), nullptr);
+  EXPECT_NE(game->FindAnyClient("b"), nullptr);
+}
+
 TEST_F(Session, AHandshakeSendsTheLevelThePeersAndThePlayersAndAnnouncesTheClient) {
   Host();
   NetHost* a = Join("a");
@@ -276,6 +290,14 @@ TEST_F(JoinedClient, ContainersCarryOnlyStepTrafficAndNeverNest) {
   EXPECT_EQ(moveAcks, 1) << "only the outer container's own MoveAck";
   Receive("SERVER", Message(NetMsgId::Kick));
   EXPECT_EQ(kicks, 1);
+}
+
+TEST_F(JoinedClient, TheHostsKickIsReportedAsAKickEvenBeforeTheConnectionCloses) {
+  bool kicked = false;
+  NetSessionHooks::onLostConnection = [&](bool) { kicked = game->wasKicked; };
+  game->wasKicked = false;
+  Receive("SERVER", Message(NetMsgId::Kick));
+  EXPECT_TRUE(kicked) << "the kicked dialog, not the connection-lost one";
 }
 
 TEST_F(JoinedClient, StateOfAnotherLevelInstanceDropsForLevelScopesOnly) {
