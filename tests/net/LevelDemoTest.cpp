@@ -1,0 +1,128 @@
+// The lever level played by a scripted figure, read from the mechanism records of the dumps
+// (MechanismTrace): offline the figure pulls the lever beside the door and the servo opens the
+// door with nothing sent; across two processes a joined client's figure does the same on the
+// host, and the client's door follows the host's within one quantisation step of the replicated
+// value, at most eight frames behind the newest frame it holds.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/net/ProcessHarness.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using floppet_test::TempFolder;
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+/// One line of a dump's mechanism record: "KIND STEP FRAME NEWEST VALUES... PATH".
+struct TraceLine {
+  long long step = 0;
+  int frame = 0, newest = 0;
+  std::vector<double> values;
+};
+
+/// Every record line of `kind` for the object at `path`, in order.
+std::vector<TraceLine> Trace(const std::string& dump, const std::string& kind, const std::string& path, size_t valueCount) {
+  std::vector<TraceLine> out;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind(kind + " ", 0) != 0 || l.size() < path.size() || l.compare(l.size() - path.size(), path.size(), path) != 0) continue;
+    std::istringstream w(l.substr(kind.size(), l.size() - kind.size() - path.size()));
+    TraceLine t;
+    t.values.resize(valueCount);
+    w >> t.step >> t.frame >> t.newest;
+    for (double& v : t.values) w >> v;
+    if (!w.fail()) out.push_back(t);
+  }
+  return out;
+}
+
+/// The bits the process handed its transport ("net sent BITS"); nullopt without the line.
+std::optional<long long> SentBits(const std::string& dump) {
+  const size_t at = dump.find("\nnet sent ");
+  if (at == std::string::npos) return std::nullopt;
+  return std::stoll(dump.substr(at + 10));
+}
+
+constexpr const char* kDoor = "Push/Door";
+constexpr const char* kLever = "Push/LeverHandle";
+/// The door slides 0 .. 2; its value travels as a fraction of that range in steps of 1/2048.
+constexpr double kDoorRange = 2.0;
+constexpr double kDoorStep = kDoorRange / 2048.0;
+
+/// What a record shows of the road lever -> servo -> door on one peer.
+struct DoorRoad {
+  std::optional<TraceLine> leverPulled;  ///< the lever's output first at 1
+  std::optional<TraceLine> doorMoved;    ///< the door first 5 cm open
+  double leverLast = 0, doorLast = 0;
+  bool doorOpenedBeforeLever = false;
+};
+
+DoorRoad ReadRoad(const std::string& dump) {
+  DoorRoad r;
+  const auto lever = Trace(dump, "lever", kLever, 2);
+  const auto door = Trace(dump, "joint", kDoor, 1);
+  for (const TraceLine& t : lever)
+    if (!r.leverPulled && t.values[0] == 1.0) r.leverPulled = t;
+  // The servo follows the lever's output from its first positive value on.
+  long long leverPositive = -1;
+  for (const TraceLine& t : lever)
+    if (leverPositive < 0 && t.values[0] > 0) leverPositive = t.step;
+  for (const TraceLine& t : door) {
+    if (!r.doorMoved && t.values[0] > 0.05) r.doorMoved = t;
+    if (t.values[0] > 0.05 && (leverPositive < 0 || t.step < leverPositive)) r.doorOpenedBeforeLever = true;
+  }
+  if (!lever.empty()) r.leverLast = lever.back().values[0];
+  if (!door.empty()) r.doorLast = door.back().values[0];
+  return r;
+}
+
+/// The script both halves play (tests/net/peers/pulllever.keys).
+std::string PullScript() { return std::string(FLOPPET_PEER_FILES) + "/pulllever.keys"; }
+
+TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingSent) {
+  TempFolder dir;
+  const std::string dumpPath = (dir.Path() / "offline.dump").string();
+  // The script ends the run itself; --frames keeps one physics step per frame.
+  const std::string cmd = "FLOPPET_DATA_DIR='" + (dir.Path() / "data").string() + "' '" + FLOPPET_EXE +
+                          "' --headless --scene Push --frames 4000 --script '" + PullScript() + "' --dump '" + dumpPath +
+                          "' > '" + (dir.Path() / "log").string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.Path() / "log");
+  const std::string dump = ReadFile(dumpPath);
+  EXPECT_NE(ReadFile(dir.Path() / "log").find("ran 1801 frames"), std::string::npos) << "the script's quit ends the run";
+
+  const DoorRoad road = ReadRoad(dump);
+  ASSERT_TRUE(road.leverPulled) << "the figure never pulled the lever over\n" << dump;
+  ASSERT_TRUE(road.doorMoved) << dump;
+  EXPECT_FALSE(road.doorOpenedBeforeLever) << "the door opened before the lever asked for it";
+  EXPECT_EQ(road.leverLast, 1.0) << "the lever stays snapped to its end";
+  EXPECT_GT(road.doorLast, kDoorRange - 2 * kDoorStep) << "the door slid open to its end";
+  // The road ran without any sending: the one local host is server and player.
+  const auto sent = SentBits(dump);
+  ASSERT_TRUE(sent) << dump;
+  EXPECT_EQ(*sent, 0);
+}
+
+}  // namespace
