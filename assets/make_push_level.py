@@ -5,8 +5,8 @@ a swinging log that knocks figures down, and checkpoints 0..2 along +x with a pa
 last and a fall volume far below. The motor and clicks sound through the level kit's sound seams
 until the sound emitters are bound.
 
-The level's scope replicates the lever's angle, the door's slide with its servo's outputs and the
-two buttons' bodies to joined clients, so a client sees what the host's figures do to them.
+The level's scope replicates the lever's angle and the door's slide with its servo's outputs to
+joined clients, so a client sees what the host's figures do to them.
 
 Object ids: kinematic anchors 1..5, moving bodies 21..25; component ids from 100 (rigid bodies of
 the anchors), 200 (joints), 300 (nodes). Scene ids of the replicated objects from 10.
@@ -18,7 +18,7 @@ from asset_json import write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-LEVER_PIVOT = (7.2, 1, 0.7)
+LEVER_PIVOT = (7.2, 1, 0.8)
 
 
 def link(component, socket, initial=0.0):
@@ -40,13 +40,10 @@ def anchor(name, oid, rid, pos, rotation=None):
     return o
 
 
-def replicated(scene_id, body=False):
+def replicated(scene_id):
     """What makes an object part of the level's replicated state: its identity in the level's
-    scope and, for a body no joint of the kit replicates, its pose."""
-    comps = [{"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}}]
-    if body:
-        comps.append({"type": "Multiplayer::NetBody", "fields": {}})
-    return comps
+    scope (the kit's joints and servos on it replicate themselves)."""
+    return [{"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}}]
 
 
 def body(name, oid, pos, size, comps, center=(0, 0, 0), mass=1, gravity=False, kinematic=False, rotation=None):
@@ -70,11 +67,14 @@ def sound(name, motor, velocity=None, pitch_per_velocity=0.0):
 
 def lever_and_door():
     # The handle's origin is its pivot, so the lever's centre-of-gravity shifter (which moves the
-    # centre of mass to the origin) keeps gravity from swinging it. It stands beside the door,
-    # an arm's length ahead of a figure that walks up to the door, and turns about the level's
-    # x axis: pulled toward the figure (-z) it goes positive and opens the door.
+    # centre of mass to the origin) keeps gravity from swinging it. It stands beside the door in
+    # front of a post, within reach of a figure that walks up to the door (the post stops one
+    # that slides along the door), and turns about the level's x axis: pulled toward the figure
+    # (-z) it goes positive and opens the door.
     lever_joint, lever, servo, door_joint = 200, 300, 301, 201
     return [
+        {"name": "LeverPost", "position": [7.3, 1, 1.15], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.5, 2, 0.3]}}]},
         anchor("LeverBase", 1, 100, LEVER_PIVOT, rotation=(0, 180, 0)),
         body("LeverHandle", 21, LEVER_PIVOT, (0.15, 1, 0.15), replicated(10) + [
             {"type": "FloppetAPI::AngularJoint", "id": lever_joint, "fields": {
@@ -97,7 +97,7 @@ def lever_and_door():
     ]
 
 
-def button(name, oid, base_id, base_rid, x, mode, nid, latch, scene_id):
+def button(name, oid, base_id, base_rid, x, mode, nid, latch):
     fields = {"activationMode": mode, "motionRange": 0.05}
     if latch:
         fields.update({"usebuttonaction": True, "buttonAction": "Press"})
@@ -106,7 +106,7 @@ def button(name, oid, base_id, base_rid, x, mode, nid, latch, scene_id):
     joint = dict(locked, connectedBody={"component": base_rid}, targetPosition=[0.05, 0, 0])
     return [
         anchor(name + "Base", base_id, base_rid, (x + 0.2, 1, -2)),
-        body(name, oid, (x, 1, -2), (0.05, 0.3, 0.3), replicated(scene_id, body=True) + [
+        body(name, oid, (x, 1, -2), (0.05, 0.3, 0.3), [
             {"type": "engine::ConfigurableJoint", "fields": joint},
             {"type": "FloppetAPI::Button", "id": nid, "fields": fields}]),
         sound(name + "Click", link(nid, "value")),
@@ -138,8 +138,8 @@ def push_level():
             trigger("PassZone", (26, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
             trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
         ] + lever_and_door()
-          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True, 12)
-          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False, 13)
+          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True)
+          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False)
           + [pendulum()]}]}
 
 
