@@ -125,4 +125,106 @@ TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingS
   EXPECT_EQ(*sent, 0);
 }
 
+/// A lobby service, a host and one joined client as headless game processes on loopback, in
+/// one level; each plays a key script and writes its dump when it ends.
+class LevelPeers : public testing::Test {
+ protected:
+  void SetUp() override {
+    lobbyPort_ = nettest::FreePorts(1).front();
+    lobby_ = std::make_unique<nettest::Process>(
+        "lobby", dir_.Path().string(),
+        std::vector<std::string>{FLOPPET_LOBBY_PROGRAM, "--port", std::to_string(lobbyPort_), "--bind", "127.0.0.1"});
+    ASSERT_TRUE(lobby_->WaitForErr("[LOBBY] Listening", 10s)) << lobby_->ErrText();
+  }
+  void TearDown() override {
+    for (auto& p : peers_) p->Stop();
+    if (lobby_) lobby_->Stop();
+  }
+  nettest::Process& Peer(const std::string& user, const std::string& scene, std::vector<std::string> role, const std::string& keys) {
+    std::vector<std::string> argv = {FLOPPET_EXE, "--headless", "--scene", scene, "--user", user, "--lobby",
+                                     "127.0.0.1:" + std::to_string(lobbyPort_), "--host-port", "0", "--dump", DumpPath(user),
+                                     "--script", std::string(FLOPPET_PEER_FILES) + "/" + keys};
+    argv.insert(argv.end(), role.begin(), role.end());
+    peers_.push_back(std::make_unique<nettest::Process>(
+        user, dir_.Path().string(), argv, std::vector<std::string>{"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string()}));
+    return *peers_.back();
+  }
+  std::string DumpPath(const std::string& user) const { return (dir_.Path() / (user + ".dump")).string(); }
+  /// Starts the host in `scene` and waits for its session; its search token.
+  std::string Host(const std::string& scene, const std::string& keys) {
+    const std::string tokenPath = (dir_.Path() / "token").string();
+    nettest::Process& host = Peer("hostu", scene, {"--host", "--token-file", tokenPath}, keys);
+    nettest::PollUntil([&] { return std::filesystem::exists(tokenPath); }, 60s);
+    const std::string token = ReadFile(tokenPath);
+    EXPECT_EQ(token.size(), 12u) << host.ErrText();
+    return token;
+  }
+  nettest::Process& Join(const std::string& user, const std::string& scene, const std::string& token, const std::string& keys) {
+    nettest::Process& p = Peer(user, scene, {"--join", token}, keys);
+    EXPECT_TRUE(p.WaitForErr("[APP] Joined a session", 60s)) << p.ErrText();
+    return p;
+  }
+  /// Waits until the process ended by itself (its script quits).
+  static bool Ended(nettest::Process& p, std::chrono::seconds timeout) {
+    return nettest::PollUntil([&] { return p.ErrText().find("ran ") != std::string::npos; }, timeout);
+  }
+
+  TempFolder dir_;
+  uint16_t lobbyPort_ = 0;
+  std::unique_ptr<nettest::Process> lobby_;
+  std::vector<std::unique_ptr<nettest::Process>> peers_;
+};
+
+TEST_F(LevelPeers, AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {
+  // The host's own figure walks off the path; the client's plays the offline script.
+  const std::string token = Host("Push", "clearpath.keys");
+  ASSERT_FALSE(token.empty());
+  nettest::Process& client = Join("c1", "Push", token, "pulllever.keys");
+  nettest::Process& host = *peers_.front();
+  ASSERT_TRUE(Ended(client, 240s)) << client.ErrText();
+  client.Stop();
+  host.Kill(SIGTERM);
+  host.Stop();
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+
+  // On the host, the client's figure pulled the lever and the servo opened the door.
+  const DoorRoad onHost = ReadRoad(hostDump);
+  ASSERT_TRUE(onHost.leverPulled) << "the client's figure never pulled the lever over on the host\n" << hostDump << "\nclient log:\n"
+                                  << client.ErrText();
+  ASSERT_TRUE(onHost.doorMoved);
+  EXPECT_FALSE(onHost.doorOpenedBeforeLever);
+  EXPECT_GT(onHost.doorLast, kDoorRange - 2 * kDoorStep);
+  EXPECT_GT(SentBits(hostDump).value_or(0), 0) << "a host sends its clients the level";
+
+  // The client shows the host's door: every value it showed is the host's value of the frame it
+  // showed, to within one step of the replicated value, never more than 8 frames behind the
+  // newest frame it held.
+  const auto hostDoor = Trace(hostDump, "joint", kDoor, 1), clientDoor = Trace(clientDump, "joint", kDoor, 1);
+  auto hostAt = [&](int frame) -> std::optional<double> {
+    std::optional<double> v;
+    for (const TraceLine& t : hostDoor)
+      if (t.frame <= frame) v = t.values[0];
+    return v;
+  };
+  int shown = 0, moving = 0;
+  double clientLast = 0;
+  for (const TraceLine& t : clientDoor) {
+    if (t.newest == 0) continue;  // before the first received frame: the client's own level
+    SCOPED_TRACE("client step " + std::to_string(t.step) + " frame " + std::to_string(t.frame));
+    ++shown;
+    EXPECT_LE(t.newest - t.frame, 8) << "rendered too far behind";
+    EXPECT_GE(t.newest - t.frame, 0);
+    const auto h = hostAt(t.frame);
+    ASSERT_TRUE(h) << "a frame the host never had";
+    EXPECT_LE(std::fabs(t.values[0] - *h), kDoorStep * 1.001) << "client " << t.values[0] << " host " << *h;
+    if (t.values[0] > 0.1 && t.values[0] < 1.9) ++moving;
+    clientLast = t.values[0];
+  }
+  EXPECT_GT(moving, 50) << "the client saw the door slide, frame by frame";
+  EXPECT_GT(clientLast, kDoorRange - 2 * kDoorStep) << "the client's door ends open";
+  const DoorRoad onClient = ReadRoad(clientDump);
+  EXPECT_EQ(onClient.leverLast, 1.0) << "the client's lever reads the replicated handle";
+  EXPECT_GT(shown, 0);
+}
+
 }  // namespace
