@@ -16,3 +16,26 @@ def trigger(name, pos, size, component):
     return {"name": name, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
         component]}
+
+
+def with_net_hash(doc):
+    """The level scene `doc` with its network hash: a CRC-32 of the scene's content (written
+    without the hash), stored on its BuiltinLevel as a signed 32-bit value. Host and client
+    compare it before they play a level together, so any change to the level changes it. 0 and
+    0xDEAD mean "no hash" to the game and are stepped over."""
+    import zlib
+
+    def levels(objects):
+        for o in objects:
+            for c in o.get("components", []):
+                if c["type"] == "BuiltinLevel":
+                    yield c
+            yield from levels(o.get("children", []))
+
+    level = next(levels(doc["objects"]))
+    level.setdefault("fields", {}).pop("netHash", None)
+    crc = zlib.crc32(json.dumps(doc, sort_keys=True, ensure_ascii=False).encode("utf-8"))
+    while crc in (0, 0xDEAD):
+        crc = (crc + 1) & 0xFFFFFFFF
+    level["fields"]["netHash"] = crc - (1 << 32) if crc >= 1 << 31 else crc
+    return doc

@@ -11,7 +11,7 @@ emitters). Scene ids of the replicated objects from 10.
 Run from anywhere: python3 assets/make_break_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import trigger, write_json
+from asset_json import trigger, with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -136,7 +136,7 @@ def break_level():
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/Break.json"), break_level())
+    write_json(os.path.join(HERE, "scenes/Break.json"), with_net_hash(break_level()))
 
 
 if __name__ == "__main__":

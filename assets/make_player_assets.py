@@ -16,7 +16,7 @@ import copy
 import json
 import os
 
-from asset_json import write_json
+from asset_json import with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -156,7 +156,7 @@ def intro():
 def main():
     write("templates/Player.json", player())
     write("input/PlayerActions.json", player_actions())
-    write("scenes/Intro.json", intro())
+    write("scenes/Intro.json", with_net_hash(intro()))
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ the anchors), 200 (joints), 300 (nodes). Scene ids of the replicated objects fro
 Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import write_json
+from asset_json import with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -144,7 +144,7 @@ def push_level():
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/Push.json"), push_level())
+    write_json(os.path.join(HERE, "scenes/Push.json"), with_net_hash(push_level()))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ along -y); floaters are rigid bodies whose convex mesh collider is their hull.
 Run from anywhere: python3 assets/make_water_levels.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import write_json
+from asset_json import with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -93,7 +93,7 @@ def buoyancy_scene():
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/River.json"), river_level())
+    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(river_level()))
     write_json(os.path.join(HERE, "scenes/test/Buoyancy.json"), buoyancy_scene())
 
 

@@ -1,4 +1,8 @@
 #include "menus/MenuTypes.h"
+#include "character/GameCamera.h"
+#include "engine/ui/Text.h"
+#include "menus/LobbyLevelBoard.h"
+#include "menus/MultiplayerLobbyController.h"
 
 #include "engine/scene/Reflection.h"
 #include "menus/AutoNavigation.h"
@@ -131,6 +135,10 @@ void RegisterListTypes() {
 
 void RegisterMenuTypes() {
   auto& reg = engine::TypeRegistry::Instance();
+  reg.Register<MultiplayerLobbyController>("MultiplayerLobbyController")
+      .Field("playerSpawn", &MultiplayerLobbyController::playerSpawn)
+      .Field("gameCamera", &MultiplayerLobbyController::gameCamera);
+  reg.Register<LobbyLevelBoard>("LobbyLevelBoard").Field("text", &LobbyLevelBoard::text);
   reg.Register<MenuSystem>("MenuSystem")
       .Field("screenTemplates", &MenuSystem::screenTemplates)
       .Field("buttonHighlightColor", &MenuSystem::buttonHighlightColor);

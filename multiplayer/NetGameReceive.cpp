@@ -310,6 +310,8 @@ void NetGame::OnClientReceive(const ConnectionId& connection, NetStream& stream,
       break;
     }
     case NetMsgId::Kick:
+      // The host's word is the reason, whatever the closing connection reports afterwards.
+      wasKicked = true;
       if (NetSessionHooks::onLostConnection) NetSessionHooks::onLostConnection(false);
       break;
     case NetMsgId::Achievement: {

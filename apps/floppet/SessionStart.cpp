@@ -11,6 +11,8 @@
 #include "core/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GameServices.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneFile.h"
 #include "menus/Dialogs.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetPlayer.h"
@@ -59,8 +61,13 @@ void CommandLineSession::BeforeFrame() {
   if (!App::instance || !NetGame::instance || !NetGame::instance->transport) return;
   const AppSate s = App::State();
   if (!started_) {
-    // Once the game has started: the menu, or a level opened on its own is being played.
-    if (s != AppSate::Menu && s != AppSate::PlayLevel) return;
+    // Once the game has started: sessions start from the menu, so a level opened on its own is
+    // left first, and the menu's scene is in before the session brings its lobby.
+    if (s == AppSate::PlayLevel) {
+      App::instance->PauseLeave(true);
+      return;
+    }
+    if (s != AppSate::Menu || engine::Engine::Instance().ActiveScene().Name() != engine::SceneFile::kEmptyScene) return;
     started_ = true;
     if (host_) Host();
     else Join();
@@ -119,6 +126,7 @@ std::string DumpSession() {
   for (const std::string& call : Dialogs::Calls()) dialogs.push_back("dialog " + call);
   std::sort(players.begin(), players.end());
   std::string out = "app " + std::string(AppSateName(App::State())) + "\n";
+  if (engine::Engine::HasInstance()) out += "scene " + engine::Engine::Instance().ActiveScene().Name() + "\n";
   for (const auto& l : players) out += l + "\n";
   for (const auto& l : dialogs) out += l + "\n";
   return out;

@@ -31,7 +31,7 @@ class CommandLineSession : public engine::EngineSystem {
   bool started_ = false, joinSent_ = false, tokenWritten_ = false;
 };
 
-/// What a dump adds after the poses: the application state, each player (user id, whether this
+/// What a dump adds after the poses: the application state, the active scene, each player (user id, whether this
 /// device's, its current input's walk) and the dialogs shown, as "app ...", "player ..." and
-/// "dialog ..." lines (players sorted, dialogs in the order shown).
+/// "dialog ..." lines (the scene as "scene ..."; players sorted, dialogs in the order shown).
 std::string DumpSession();

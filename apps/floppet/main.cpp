@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ConsoleInput.h"
 #include "DeepLinkStartup.h"
 #include "GameOptions.h"
 #include "GameTypes.h"
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!renderer) renderer = engine::RenderSystem::CreateHeadless();
+  // Without a window the console is typed on standard input.
+  ConsoleInput consoleInput;
+  if (renderer->IsHeadless()) engine.AddSystem(&consoleInput);
   VideoSettingsSystem videoSettings;  // before the renderer: the cameras get the settings first
   engine.AddSystem(&videoSettings);
   engine.AddSystem(renderer.get());

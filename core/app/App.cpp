@@ -1,5 +1,7 @@
 #include "core/app/App.h"
 
+#include <optional>
+
 #include "character/MenuCameraEffects.h"
 #include "content/WorkshopRepository.h"
 #include "core/Dependencies.h"
@@ -110,6 +112,9 @@ void App::Initialize() {
   if (engine::Engine::Instance().FindObjectOfType<StartupExperienceUI>()) Dependencies::Initialize<StartupExperienceUI>();
   Dependencies::Initialize<NetGame>();
   NetGame::RegisterCommands(Shell::Commands());
+  Shell::RegisterCommand(
+      "startlevel", [this](const std::optional<std::string>& arg) { StartLevelCommand(arg.value_or("")); },
+      "startlevel <number>\r\nHost: start level <number> for everybody, from the lobby or a level");
   InstallSessionHooks();
   Dependencies::Initialize<WorkshopRepository>();
   Dependencies::Initialize<RagdollTemplate>();
@@ -164,7 +169,7 @@ void App::EnterMenu() {
   std::lock_guard lock(StateLock());
   const AppSate s = State();
   if (s == AppSate::Menu) return;
-  // Leaving a lobby (ExitLobby) comes with hosting and joining.
+  if (s == AppSate::ClientLobby || s == AppSate::ServerLobby) ExitLobby(false);
   const bool background = s == AppSate::Customize || s == AppSate::PlayLevel || s == AppSate::ClientLobby ||
                           s == AppSate::ServerLobby;
   if (s != AppSate::Startup) {
@@ -232,22 +237,10 @@ void App::LaunchCompleted(const std::function<void()>& onComplete) {
   }
 }
 
-void App::SetLobbyTitle(const std::string& lobbyTitle) {
-  if (NetGame::instance) NetGame::instance->lobbyTitle = lobbyTitle;
-}
-
-std::string App::GetLobbyTitle() const { return NetGame::instance ? NetGame::instance->lobbyTitle : std::string(); }
-
-void App::ChangeLobbyLevel(uint64_t level) {
-  std::lock_guard lock(StateLock());
-  if (State() != AppSate::ServerLobby || !NetGame::instance) return;
-  NetGame::instance->ServerLoadLevel(level, false, 0);
-}
-
 void App::StartNextLevel(uint64_t level, int checkpoint) {
   std::lock_guard lock(StateLock());
   if (State() == AppSate::PlayLevel) LaunchSinglePlayer(level, checkpoint);
-  // The host's next level (NextLevelServer) comes with hosting.
+  else if (State() == AppSate::ServerPlayLevel) NextLevelServer(level, checkpoint);
 }
 
 void App::PauseLeave(bool instantLeave) {
@@ -266,8 +259,13 @@ void App::PauseLeave(bool instantLeave) {
         EnterMenu();
         MenuSystem::ShowMainMenu(false, false);
         if (NetGame::instance) NetGame::instance->LeaveGame();
+        break;
       }
-      // Without instantLeave the host takes everybody back to the lobby (comes with hosting).
+      // The host takes everybody back to the lobby: the clients follow the lobby announcement.
+      MenuCameraEffects::FadeToBlack(0.02f);
+      Dialogs::ShowLoadLevelProgress(kNoLevel);
+      EnterLobby(true, nullptr);
+      if (NetGame::instance) NetGame::instance->ServerLoadLevel(NetGame::instance->currentLevel, false, 0);
       break;
     case AppSate::ClientPlayLevel:
       EnterMenu();
@@ -331,6 +329,7 @@ void App::InstallSessionHooks() {
   NetSessionHooks::onLostConnection = [this](bool suppressMessage) { OnLostConnection(suppressMessage); };
   NetSessionHooks::isServerPlayingLevel = [] { return State() == AppSate::ServerPlayLevel; };
   NetSessionHooks::setAutoSimulation = [](bool on) { engine::PhysicsWorld::Get().SetAutoSimulation(on); };
+  NetSessionHooks::updateJoinable = [this](bool startingGame) { UpdateJoinable(startingGame); };
 }
 
 void App::OnLostConnection(bool suppressMessage) {
@@ -340,12 +339,17 @@ void App::OnLostConnection(bool suppressMessage) {
     QueueAfterLevelLoad([this, suppressMessage] { OnLostConnection(suppressMessage); });
     return;
   }
-  if (NetGame::instance) NetGame::instance->LeaveGame();
-  const AppSate s = State();
-  if (s == AppSate::PlayLevel || s == AppSate::ClientPlayLevel || s == AppSate::ServerPlayLevel ||
-      s == AppSate::ClientWaitServerLoad)
-    ExitGame();
-  EnterMenu();
+  if (lobbyListActive && lobbyListActive()) {
+    // The list lost its listing: it goes back; nothing runs that needs leaving.
+    if (lobbyListBack) lobbyListBack();
+  } else {
+    if (NetGame::instance) NetGame::instance->LeaveGame();
+    const AppSate s = State();
+    if (s == AppSate::PlayLevel || s == AppSate::ClientPlayLevel || s == AppSate::ServerPlayLevel ||
+        s == AppSate::ClientWaitServerLoad)
+      ExitGame();
+    EnterMenu();
+  }
   NetGame::isNetStarting = false;
   if (suppressMessage) MenuSystem::ShowMainMenu(false, false);
   else Dialogs::ConnectionLost([] { MenuSystem::ShowMainMenu(false, false); }, false);  // kicked text when kicked
@@ -360,119 +364,3 @@ void App::ResumeDeltasAfterLoad() {
   if (NetGame::isServer) NetGame::currentLevelInstanceID = NetGame::nextLevelInstanceID;
 }
 
-// ---------------------------------------------------------------- hosting and joining
-
-namespace {
-
-void BackToMainMenu() { MenuSystem::ShowMainMenu(false, false); }
-
-bool CanStartSession(AppSate s) { return s == AppSate::Menu || s == AppSate::PlayLevel; }
-
-}  // namespace
-
-void App::HostSession(std::any sessionArgs) {
-  std::lock_guard lock(StateLock());
-  if (!CanStartSession(State()) || !NetGame::instance) return;
-  SetState(AppSate::ServerHost);
-  Dialogs::ShowHostServerProgress();
-  NetGame::instance->HostGame(std::move(sessionArgs));
-}
-
-bool App::BeginJoin() {
-  std::lock_guard lock(StateLock());
-  if (!CanStartSession(State()) || !NetGame::instance) return false;
-  SetState(AppSate::ClientJoin);
-  Dialogs::ShowJoinGameProgress(nullptr);
-  return true;
-}
-
-void App::OnHostGameSuccess() {
-  std::lock_guard lock(StateLock());
-  if (State() != AppSate::ServerHost) return;
-  Dialogs::ShowLoadLevelProgress(kNoLevel);
-  SetState(AppSate::ServerLoadLobby);
-  SetState(AppSate::ServerLobby);
-  Dialogs::HideProgress(nullptr, 2);
-  engine::Log::Info("[APP] Hosting a session");
-}
-
-bool App::EndFailedAttempt(AppSate attempt, const std::string& error) {
-  if (State() != attempt) return false;
-  Dialogs::HideProgress(nullptr, 2);
-  EnterMenu();
-  if (error != "!") return true;
-  MenuSystem::ShowMainMenu(false, true);  // "!": nothing to tell
-  return false;
-}
-
-void App::OnHostGameFail(const std::string& error) {
-  std::lock_guard lock(StateLock());
-  if (!EndFailedAttempt(AppSate::ServerHost, error)) return;
-  engine::Log::Error("OnHostGameFail Error = " + (error.empty() ? std::string("null") : error));
-  Dialogs::CreateServerFailed(error, BackToMainMenu, true);
-}
-
-void App::OnConnectFail(const std::string& error) {
-  std::lock_guard lock(StateLock());
-  if (!EndFailedAttempt(AppSate::ClientJoin, error)) return;
-  if (error == "&") {
-    if (showLobbyList) showLobbyList();
-    else MenuSystem::ShowMainMenu(false, true);
-    return;
-  }
-  engine::Log::Error(error);
-  Dialogs::ConnectionFailed(error, BackToMainMenu, true);
-}
-
-void App::OnConnectFailVersion(const std::string& serverVersion) {
-  std::lock_guard lock(StateLock());
-  if (!EndFailedAttempt(AppSate::ClientJoin, {})) return;
-  engine::Log::Error(serverVersion);
-  Dialogs::ConnectionFailedVersion(serverVersion, BackToMainMenu, true);
-}
-
-void App::OnRequestLoadLevel(uint64_t level, bool start, uint32_t) {
-  std::lock_guard lock(StateLock());
-  if (State() == AppSate::ClientJoin && !start) {
-    SetState(AppSate::ClientLoadLobby);
-    SetState(AppSate::ClientLobby);
-    Dialogs::HideProgress(nullptr, 2);
-    engine::Log::Info("[APP] Joined a session");
-    return;
-  }
-  NetGame::Trace("Level load " + std::to_string(level) + " asked in " + std::string(AppSateName(State())));
-}
-
-void App::StopServer() {
-  std::lock_guard lock(StateLock());
-  if (NetGame::instance) NetGame::instance->StopServer();
-  EnterMenu();
-}
-
-void App::LeaveLobby() {
-  std::lock_guard lock(StateLock());
-  if (NetGame::instance) NetGame::instance->LeaveGame();
-  EnterMenu();
-}
-
-void App::OnUnexpectedShutdown(bool ordinaryReason) {
-  std::lock_guard lock(StateLock());
-  const AppSate s = State();
-  engine::Log::Error("[SKIFF] NetGame was still active after unexpected Skiff shutdown (app state: " +
-                     std::string(AppSateName(s)) + ")");
-  Dialogs::HideProgress(nullptr, 0);
-  if (IsLoadingState(s) && s != AppSate::LoadLevel) {
-    engine::Log::Info("[SKIFF] Shutdown during lobby / level load");
-    if (ordinaryReason) return;
-  }
-  if (s == AppSate::ServerLobby) {
-    StopServer();
-  } else if (s == AppSate::ClientLobby) {
-    LeaveLobby();
-  } else {
-    if (NetGame::instance) NetGame::instance->DestroyEverything();
-    EnterMenu();
-  }
-  NetGame::isNetStarting = false;
-  Dialogs::NetworkingConnectionLost(BackToMainMenu, false);
-}

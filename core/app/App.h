@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "core/IDependency.h"
 #include "core/app/AppSate.h"
@@ -88,11 +89,33 @@ class App : public engine::Component, public IDependency {
 
   // --- lobby ---
   /// The chosen lobby's title: kept in NetGame::instance->lobbyTitle (when there is a network
-  /// game), where the lobby screens and the session read it.
+  /// game), where the lobby screens and the session read it; a host also publishes it.
   void SetLobbyTitle(const std::string& lobbyTitle);
   std::string GetLobbyTitle() const;
-  /// Only in ServerLobby: the host switches the lobby's level (loaded, not started).
+  /// Hides the menus and starts the lobby routine: Server/ClientLoadLobby, the lobby scene
+  /// (NetGame::lobbyLevel) loaded in the background, then Server/ClientLobby, the lobby screen,
+  /// the joinable flag, `callback` and the queued operation. No lock of its own (the routine
+  /// holds the state lock from its start to the lobby).
+  void EnterLobby(bool asServer, std::function<void()> callback);
+  /// Leaving a lobby: the joinable flag for `startingGame`, then the lobby scene's controller
+  /// lets go of the camera.
+  void ExitLobby(bool startingGame);
+  /// Host only: whether the session takes players now, handed to the transport. Full and
+  /// private: no; outside the lobby or starting a level: as the join-in-progress setting; in
+  /// the lobby: yes (a full public lobby too; the session turns away a client it has no room
+  /// for itself).
+  bool UpdateJoinable(bool startingGame);
+  void OnClientCountChanged() { UpdateJoinable(false); }
+  /// Only in ServerLobby: the host switches the lobby's level (announced, not started).
   void ChangeLobbyLevel(uint64_t level);
+  /// Only in ServerLobby: everybody loads and starts `level`; the host confirms it with its
+  /// hash once loaded (LevelLoadedServer).
+  void StartGameServer(uint64_t level);
+  /// Only in ServerPlayLevel: the same for the next level, from `checkpoint`.
+  void NextLevelServer(uint64_t level, int checkpoint);
+  /// Only in ServerLoadLevel: the host's level is up. A usable hash: ServerPlayLevel and the
+  /// clients are told the hash. 0 or 0xDEAD: the session ends with "LevelNotNetReady".
+  void LevelLoadedServer(uint64_t level, uint32_t hash);
 
   // --- customisation ---
   void EnterCustomization(std::function<void()> controllerLoaded);
@@ -111,17 +134,41 @@ class App : public engine::Component, public IDependency {
   /// A scene load is under way (LoadLevel, ServerLoadLevel, ClientLoadLevel or a lobby load).
   static bool IsLoadingState(AppSate s);
 
-  // --- hosting and joining (the session game's reports) ---
+  // --- hosting and joining ---
   /// The lobby list screen, once the lobby screens exist; none: the main menu stands in for it.
   static inline std::function<void()> showLobbyList;
-  /// Only in Menu or PlayLevel: state ServerHost, the hosting progress, NetGame::HostGame.
-  /// (The hosting screens call this; so does a host started from the command line.)
-  void HostSession(std::any sessionArgs);
-  /// Only in Menu or PlayLevel: state ClientJoin and the connecting progress; true when the
-  /// caller may go on to find and join the session.
+  /// Whether the lobby list screen is the active one (a lost connection then only goes back in
+  /// the list), and that screen's back. None: the list is never active.
+  static inline std::function<bool()> lobbyListActive;
+  static inline std::function<void()> lobbyListBack;
+  /// Opens the join-private-lobby screen, which searches for the lobby whose search token and
+  /// password were handed to the transport and joins it. None: no such screen, the invitation
+  /// only leaves what ran.
+  static inline std::function<void()> showJoinPrivateLobby;
+  /// The multiplayer lobby screen, shown as the main screen once the lobby scene is up; and its
+  /// level picture and title bound again after the lobby level changed. None: nothing shown.
+  static inline std::function<void()> showLobbyMenu;
+  static inline std::function<void()> rebindLobbyLevel;
+  /// The multiplayer menu (the screen a left lobby returns to). None: the main menu.
+  static inline std::function<void()> showMultiplayerMenu;
+  /// Hands an invitation's search token and password to the transport for its next search.
+  static inline std::function<void(const std::string& searchToken, const std::string& password)> setSearchTokenAndPassword;
+
+  /// Only in Menu: state ServerHost, the hosting progress, NetGame::HostGame. A second call
+  /// while the attempt runs is ignored.
+  void HostGame(std::any sessionArgs);
+  /// The name the hosting screens use for HostGame.
+  void HostSession(std::any sessionArgs) { HostGame(std::move(sessionArgs)); }
+  /// Only in Menu: state ClientJoin, the client's level bookkeeping cleared, the queue emptied,
+  /// the connecting progress (cancel: CancelConnect). True when the caller may go on to find and
+  /// join the session (the lobby list, a private search, the command line).
   bool BeginJoin();
-  /// Only in ServerHost: the session is up. The lobby: ServerLoadLobby, then ServerLobby (the
-  /// lobby scene itself comes with the lobby screens; the scene loaded now stays).
+  /// Only in Menu: BeginJoin, then NetGame::JoinGame(server) (a lobby entry).
+  void JoinGame(std::any server);
+  /// Only in ClientJoin: gives the attempt up and shows the main menu.
+  void CancelConnect();
+  void CancelConnectPhase2() { CancelConnect(); }
+  /// Only in ServerHost: the session is up: the loading progress, then the lobby.
   void OnHostGameSuccess();
   /// Only in ServerHost: back to Menu; "!" the main menu silently, anything else logged as
   /// "OnHostGameFail Error = <error or null>" and the server-failed dialog.
@@ -131,13 +178,23 @@ class App : public engine::Component, public IDependency {
   void OnConnectFail(const std::string& error);
   /// Only in ClientJoin: back to Menu, the version dialog with the host's version text.
   void OnConnectFailVersion(const std::string& serverVersion);
-  /// The host asked this client to load a level or the lobby. In ClientJoin the first lobby
-  /// announcement completes the join (ClientLobby); level loads come with the joining screens.
+  /// The host's load-level message (level, start, hash): the lobby (start false), a level to
+  /// load (start, hash 0) or the host's confirmation of it (start, its hash). Queued while this
+  /// client loads.
   void OnRequestLoadLevel(uint64_t level, bool start, uint32_t hash);
-  /// Stops the hosted session and returns to the menu state.
+  /// The client's level check: false while the host has not confirmed the loaded level; else
+  /// ClientPlayLevel on equal hashes, or the session is left with "IncompatibleLevel" (or
+  /// "LevelNotNetReady" when the host's level has no hash), and true.
+  bool LevelLoadedClient();
+  /// Only in ServerLobby: ends the hosted session for the menu.
   void StopServer();
-  /// Leaves the joined session and returns to the menu state.
+  /// Only in ClientLobby: leaves the joined session for the multiplayer menu.
   void LeaveLobby();
+  /// An invitation: a (search token, password) pair of a link, or the transport's launch
+  /// invitation. Leaves what runs; a pair whose parts are not letters and digits (the token
+  /// 1 to 64 of them, the password at most 64) is refused and logged without its text; a good
+  /// pair goes to the transport and the join-private-lobby screen. Queued while a scene loads.
+  void AcceptInvite(std::any server);
   /// The session middleware shut down without being asked (the lobby service went away, ...),
   /// after the transport reported to a waiting host or join. By state: a load logs "[SKIFF]
   /// Shutdown during lobby / level load" and, for the ordinary reason, does nothing more;
@@ -145,11 +202,23 @@ class App : public engine::Component, public IDependency {
   /// down to the menu; each of those then shows the network-services dialog.
   void OnUnexpectedShutdown(bool ordinaryReason);
 
+  /// The console command "startlevel <number>": on a host in the lobby, everybody starts that
+  /// built-in level (StartGameServer); while the host plays, everybody moves on to it
+  /// (NextLevelServer). Anywhere else, or for a number that names no level, it only says so.
+  void StartLevelCommand(const std::string& argument);
+
+  /// A text a peer sent (an error code, a version), made fit for a dialog or the log: valid
+  /// UTF-8, no control characters, at most kMaxPeerText code points (then "...").
+  static std::string PeerText(std::string_view text);
+  static constexpr size_t kMaxPeerText = 64;
+
  private:
   /// A host or join attempt failed: only in `attempt`, back to Menu; "!" then shows the main
   /// menu. True when the caller goes on to tell the player why.
   bool EndFailedAttempt(AppSate attempt, const std::string& error);
   engine::Routine LevelLaunch(std::string levelPath, uint64_t level, int checkpoint, std::function<void()> onComplete);
+  engine::Routine LobbyRoutine(bool asServer, std::function<void()> callback);
+  void RunQueued();
   void LaunchCompleted(const std::function<void()>& onComplete);
   void SetPlayLevelAfterFade();
 };

@@ -66,6 +66,12 @@ class RecordingTransport : public Multiplayer::NetTransport {
   }
   std::string GetMyName() override { return myName; }
   void DisconnectPeer(Multiplayer::NetHost& host) override { disconnected.push_back(host.connection); }
+  /// A kick closes the connection too, with the kick as its reason.
+  void KickPlayer(const std::string& userId) override {
+    kicked.push_back(userId);
+    disconnected.push_back(userId);
+  }
+  std::vector<Multiplayer::ConnectionId> kicked;
   int MaxDatagramBytes() const override { return maxDatagram; }
   std::string getUserId(int seat) override { return myName + "#" + std::to_string(seat); }
   std::string getUserName(int seat) override { return seat == 0 ? myName : myName + " 2"; }

@@ -1,5 +1,6 @@
 // Several peers as processes: the lobby service, a host and clients of the headless game on
-// loopback, hosting and joining from the command line. Each process's dump (its session part)
+// loopback, hosting and joining from the command line, the host's console typed on its standard
+// input. Each process's dump (its session part)
 // is compared with the expected one under peers/ (written by peers/make_peer_files.py), and
 // no process may log the session's search token; every figure part a client shows is where the
 // host has it.
@@ -36,7 +37,7 @@ std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-/// The session part of a dump: its "app", "player" and "dialog" lines, the player lines cut
+/// The session part of a dump: its "app", "scene", "player" and "dialog" lines, the player lines cut
 /// after "local"/"remote", without the progress dialog's hiding.
 std::vector<std::string> SessionLines(const std::string& dump) {
   std::vector<std::string> out;
@@ -46,7 +47,7 @@ std::vector<std::string> SessionLines(const std::string& dump) {
       for (const char* w : {" local", " remote"})
         if (auto at = l.find(w); at != std::string::npos) l.resize(at + std::strlen(w));
       out.push_back(l);
-    } else if (l.rfind("app ", 0) == 0 || (l.rfind("dialog ", 0) == 0 && l.rfind("dialog HideProgress", 0) != 0)) {
+    } else if (l.rfind("app ", 0) == 0 || l.rfind("scene ", 0) == 0 || (l.rfind("dialog ", 0) == 0 && l.rfind("dialog HideProgress", 0) != 0)) {
       out.push_back(l);
     }
   }
@@ -149,7 +150,8 @@ class PeerHarness : public testing::Test {
 
   /// A headless game named `user`; `role`: {"--host"} or {"--join", token}; `keys`: a key script
   /// under peers/, or none.
-  nettest::Process& Peer(const std::string& user, std::vector<std::string> role, const std::string& keys = "") {
+  nettest::Process& Peer(const std::string& user, std::vector<std::string> role, const std::string& keys = "",
+                         std::vector<std::string> env = {}) {
     std::vector<std::string> argv = {FLOPPET_EXE, "--headless", "--scene", "Intro", "--user", user, "--lobby",
                                      "127.0.0.1:" + std::to_string(lobbyPort_), "--host-port", "0", "--dump", DumpPath(user)};
     argv.insert(argv.end(), role.begin(), role.end());
@@ -157,8 +159,8 @@ class PeerHarness : public testing::Test {
       argv.push_back("--script");
       argv.push_back(std::string(FLOPPET_PEER_FILES) + "/" + keys);
     }
-    peers_.push_back(std::make_unique<nettest::Process>(
-        user, dir_.Path().string(), argv, std::vector<std::string>{"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string()}));
+    env.push_back("FLOPPET_DATA_DIR=" + (dir_.Path() / user).string());
+    peers_.push_back(std::make_unique<nettest::Process>(user, dir_.Path().string(), argv, env));
     return *peers_.back();
   }
   std::string DumpPath(const std::string& user) const { return (dir_.Path() / (user + ".dump")).string(); }
@@ -173,8 +175,9 @@ class PeerHarness : public testing::Test {
     EXPECT_EQ(token.size(), 12u) << host.ErrText();
     return token;
   }
-  nettest::Process& Join(const std::string& user, const std::string& token, const std::string& keys = "") {
-    nettest::Process& p = Peer(user, {"--join", token}, keys);
+  nettest::Process& Join(const std::string& user, const std::string& token, const std::string& keys = "",
+                         std::vector<std::string> env = {}) {
+    nettest::Process& p = Peer(user, {"--join", token}, keys, std::move(env));
     EXPECT_TRUE(p.WaitForErr("[APP] Joined a session", 60s)) << p.ErrText();
     return p;
   }
@@ -205,6 +208,33 @@ class PeerHarness : public testing::Test {
       EXPECT_EQ(p->ErrText().find(secret), std::string::npos) << p->Name() << " logged the search token";
       for (const auto& l : p->OutLines()) EXPECT_EQ(l.find(secret), std::string::npos) << p->Name();
     }
+  }
+
+  /// Until every process has logged `line` (each within the time-out).
+  void AllLog(const std::vector<nettest::Process*>& ps, const std::string& line) {
+    for (nettest::Process* p : ps) EXPECT_TRUE(p->WaitForErr(line, 60s)) << p->Name() << " never logged " << line << "\n" << p->ErrText();
+  }
+
+  /// The game's assets as they stand, but for the level scene `scene`, whose network hash is
+  /// changed: another version of that level. The folder to point FLOPPET_ASSETS at.
+  std::string AssetsWithChangedLevel(const std::string& scene) {
+    namespace fs = std::filesystem;
+    const fs::path source = FLOPPET_ASSETS_DIR, copy = dir_.Path() / "assets";
+    fs::create_directories(copy / "scenes");
+    for (const auto& e : fs::directory_iterator(source))
+      if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), copy / e.path().filename());
+    for (const auto& e : fs::directory_iterator(source / "scenes"))
+      if (e.path().filename() != scene + ".json") fs::create_symlink(e.path(), copy / "scenes" / e.path().filename());
+    std::string text = ReadFile(source / "scenes" / (scene + ".json"));
+    const size_t at = text.find("\"netHash\": ");
+    EXPECT_NE(at, std::string::npos) << scene << " has no network hash";
+    if (at != std::string::npos) {
+      const size_t from = at + std::strlen("\"netHash\": "), to = text.find_first_not_of("-0123456789", from);
+      const std::string other = text.compare(from, to - from, "12345") == 0 ? "54321" : "12345";
+      text.replace(from, to - from, other);
+    }
+    std::ofstream(copy / "scenes" / (scene + ".json")) << text;
+    return copy.string();
   }
 
   TempFolder dir_;
@@ -305,6 +335,54 @@ TEST_F(PeerHarness, AClientShowsEveryPartOfEveryFigureWhereTheHostHasIt) {
     }
     EXPECT_LT(Distance(c->second.p, h.p), tolerance);
   }
+}
+
+TEST_F(PeerHarness, TheHostTakesTwoClientsFromTheLobbyIntoALevelAndOnToTheNext) {
+  const std::string token = Host();
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  EXPECT_TRUE(host.WaitForErr("[APP] In the lobby as the host", 30s)) << host.ErrText();
+  // Join waits until each client has loaded the lobby.
+  nettest::Process& c1 = Join("c1", token);
+  nettest::Process& c2 = Join("c2", token);
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c2") != std::string::npos; }, 30s));
+  // The host's console: everybody starts level 0 (Intro); each client loads it and plays once
+  // the host has confirmed it with the same hash.
+  host.Send("startlevel 0");
+  AllLog({&host}, "[APP] Playing level 0 as the host");
+  AllLog({&c1, &c2}, "[APP] Playing level 0");
+  // Mid-play the host moves on to level 1 (Push): the clients come along.
+  host.Send("startlevel 1");
+  AllLog({&host}, "[APP] Playing level 1 as the host");
+  AllLog({&c1, &c2}, "[APP] Playing level 1");
+  StopTogether({&host, &c1, &c2});
+  StopAndCheck(host, "levels-host.expected");
+  StopAndCheck(c1, "levels-c1.expected");
+  StopAndCheck(c2, "levels-c2.expected");
+  for (nettest::Process* p : {&host, &c1, &c2}) {
+    EXPECT_EQ(p->ErrText().find("Exiting wrong app state"), std::string::npos) << p->Name();
+    EXPECT_EQ(p->ErrText().find("IncompatibleLevel"), std::string::npos) << p->Name();
+  }
+  ExpectNotLogged(token);
+}
+
+TEST_F(PeerHarness, AClientWithAnotherVersionOfTheLevelLeavesWithIncompatibleLevel) {
+  const std::string assets = AssetsWithChangedLevel("Intro");
+  const std::string token = Host();
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& client = Join("c1", token, "", {"FLOPPET_ASSETS=" + assets});
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  host.Send("startlevel 0");
+  AllLog({&host}, "[APP] Playing level 0 as the host");
+  AllLog({&client}, "[APP] Left the session: IncompatibleLevel");
+  EXPECT_EQ(client.ErrText().find("[APP] Playing level"), std::string::npos) << "never played the other version";
+  // The host notices the client go.
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Disconnected") != std::string::npos; }, 30s))
+      << host.ErrText();
+  StopTogether({&host, &client});
+  StopAndCheck(client, "changed-c1.expected");
+  StopAndCheck(host, "changed-host.expected");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "customization/RagdollTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiTypes.h"
 #include "menus/Dialogs.h"
@@ -41,6 +43,9 @@ class AppFixture : public testing::Test {
     engine::Log::SetEcho(std::getenv("FLOPPET_ECHO") == nullptr ? false : true);
     ResetAppStatics();
     engine::RegisterUiTypes();
+    // The lobby scene's light, meshes and colliders.
+    engine::RegisterRenderTypes();
+    engine::RegisterPhysicsTypes();
     RegisterAppTypes();
     engine::Object& root = engine.CreateObject("GameRoot");
     engine.DontDestroyOnLoad(root);

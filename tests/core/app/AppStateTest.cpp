@@ -1,4 +1,5 @@
-// The application state machine: the (state x operation) table with its silent no-op cells,
+// The application state machine: the (state x operation) table with its silent no-op cells
+// (every operation acts only in the states it expects),
 // the server and client ranges, and the state setter's trace line.
 #include <gtest/gtest.h>
 
@@ -51,7 +52,11 @@ TEST_F(AppTable, EveryOperationFromEveryState) {
       {"KillGame", [](App& a) { a.KillGame(); }, [](AppSate) { return AppSate::Menu; }},
       {"EnterCustomization", [](App& a) { a.EnterCustomization({}); }, [](AppSate) { return AppSate::Customize; }},
       {"LeaveCustomization", [](App& a) { a.LeaveCustomization(); }, [](AppSate) { return AppSate::Menu; }},
-      {"StartNextLevel", [](App& a) { a.StartNextLevel(2, 0); }, onlyFrom(AppSate::PlayLevel, AppSate::LoadLevel)},
+      {"StartNextLevel", [](App& a) { a.StartNextLevel(2, 0); },
+       [](AppSate from) {
+         if (from == AppSate::PlayLevel) return AppSate::LoadLevel;
+         return from == AppSate::ServerPlayLevel ? AppSate::ServerLoadLevel : from;
+       }},
       {"PauseLeave(instant)", [](App& a) { a.PauseLeave(true); },
        [](AppSate from) {
          return from == AppSate::PlayLevel || from == AppSate::ServerPlayLevel || from == AppSate::ClientPlayLevel
@@ -60,26 +65,46 @@ TEST_F(AppTable, EveryOperationFromEveryState) {
        }},
       {"PauseLeave", [](App& a) { a.PauseLeave(false); },
        [](AppSate from) {
-         // The host's return to the lobby comes with hosting; everything else leaves to the menu.
+         // The host takes everybody back to the lobby; everything else leaves to the menu.
+         if (from == AppSate::ServerPlayLevel) return AppSate::ServerLoadLobby;
          return from == AppSate::PlayLevel || from == AppSate::ClientPlayLevel ? AppSate::Menu : from;
        }},
       {"Initialize", [](App& a) { a.Initialize(); }, [](AppSate from) { return from; }},
       // Without a transport the host attempt fails at once: through ServerHost back to Menu.
-      {"HostSession", [](App& a) { a.HostSession({}); },
-       [](AppSate from) { return from == AppSate::Menu || from == AppSate::PlayLevel ? AppSate::Menu : from; }},
-      {"BeginJoin", [](App& a) { a.BeginJoin(); },
-       [](AppSate from) { return from == AppSate::Menu || from == AppSate::PlayLevel ? AppSate::ClientJoin : from; }},
-      {"OnHostGameSuccess", [](App& a) { a.OnHostGameSuccess(); }, onlyFrom(AppSate::ServerHost, AppSate::ServerLobby)},
+      {"HostGame", [](App& a) { a.HostGame({}); }, [](AppSate from) { return from; }},
+      {"BeginJoin", [](App& a) { a.BeginJoin(); }, onlyFrom(AppSate::Menu, AppSate::ClientJoin)},
+      {"CancelConnect", [](App& a) { a.CancelConnect(); }, onlyFrom(AppSate::ClientJoin, AppSate::Menu)},
+      {"OnHostGameSuccess", [](App& a) { a.OnHostGameSuccess(); }, onlyFrom(AppSate::ServerHost, AppSate::ServerLoadLobby)},
       {"OnHostGameFail", [](App& a) { a.OnHostGameFail("-"); }, onlyFrom(AppSate::ServerHost, AppSate::Menu)},
       {"OnConnectFail", [](App& a) { a.OnConnectFail("LobbyFull"); }, onlyFrom(AppSate::ClientJoin, AppSate::Menu)},
       {"OnConnectFailVersion", [](App& a) { a.OnConnectFailVersion("9"); }, onlyFrom(AppSate::ClientJoin, AppSate::Menu)},
       {"OnRequestLoadLevel(lobby)", [](App& a) { a.OnRequestLoadLevel(0, false, 0); },
-       onlyFrom(AppSate::ClientJoin, AppSate::ClientLobby)},
-      {"OnRequestLoadLevel(level)", [](App& a) { a.OnRequestLoadLevel(1, true, 7); }, [](AppSate from) { return from; }},
+       [](AppSate from) {
+         // Loads queue themselves; the lobby stays the lobby; other client states load it.
+         if (from == AppSate::ClientJoin || from == AppSate::ClientWaitServerLoad || from == AppSate::ClientPlayLevel)
+           return AppSate::ClientLoadLobby;
+         return from;
+       }},
+      {"OnRequestLoadLevel(level)", [](App& a) { a.OnRequestLoadLevel(1, true, 7); },
+       [](AppSate from) {
+         if (from == AppSate::ClientJoin || from == AppSate::ClientLobby || from == AppSate::ClientWaitServerLoad ||
+             from == AppSate::ClientPlayLevel)
+           return AppSate::ClientLoadLevel;
+         return from;
+       }},
+      {"StopServer", [](App& a) { a.StopServer(); }, onlyFrom(AppSate::ServerLobby, AppSate::Menu)},
+      {"LeaveLobby", [](App& a) { a.LeaveLobby(); }, onlyFrom(AppSate::ClientLobby, AppSate::Menu)},
+      {"ChangeLobbyLevel", [](App& a) { a.ChangeLobbyLevel(2); }, [](AppSate from) { return from; }},
+      {"StartGameServer", [](App& a) { a.StartGameServer(1); }, onlyFrom(AppSate::ServerLobby, AppSate::ServerLoadLevel)},
+      {"NextLevelServer", [](App& a) { a.NextLevelServer(1, 0); },
+       onlyFrom(AppSate::ServerPlayLevel, AppSate::ServerLoadLevel)},
+      {"LevelLoadedServer(no hash)", [](App& a) { a.LevelLoadedServer(1, 0xDEAD); },
+       onlyFrom(AppSate::ServerLoadLevel, AppSate::Menu)},
   };
   for (const Operation& op : ops) {
     for (AppSate from : kAll) {
       App::SetState(from);
+      app->loadingLevel = app->loadedLevel = app->serverLoadedLevel = App::kNoLevel;
       op.run(*app);
       EXPECT_EQ(App::State(), op.expected(from)) << op.name << " from " << AppSateName(from);
       app->StopAllRoutines();

@@ -64,6 +64,8 @@ TEST_F(SessionReports, TheHostsResultReachesTheApplication) {
     // Through the session game's hooks, as NetGame reports.
     if (c.error) Multiplayer::NetSessionHooks::onHostGameFail(c.error);
     else Multiplayer::NetSessionHooks::onHostGameSuccess();
+    // Success enters the lobby once its scene has loaded.
+    FramesUntil([] { return App::State() != AppSate::ServerLoadLobby; });
     EXPECT_EQ(App::State(), c.after);
     EXPECT_EQ(DialogsShown(), c.dialogs);
     if (c.logged) {

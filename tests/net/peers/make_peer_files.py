@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the peer harness's scripts and expected dumps (tests/net/peers).
 
-Each expected file holds the session part of one process's dump: its "app" line, one "player"
-line per player (user id, and whether it is that device's own) and the dialogs it showed, in
-order (hiding a progress dialog is left out: the error screens do it too). A file may give several endings, each after a line "--- or ---" (which of two peers
+Each expected file holds the session part of one process's dump: its "app" line, the scene it
+shows ("scene"), one "player" line per player (user id, and whether it is that device's own) and
+the dialogs it showed, in order (hiding a progress dialog is left out: the error screens do it
+too). A file may give several endings, each after a line "--- or ---" (which of two peers
 notices a loss first is a race). The input each player carries is checked by the test itself.
 """
 import os
@@ -13,10 +14,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 HOST = "hostu"
 CLIENTS = ["c1", "c2", "c3"]
 
+# Hosting: the hosting progress, then the lobby loads.
 HOSTING = ["dialog ShowHostServerProgress", "dialog ShowLoadLevelProgress(57005)"]
-JOINING = ["dialog ShowJoinGameProgress(false)"]
-JOINED = JOINING
+# Joining (its cancel button given): the connecting progress; once in, the lobby loads.
+JOINING = ["dialog ShowJoinGameProgress(true)"]
+JOINED = JOINING + ["dialog ShowLoadLevelProgress(57005)"]
 OR = "--- or ---"
+NO_LEVEL = 57005
 
 
 def players(me, everyone):
@@ -28,21 +32,43 @@ def write(name, lines):
         f.write("\n".join(lines) + "\n")
 
 
+def either_scene(head, rest):
+    """The ending with the menu's scene loaded, or with the lobby still shown."""
+    return head + ["scene Empty"] + rest + [OR] + head + ["scene Lobby"] + rest
+
+
+def loads(*levels):
+    """The loading progress of each level started for everybody, in order."""
+    return ["dialog ShowLoadLevelProgress(%d)" % n for n in levels]
+
+
 def main():
     everyone = [HOST] + CLIENTS
-    # Three clients join a lobby for four; the fourth is told the lobby is full.
-    write("full-host.expected", ["app ServerLobby"] + players(HOST, everyone) + HOSTING)
+    # Three clients join a lobby for four and load it; the fourth is told the lobby is full.
+    write("full-host.expected", ["app ServerLobby", "scene Lobby"] + players(HOST, everyone) + HOSTING)
     for c in CLIENTS:
-        write("full-%s.expected" % c, ["app ClientLobby"] + players(c, everyone) + JOINED)
-    write("full-c4.expected", ["app Menu"] + players("c4", ["c4"]) + JOINING + ["dialog ConnectionFailed(LobbyFull)"])
+        write("full-%s.expected" % c, ["app ClientLobby", "scene Lobby"] + players(c, everyone) + JOINED)
+    write("full-c4.expected", ["app Menu", "scene Empty"] + players("c4", ["c4"]) + JOINING + ["dialog ConnectionFailed(LobbyFull)"])
     # The lobby service goes away under a host and its client: both end in the menu with the
-    # network-services dialog (the client may first see its host go).
+    # network-services dialog (the client may first see its host go). The menu's scene loads in
+    # the background: a process stopped at once may still show the lobby.
     lost = "dialog NetworkingConnectionLost(false)"
-    write("lobbygone-host.expected", ["app Menu"] + players(HOST, [HOST]) + HOSTING + [lost])
-    client = ["app Menu"] + players("c1", ["c1"]) + JOINED
-    write("lobbygone-c1.expected", client + [lost, OR] + client + ["dialog ConnectionLost(false)"])
+    write("lobbygone-host.expected", either_scene(["app Menu"], players(HOST, [HOST]) + HOSTING + [lost]))
+    client = players("c1", ["c1"]) + JOINED
+    write("lobbygone-c1.expected", either_scene(["app Menu"], client + [lost]) + [OR] +
+          either_scene(["app Menu"], client + ["dialog ConnectionLost(false)"]))
     # The host goes away: its client shows the connection-lost dialog.
-    write("hostgone-c1.expected", ["app Menu"] + players("c1", ["c1"]) + JOINED + ["dialog ConnectionLost(false)"])
+    write("hostgone-c1.expected", either_scene(["app Menu"], client + ["dialog ConnectionLost(false)"]))
+    # The demo: two clients in the lobby, the host starts level 0 (Intro), then moves everybody
+    # on to level 1 (Push) mid-play.
+    two = [HOST, "c1", "c2"]
+    write("levels-host.expected", ["app ServerPlayLevel", "scene Push"] + players(HOST, two) + HOSTING + loads(0, 1))
+    for c in ["c1", "c2"]:
+        write("levels-%s.expected" % c, ["app ClientPlayLevel", "scene Push"] + players(c, two) + JOINED + loads(0, 1))
+    # A client whose Intro differs from the host's loads it, finds another hash and leaves.
+    write("changed-c1.expected", ["app Menu", "scene Empty"] + players("c1", ["c1"]) + JOINED + loads(0) +
+          ["dialog ConnectionFailed(IncompatibleLevel)"])
+    write("changed-host.expected", ["app ServerPlayLevel", "scene Intro"] + players(HOST, [HOST]) + HOSTING + loads(0))
     # A client holds the stick forward (W) from its 30th frame to the end.
     write("walk.keys", ["# walk forward until the end of the run", "30 down W"])
     # A client walks from its 30th frame to its 150th, then lets its figure come to rest.
