@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
 #include "destruction/Breakable.h"
 #include "levelkit/BreakableLever.h"
@@ -124,10 +125,23 @@ std::string Number(double v) {
 
 }  // namespace
 
-void MechanismTrace::PhysicsTick() {
-  ++step_;
-  using Multiplayer::NetGame;
-  if (NetGame::instance) sentBits_ += NetGame::instance->sendBps.bitsLastFrame;
+void MechanismTrace::OnFirstFrame() {
+  // Resumes after the integration of every physics step, as the session's collection does.
+  StartRoutine([](MechanismTrace& self) -> engine::Routine {
+    for (;;) {
+      co_await engine::NextPhysicsStep();
+      ++self.step_;
+      if (Multiplayer::NetGame::instance) self.sentBits_ += Multiplayer::NetGame::instance->sendBps.bitsLastFrame;
+      if (!Multiplayer::NetGame::isClient) self.Sample();
+    }
+  }(*this));
+}
+
+void MechanismTrace::AfterFrameTick() {
+  if (Multiplayer::NetGame::isClient) Sample();
+}
+
+void MechanismTrace::Sample() {
   const engine::Engine& engine = engine::Engine::Instance();
   for (FloppetAPI::JointBase* j : engine.FindObjectsOfType<FloppetAPI::JointBase>())
     Record("joint", j->GetObject(), Number(j->GetValue()));

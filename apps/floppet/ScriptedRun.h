@@ -57,16 +57,15 @@ class KeyScriptPlayer {
 /// same state write the same text.
 std::string DumpPoses(const engine::Engine& engine);
 
-/// What a scripted run records of the level's mechanisms for its dump: once per physics step, just
-/// before the step's replicated state is collected, each one-axis joint's value, each servo
-/// motor's motor and velocity outputs, each lever's output and whether its joint exists; once per
-/// physics step and once per frame before the received state is shown (a break and its undoing
-/// may fall in one frame), each breakable's broken flag and whether its joint exists. A line is
-/// written when what it shows
-/// changed; every line carries this run's step count and the frame of the replicated state the
-/// object is in: the session's frame counter where the simulation runs (host, offline), and on
-/// a joined client the frame it shows and the newest it holds. Lines (the path last, since it may
-/// hold spaces):
+/// What a scripted run records of the level's mechanisms for its dump: each one-axis joint's
+/// value, each servo motor's motor and velocity outputs, each lever's output and whether its joint
+/// exists, each breakable's broken flag and whether its joint exists, as the level's replicated
+/// state has them: where the simulation runs (host, offline) after every physics step, when the
+/// step's state is collected, with the session's frame counter; on a joined client once a frame,
+/// after the received state is shown, with the frame it shows and the newest it holds. Breakables
+/// are looked at once more every frame before that (a local break and its undoing may fall in
+/// one frame). A line is written when what it shows changed; every line carries this run's
+/// physics step count. Lines (the path last, since it may hold spaces):
 ///   "joint STEP FRAME NEWEST VALUE PATH"
 ///   "servo STEP FRAME NEWEST MOTOR VELOCITY PATH"
 ///   "lever STEP FRAME NEWEST OUTPUT JOINT PATH"
@@ -75,13 +74,16 @@ std::string DumpPoses(const engine::Engine& engine);
 /// Tests compare a host's and a client's records.
 class MechanismTrace : public engine::Component {
  public:
-  /// Last of the ordinary components' step work, before the network's post-step collection.
-  static constexpr int kExecutionOrder = 2000000000 - 1;
-  void PhysicsTick() override;
+  void OnFirstFrame() override;
   void FrameTick() override { SampleBreakables(); }
+  /// After the session's own hooks: a client's received state is shown by then.
+  void AfterFrameTick() override;
   std::string Text() const;
+  /// Runs after NetGamePre (which shows the received state) and before NetGamePost.
+  static constexpr int kExecutionOrder = 2000000000 - 1;
 
  private:
+  void Sample();
   void SampleBreakables();
   void Record(const char* kind, const engine::Object& o, const std::string& values);
   long long step_ = 0;

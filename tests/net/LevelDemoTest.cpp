@@ -176,11 +176,16 @@ class LevelPeers : public testing::Test {
 };
 
 TEST_F(LevelPeers, AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {
-  // The host's own figure walks off the path; the client's plays the offline script.
-  const std::string token = Host("Push", "clearpath.keys");
+  // The host's own figure walks off the path; the client's plays the offline script. Both start
+  // in the lobby; the host's console starts level 1 ("Push") for both.
+  const std::string token = Host("Intro", "clearpath.keys");
   ASSERT_FALSE(token.empty());
-  nettest::Process& client = Join("c1", "Push", token, "pulllever.keys");
   nettest::Process& host = *peers_.front();
+  nettest::Process& client = Join("c1", "Intro", token, "pulllever.keys");
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  host.Send("startlevel 1");
+  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 1 as the host", 60s)) << host.ErrText();
+  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 1", 60s)) << client.ErrText();
   ASSERT_TRUE(Ended(client, 240s)) << client.ErrText();
   client.Stop();
   host.Kill(SIGTERM);
@@ -215,7 +220,7 @@ TEST_F(LevelPeers, AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFo
     EXPECT_LE(t.newest - t.frame, 8) << "rendered too far behind";
     EXPECT_GE(t.newest - t.frame, 0);
     const auto h = hostAt(t.frame);
-    ASSERT_TRUE(h) << "a frame the host never had";
+    ASSERT_TRUE(h) << "a frame the host never had\n" << clientDump.substr(clientDump.find("\njoint")) << "\nhost:\n" << hostDump.substr(hostDump.find("\njoint"), 3000);
     EXPECT_LE(std::fabs(t.values[0] - *h), kDoorStep * 1.001) << "client " << t.values[0] << " host " << *h;
     if (t.values[0] > 0.1 && t.values[0] < 1.9) ++moving;
     clientLast = t.values[0];
