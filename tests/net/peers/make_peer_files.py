@@ -73,12 +73,14 @@ def main():
     write("walk.keys", ["# walk forward until the end of the run", "30 down W"])
     # A client walks from its 30th frame to its 150th, then lets its figure come to rest.
     write("walkstop.keys", ["# walk forward for two seconds, then stand", "30 down W", "150 up W"])
-    # In "Push": the figure sidesteps to the door (whenever it is up after its spawn, it goes
-    # until the door stops it), takes the lever beside the door with its left hand, lets the
-    # door go and walks back, pulling the lever over; the run ends once the door had time to
-    # open. Offline and as a joined client alike.
+    # In "Push": once the figure is up after its spawn (and the host's figure has left the path),
+    # it sidesteps to the door until the door and the post beside it stop it, takes the lever
+    # with its left hand, lets the door go and walks back, pulling the lever over; the run ends
+    # once the door had time to open. Offline and as a joined client alike.
     write("pulllever.keys", ["# sidestep to the door, take the lever, pull it over, then end",
-                             "0 down D", "1270 down Left Mouse Button", "1300 up D", "1300 down S", "1800 quit"])
+                             "800 down D", "1270 down Left Mouse Button", "1300 up D", "1300 down S", "1800 quit"])
+    # A player that does nothing.
+    write("none.keys", ["# no input"])
     # In "Push", the host's own figure: walks away from the path to the side wall and stays.
     write("clearpath.keys", ["# walk off the path to the side wall", "0 down W"])
 
