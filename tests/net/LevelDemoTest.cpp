@@ -127,6 +127,48 @@ TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingS
   EXPECT_EQ(*sent, 0);
 }
 
+// Offline a break this peer makes itself stays: the offline game is its own authority (on a
+// joined client the host's bit undoes it). "Break" is not in the campaign yet, so it runs from a
+// copy of the assets whose campaign lists it.
+TEST(BreakDemo, OfflineALocalBreakStaysAndTheScriptNamesWhatItCannotBreak) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  const fs::path source = FLOPPET_ASSETS_DIR, copy = dir.Path() / "assets";
+  fs::create_directories(copy / "templates");
+  for (const auto& e : fs::directory_iterator(source))
+    if (e.path().filename() != "templates") fs::create_directory_symlink(e.path(), copy / e.path().filename());
+  for (const auto& e : fs::directory_iterator(source / "templates"))
+    if (e.path().filename() != "GameRoot.json") fs::create_symlink(e.path(), copy / "templates" / e.path().filename());
+  std::string root = ReadFile(source / "templates" / "GameRoot.json");
+  const size_t at = root.find("\"Playground\"");
+  ASSERT_NE(at, std::string::npos);
+  root.insert(at, "\"Break\", ");
+  std::ofstream(copy / "templates" / "GameRoot.json") << root;
+  const fs::path script = dir.Path() / "break.keys", dumpPath = dir.Path() / "break.dump", log = dir.Path() / "log";
+  std::ofstream(script) << "20 break Break/BridgePlank\n25 break Break/BreakLever\n30 break Break/NoSuchThing\n120 quit\n";
+  const std::string cmd = "FLOPPET_ASSETS='" + copy.string() + "' FLOPPET_DATA_DIR='" + (dir.Path() / "data").string() + "' '" +
+                          FLOPPET_EXE + "' --headless --scene Break --frames 400 --script '" + script.string() + "' --dump '" +
+                          dumpPath.string() + "' > '" + log.string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+  const std::string dump = ReadFile(dumpPath);
+  EXPECT_NE(ReadFile(log).find("key script: nothing breakable at Break/NoSuchThing"), std::string::npos) << ReadFile(log);
+
+  // The plank is held by its joint from the level's start, broken by the script, and stays so.
+  const auto plank = Trace(dump, "breakable", "Break/BridgePlank", 2);
+  const auto held = std::find_if(plank.begin(), plank.end(), [](const TraceLine& t) { return t.values == std::vector<double>{0, 1}; });
+  const auto broke = std::find_if(plank.begin(), plank.end(), [](const TraceLine& t) { return t.values[0] == 1; });
+  ASSERT_NE(held, plank.end()) << "intact on its joint\n" << dump;
+  ASSERT_NE(broke, plank.end()) << dump;
+  EXPECT_LT(held, broke);
+  EXPECT_GE(broke->step, 19);
+  EXPECT_EQ(plank.back().values, (std::vector<double>{1, 0})) << "still broken at the end";
+  // The breakable lever lost its joint the same way.
+  const auto lever = Trace(dump, "lever", "Break/BreakLever", 2);
+  ASSERT_FALSE(lever.empty());
+  EXPECT_EQ(lever.back().values[1], 0) << "the lever's joint is gone";
+}
+
 /// A lobby service, a host and one joined client as headless game processes on loopback, in
 /// one level; each plays a key script and writes its dump when it ends.
 class LevelPeers : public testing::Test {
