@@ -1,8 +1,9 @@
-// The lever level played by a scripted figure, read from the mechanism records of the dumps
-// (MechanismTrace): offline the figure pulls the lever beside the door and the servo opens the
-// door with nothing sent; across two processes a joined client's figure does the same on the
-// host, and the client's door follows the host's within one quantisation step of the replicated
-// value, at most eight frames behind the newest frame it holds.
+// The lever and breaking levels played by scripted players, read from the mechanism records of
+// the dumps (MechanismTrace). Offline a scripted figure pulls the lever beside the door and the
+// servo opens the door with nothing sent, and a break the script makes stays. Across two
+// processes (lobby service, host, one joined client) the client's door follows the host's within
+// one step of the replicated value at most eight frames behind, a client's early local break is
+// undone by the host's bit and the host's break reaches the client.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -127,13 +128,11 @@ TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingS
   EXPECT_EQ(*sent, 0);
 }
 
-// Offline a break this peer makes itself stays: the offline game is its own authority (on a
-// joined client the host's bit undoes it). "Break" is not in the campaign yet, so it runs from a
-// copy of the assets whose campaign lists it.
-TEST(BreakDemo, OfflineALocalBreakStaysAndTheScriptNamesWhatItCannotBreak) {
+/// The game's assets as they stand, but for a campaign that lists "Break" (level 2) before the
+/// scene after the last level: the folder to point FLOPPET_ASSETS at.
+std::filesystem::path AssetsWithBreakInTheCampaign(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
-  TempFolder dir;
-  const fs::path source = FLOPPET_ASSETS_DIR, copy = dir.Path() / "assets";
+  const fs::path source = FLOPPET_ASSETS_DIR, copy = dir / "assets";
   fs::create_directories(copy / "templates");
   for (const auto& e : fs::directory_iterator(source))
     if (e.path().filename() != "templates") fs::create_directory_symlink(e.path(), copy / e.path().filename());
@@ -141,9 +140,19 @@ TEST(BreakDemo, OfflineALocalBreakStaysAndTheScriptNamesWhatItCannotBreak) {
     if (e.path().filename() != "GameRoot.json") fs::create_symlink(e.path(), copy / "templates" / e.path().filename());
   std::string root = ReadFile(source / "templates" / "GameRoot.json");
   const size_t at = root.find("\"Playground\"");
-  ASSERT_NE(at, std::string::npos);
-  root.insert(at, "\"Break\", ");
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) root.insert(at, "\"Break\", ");
   std::ofstream(copy / "templates" / "GameRoot.json") << root;
+  return copy;
+}
+
+// Offline a break this peer makes itself stays: the offline game is its own authority (on a
+// joined client the host's bit undoes it). "Break" is not in the campaign yet, so it runs from a
+// copy of the assets whose campaign lists it.
+TEST(BreakDemo, OfflineALocalBreakStaysAndTheScriptNamesWhatItCannotBreak) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  const fs::path copy = AssetsWithBreakInTheCampaign(dir.Path());
   const fs::path script = dir.Path() / "break.keys", dumpPath = dir.Path() / "break.dump", log = dir.Path() / "log";
   std::ofstream(script) << "20 break Break/BridgePlank\n25 break Break/BreakLever\n30 break Break/NoSuchThing\n120 quit\n";
   const std::string cmd = "FLOPPET_ASSETS='" + copy.string() + "' FLOPPET_DATA_DIR='" + (dir.Path() / "data").string() + "' '" +
@@ -185,12 +194,13 @@ class LevelPeers : public testing::Test {
     if (lobby_) lobby_->Stop();
   }
   nettest::Process& Peer(const std::string& user, const std::string& scene, std::vector<std::string> role, const std::string& keys) {
+    std::vector<std::string> env = {"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string()};
+    if (!assets_.empty()) env.push_back("FLOPPET_ASSETS=" + assets_);
     std::vector<std::string> argv = {FLOPPET_EXE, "--headless", "--scene", scene, "--user", user, "--lobby",
                                      "127.0.0.1:" + std::to_string(lobbyPort_), "--host-port", "0", "--dump", DumpPath(user),
                                      "--script", std::string(FLOPPET_PEER_FILES) + "/" + keys};
     argv.insert(argv.end(), role.begin(), role.end());
-    peers_.push_back(std::make_unique<nettest::Process>(
-        user, dir_.Path().string(), argv, std::vector<std::string>{"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string()}));
+    peers_.push_back(std::make_unique<nettest::Process>(user, dir_.Path().string(), argv, env));
     return *peers_.back();
   }
   std::string DumpPath(const std::string& user) const { return (dir_.Path() / (user + ".dump")).string(); }
@@ -214,6 +224,8 @@ class LevelPeers : public testing::Test {
   }
 
   TempFolder dir_;
+  /// The assets every peer reads (empty: the game's own).
+  std::string assets_;
   uint16_t lobbyPort_ = 0;
   std::unique_ptr<nettest::Process> lobby_;
   std::vector<std::unique_ptr<nettest::Process>> peers_;
@@ -286,6 +298,46 @@ TEST_F(LevelPeers, TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinASte
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
   ExpectHostOpenedTheDoor(hostDump);
   ExpectClientDoorFollowedTheHost(hostDump, clientDump);
+}
+
+// A client's early local break is undone by the host's bit, and a break the host makes reaches
+// the client as that bit. Both peers play "Break" from assets whose campaign lists it.
+TEST_F(LevelPeers, AClientsEarlyLocalBreakIsUndoneByTheHostsBitAndTheHostsBreakReachesIt) {
+  assets_ = AssetsWithBreakInTheCampaign(dir_.Path()).string();
+  const std::string token = Host("Intro", "breaklever.keys");
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& client = Join("c1", "Intro", token, "earlybreak.keys");
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  host.Send("startlevel 2");
+  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 2 as the host", 60s)) << host.ErrText();
+  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 2", 60s)) << client.ErrText();
+  ASSERT_TRUE(Ended(client, 240s)) << client.ErrText();
+  client.Stop();
+  host.Kill(SIGTERM);
+  host.Stop();
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+
+  // The host never broke the plank.
+  const auto hostPlank = Trace(hostDump, "breakable", "Break/BridgePlank", 2);
+  ASSERT_FALSE(hostPlank.empty()) << hostDump;
+  for (const TraceLine& t : hostPlank) EXPECT_EQ(t.values[0], 0) << "host step " << t.step;
+  // The client broke it while it was showing the host's frames, and the next state it showed put
+  // it back on a new joint.
+  const auto plank = Trace(clientDump, "breakable", "Break/BridgePlank", 2);
+  const auto broke = std::find_if(plank.begin(), plank.end(), [](const TraceLine& t) { return t.values[0] == 1 && t.newest > 0; });
+  ASSERT_NE(broke, plank.end()) << "the client's script broke nothing\n" << clientDump;
+  EXPECT_EQ(broke->values[1], 0) << "its joint went with the break";
+  ASSERT_NE(broke + 1, plank.end()) << "never undone\n" << clientDump;
+  EXPECT_EQ((broke + 1)->values, (std::vector<double>{0, 1})) << "whole again, on a new joint";
+  EXPECT_LE((broke + 1)->step - broke->step, 1) << "undone by the next state shown";
+  EXPECT_EQ(plank.back().values, (std::vector<double>{0, 1}));
+  // The host broke its lever: the client's lost its joint too.
+  const auto hostLever = Trace(hostDump, "lever", "Break/BreakLever", 2), clientLever = Trace(clientDump, "lever", "Break/BreakLever", 2);
+  ASSERT_FALSE(hostLever.empty());
+  ASSERT_FALSE(clientLever.empty());
+  EXPECT_EQ(hostLever.back().values[1], 0);
+  EXPECT_EQ(clientLever.back().values[1], 0) << "the host's break reached the client";
 }
 
 // The road through the session: the client's figure, moved by the Moves it sends, pulls the lever

@@ -79,6 +79,11 @@ def main():
     # once the door had time to open. Offline and as a joined client alike.
     write("pulllever.keys", ["# sidestep to the door, take the lever, pull it over, then end",
                              "800 down D", "1270 down Left Mouse Button", "1300 up D", "1300 down S", "1800 quit"])
+    # In "Break", a client breaks the bridge plank on its own (as its own impact logic might
+    # before the host's does), well after the level started, then ends.
+    write("earlybreak.keys", ["# break the plank here alone, then end", "900 break Break/BridgePlank", "1000 quit"])
+    # In "Break", the host breaks the breakable lever.
+    write("breaklever.keys", ["# snap the lever off", "700 break Break/BreakLever"])
     # A player that does nothing.
     write("none.keys", ["# no input"])
     # In "Push", the host's own figure: walks away from the path to the side wall and stays.
