@@ -5,8 +5,11 @@ a swinging log that knocks figures down, and checkpoints 0..2 along +x with a pa
 last and a fall volume far below. The motor and clicks sound through the level kit's sound seams
 until the sound emitters are bound.
 
+The level's scope replicates the lever's angle and the door's slide with its servo's outputs to
+joined clients, so a client sees what the host's figures do to them.
+
 Object ids: kinematic anchors 1..5, moving bodies 21..25; component ids from 100 (rigid bodies of
-the anchors), 200 (joints), 300 (nodes).
+the anchors), 200 (joints), 300 (nodes). Scene ids of the replicated objects from 10.
 
 Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
 import os
@@ -14,6 +17,8 @@ import os
 from asset_json import with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+LEVER_PIVOT = (7.2, 1, 0.8)
 
 
 def link(component, socket, initial=0.0):
@@ -26,19 +31,31 @@ def trigger(name, pos, size, component):
         component]}
 
 
-def anchor(name, oid, rid, pos):
-    return {"name": name, "id": oid, "position": list(pos), "components": [
+def anchor(name, oid, rid, pos, rotation=None):
+    o = {"name": name, "id": oid, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
         {"type": "engine::RigidBody", "id": rid, "fields": {"isKinematic": True}}]}
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    return o
 
 
-def body(name, oid, pos, size, comps, center=(0, 0, 0), mass=1, gravity=False, kinematic=False):
+def replicated(scene_id):
+    """What makes an object part of the level's replicated state: its identity in the level's
+    scope (the kit's joints and servos on it replicate themselves)."""
+    return [{"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}}]
+
+
+def body(name, oid, pos, size, comps, center=(0, 0, 0), mass=1, gravity=False, kinematic=False, rotation=None):
     rb = {"mass": mass, "useGravity": gravity}
     if kinematic:
         rb = {"isKinematic": True}
-    return {"name": name, "id": oid, "position": list(pos), "components": [
+    o = {"name": name, "id": oid, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"size": list(size), "center": list(center)}},
         {"type": "engine::RigidBody", "fields": rb}] + comps}
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    return o
 
 
 def sound(name, motor, velocity=None, pitch_per_velocity=0.0):
@@ -50,20 +67,25 @@ def sound(name, motor, velocity=None, pitch_per_velocity=0.0):
 
 def lever_and_door():
     # The handle's origin is its pivot, so the lever's centre-of-gravity shifter (which moves the
-    # centre of mass to the origin) keeps gravity from swinging it.
+    # centre of mass to the origin) keeps gravity from swinging it. It stands beside the door in
+    # front of a post, within reach of a figure that walks up to the door (the post stops one
+    # that slides along the door), and turns about the level's x axis: pulled toward the figure
+    # (-z) it goes positive and opens the door.
     lever_joint, lever, servo, door_joint = 200, 300, 301, 201
     return [
-        anchor("LeverBase", 1, 100, (4, 1, 0)),
-        body("LeverHandle", 21, (4, 1, 0), (0.15, 1, 0.15), [
+        {"name": "LeverPost", "position": [7.3, 1, 1.15], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.5, 2, 0.3]}}]},
+        anchor("LeverBase", 1, 100, LEVER_PIVOT, rotation=(0, 180, 0)),
+        body("LeverHandle", 21, LEVER_PIVOT, (0.15, 1, 0.15), replicated(10) + [
             {"type": "FloppetAPI::AngularJoint", "id": lever_joint, "fields": {
                 "body": {"object": 21}, "anchor": {"object": 1}, "minValue": -45, "maxValue": 45,
                 "maxSpeed": 90, "tensionDist": 10, "maxForce": 20}},
             {"type": "FloppetAPI::Lever", "id": lever, "fields": {
                 "angularJoint": {"component": lever_joint}, "fromAngle": -40, "fromDeadAngle": -10,
                 "toDeadAngle": 10, "toAngle": 40, "snapPositive": True}}],
-            center=(0, 0.5, 0), mass=2, gravity=True),
+            center=(0, 0.5, 0), mass=2, gravity=True, rotation=(0, 180, 0)),
         anchor("DoorFrame", 2, 101, (8, 3.2, 0)),
-        body("Door", 22, (8, 1.5, 0), (0.2, 2.8, 1.8), [
+        body("Door", 22, (8, 1.5, 0), (0.2, 2.8, 1.8), replicated(11) + [
             {"type": "FloppetAPI::LinearJoint", "id": door_joint, "fields": {
                 "body": {"object": 22}, "anchor": {"object": 2}, "minValue": 0, "maxValue": 2,
                 "maxSpeed": 0.5, "tensionDist": 0.1, "maxForce": 200}},
@@ -100,10 +122,16 @@ def pendulum():
 
 def push_level():
     return {"objects": [{
-        "name": "Push", "components": [{"type": "BuiltinLevel"}],
+        "name": "Push", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
         "children": [
+            {"name": "SceneManager", "components": [
+                {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
             {"name": "Ground", "position": [10, -0.5, 0], "components": [
                 {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}]},
+            # Along the far side, so a figure that walks away from the path meets a wall before
+            # the edge.
+            {"name": "SideWall", "position": [10, 1.5, 4.75], "components": [
+                {"type": "engine::BoxCollider", "fields": {"size": [40, 3, 0.5]}}]},
             trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
             trigger("Checkpoint1", (10, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
             trigger("Checkpoint2", (20, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),

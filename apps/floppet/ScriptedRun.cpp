@@ -14,7 +14,17 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
+#include "destruction/Breakable.h"
+#include "levelkit/BreakableLever.h"
+#include "levelkit/JointBase.h"
+#include "levelkit/Lever.h"
+#include "levelkit/ServoMotor.h"
+#include "multiplayer/NetFrameId.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetScope.h"
 
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
   std::vector<KeyScriptEvent> events;
@@ -33,18 +43,47 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
     auto r = std::from_chars(l.data(), l.data() + l.size(), e.frame);
     if (r.ec != std::errc() || e.frame < 0) return fail("expected a frame number");
     std::string_view rest = engine::Trim(l.substr(static_cast<size_t>(r.ptr - l.data())));
+    if (rest == "quit") {
+      e.quit = true;
+      events.push_back(e);
+      continue;
+    }
+    if (rest.starts_with("break ")) {
+      e.breakPath = engine::Trim(rest.substr(6));
+      events.push_back(e);
+      continue;
+    }
     if (rest.starts_with("down ")) e.down = true;
-    else if (!rest.starts_with("up ")) return fail("expected down or up");
-    e.key = engine::KeyFromName(engine::Trim(rest.substr(e.down ? 5 : 3)));
-    if (e.key == engine::KeyCode::None) return fail("unknown key");
+    else if (!rest.starts_with("up ")) return fail("expected down, up, break or quit");
+    const std::string_view name = engine::Trim(rest.substr(e.down ? 5 : 3));
+    e.key = engine::KeyFromName(name);
+    for (int b = 0; e.key == engine::KeyCode::None && b < engine::kMouseButtonCount; ++b)
+      if (engine::MouseButtonName(static_cast<engine::MouseButton>(b)) == name) e.button = static_cast<engine::MouseButton>(b);
+    if (e.key == engine::KeyCode::None && !e.button) return fail("unknown key");
     events.push_back(e);
   }
   std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
   return events;
 }
 
-void KeyScriptPlayer::BeforeFrame(long long frame, engine::Input& input) {
-  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) input.InjectKey(events_[next_].key, events_[next_].down);
+void KeyScriptPlayer::BeforeFrame(long long frame, engine::Input& input, engine::Engine& engine) {
+  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+    const KeyScriptEvent& e = events_[next_];
+    if (e.quit) {
+      engine.RequestQuit();
+    } else if (!e.breakPath.empty()) {
+      engine::Object* o = engine.FindObject(e.breakPath);
+      Breakable* breakable = o ? o->GetComponent<Breakable>() : nullptr;
+      FloppetAPI::BreakableLever* lever = o ? o->GetComponent<FloppetAPI::BreakableLever>() : nullptr;
+      if (breakable) breakable->Shatter();
+      else if (lever) lever->Break();
+      else engine::Log::Warning("key script: nothing breakable at " + e.breakPath);
+    } else if (e.button) {
+      input.InjectMouseButton(*e.button, e.down, {0, 0});
+    } else {
+      input.InjectKey(e.key, e.down);
+    }
+  }
 }
 
 namespace {
@@ -74,6 +113,76 @@ std::string DumpPoses(const engine::Engine& engine) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";
   return out;
+}
+
+namespace {
+
+std::string Number(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
+}  // namespace
+
+void MechanismTrace::OnFirstFrame() {
+  // Resumes after the integration of every physics step, as the session's collection does.
+  StartRoutine([](MechanismTrace& self) -> engine::Routine {
+    for (;;) {
+      co_await engine::NextPhysicsStep();
+      ++self.step_;
+      if (Multiplayer::NetGame::instance) self.sentBits_ += Multiplayer::NetGame::instance->sendBps.bitsLastFrame;
+      if (!Multiplayer::NetGame::isClient) self.Sample();
+    }
+  }(*this));
+}
+
+void MechanismTrace::AfterFrameTick() {
+  if (Multiplayer::NetGame::isClient) Sample();
+}
+
+void MechanismTrace::Sample() {
+  const engine::Engine& engine = engine::Engine::Instance();
+  for (FloppetAPI::JointBase* j : engine.FindObjectsOfType<FloppetAPI::JointBase>())
+    Record("joint", j->GetObject(), Number(j->GetValue()));
+  for (FloppetAPI::ServoMotor* s : engine.FindObjectsOfType<FloppetAPI::ServoMotor>())
+    Record("servo", s->GetObject(), Number(s->motor.value) + " " + Number(s->velocity.value));
+  for (FloppetAPI::Lever* l : engine.FindObjectsOfType<FloppetAPI::Lever>()) {
+    const bool joined = l->angularJoint ? l->angularJoint->jointCreated() : l->joint.Get() != nullptr;
+    Record("lever", l->GetObject(), Number(l->output.value) + (joined ? " 1" : " 0"));
+  }
+  SampleBreakables();
+}
+
+void MechanismTrace::SampleBreakables() {
+  for (Breakable* b : engine::Engine::Instance().FindObjectsOfType<Breakable>())
+    Record("breakable", b->GetObject(), std::string(b->shattered ? "1" : "0") + (b->joint ? " 1" : " 0"));
+}
+
+void MechanismTrace::Record(const char* kind, const engine::Object& o, const std::string& values) {
+  const std::string path = PathOf(o);
+  std::string& last = last_[std::string(kind) + " " + path];
+  if (last == values) return;
+  last = values;
+  using Multiplayer::NetGame;
+  int32_t frame = NetGame::instance ? Multiplayer::NetFrameId::FromCounter(NetGame::instance->ServerFrameId()) : 0;
+  int32_t newest = frame;
+  const auto* identity = o.GetComponent<Multiplayer::NetIdentity>();
+  Multiplayer::NetScope* scope = identity ? identity->scope.Get() : nullptr;
+  if (NetGame::isClient && scope) {
+    std::lock_guard lock(scope->frames.framesLock);
+    frame = scope->renderedFrame;
+    newest = scope->frames.NewestStateId();
+  }
+  lines_.push_back(std::string(kind) + " " + std::to_string(step_) + " " + std::to_string(frame) + " " +
+                   std::to_string(newest) + " " + values + " " + path);
+}
+
+std::string MechanismTrace::Text() const {
+  std::string out;
+  for (const std::string& l : lines_) out += l + "\n";
+  const long long pending = Multiplayer::NetGame::instance ? Multiplayer::NetGame::instance->sendBps.FrameBits() : 0;
+  return out + "net sent " + std::to_string(sentBits_ + pending) + "\n";
 }
 
 bool SaveScreenshot(engine::RenderSystem& renderer, const std::string& path) {

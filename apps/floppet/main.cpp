@@ -132,6 +132,14 @@ int main(int argc, char** argv) {
   input.onFocusChanged.Subscribe([&engine](bool focused) { engine.SendAppFocus(focused); });
   // After the window, the sound and the input layer: SDL's start-up sets signal handlers of its own.
   engine::QuitSignals::Install();
+  // A run that writes a dump also records the level's mechanisms step by step for it.
+  engine::Ref<MechanismTrace> trace;
+  if (!options.dumpFile.empty()) {
+    engine.SetExecutionOrder<MechanismTrace>(MechanismTrace::kExecutionOrder);
+    engine::Object& o = engine.CreateObject("MechanismTrace");
+    engine.DontDestroyOnLoad(o);
+    trace = &o.AddComponent<MechanismTrace>();
+  }
   if (!engine::SceneFile::LoadScene(options.scene)) return 1;
   engine::Log::Info("scene " + options.scene + " loaded");
   // The resource catalogue lasts the run (unless the scene brought one); the translations start
@@ -152,7 +160,7 @@ int main(int argc, char** argv) {
       engine::Log::Info("quit on signal " + std::to_string(engine::QuitSignals::LastSignal()));
       break;
     }
-    if (keys) keys->BeforeFrame(frame, input);
+    if (keys) keys->BeforeFrame(frame, input, engine);
     if (options.frames) {
       // Scripted runs (tests) advance by exactly one physics step per frame.
       engine.Frame(engine.fixedDeltaTime);
@@ -165,7 +173,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
   }
   if (!options.screenshot.empty()) SaveScreenshot(*renderer, options.screenshot);
-  if (!options.dumpFile.empty()) std::ofstream(options.dumpFile) << DumpPoses(engine) << DumpSession();
+  if (!options.dumpFile.empty())
+    std::ofstream(options.dumpFile) << DumpPoses(engine) << DumpSession() << (trace ? trace->Text() : std::string{});
   engine.Quit();
   FlushSaves();
   UnhookSettings();

@@ -22,6 +22,7 @@
 #include "levelkit/ServoMotor.h"
 #include "levelkit/SoundSeam.h"
 #include "levelkit/figures/FigureHelpers.h"
+#include "multiplayer/NetTypes.h"
 #include "tests/levelkit/JointFixture.h"
 #include "tests/support/ExpectNear.h"
 #include "tests/support/LevelHost.h"
@@ -38,6 +39,7 @@ class PushSceneTest : public JointFixture {
     engine::RegisterPhysicsTypes();
     RegisterAppTypes();
     RegisterLevelKitFigureTypes();
+    Multiplayer::RegisterReplicationTypes();  // the level's scope and its identities
     engine.AddSystem(renderer.get());
     // Both outlive the scene load, as the game's root does.
     engine::Object& host = engine.CreateObject("LevelHost");

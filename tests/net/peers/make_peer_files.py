@@ -73,6 +73,21 @@ def main():
     write("walk.keys", ["# walk forward until the end of the run", "30 down W"])
     # A client walks from its 30th frame to its 150th, then lets its figure come to rest.
     write("walkstop.keys", ["# walk forward for two seconds, then stand", "30 down W", "150 up W"])
+    # In "Push": once the figure is up after its spawn (and the host's figure has left the path),
+    # it sidesteps to the door until the door and the post beside it stop it, takes the lever
+    # with its left hand, lets the door go and walks back, pulling the lever over; the run ends
+    # once the door had time to open. Offline and as a joined client alike.
+    write("pulllever.keys", ["# sidestep to the door, take the lever, pull it over, then end",
+                             "800 down D", "1270 down Left Mouse Button", "1300 up D", "1300 down S", "1800 quit"])
+    # In "Break", a client breaks the bridge plank on its own (as its own impact logic might
+    # before the host's does), well after the level started, then ends.
+    write("earlybreak.keys", ["# break the plank here alone, then end", "900 break Break/BridgePlank", "1000 quit"])
+    # In "Break", the host breaks the breakable lever.
+    write("breaklever.keys", ["# snap the lever off", "700 break Break/BreakLever"])
+    # A player that does nothing.
+    write("none.keys", ["# no input"])
+    # In "Push", the host's own figure: walks away from the path to the side wall and stays.
+    write("clearpath.keys", ["# walk off the path to the side wall", "0 down W"])
 
 
 if __name__ == "__main__":

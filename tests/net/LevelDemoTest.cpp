@@ -1,0 +1,365 @@
+// The lever and breaking levels played by scripted players, read from the mechanism records of
+// the dumps (MechanismTrace). Offline a scripted figure pulls the lever beside the door and the
+// servo opens the door with nothing sent, and a break the script makes stays. Across two
+// processes (lobby service, host, one joined client) the client's door follows the host's within
+// one step of the replicated value at most eight frames behind, a client's early local break is
+// undone by the host's bit and the host's break reaches the client.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/net/ProcessHarness.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using floppet_test::TempFolder;
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+/// One line of a dump's mechanism record: "KIND STEP FRAME NEWEST VALUES... PATH".
+struct TraceLine {
+  long long step = 0;
+  int frame = 0, newest = 0;
+  std::vector<double> values;
+};
+
+/// Every record line of `kind` for the object at `path`, in order.
+std::vector<TraceLine> Trace(const std::string& dump, const std::string& kind, const std::string& path, size_t valueCount) {
+  std::vector<TraceLine> out;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind(kind + " ", 0) != 0 || l.size() < path.size() || l.compare(l.size() - path.size(), path.size(), path) != 0) continue;
+    std::istringstream w(l.substr(kind.size(), l.size() - kind.size() - path.size()));
+    TraceLine t;
+    t.values.resize(valueCount);
+    w >> t.step >> t.frame >> t.newest;
+    for (double& v : t.values) w >> v;
+    if (!w.fail()) out.push_back(t);
+  }
+  return out;
+}
+
+/// The bits the process handed its transport ("net sent BITS"); nullopt without the line.
+std::optional<long long> SentBits(const std::string& dump) {
+  const size_t at = dump.find("\nnet sent ");
+  if (at == std::string::npos) return std::nullopt;
+  return std::stoll(dump.substr(at + 10));
+}
+
+constexpr const char* kDoor = "Push/Door";
+constexpr const char* kLever = "Push/LeverHandle";
+/// The door slides 0 .. 2; its value travels as a fraction of that range in steps of 1/2048.
+constexpr double kDoorRange = 2.0;
+constexpr double kDoorStep = kDoorRange / 2048.0;
+
+/// What a record shows of the road lever -> servo -> door on one peer.
+struct DoorRoad {
+  std::optional<TraceLine> leverPulled;  ///< the lever's output first at 1
+  std::optional<TraceLine> doorMoved;    ///< the door first a quarter metre open (a figure leaning on it moves it a little)
+  double leverLast = 0, doorLast = 0;
+  bool doorOpenedBeforeLever = false;
+};
+
+DoorRoad ReadRoad(const std::string& dump) {
+  DoorRoad r;
+  const auto lever = Trace(dump, "lever", kLever, 2);
+  const auto door = Trace(dump, "joint", kDoor, 1);
+  for (const TraceLine& t : lever)
+    if (!r.leverPulled && t.values[0] == 1.0) r.leverPulled = t;
+  // The servo follows the lever's output from its first positive value on.
+  long long leverPositive = -1;
+  for (const TraceLine& t : lever)
+    if (leverPositive < 0 && t.values[0] > 0) leverPositive = t.step;
+  for (const TraceLine& t : door) {
+    if (!r.doorMoved && t.values[0] > 0.25) r.doorMoved = t;
+    if (t.values[0] > 0.25 && (leverPositive < 0 || t.step < leverPositive)) r.doorOpenedBeforeLever = true;
+  }
+  if (!lever.empty()) r.leverLast = lever.back().values[0];
+  if (!door.empty()) r.doorLast = door.back().values[0];
+  return r;
+}
+
+/// The script both halves play (tests/net/peers/pulllever.keys).
+std::string PullScript() { return std::string(FLOPPET_PEER_FILES) + "/pulllever.keys"; }
+
+TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingSent) {
+  TempFolder dir;
+  const std::string dumpPath = (dir.Path() / "offline.dump").string();
+  // The script ends the run itself; --frames keeps one physics step per frame.
+  const std::string cmd = "FLOPPET_DATA_DIR='" + (dir.Path() / "data").string() + "' '" + FLOPPET_EXE +
+                          "' --headless --scene Push --frames 4000 --script '" + PullScript() + "' --dump '" + dumpPath +
+                          "' > '" + (dir.Path() / "log").string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.Path() / "log");
+  const std::string dump = ReadFile(dumpPath);
+  EXPECT_NE(ReadFile(dir.Path() / "log").find("ran 1801 frames"), std::string::npos) << "the script's quit ends the run";
+
+  const DoorRoad road = ReadRoad(dump);
+  ASSERT_TRUE(road.leverPulled) << "the figure never pulled the lever over\n" << dump;
+  ASSERT_TRUE(road.doorMoved) << dump;
+  EXPECT_FALSE(road.doorOpenedBeforeLever) << "the door opened before the lever asked for it";
+  EXPECT_EQ(road.leverLast, 1.0) << "the lever stays snapped to its end";
+  EXPECT_GT(road.doorLast, kDoorRange - 2 * kDoorStep) << "the door slid open to its end";
+  // The road ran without any sending: the one local host is server and player.
+  const auto sent = SentBits(dump);
+  ASSERT_TRUE(sent) << dump;
+  EXPECT_EQ(*sent, 0);
+}
+
+/// The game's assets as they stand, but for a campaign that lists "Break" (level 2) before the
+/// scene after the last level: the folder to point FLOPPET_ASSETS at.
+std::filesystem::path AssetsWithBreakInTheCampaign(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  const fs::path source = FLOPPET_ASSETS_DIR, copy = dir / "assets";
+  fs::create_directories(copy / "templates");
+  for (const auto& e : fs::directory_iterator(source))
+    if (e.path().filename() != "templates") fs::create_directory_symlink(e.path(), copy / e.path().filename());
+  for (const auto& e : fs::directory_iterator(source / "templates"))
+    if (e.path().filename() != "GameRoot.json") fs::create_symlink(e.path(), copy / "templates" / e.path().filename());
+  std::string root = ReadFile(source / "templates" / "GameRoot.json");
+  const size_t at = root.find("\"Playground\"");
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) root.insert(at, "\"Break\", ");
+  std::ofstream(copy / "templates" / "GameRoot.json") << root;
+  return copy;
+}
+
+// Offline a break this peer makes itself stays: the offline game is its own authority (on a
+// joined client the host's bit undoes it). "Break" is not in the campaign yet, so it runs from a
+// copy of the assets whose campaign lists it.
+TEST(BreakDemo, OfflineALocalBreakStaysAndTheScriptNamesWhatItCannotBreak) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  const fs::path copy = AssetsWithBreakInTheCampaign(dir.Path());
+  const fs::path script = dir.Path() / "break.keys", dumpPath = dir.Path() / "break.dump", log = dir.Path() / "log";
+  std::ofstream(script) << "20 break Break/BridgePlank\n25 break Break/BreakLever\n30 break Break/NoSuchThing\n120 quit\n";
+  const std::string cmd = "FLOPPET_ASSETS='" + copy.string() + "' FLOPPET_DATA_DIR='" + (dir.Path() / "data").string() + "' '" +
+                          FLOPPET_EXE + "' --headless --scene Break --frames 400 --script '" + script.string() + "' --dump '" +
+                          dumpPath.string() + "' > '" + log.string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+  const std::string dump = ReadFile(dumpPath);
+  EXPECT_NE(ReadFile(log).find("key script: nothing breakable at Break/NoSuchThing"), std::string::npos) << ReadFile(log);
+
+  // The plank is held by its joint from the level's start, broken by the script, and stays so.
+  const auto plank = Trace(dump, "breakable", "Break/BridgePlank", 2);
+  const auto held = std::find_if(plank.begin(), plank.end(), [](const TraceLine& t) { return t.values == std::vector<double>{0, 1}; });
+  const auto broke = std::find_if(plank.begin(), plank.end(), [](const TraceLine& t) { return t.values[0] == 1; });
+  ASSERT_NE(held, plank.end()) << "intact on its joint\n" << dump;
+  ASSERT_NE(broke, plank.end()) << dump;
+  EXPECT_LT(held, broke);
+  EXPECT_GE(broke->step, 19);
+  EXPECT_EQ(plank.back().values, (std::vector<double>{1, 0})) << "still broken at the end";
+  // The breakable lever lost its joint the same way.
+  const auto lever = Trace(dump, "lever", "Break/BreakLever", 2);
+  ASSERT_FALSE(lever.empty());
+  EXPECT_EQ(lever.back().values[1], 0) << "the lever's joint is gone";
+}
+
+/// A lobby service, a host and one joined client as headless game processes on loopback, in
+/// one level; each plays a key script and writes its dump when it ends.
+class LevelPeers : public testing::Test {
+ protected:
+  void SetUp() override {
+    lobbyPort_ = nettest::FreePorts(1).front();
+    lobby_ = std::make_unique<nettest::Process>(
+        "lobby", dir_.Path().string(),
+        std::vector<std::string>{FLOPPET_LOBBY_PROGRAM, "--port", std::to_string(lobbyPort_), "--bind", "127.0.0.1"});
+    ASSERT_TRUE(lobby_->WaitForErr("[LOBBY] Listening", 10s)) << lobby_->ErrText();
+  }
+  void TearDown() override {
+    for (auto& p : peers_) p->Stop();
+    if (lobby_) lobby_->Stop();
+  }
+  nettest::Process& Peer(const std::string& user, const std::string& scene, std::vector<std::string> role, const std::string& keys) {
+    std::vector<std::string> env = {"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string()};
+    if (!assets_.empty()) env.push_back("FLOPPET_ASSETS=" + assets_);
+    std::vector<std::string> argv = {FLOPPET_EXE, "--headless", "--scene", scene, "--user", user, "--lobby",
+                                     "127.0.0.1:" + std::to_string(lobbyPort_), "--host-port", "0", "--dump", DumpPath(user),
+                                     "--script", std::string(FLOPPET_PEER_FILES) + "/" + keys};
+    argv.insert(argv.end(), role.begin(), role.end());
+    peers_.push_back(std::make_unique<nettest::Process>(user, dir_.Path().string(), argv, env));
+    return *peers_.back();
+  }
+  std::string DumpPath(const std::string& user) const { return (dir_.Path() / (user + ".dump")).string(); }
+  /// Starts the host in `scene` and waits for its session; its search token.
+  std::string Host(const std::string& scene, const std::string& keys) {
+    const std::string tokenPath = (dir_.Path() / "token").string();
+    nettest::Process& host = Peer("hostu", scene, {"--host", "--token-file", tokenPath}, keys);
+    nettest::PollUntil([&] { return std::filesystem::exists(tokenPath); }, 60s);
+    const std::string token = ReadFile(tokenPath);
+    EXPECT_EQ(token.size(), 12u) << host.ErrText();
+    return token;
+  }
+  nettest::Process& Join(const std::string& user, const std::string& scene, const std::string& token, const std::string& keys) {
+    nettest::Process& p = Peer(user, scene, {"--join", token}, keys);
+    EXPECT_TRUE(p.WaitForErr("[APP] Joined a session", 60s)) << p.ErrText();
+    return p;
+  }
+  /// Waits until the process ended by itself (its script quits).
+  static bool Ended(nettest::Process& p, std::chrono::seconds timeout) {
+    return nettest::PollUntil([&] { return p.ErrText().find("ran ") != std::string::npos; }, timeout);
+  }
+
+  TempFolder dir_;
+  /// The assets every peer reads (empty: the game's own).
+  std::string assets_;
+  uint16_t lobbyPort_ = 0;
+  std::unique_ptr<nettest::Process> lobby_;
+  std::vector<std::unique_ptr<nettest::Process>> peers_;
+};
+
+/// On the host the lever was pulled over and the servo opened the door after it, and the host
+/// sent its client something.
+void ExpectHostOpenedTheDoor(const std::string& hostDump) {
+  const DoorRoad onHost = ReadRoad(hostDump);
+  ASSERT_TRUE(onHost.leverPulled) << "the lever was never pulled over on the host\n" << hostDump;
+  ASSERT_TRUE(onHost.doorMoved);
+  EXPECT_FALSE(onHost.doorOpenedBeforeLever);
+  EXPECT_GT(onHost.doorLast, kDoorRange - 2 * kDoorStep);
+  EXPECT_GT(SentBits(hostDump).value_or(0), 0) << "a host sends its clients the level";
+}
+
+/// The client showed the host's door: every value it showed lies within one step of the
+/// replicated value of the host's door as it was at most eight frames before the newest frame the
+/// client held (between two frames the client interpolates, so between the host's values of
+/// those frames), and it never rendered more than eight frames behind that newest frame. It saw
+/// the door slide and ends with it open, and its lever reads the replicated handle.
+void ExpectClientDoorFollowedTheHost(const std::string& hostDump, const std::string& clientDump) {
+  const auto hostDoor = Trace(hostDump, "joint", kDoor, 1), clientDoor = Trace(clientDump, "joint", kDoor, 1);
+  ASSERT_FALSE(hostDoor.empty());
+  // The host's door, frame by frame, as it travels (held to the joint's range: a door pushed
+  // past its closed end is sent closed).
+  std::map<int, double> byFrame;
+  for (const TraceLine& t : hostDoor) byFrame[t.frame] = std::clamp(t.values[0], 0.0, kDoorRange - kDoorStep);
+  auto hostAt = [&](int frame) {
+    auto it = byFrame.upper_bound(frame);
+    return it == byFrame.begin() ? it->second : std::prev(it)->second;
+  };
+  int shown = 0, moving = 0;
+  double clientLast = 0;
+  for (const TraceLine& t : clientDoor) {
+    if (t.newest == 0) continue;  // before the first received frame
+    SCOPED_TRACE("client step " + std::to_string(t.step) + " frame " + std::to_string(t.frame) + " newest " + std::to_string(t.newest));
+    ++shown;
+    EXPECT_LE(t.newest - t.frame, 8) << "rendered too far behind";
+    double low = hostAt(t.newest), high = low;
+    for (int f = t.newest - 8; f < t.newest; ++f) {
+      low = std::min(low, hostAt(f));
+      high = std::max(high, hostAt(f));
+    }
+    EXPECT_GE(t.values[0], low - kDoorStep * 1.001) << "client " << t.values[0] << ", host " << low << " .. " << high;
+    EXPECT_LE(t.values[0], high + kDoorStep * 1.001) << "client " << t.values[0] << ", host " << low << " .. " << high;
+    if (t.values[0] > 0.1 && t.values[0] < 1.9) ++moving;
+    clientLast = t.values[0];
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(moving, 50) << "the client saw the door slide, frame by frame";
+  EXPECT_GT(clientLast, kDoorRange - 2 * kDoorStep) << "the client's door ends open";
+  EXPECT_EQ(ReadRoad(clientDump).leverLast, 1.0) << "the client's lever reads the replicated handle";
+}
+
+TEST_F(LevelPeers, TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinAStepAtMostEightFramesBehind) {
+  // The client's figure stands where it spawned, behind the host's: out of its way.
+  const std::string token = Host("Intro", "pulllever.keys");
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& client = Join("c1", "Intro", token, "none.keys");
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  host.Send("startlevel 1");
+  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 1 as the host", 60s)) << host.ErrText();
+  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 1", 60s)) << client.ErrText();
+  ASSERT_TRUE(Ended(host, 240s)) << host.ErrText();
+  host.Stop();
+  client.Kill(SIGTERM);
+  client.Stop();
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+  ExpectHostOpenedTheDoor(hostDump);
+  ExpectClientDoorFollowedTheHost(hostDump, clientDump);
+}
+
+// A client's early local break is undone by the host's bit, and a break the host makes reaches
+// the client as that bit. Both peers play "Break" from assets whose campaign lists it.
+TEST_F(LevelPeers, AClientsEarlyLocalBreakIsUndoneByTheHostsBitAndTheHostsBreakReachesIt) {
+  assets_ = AssetsWithBreakInTheCampaign(dir_.Path()).string();
+  const std::string token = Host("Intro", "breaklever.keys");
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& client = Join("c1", "Intro", token, "earlybreak.keys");
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  host.Send("startlevel 2");
+  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 2 as the host", 60s)) << host.ErrText();
+  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 2", 60s)) << client.ErrText();
+  ASSERT_TRUE(Ended(client, 240s)) << client.ErrText();
+  client.Stop();
+  host.Kill(SIGTERM);
+  host.Stop();
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+
+  // The host never broke the plank.
+  const auto hostPlank = Trace(hostDump, "breakable", "Break/BridgePlank", 2);
+  ASSERT_FALSE(hostPlank.empty()) << hostDump;
+  for (const TraceLine& t : hostPlank) EXPECT_EQ(t.values[0], 0) << "host step " << t.step;
+  // The client broke it while it was showing the host's frames, and the next state it showed put
+  // it back on a new joint.
+  const auto plank = Trace(clientDump, "breakable", "Break/BridgePlank", 2);
+  const auto broke = std::find_if(plank.begin(), plank.end(), [](const TraceLine& t) { return t.values[0] == 1 && t.newest > 0; });
+  ASSERT_NE(broke, plank.end()) << "the client's script broke nothing\n" << clientDump;
+  EXPECT_EQ(broke->values[1], 0) << "its joint went with the break";
+  ASSERT_NE(broke + 1, plank.end()) << "never undone\n" << clientDump;
+  EXPECT_EQ((broke + 1)->values, (std::vector<double>{0, 1})) << "whole again, on a new joint";
+  EXPECT_LE((broke + 1)->step - broke->step, 1) << "undone by the next state shown";
+  EXPECT_EQ(plank.back().values, (std::vector<double>{0, 1}));
+  // The host broke its lever: the client's lost its joint too.
+  const auto hostLever = Trace(hostDump, "lever", "Break/BreakLever", 2), clientLever = Trace(clientDump, "lever", "Break/BreakLever", 2);
+  ASSERT_FALSE(hostLever.empty());
+  ASSERT_FALSE(clientLever.empty());
+  EXPECT_EQ(hostLever.back().values[1], 0);
+  EXPECT_EQ(clientLever.back().values[1], 0) << "the host's break reached the client";
+}
+
+// The road through the session: the client's figure, moved by the Moves it sends, pulls the lever
+// on the host. Not run yet: the figure's way to the lever after a session's level start is not
+// yet repeatable (it misses the lever in about half of the runs).
+TEST_F(LevelPeers, DISABLED_AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {
+  // The host's own figure walks off the path; the client's plays the offline script.
+  const std::string token = Host("Intro", "clearpath.keys");
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& client = Join("c1", "Intro", token, "pulllever.keys");
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  host.Send("startlevel 1");
+  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 1 as the host", 60s)) << host.ErrText();
+  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 1", 60s)) << client.ErrText();
+  ASSERT_TRUE(Ended(client, 240s)) << client.ErrText();
+  client.Stop();
+  host.Kill(SIGTERM);
+  host.Stop();
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+  ExpectHostOpenedTheDoor(hostDump);
+  ExpectClientDoorFollowedTheHost(hostDump, clientDump);
+}
+
+}  // namespace
