@@ -6,12 +6,13 @@ last and a fall volume far below. The motor and clicks sound through the level k
 until the sound emitters are bound.
 
 Object ids: kinematic anchors 1..5, moving bodies 21..25; component ids from 100 (rigid bodies of
-the anchors), 200 (joints), 300 (nodes).
+the anchors), 200 (joints), 300 (nodes). Each solid is drawn by a cube on a child the size of its
+collider, in a colour of its own.
 
 Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import write_json
+from asset_json import box_mesh, sun, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -26,19 +27,30 @@ def trigger(name, pos, size, component):
         component]}
 
 
+GROUND = (0.55, 0.6, 0.5, 1)
+ANCHOR = (0.3, 0.3, 0.33, 1)
+LEVER = (0.85, 0.2, 0.15, 1)
+DOOR = (0.6, 0.45, 0.28, 1)
+PUSH_BUTTON = (0.95, 0.8, 0.15, 1)
+GRAB_BUTTON = (0.2, 0.7, 0.3, 1)
+LOG = (0.4, 0.26, 0.14, 1)
+
+
 def anchor(name, oid, rid, pos):
     return {"name": name, "id": oid, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
-        {"type": "engine::RigidBody", "id": rid, "fields": {"isKinematic": True}}]}
+        {"type": "engine::RigidBody", "id": rid, "fields": {"isKinematic": True}}],
+        "children": [box_mesh(name + "Mesh", (0.2, 0.2, 0.2), ANCHOR)]}
 
 
-def body(name, oid, pos, size, comps, center=(0, 0, 0), mass=1, gravity=False, kinematic=False):
+def body(name, oid, pos, size, comps, color, center=(0, 0, 0), mass=1, gravity=False, kinematic=False):
     rb = {"mass": mass, "useGravity": gravity}
     if kinematic:
         rb = {"isKinematic": True}
     return {"name": name, "id": oid, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"size": list(size), "center": list(center)}},
-        {"type": "engine::RigidBody", "fields": rb}] + comps}
+        {"type": "engine::RigidBody", "fields": rb}] + comps,
+        "children": [box_mesh(name + "Mesh", size, color, center)]}
 
 
 def sound(name, motor, velocity=None, pitch_per_velocity=0.0):
@@ -60,7 +72,7 @@ def lever_and_door():
                 "maxSpeed": 90, "tensionDist": 10, "maxForce": 20}},
             {"type": "FloppetAPI::Lever", "id": lever, "fields": {
                 "angularJoint": {"component": lever_joint}, "fromAngle": -40, "fromDeadAngle": -10,
-                "toDeadAngle": 10, "toAngle": 40, "snapPositive": True}}],
+                "toDeadAngle": 10, "toAngle": 40, "snapPositive": True}}], LEVER,
             center=(0, 0.5, 0), mass=2, gravity=True),
         anchor("DoorFrame", 2, 101, (8, 3.2, 0)),
         body("Door", 22, (8, 1.5, 0), (0.2, 2.8, 1.8), [
@@ -69,13 +81,13 @@ def lever_and_door():
                 "maxSpeed": 0.5, "tensionDist": 0.1, "maxForce": 200}},
             {"type": "FloppetAPI::ServoMotor", "id": servo, "fields": {
                 "joint": {"component": door_joint}, "input": link(lever, "output"),
-                "power": {"initialValue": 1, "value": 1}}}], mass=5),
+                "power": {"initialValue": 1, "value": 1}}}], DOOR, mass=5),
         sound("DoorMotorSound", link(servo, "motor"), link(servo, "velocity"), 0.5),
         sound("LeverClick", link(lever, "output")),
     ]
 
 
-def button(name, oid, base_id, base_rid, x, mode, nid, latch):
+def button(name, oid, base_id, base_rid, x, mode, nid, latch, color):
     fields = {"activationMode": mode, "motionRange": 0.05}
     if latch:
         fields.update({"usebuttonaction": True, "buttonAction": "Press"})
@@ -86,7 +98,7 @@ def button(name, oid, base_id, base_rid, x, mode, nid, latch):
         anchor(name + "Base", base_id, base_rid, (x + 0.2, 1, -2)),
         body(name, oid, (x, 1, -2), (0.05, 0.3, 0.3), [
             {"type": "engine::ConfigurableJoint", "fields": joint},
-            {"type": "FloppetAPI::Button", "id": nid, "fields": fields}]),
+            {"type": "FloppetAPI::Button", "id": nid, "fields": fields}], color),
         sound(name + "Click", link(nid, "value")),
     ]
 
@@ -95,23 +107,24 @@ def pendulum():
     # Pivot at the object's origin, the log hangs below it.
     return body("SwingingLog", 25, (16, 4, 0), (0.6, 3, 0.6), [
         {"type": "FloppetAPI::Pendulum", "fields": {"axis": [0, 0, 1], "period": 2, "amplitude": 30}},
-        {"type": "FloppetAPI::Knockout"}], center=(0, -1.5, 0), kinematic=True)
+        {"type": "FloppetAPI::Knockout"}], LOG, center=(0, -1.5, 0), kinematic=True)
 
 
 def push_level():
-    return {"objects": [{
+    return {"objects": [sun(), {
         "name": "Push", "components": [{"type": "BuiltinLevel"}],
         "children": [
             {"name": "Ground", "position": [10, -0.5, 0], "components": [
-                {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}]},
+                {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}],
+             "children": [box_mesh("GroundMesh", (40, 1, 12), GROUND)]},
             trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
             trigger("Checkpoint1", (10, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
             trigger("Checkpoint2", (20, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
             trigger("PassZone", (26, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
             trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
         ] + lever_and_door()
-          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True)
-          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False)
+          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True, PUSH_BUTTON)
+          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False, GRAB_BUTTON)
           + [pendulum()]}]}
 
 
