@@ -39,3 +39,23 @@ def with_net_hash(doc):
         crc = (crc + 1) & 0xFFFFFFFF
     level["fields"]["netHash"] = crc - (1 << 32) if crc >= 1 << 31 else crc
     return doc
+
+
+def box_mesh(name, size, color, center=(0, 0, 0), shader=None):
+    """A child drawing its parent's box collider (`size` at `center`) as the built-in unit cube. It
+    carries a renderer only: it neither collides nor is found by a grab."""
+    renderer = {"color": list(color)}
+    if shader:
+        renderer["shader"] = shader
+    child = {"name": name, "scale": list(size), "components": [
+        {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "engine::MeshRenderer", "fields": renderer}]}
+    if any(center):
+        child["position"] = list(center)
+    return child
+
+
+def sun():
+    """The level's daylight: a directional light casting soft shadows, as the first level has."""
+    return {"name": "Sun", "rotation": [50, 30, 0],
+            "components": [{"type": "engine::Light", "fields": {"type": "Directional", "intensity": 1.1, "shadows": "Soft"}}]}

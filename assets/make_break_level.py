@@ -11,7 +11,7 @@ emitters). Scene ids of the replicated objects from 10.
 Run from anywhere: python3 assets/make_break_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import trigger, with_net_hash, write_json
+from asset_json import box_mesh, sun, trigger, with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -66,7 +66,8 @@ def breakable_lever():
     return [
         {"name": "LeverBase", "id": 4, "position": [10, 1, 0], "components": [
             {"type": "engine::BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
-            {"type": "engine::RigidBody", "id": 100, "fields": {"isKinematic": True}}]},
+            {"type": "engine::RigidBody", "id": 100, "fields": {"isKinematic": True}}],
+         "children": [box_mesh("LeverBaseMesh", (0.3, 0.3, 0.3), (0.3, 0.3, 0.33, 1))]},
         {"name": "BreakLever", "id": 5, "position": [10, 1, 0], "components": [
             {"type": "engine::BoxCollider", "fields": {"size": [0.15, 1, 0.15], "center": [0, 0.5, 0]}},
             {"type": "engine::RigidBody", "fields": {"mass": 2, "useGravity": True}},
@@ -78,7 +79,8 @@ def breakable_lever():
                 "angularJoint": {"component": handle_joint}, "fromAngle": -40, "fromDeadAngle": -10,
                 "toDeadAngle": 10, "toAngle": 40, "breakPositive": True, "breakNegative": True,
                 "breakSound": {"component": 402}}}],
-         "children": [emitter("LeverSnap", 402, "lever")]},
+         "children": [emitter("LeverSnap", 402, "lever"),
+                      box_mesh("BreakLeverMesh", (0.15, 1, 0.15), (0.85, 0.2, 0.15, 1), (0, 0.5, 0))]},
     ]
 
 
@@ -120,13 +122,14 @@ def metal_plate():
 
 
 def break_level():
-    return {"objects": [{
+    return {"objects": [sun(), {
         "name": "Break", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
         "children": [
             {"name": "SceneManager", "components": [
                 {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
             {"name": "Ground", "position": [12, -0.5, 0], "components": [
-                {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}]},
+                {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}],
+             "children": [box_mesh("GroundMesh", (40, 1, 12), (0.55, 0.6, 0.5, 1))]},
             trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
             trigger("PassZone", (28, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
             trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),

@@ -9,16 +9,26 @@ The level's scope replicates the lever's angle and the door's slide with its ser
 joined clients, so a client sees what the host's figures do to them.
 
 Object ids: kinematic anchors 1..5, moving bodies 21..25; component ids from 100 (rigid bodies of
-the anchors), 200 (joints), 300 (nodes). Scene ids of the replicated objects from 10.
+the anchors), 200 (joints), 300 (nodes). Scene ids of the replicated objects from 10. Each solid is
+drawn by a cube on a child the size of its collider, in a colour of its own.
 
 Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import with_net_hash, write_json
+from asset_json import box_mesh, sun, with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 LEVER_PIVOT = (7.2, 1, 0.8)
+
+GROUND = (0.55, 0.6, 0.5, 1)
+ANCHOR = (0.3, 0.3, 0.33, 1)
+LEVER = (0.85, 0.2, 0.15, 1)
+DOOR = (0.6, 0.45, 0.28, 1)
+PUSH_BUTTON = (0.95, 0.8, 0.15, 1)
+GRAB_BUTTON = (0.2, 0.7, 0.3, 1)
+LOG = (0.4, 0.26, 0.14, 1)
+WALL = (0.5, 0.5, 0.55, 1)
 
 
 def link(component, socket, initial=0.0):
@@ -34,7 +44,8 @@ def trigger(name, pos, size, component):
 def anchor(name, oid, rid, pos, rotation=None):
     o = {"name": name, "id": oid, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
-        {"type": "engine::RigidBody", "id": rid, "fields": {"isKinematic": True}}]}
+        {"type": "engine::RigidBody", "id": rid, "fields": {"isKinematic": True}}],
+        "children": [box_mesh(name + "Mesh", (0.2, 0.2, 0.2), ANCHOR)]}
     if rotation is not None:
         o["rotation"] = list(rotation)
     return o
@@ -46,13 +57,14 @@ def replicated(scene_id):
     return [{"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}}]
 
 
-def body(name, oid, pos, size, comps, center=(0, 0, 0), mass=1, gravity=False, kinematic=False, rotation=None):
+def body(name, oid, pos, size, comps, color, center=(0, 0, 0), mass=1, gravity=False, kinematic=False, rotation=None):
     rb = {"mass": mass, "useGravity": gravity}
     if kinematic:
         rb = {"isKinematic": True}
     o = {"name": name, "id": oid, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"size": list(size), "center": list(center)}},
-        {"type": "engine::RigidBody", "fields": rb}] + comps}
+        {"type": "engine::RigidBody", "fields": rb}] + comps,
+        "children": [box_mesh(name + "Mesh", size, color, center)]}
     if rotation is not None:
         o["rotation"] = list(rotation)
     return o
@@ -74,7 +86,8 @@ def lever_and_door():
     lever_joint, lever, servo, door_joint = 200, 300, 301, 201
     return [
         {"name": "LeverPost", "position": [7.3, 1, 1.15], "components": [
-            {"type": "engine::BoxCollider", "fields": {"size": [0.5, 2, 0.3]}}]},
+            {"type": "engine::BoxCollider", "fields": {"size": [0.5, 2, 0.3]}}],
+         "children": [box_mesh("LeverPostMesh", (0.5, 2, 0.3), ANCHOR)]},
         anchor("LeverBase", 1, 100, LEVER_PIVOT, rotation=(0, 180, 0)),
         body("LeverHandle", 21, LEVER_PIVOT, (0.15, 1, 0.15), replicated(10) + [
             {"type": "FloppetAPI::AngularJoint", "id": lever_joint, "fields": {
@@ -82,7 +95,7 @@ def lever_and_door():
                 "maxSpeed": 90, "tensionDist": 10, "maxForce": 20}},
             {"type": "FloppetAPI::Lever", "id": lever, "fields": {
                 "angularJoint": {"component": lever_joint}, "fromAngle": -40, "fromDeadAngle": -10,
-                "toDeadAngle": 10, "toAngle": 40, "snapPositive": True}}],
+                "toDeadAngle": 10, "toAngle": 40, "snapPositive": True}}], LEVER,
             center=(0, 0.5, 0), mass=2, gravity=True, rotation=(0, 180, 0)),
         anchor("DoorFrame", 2, 101, (8, 3.2, 0)),
         body("Door", 22, (8, 1.5, 0), (0.2, 2.8, 1.8), replicated(11) + [
@@ -91,13 +104,13 @@ def lever_and_door():
                 "maxSpeed": 0.5, "tensionDist": 0.1, "maxForce": 200}},
             {"type": "FloppetAPI::ServoMotor", "id": servo, "fields": {
                 "joint": {"component": door_joint}, "input": link(lever, "output"),
-                "power": {"initialValue": 1, "value": 1}}}], mass=5),
+                "power": {"initialValue": 1, "value": 1}}}], DOOR, mass=5),
         sound("DoorMotorSound", link(servo, "motor"), link(servo, "velocity"), 0.5),
         sound("LeverClick", link(lever, "output")),
     ]
 
 
-def button(name, oid, base_id, base_rid, x, mode, nid, latch):
+def button(name, oid, base_id, base_rid, x, mode, nid, latch, color):
     fields = {"activationMode": mode, "motionRange": 0.05}
     if latch:
         fields.update({"usebuttonaction": True, "buttonAction": "Press"})
@@ -108,7 +121,7 @@ def button(name, oid, base_id, base_rid, x, mode, nid, latch):
         anchor(name + "Base", base_id, base_rid, (x + 0.2, 1, -2)),
         body(name, oid, (x, 1, -2), (0.05, 0.3, 0.3), [
             {"type": "engine::ConfigurableJoint", "fields": joint},
-            {"type": "FloppetAPI::Button", "id": nid, "fields": fields}]),
+            {"type": "FloppetAPI::Button", "id": nid, "fields": fields}], color),
         sound(name + "Click", link(nid, "value")),
     ]
 
@@ -117,29 +130,31 @@ def pendulum():
     # Pivot at the object's origin, the log hangs below it.
     return body("SwingingLog", 25, (16, 4, 0), (0.6, 3, 0.6), [
         {"type": "FloppetAPI::Pendulum", "fields": {"axis": [0, 0, 1], "period": 2, "amplitude": 30}},
-        {"type": "FloppetAPI::Knockout"}], center=(0, -1.5, 0), kinematic=True)
+        {"type": "FloppetAPI::Knockout"}], LOG, center=(0, -1.5, 0), kinematic=True)
 
 
 def push_level():
-    return {"objects": [{
+    return {"objects": [sun(), {
         "name": "Push", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
         "children": [
             {"name": "SceneManager", "components": [
                 {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
             {"name": "Ground", "position": [10, -0.5, 0], "components": [
-                {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}]},
+                {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}],
+             "children": [box_mesh("GroundMesh", (40, 1, 12), GROUND)]},
             # Along the far side, so a figure that walks away from the path meets a wall before
             # the edge.
             {"name": "SideWall", "position": [10, 1.5, 4.75], "components": [
-                {"type": "engine::BoxCollider", "fields": {"size": [40, 3, 0.5]}}]},
+                {"type": "engine::BoxCollider", "fields": {"size": [40, 3, 0.5]}}],
+             "children": [box_mesh("SideWallMesh", (40, 3, 0.5), WALL)]},
             trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
             trigger("Checkpoint1", (10, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
             trigger("Checkpoint2", (20, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
             trigger("PassZone", (26, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
             trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
         ] + lever_and_door()
-          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True)
-          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False)
+          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True, PUSH_BUTTON)
+          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False, GRAB_BUTTON)
           + [pendulum()]}]}
 
 

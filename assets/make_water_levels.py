@@ -5,12 +5,13 @@ and deep water a figure drowns in), and scenes/test/Buoyancy.json, a 1 m cube of
 dropped into still water (it settles half under) and a raft of three floating planks.
 
 Water is a trigger volume carrying a WaterPlane (the surface through the object's origin, down
-along -y); floaters are rigid bodies whose convex mesh collider is their hull.
+along -y); floaters are rigid bodies whose convex mesh collider is their hull. Banks and floaters
+are drawn as cubes the size of their colliders; water as a thin translucent slab at its surface.
 
 Run from anywhere: python3 assets/make_water_levels.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import with_net_hash, write_json
+from asset_json import box_mesh, sun, with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -20,9 +21,21 @@ def box_points(sx, sy, sz):
     return [[x * sx / 2, y * sy / 2, z * sz / 2] for x in (-1, 1) for y in (-1, 1) for z in (-1, 1)]
 
 
-def solid(name, pos, size):
+BANK = (0.45, 0.6, 0.35, 1)
+FLOOR = (0.75, 0.68, 0.5, 1)
+DEEP_FLOOR = (0.3, 0.3, 0.35, 1)
+WOOD = (0.6, 0.42, 0.22, 1)
+BARREL = (0.75, 0.25, 0.15, 1)
+# Drawn by alpha: what lies under the surface shows through.
+WATER = (0.2, 0.45, 0.85, 0.45)
+WATER_SHADER = "Unlit/Transparent"
+WATER_SKIN = 0.05
+
+
+def solid(name, pos, size, color=BANK):
     return {"name": name, "position": list(pos), "components": [
-        {"type": "engine::BoxCollider", "fields": {"size": list(size)}}]}
+        {"type": "engine::BoxCollider", "fields": {"size": list(size)}}],
+        "children": [box_mesh(name + "Mesh", size, color)]}
 
 
 def trigger(name, pos, size, component):
@@ -37,17 +50,19 @@ def water(name, surface, size, depth, can_drown, flow=(0, 0, 0), children=()):
         {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [size[0], depth, size[1]],
                                                    "center": [0, -depth / 2, 0]}},
         {"type": "WaterPlane", "fields": {"canDrown": can_drown, "down": [0, -1, 0], "flow": list(flow)}}]}
-    if children:
-        obj["children"] = list(children)
+    # The surface, seen from above and from under water; the volume itself stays undrawn.
+    surface_mesh = box_mesh(name + "Surface", (size[0], WATER_SKIN, size[1]), WATER, (0, -WATER_SKIN / 2, 0), WATER_SHADER)
+    obj["children"] = list(children) + [surface_mesh]
     return obj
 
 
-def floater(name, pos, size, mass, density=1000):
+def floater(name, pos, size, mass, color, density=1000):
     # The water's own drag is slight for a heavy body bobbing slowly; the body's drag settles it.
     return {"name": name, "position": list(pos), "components": [
         {"type": "engine::MeshCollider", "fields": {"convex": True, "vertices": box_points(*size)}},
         {"type": "engine::RigidBody", "fields": {"mass": mass, "drag": 1.0, "angularDrag": 1.0}},
-        {"type": "FloatingMesh", "fields": {"density": density}}]}
+        {"type": "FloatingMesh", "fields": {"density": density}}],
+        "children": [box_mesh(name + "Mesh", size, color)]}
 
 
 def current(name, pos, flow, radius, power=1.0):
@@ -56,14 +71,14 @@ def current(name, pos, flow, radius, power=1.0):
 
 
 def river_level():
-    return {"objects": [{
+    return {"objects": [sun(), {
         "name": "River", "components": [{"type": "BuiltinLevel"}],
         "children": [
             # Banks: the start bank, the pond's floor and the far bank beyond the deep water.
             solid("StartBank", (-6, -0.5, 0), (8, 1, 12)),
-            solid("PondFloor", (6, -2.5, 0), (16, 1, 12)),
+            solid("PondFloor", (6, -2.5, 0), (16, 1, 12), FLOOR),
             solid("FarBank", (30, -0.5, 0), (8, 1, 12)),
-            solid("DeepFloor", (20, -9.5, 0), (12, 1, 12)),
+            solid("DeepFloor", (20, -9.5, 0), (12, 1, 12), DEEP_FLOOR),
             trigger("Checkpoint0", (-6, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
             trigger("PassZone", (32, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
             trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
@@ -72,22 +87,22 @@ def river_level():
                   children=[current("PondCurrent", (0, 0, 0), (1.5, 0, 0), 6.0)]),
             # Deep water between the pond and the far bank: 9 m, and it drowns.
             water("DeepWater", (20, -0.2, 0), (12, 12), 9.0, True),
-            floater("Raft", (4, 0.3, 0), (2.4, 0.3, 1.6), 250),
-            floater("BarrelA", (8, 0.3, 3), (0.6, 0.8, 0.6), 60),
-            floater("BarrelB", (8, 0.3, -3), (0.6, 0.8, 0.6), 60),
+            floater("Raft", (4, 0.3, 0), (2.4, 0.3, 1.6), 250, WOOD),
+            floater("BarrelA", (8, 0.3, 3), (0.6, 0.8, 0.6), 60, BARREL),
+            floater("BarrelB", (8, 0.3, -3), (0.6, 0.8, 0.6), 60, BARREL),
             {"name": "FloatingSteps", "components": [{"type": "FloatingMeshSync"}]},
         ]}]}
 
 
 def buoyancy_scene():
     return {"objects": [
-        solid("Floor", (0, -10.5, 0), (40, 1, 40)),
+        solid("Floor", (0, -10.5, 0), (40, 1, 40), DEEP_FLOOR),
         water("Water", (0, 0, 0), (40, 40), 10.0, True),
         # 1 m^3 of 500 kg/m^3: it floats half under.
-        floater("Cube", (0, 1, 0), (1, 1, 1), 500),
-        floater("PlankA", (6, 0.5, -0.5), (3, 0.2, 0.4), 60),
-        floater("PlankB", (6, 0.5, 0), (3, 0.2, 0.4), 60),
-        floater("PlankC", (6, 0.5, 0.5), (3, 0.2, 0.4), 60),
+        floater("Cube", (0, 1, 0), (1, 1, 1), 500, BARREL),
+        floater("PlankA", (6, 0.5, -0.5), (3, 0.2, 0.4), 60, WOOD),
+        floater("PlankB", (6, 0.5, 0), (3, 0.2, 0.4), 60, WOOD),
+        floater("PlankC", (6, 0.5, 0.5), (3, 0.2, 0.4), 60, WOOD),
         {"name": "FloatingSteps", "components": [{"type": "FloatingMeshSync"}]},
     ]}
 

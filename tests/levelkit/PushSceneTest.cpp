@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneFile.h"
 #include "levelkit/AngularJoint.h"
 #include "levelkit/Button.h"
@@ -37,6 +38,7 @@ class PushSceneTest : public JointFixture {
   void SetUp() override {
     JointFixture::SetUp();
     engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();  // the level's meshes and daylight
     RegisterAppTypes();
     RegisterLevelKitFigureTypes();
     Multiplayer::RegisterReplicationTypes();  // the level's scope and its identities

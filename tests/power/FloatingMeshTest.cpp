@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
@@ -400,6 +401,7 @@ TEST_F(Floating, ACurrentDragsAFloaterAlong) {
 
 TEST_F(Floating, TheBuoyancySceneFloatsItsCubeHalfUnderAndItsRaft) {
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();  // the scene's meshes
   RegisterWaterTypes();
   engine::LogCapture log;
   ASSERT_TRUE(engine::SceneFile::LoadScene("test/Buoyancy"));

@@ -15,6 +15,7 @@
 #include "core/level/IGame.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "levelkit/LevelKitTypes.h"
 #include "levelkit/figures/FigureHelpers.h"
 #include "power/Current.h"
@@ -32,6 +33,7 @@ class RiverScene : public figure_test::FigureTest {
     FigureTest::SetUp();
     engine::Log::SetEcho(false);
     engine.AddSystem(renderer.get());
+    engine::RegisterRenderTypes();  // the level's meshes and daylight
     RegisterAppTypes();
     FloppetAPI::RegisterLevelKitTypes();
     FloppetAPI::RegisterLevelKitFigureTypes();
