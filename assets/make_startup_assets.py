@@ -2,8 +2,8 @@
 """Writes the start-up scenes and templates: the first scene with its permission screen
 (scenes/Boot.json), the title scene (scenes/Startup.json, built on scenes/Playground.json), the
 game root (templates/GameRoot.json), the developer console (templates/Console.json), the menu
-system (templates/MenuSystem.json: its canvas, the error screen built on the screen base and the
-dialog overlay drawn last) and the menus' widget templates (templates/MenuButton.json,
+system (templates/MenuSystem.json: its canvas, the error screen built on the screen base, the
+play and multiplayer screens and the dialog overlay drawn last) and the menus' widget templates (templates/MenuButton.json,
 MenuSelector.json, MenuToggle.json, MenuSlider.json, MenuListEntry.json).
 
 Run from anywhere: python3 assets/make_startup_assets.py. CI runs it and fails on a difference, so
@@ -14,6 +14,7 @@ import sys
 
 from asset_json import write_json
 from menu_level_select import level_select_menu
+from menu_multiplayer import multiplayer_screens
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -526,7 +527,7 @@ def play_screens(ids):
             confirm_screen("ConfirmExitMenu", "ConfirmExitMenu", ids, "MENU/PAUSE/ExitTitle", "Leave this level?", focus_confirm=True),
             confirm_screen("ConfirmQuitMenu", "ConfirmQuitMenu", ids, "CONFIRM.QUITGAME/SureQuit", "Are you sure you want to quit?"),
             confirm_screen("ConfirmResetMenu", "ConfirmResetMenu", ids, "MENU.PLAY/ResetTitle", "Reset your progress?"),
-            level_select_menu(ids, sys.modules[__name__])]
+            level_select_menu(ids, sys.modules[__name__])] + multiplayer_screens(ids, sys.modules[__name__])
 
 
 def menu_system(ids):

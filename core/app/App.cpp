@@ -18,6 +18,9 @@
 #include "engine/scene/SceneFile.h"
 #include "menus/Dialogs.h"
 #include "menus/MenuSystem.h"
+#include "menus/MultiplayerLobbyController.h"
+#include "menus/MultiplayerLobbyMenu.h"
+#include "menus/MultiplayerMenu.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetSessionHooks.h"
 #include "multiplayer/NetStream.h"
@@ -27,6 +30,12 @@
 using Multiplayer::NetGame;
 
 namespace {
+
+// The lobby screen shows the session's current level again (the host changed it).
+void RebindLobbyScreen() {
+  MenuTransition* active = MenuSystem::instance ? MenuSystem::instance->activeMenu.Get() : nullptr;
+  if (auto* lobby = dynamic_cast<MultiplayerLobbyMenu*>(active)) lobby->RebindLevel();
+}
 
 AppSate& StoredState() {
   static AppSate state = AppSate::Startup;
@@ -242,6 +251,7 @@ void App::ChangeLobbyLevel(uint64_t level) {
   std::lock_guard lock(StateLock());
   if (State() != AppSate::ServerLobby || !NetGame::instance) return;
   NetGame::instance->ServerLoadLevel(level, false, 0);
+  RebindLobbyScreen();
 }
 
 void App::StartNextLevel(uint64_t level, int checkpoint) {
@@ -394,6 +404,7 @@ void App::OnHostGameSuccess() {
   SetState(AppSate::ServerLobby);
   Dialogs::HideProgress(nullptr, 2);
   engine::Log::Info("[APP] Hosting a session");
+  MenuSystem::ShowMainMenu<MultiplayerLobbyMenu>(false);
 }
 
 bool App::EndFailedAttempt(AppSate attempt, const std::string& error) {
@@ -438,6 +449,11 @@ void App::OnRequestLoadLevel(uint64_t level, bool start, uint32_t) {
     SetState(AppSate::ClientLobby);
     Dialogs::HideProgress(nullptr, 2);
     engine::Log::Info("[APP] Joined a session");
+    MenuSystem::ShowMainMenu<MultiplayerLobbyMenu>(false);
+    return;
+  }
+  if (State() == AppSate::ClientLobby && !start) {
+    RebindLobbyScreen();
     return;
   }
   NetGame::Trace("Level load " + std::to_string(level) + " asked in " + std::string(AppSateName(State())));
@@ -445,14 +461,34 @@ void App::OnRequestLoadLevel(uint64_t level, bool start, uint32_t) {
 
 void App::StopServer() {
   std::lock_guard lock(StateLock());
+  const bool inLobby = State() == AppSate::ServerLobby;
+  if (inLobby) MultiplayerLobbyController::Teardown();
   if (NetGame::instance) NetGame::instance->StopServer();
   EnterMenu();
+  if (inLobby) MultiplayerMenu::ShowAfterLeaving();
 }
 
 void App::LeaveLobby() {
   std::lock_guard lock(StateLock());
+  const bool inLobby = State() == AppSate::ClientLobby;
+  if (inLobby) MultiplayerLobbyController::Teardown();
   if (NetGame::instance) NetGame::instance->LeaveGame();
   EnterMenu();
+  if (inLobby) MultiplayerMenu::ShowAfterLeaving();
+}
+
+void App::JoinGame(std::any lobbyId) {
+  std::lock_guard lock(StateLock());
+  if (!BeginJoin()) return;
+  NetGame::instance->JoinGame(std::move(lobbyId));
+}
+
+void App::StartGameServer(uint64_t level) {
+  std::lock_guard lock(StateLock());
+  if (State() != AppSate::ServerLobby || !NetGame::instance) return;
+  MultiplayerLobbyController::Teardown();
+  NetGame::instance->ServerLoadLevel(level, true, 0);
+  LaunchGame(level, 0, [] { SetState(AppSate::ServerPlayLevel); });
 }
 
 void App::OnUnexpectedShutdown(bool ordinaryReason) {

@@ -134,10 +134,16 @@ class App : public engine::Component, public IDependency {
   /// The host asked this client to load a level or the lobby. In ClientJoin the first lobby
   /// announcement completes the join (ClientLobby); level loads come with the joining screens.
   void OnRequestLoadLevel(uint64_t level, bool start, uint32_t hash);
-  /// Stops the hosted session and returns to the menu state.
+  /// Stops the hosted session and returns to the menu state and the multiplayer menu.
   void StopServer();
-  /// Leaves the joined session and returns to the menu state.
+  /// Leaves the joined session and returns to the menu state and the multiplayer menu.
   void LeaveLobby();
+  /// A listed lobby chosen in the menus: BeginJoin, then the session game joins `lobbyId` (a
+  /// listed entry's lobbyId()). Nothing outside the states BeginJoin accepts.
+  void JoinGame(std::any lobbyId);
+  /// Only in ServerLobby: the clients are told to load `level` and start it, and the host
+  /// launches it (state ServerPlayLevel once it has loaded).
+  void StartGameServer(uint64_t level);
   /// The session middleware shut down without being asked (the lobby service went away, ...),
   /// after the transport reported to a waiting host or join. By state: a load logs "[SKIFF]
   /// Shutdown during lobby / level load" and, for the ordinary reason, does nothing more;
