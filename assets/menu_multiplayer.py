@@ -78,6 +78,7 @@ def game_settings_menu(ids, h):
     def privacy_choice(name_, oid, cid, label_id, term, english, method, pos):
         b = h.action_button(name_, ids, term, english, me, screen_type, method, pos, oid=oid)
         b["children"][0]["components"][1]["id"] = label_id
+        b["children"][0]["components"][2]["fields"]["target"] = {"component": label_id}
         b["components"][0] = h.rect(pos=pos, size=(520, 64))
         return _button_id(b, cid)
 
@@ -128,30 +129,31 @@ def lobby_menu(ids, h):
     comps = {k: ids.next() for k in objs}
     screen_type = "MultiplayerLobbyMenu"
 
-    def button(key, name_, term, english, method, pos, size=(360, 70)):
+    def button(key, name_, term, english, method, pos, size=(360, 64), font=30):
         b = h.action_button(name_, ids, term, english, me, screen_type, method, pos, oid=objs[key])
         b["components"][0] = h.rect(pos=pos, size=size)
+        b["children"][0]["components"][1]["fields"]["fontSize"] = font
         return _button_id(b, comps[key])
 
     # The panel sits on the left, so the lobby scene stays in view on the right.
     panel = {"name": "Panel", "components": [h.rect((0, 0), (0.45, 1), size=(0, 0)), h.image((0.05, 0.05, 0.08, 0.7), raycast=False)],
              "children": [
                  {"name": "Title", "components": [h.rect((0, 1), (1, 1), pos=(0, -60), size=(-40, 70)), h.label(title, size=40)]},
-                 _picture(h, "LevelThumbnail", thumb, (-40, 150), (320, 180)),
+                 _picture(h, "LevelThumbnail", thumb, (-40, 172), (320, 180)),
                  # The level's thumbnail is itself the second way to the level choice.
                  dict(button("other", "OtherSelectLevelButton", "MULTIPLAYER/LOBBY.SelectLevel", "Choose level", "SelectLevelClick",
-                             (210, 150), size=(120, 180))),
-                 {"name": "LevelName", "components": [h.rect(pos=(0, 30), size=(480, 50)), h.label(name, size=30)]},
-                 {"name": "SettingsText", "components": [h.rect(pos=(0, -5), size=(480, 30)), h.label(settings_text, size=20)]},
-                 button("start", "StartButton", "MULTIPLAYER/LOBBY.Start", "Start game", "StartGameClick", (0, -40)),
-                 button("select", "SelectLevelButton", "MULTIPLAYER/LOBBY.SelectLevel", "Choose level", "SelectLevelClick", (0, -115)),
-                 button("settings", "SettingsButton", "MULTIPLAYER/LOBBY.Settings", "Settings", "SettingsClick", (0, -190)),
-                 button("invite", "InviteButton", "MULTIPLAYER/LOBBY.Invite", "Invite friends", "InviteClick", (0, -265)),
-                 button("hide", "HideButton", "MULTIPLAYER/LOBBY.Hide", "Walk around", "HideUIClick", (-95, -340), size=(170, 60)),
-                 button("leave", "LeaveButton", "MULTIPLAYER/LOBBY.Leave", "Leave lobby", "LeaveClick", (95, -340), size=(170, 60))]}
+                             (210, 172), size=(120, 180))),
+                 {"name": "LevelName", "components": [h.rect(pos=(0, 72), size=(480, 46)), h.label(name, size=30)]},
+                 {"name": "SettingsText", "components": [h.rect(pos=(0, 42), size=(480, 26)), h.label(settings_text, size=20)]},
+                 button("start", "StartButton", "MULTIPLAYER/LOBBY.Start", "Start game", "StartGameClick", (0, 0)),
+                 button("select", "SelectLevelButton", "MULTIPLAYER/LOBBY.SelectLevel", "Choose level", "SelectLevelClick", (0, -72)),
+                 button("settings", "SettingsButton", "MULTIPLAYER/LOBBY.Settings", "Settings", "SettingsClick", (0, -144)),
+                 button("invite", "InviteButton", "MULTIPLAYER/LOBBY.Invite", "Invite friends", "InviteClick", (0, -216)),
+                 button("hide", "HideButton", "MULTIPLAYER/LOBBY.Hide", "Walk around", "HideUIClick", (-92, -288), size=(176, 64), font=24),
+                 button("leave", "LeaveButton", "MULTIPLAYER/LOBBY.Leave", "Leave lobby", "LeaveClick", (92, -288), size=(176, 64), font=24)]}
     # The other level button shows the level's picture through it: a clear button over the frame.
     other = panel["children"][2]
-    other["components"][0] = h.rect(pos=(-40, 150), size=(320, 180))
+    other["components"][0] = h.rect(pos=(-40, 172), size=(320, 180))
     other["components"][1] = h.image((1, 1, 1, 0.0), cid=other["components"][2]["fields"]["targetGraphic"]["component"])
     other["children"][0]["components"][1]["fields"]["text"] = ""
     del other["children"][0]["components"][2]
@@ -199,7 +201,7 @@ def lobby_list_menu(ids, h):
         {"type": "MultiplayerSelectLobbyMenuItem", "fields": {
             "label": {"component": host_label}, "labelPlayers": {"component": players_label},
             "levelName": {"component": level_label}, "levelThumbnail": {"component": level_thumb},
-            "highlightMode": "Color", "normalColor": [1, 1, 1, 0.85], "highlightColor": [1, 0.85, 0.4, 1]}}],
+            "highlightMode": "None", "normalColor": [1, 1, 1, 0.85], "highlightColor": [1, 0.85, 0.4, 1]}}],
         "children": [
             {"name": "Thumbnail", "components": [h.rect((0, 0.5), (0, 0.5), pos=(80, 0), size=(144, 81)),
                                                   {"type": "engine::RawImage", "id": level_thumb, "fields": {"raycastTarget": False}}]},
@@ -210,7 +212,7 @@ def lobby_list_menu(ids, h):
             {"name": "Players", "components": [h.rect((1, 0.5), (1, 0.5), pos=(-80, 0), size=(140, 60)),
                                                 h.label(players_label, size=32, color=(0, 0, 0, 1), rich=False)]}]}
     lobby_list = {"name": "List", "id": view, "components": [
-        h.rect(pos=(0, -10), size=(940, 430)), h.image((0, 0, 0, 0.3)),
+        h.rect(pos=(0, 5), size=(940, 400)), h.image((0, 0, 0, 0.3)),
         {"type": "engine::RectMask2D"},
         {"type": "engine::ScrollRect", "fields": {"content": {"component": content_rect}, "horizontal": False,
                                                   "vertical": True, "movementType": "Elastic"}},
@@ -233,7 +235,7 @@ def lobby_list_menu(ids, h):
                                              {"type": "LocalizeOnAwake", "fields": {"term": term, "target": {"component": text_id}}}]}]}
 
     legend_bar = {"name": "Legend", "components": [
-        h.rect((0.5, 0), (0.5, 0), pos=(0, 100), size=(900, 44)),
+        h.rect((0.5, 0), (0.5, 0), pos=(0, 132), size=(900, 44)),
         {"type": "LobbySelectMenuOptions", "id": legend, "fields": {
             "JoinGame": {"object": join_obj}, "FriendGame": {"object": friend_obj},
             "RefreshText": {"component": refresh_text}, "JoinGameText": {"component": join_text},

@@ -14,6 +14,8 @@ engine::Rect LevelPicture::FitRect(float w, float h, float W, float H) {
 }
 
 void LevelPicture::BindImage(engine::RawImage& image, std::shared_ptr<engine::Texture> texture) {
+  // Without a picture the frame stays empty rather than drawing a blank white rectangle.
+  image.SetEnabled(texture != nullptr);
   if (!texture) {
     image.SetTexture(nullptr);
     return;

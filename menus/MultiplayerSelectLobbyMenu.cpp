@@ -75,7 +75,11 @@ bool MultiplayerSelectLobbyMenuItem::IsActive() const {
 }
 
 void MultiplayerSelectLobbyMenuItem::SetActive(bool on) {
-  if (auto* b = GetObject().GetComponent<MenuButton>()) b->SetIsOn(on);
+  auto* b = GetObject().GetComponent<MenuButton>();
+  if (!b) return;
+  b->SetIsOn(on);
+  // An entry of a list draws no button states of its own: the chosen lobby is tinted here.
+  if (engine::Graphic* g = b->TargetGraphic()) g->SetColor(on ? highlightColor : normalColor);
 }
 
 // ---- legend --------------------------------------------------------------------------------------

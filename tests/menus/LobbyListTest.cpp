@@ -87,7 +87,7 @@ TEST_F(LobbyList, AnEmptyListingShowsTheMessageAndHidesTheJoinPrompt) {
     NetGame::friendly = c.friends;
     l.RefreshClick();
     transport.Deliver({});
-    Frame();
+    Frames(60);  // in friends mode the progress stays up for a second
     EXPECT_TRUE(Shown(l.noLobbiesMessage));
     EXPECT_EQ(l.noLobbiesMessage->GetText(), c.message);
     EXPECT_FALSE(l.lobbySelectMenuOptions->JoinTextShown());
@@ -142,6 +142,9 @@ TEST_F(LobbyList, NamesAndCountsFromOtherMachinesArePlainAndClamped) {
 TEST_F(LobbyList, FriendsModeChangesTheTitleAndListsAgain) {
   auto& l = OpenList();
   EXPECT_EQ(l.titleText->GetText(), "MULTIPLAYER/MULTIPLAYER.JOIN.Mobile");
+  EXPECT_TRUE(DialogOverlay::IsOn()) << "the listing progress is up until a listing arrives";
+  transport.Deliver({FakeLobby("Ada", 1, 4)});
+  EXPECT_FALSE(DialogOverlay::IsOn());
   const int before = transport.listings;
   input.InjectKey(engine::KeyCode::F, true);
   Frame();
@@ -231,7 +234,7 @@ TEST_F(LobbyList, AFullLobbyIsReportedWithTheNeutralLobbyFullText) {
   LocalizationManager::StartupLanguage(*table);
   EXPECT_EQ(Dialogs::ErrorToString("LobbyFull"), ScriptLocalization::Get("MULTIPLAYER/LobbyFull"));
   EXPECT_NE(Dialogs::ErrorToString("LobbyFull"), "LobbyFull") << "the code has its text";
-  EXPECT_EQ(ScriptLocalization::Get("MULTIPLAYER/RoomFull"), "") << "one code for a full lobby";
+  EXPECT_EQ(ScriptLocalization::Get("MULTIPLAYER/RoomFull"), "Missing: MULTIPLAYER/RoomFull") << "one code for a full lobby";
   LocalizationManager::StartupLanguage("");
 }
 

@@ -8,11 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UiTypes.h"
 #include "menus/MultiplayerLobbyController.h"
 #include "multiplayer/NetGame.h"
+#include "multiplayer/NetTypes.h"
 #include "tests/support/LevelHost.h"
 
 namespace floppet_test {
@@ -25,6 +27,8 @@ TEST(LobbyScene, TheWorkshopLobbyLoadsWithItsControllerAndCamera) {
   auto renderer = engine::RenderSystem::CreateHeadless();
   engine.AddSystem(renderer.get());
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();
+  Multiplayer::RegisterReplicationTypes();
   engine::RegisterUiTypes();
   RegisterAppTypes();
   std::vector<std::string> problems;

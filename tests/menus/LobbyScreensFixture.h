@@ -24,6 +24,8 @@
 #include "menus/MultiplayerSelectLobbyMenu.h"
 #include "menus/ScreenServices.h"
 #include "multiplayer/NetHost.h"
+#include "multiplayer/NetPlayer.h"
+#include "multiplayer/NetSessionHooks.h"
 #include "tests/menus/MenuFixture.h"
 #include "tests/multiplayer/RecordingTransport.h"
 #include "tests/support/TempFolder.h"

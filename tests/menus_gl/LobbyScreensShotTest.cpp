@@ -7,7 +7,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/LocalizationManager.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Resources.h"
 #include "tests/menus/LobbyScreensFixture.h"
 #include "tests/support/LeakCheckPause.h"
 
@@ -29,6 +31,8 @@ class LobbyScreensShot : public LobbyScreensFixture {
       GTEST_SKIP() << "no display: " << e.what();
     }
     engine.AddSystem(renderer.get());
+    // The screens as a player reads them: the game's own translation table.
+    if (auto table = engine::Resources::LoadText("localization/Localization.csv")) LocalizationManager::StartupLanguage(*table);
     LobbyScreensFixture::SetUp();
     engine::Object& co = engine.CreateObject("Main Camera");
     auto& camera = co.AddComponent<engine::Camera>();
@@ -38,6 +42,7 @@ class LobbyScreensShot : public LobbyScreensFixture {
   void TearDown() override {
     if (!renderer) return;
     LobbyScreensFixture::TearDown();
+    LocalizationManager::StartupLanguage("");
     LeakCheckPause pause;
     engine.RemoveSystem(renderer.get());
     renderer.reset();
