@@ -37,6 +37,12 @@ void RebindLobbyScreen() {
   if (auto* lobby = dynamic_cast<MultiplayerLobbyMenu*>(active)) lobby->RebindLevel();
 }
 
+// A session started from the menus continues on the lobby screen; one started from the command
+// line over a running level leaves the level in play.
+void ShowLobbyScreenFromMenus() {
+  if (MenuSystem::state == MenuSystemState::MainMenu) MenuSystem::ShowMainMenu<MultiplayerLobbyMenu>(false);
+}
+
 AppSate& StoredState() {
   static AppSate state = AppSate::Startup;
   return state;
@@ -404,7 +410,7 @@ void App::OnHostGameSuccess() {
   SetState(AppSate::ServerLobby);
   Dialogs::HideProgress(nullptr, 2);
   engine::Log::Info("[APP] Hosting a session");
-  MenuSystem::ShowMainMenu<MultiplayerLobbyMenu>(false);
+  ShowLobbyScreenFromMenus();
 }
 
 bool App::EndFailedAttempt(AppSate attempt, const std::string& error) {
@@ -449,7 +455,7 @@ void App::OnRequestLoadLevel(uint64_t level, bool start, uint32_t) {
     SetState(AppSate::ClientLobby);
     Dialogs::HideProgress(nullptr, 2);
     engine::Log::Info("[APP] Joined a session");
-    MenuSystem::ShowMainMenu<MultiplayerLobbyMenu>(false);
+    ShowLobbyScreenFromMenus();
     return;
   }
   if (State() == AppSate::ClientLobby && !start) {

@@ -86,6 +86,7 @@ class LobbyScreensFixture : public testing::Test {
     logToken = engine::Log::Subscribe([this](const engine::LogEntry& e) { log.push_back(e.text); });
     QovResources::EnsureInstance();
     engine::Object& root = engine.CreateObject("GameRoot");
+    engine.DontDestroyOnLoad(root);  // the game root outlives scene loads, as in the game
     repo = &root.AddComponent<WorkshopRepository>();
     repo->Initialize();
     net = &root.AddComponent<Multiplayer::NetGame>();
@@ -101,6 +102,7 @@ class LobbyScreensFixture : public testing::Test {
     ScreenServices::leaveLobby = [this] { ++leaves; };
     menuRoot = engine::SceneFile::Instantiate("MenuSystem");
     ASSERT_NE(menuRoot, nullptr);
+    engine.DontDestroyOnLoad(*menuRoot);  // the menus ride on the game root in the game
     menus = MenuSystem::instance;
     ASSERT_NE(menus, nullptr);
     Frame();

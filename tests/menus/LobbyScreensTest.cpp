@@ -4,6 +4,7 @@
 #include "character/Floppet.h"
 #include "core/save/Options.h"
 #include "engine/render/Texture.h"
+#include "menus/ConfirmMenus.h"
 #include "menus/LevelPicture.h"
 #include "multiplayer/transport/NetTransportSkiff.h"
 #include "tests/menus/LobbyScreensFixture.h"
@@ -355,6 +356,41 @@ TEST_F(LobbyScreens, TheLobbyScreenHidesOnlyWithAPlayerAndEscapeBringsItBack) {
   MultiplayerLobbyController::Teardown();
   EXPECT_EQ(MultiplayerLobbyController::instance, nullptr);
   EXPECT_FALSE(controller.uiVisible);
+}
+
+TEST_F(LobbyScreens, LeavingOrStoppingTheLobbyEndsOnTheMultiplayerMenu) {
+  engine::Object& appObject = engine.CreateObject("App");
+  engine.DontDestroyOnLoad(appObject);
+  appObject.AddComponent<App>();
+  ASSERT_NE(App::instance, nullptr);
+  ScreenServices::stopServer = [] { App::instance->StopServer(); };
+  ScreenServices::leaveLobby = [] { App::instance->LeaveLobby(); };
+  struct Case {
+    bool server;
+    AppSate state;
+  };
+  for (const Case& c : {Case{true, AppSate::ServerLobby}, Case{false, AppSate::ClientLobby}}) {
+    SCOPED_TRACE(AppSateName(c.state));
+    App::SetState(c.state);
+    NetGame::isServer = c.server;
+    NetGame::isClient = !c.server;
+    auto& lobby = Open<MultiplayerLobbyMenu>();
+    PassInvokeGap();
+    lobby.LeaveClick();
+    if (!c.server) {
+      // A client is asked first.
+      auto& confirm = Menu<ConfirmMenu>();
+      EXPECT_EQ(menus->activeMenu.Get(), &confirm);
+      PassInvokeGap();
+      confirm.ConfirmClick();
+    }
+    EXPECT_EQ(App::State(), AppSate::Menu);
+    EXPECT_EQ(menus->activeMenu.Get(), &Menu<MultiplayerMenu>());
+    Frames(20);
+    EXPECT_TRUE(Shown(&Menu<MultiplayerMenu>().GetObject()));
+    MenuSystem::HideMenus();
+    Frames(20);
+  }
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ TEST_F(AppTable, EveryOperationFromEveryState) {
       {"OnRequestLoadLevel(lobby)", [](App& a) { a.OnRequestLoadLevel(0, false, 0); },
        onlyFrom(AppSate::ClientJoin, AppSate::ClientLobby)},
       {"OnRequestLoadLevel(level)", [](App& a) { a.OnRequestLoadLevel(1, true, 7); }, [](AppSate from) { return from; }},
+      // Without a transport the join fails at once: through ClientJoin back to Menu.
+      {"JoinGame", [](App& a) { a.JoinGame(std::string("lobby")); },
+       [](AppSate from) { return from == AppSate::Menu || from == AppSate::PlayLevel ? AppSate::Menu : from; }},
+      {"StartGameServer", [](App& a) { a.StartGameServer(2); }, onlyFrom(AppSate::ServerLobby, AppSate::ServerLoadLevel)},
   };
   for (const Operation& op : ops) {
     for (AppSate from : kAll) {
