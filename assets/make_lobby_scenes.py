@@ -30,7 +30,9 @@ def workshop_lobby():
         {"name": "Sun", "rotation": [55, -30, 0],
          "components": [{"type": "engine::Light", "fields": {"type": "Directional", "intensity": 1.1, "shadows": "Soft"}}]},
         {"name": "WorkshopLobby", "components": [
-            {"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}},
+            # A session's scene, loaded by the application: a plain level, not a campaign level
+            # that would start a game of its own when opened alone.
+            {"type": "Level"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}},
             {"type": "MultiplayerLobbyController", "fields": {
                 "gameCamera": {"component": GAME_CAMERA_ID}, "playerSpawn": {"object": SPAWN_ID}}}],
          "children": [
