@@ -155,7 +155,8 @@ TEST_F(LobbyList, FriendsModeChangesTheTitleAndListsAgain) {
   EXPECT_EQ(l.lobbySelectMenuOptions->FriendText->GetText(), "MULTIPLAYER/LOBBY.ALL");
   EXPECT_EQ(transport.listings, before + 1);
   // In friends mode the progress goes after a second, listing or not.
-  EXPECT_TRUE(DialogOverlay::IsOnIncludingDelay());
+  transport.Deliver({FakeLobby("Ada", 1, 4)});
+  EXPECT_TRUE(DialogOverlay::IsOnIncludingDelay()) << "a listing leaves it to the one-second wait";
   Frames(60);
   EXPECT_FALSE(DialogOverlay::IsOnIncludingDelay());
   input.InjectKey(engine::KeyCode::F, true);
