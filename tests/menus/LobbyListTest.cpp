@@ -2,6 +2,7 @@
 // host names from other machines shown as plain text) and the invitation screen's search.
 #include "core/LocalizationManager.h"
 #include "engine/scene/Resources.h"
+#include "multiplayer/transport/NetTransportSkiff.h"
 #include "tests/menus/LobbyScreensFixture.h"
 
 namespace floppet_test {
@@ -44,6 +45,25 @@ TEST_F(LobbyList, EntriesShowTheHostThePlayerCountAndTheLevel) {
   Frame();
   EXPECT_TRUE(l.lobbySelectMenuOptions->JoinTextShown());
   EXPECT_GT(transport.lobbyUpdates, 0) << "the listing client is kept running while the list has focus";
+}
+
+TEST_F(LobbyList, AMiddlewareLobbyShowsItsBuiltInLevel) {
+  auto& l = OpenList();
+  engine::NetSession session;
+  session.id = 7;
+  const Multiplayer::NetTransportSkiff::SkiffLobbyEntry known(session, "Ada", 1, 4, 2), unknown(session, "Bo", 1, 4, 77);
+  l.OnLobbiesListed({&known, &unknown});
+  ASSERT_EQ(l.list->Count(), 2);
+  EXPECT_EQ(Entry(l, 0)->levelName->GetText(), repo->levelRepo.GetItem("builtin:2")->title);
+  EXPECT_NE(Entry(l, 0)->levelThumbnail->GetTexture(), nullptr);
+  EXPECT_EQ(Entry(l, 1)->levelName->GetText(), "") << "no built-in level has that number";
+  EXPECT_EQ(Entry(l, 1)->levelThumbnail->GetTexture(), nullptr);
+  std::any handle;
+  ScreenServices::joinGame = [&](std::any id) { handle = std::move(id); };
+  l.JoinClick();
+  const auto* joinedSession = std::any_cast<engine::NetSession>(&handle);
+  ASSERT_NE(joinedSession, nullptr) << "the join takes the transport's own session handle";
+  EXPECT_EQ(joinedSession->id, 7u);
 }
 
 TEST_F(LobbyList, TheFocusFollowsTheSelectedHostAcrossAReorder) {
