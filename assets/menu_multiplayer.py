@@ -143,7 +143,7 @@ def lobby_menu(ids, h):
                  # The level's thumbnail is itself the second way to the level choice.
                  dict(button("other", "OtherSelectLevelButton", "MULTIPLAYER/LOBBY.SelectLevel", "Choose level", "SelectLevelClick",
                              (210, 172), size=(120, 180))),
-                 {"name": "LevelName", "components": [h.rect(pos=(0, 72), size=(480, 46)), h.label(name, size=30)]},
+                 {"name": "LevelName", "components": [h.rect(pos=(0, 58), size=(480, 40)), h.label(name, size=30)]},
                  {"name": "SettingsText", "components": [h.rect(pos=(0, 42), size=(480, 26)), h.label(settings_text, size=20)]},
                  button("start", "StartButton", "MULTIPLAYER/LOBBY.Start", "Start game", "StartGameClick", (0, 0)),
                  button("select", "SelectLevelButton", "MULTIPLAYER/LOBBY.SelectLevel", "Choose level", "SelectLevelClick", (0, -72)),
