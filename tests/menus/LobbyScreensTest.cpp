@@ -358,6 +358,28 @@ TEST_F(LobbyScreens, TheLobbyScreenHidesOnlyWithAPlayerAndEscapeBringsItBack) {
   EXPECT_FALSE(controller.uiVisible);
 }
 
+TEST_F(LobbyScreens, ASessionStartedFromTheMenusGoesOnToTheLobbyScreen) {
+  engine::Object& appObject = engine.CreateObject("App");
+  engine.DontDestroyOnLoad(appObject);
+  appObject.AddComponent<App>();
+  struct Case {
+    bool fromMenus, host;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+    SCOPED_TRACE(testing::Message() << "from the menus " << c.fromMenus << " host " << c.host);
+    if (c.fromMenus) Open<MultiplayerGameSettingsMenu>();
+    App::SetState(c.host ? AppSate::ServerHost : AppSate::ClientJoin);
+    NetGame::isServer = c.host;
+    if (c.host) App::instance->OnHostGameSuccess();
+    else App::instance->OnRequestLoadLevel(0, false, 0);
+    EXPECT_EQ(App::State(), c.host ? AppSate::ServerLobby : AppSate::ClientLobby);
+    EXPECT_EQ(menus->activeMenu.Get() == &Menu<MultiplayerLobbyMenu>(), c.fromMenus)
+        << "a session started over a running level (the command line) leaves the level in play";
+    MenuSystem::HideMenus();
+    Frames(20);
+  }
+}
+
 TEST_F(LobbyScreens, LeavingOrStoppingTheLobbyEndsOnTheMultiplayerMenu) {
   engine::Object& appObject = engine.CreateObject("App");
   engine.DontDestroyOnLoad(appObject);
