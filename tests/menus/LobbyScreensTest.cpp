@@ -380,6 +380,33 @@ TEST_F(LobbyScreens, ASessionStartedFromTheMenusGoesOnToTheLobbyScreen) {
   }
 }
 
+TEST_F(LobbyScreens, TheHostsLevelChangeShowsOnTheLobbyScreen) {
+  engine::Object& appObject = engine.CreateObject("App");
+  engine.DontDestroyOnLoad(appObject);
+  appObject.AddComponent<App>();
+  ScreenServices::changeLobbyLevel = [](uint64_t level) { App::instance->ChangeLobbyLevel(level); };
+  App::SetState(AppSate::ServerLobby);
+  NetGame::isServer = true;
+  net->currentLevel = 0;
+  auto& lobby = Open<MultiplayerLobbyMenu>();
+  App::instance->ChangeLobbyLevel(1);
+  ASSERT_NE(lobby.Level(), nullptr);
+  EXPECT_EQ(lobby.Level()->workshopId, 1u) << "the screen shows the new level at once";
+  // Through the level browser: the choice returns to the lobby screen with that level.
+  PassInvokeGap();
+  lobby.SelectLevelClick();
+  auto& browser = Menu<LevelSelectMenu2>();
+  ASSERT_EQ(menus->activeMenu.Get(), &browser);
+  EXPECT_EQ(LevelSelectMenu2::mode, LevelSelectMenuMode::Multiplayer);
+  Frames(20);
+  browser.Play(repo->levelRepo.GetItem("builtin:2"));
+  EXPECT_EQ(menus->activeMenu.Get(), &lobby);
+  EXPECT_EQ(net->currentLevel, 2u);
+  Frames(20);
+  ASSERT_NE(lobby.Level(), nullptr);
+  EXPECT_EQ(lobby.levelName->GetText(), repo->levelRepo.GetItem("builtin:2")->title);
+}
+
 TEST_F(LobbyScreens, LeavingOrStoppingTheLobbyEndsOnTheMultiplayerMenu) {
   engine::Object& appObject = engine.CreateObject("App");
   engine.DontDestroyOnLoad(appObject);
