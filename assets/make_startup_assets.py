@@ -2,10 +2,10 @@
 """Writes the start-up scenes and templates: the first scene with its permission screen
 (scenes/Boot.json), the title scene (scenes/Startup.json, built on scenes/Playground.json), the
 game root (templates/GameRoot.json), the developer console (templates/Console.json), the menu
-system (templates/MenuSystem.json: its canvas, the error screen built on the screen base and the
-dialog overlay drawn last) and the menus' widget templates (templates/MenuButton.json,
-MenuSelector.json, MenuToggle.json, MenuSlider.json, MenuListEntry.json, and the player list's
-slot PlayerSlot.json).
+system (templates/MenuSystem.json: its canvas, the error screen built on the screen base, the
+play and multiplayer screens and the dialog overlay drawn last) and the menus' widget templates
+(templates/MenuButton.json, MenuSelector.json, MenuToggle.json, MenuSlider.json,
+MenuListEntry.json, and the player list's slot PlayerSlot.json).
 
 Run from anywhere: python3 assets/make_startup_assets.py. CI runs it and fails on a difference, so
 edit this file, not the JSON it writes."""
@@ -15,6 +15,7 @@ import sys
 
 from asset_json import write_json
 from menu_level_select import level_select_menu
+from menu_multiplayer import multiplayer_screens
 from menu_player_list import multiplayer_pause_menu, player_slot
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -531,7 +532,7 @@ def play_screens(ids):
             confirm_screen("ConfirmQuitMenu", "ConfirmQuitMenu", ids, "CONFIRM.QUITGAME/SureQuit", "Are you sure you want to quit?"),
             confirm_screen("ConfirmResetMenu", "ConfirmResetMenu", ids, "MENU.PLAY/ResetTitle", "Reset your progress?"),
             level_select_menu(ids, sys.modules[__name__]),
-            multiplayer_pause_menu(ids, sys.modules[__name__])]
+            multiplayer_pause_menu(ids, sys.modules[__name__])] + multiplayer_screens(ids, sys.modules[__name__])
 
 
 def menu_system(ids):

@@ -12,6 +12,8 @@
 #include "engine/platform/StorageFolders.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/MenuSystem.h"
+#include "menus/MultiplayerGameSettingsMenu.h"
+#include "menus/MultiplayerLobbyMenu.h"
 #include "menus/PlayMenu.h"
 #include "menus/ScreenServices.h"
 
@@ -235,12 +237,13 @@ void LevelSelectMenu2::Play(const std::shared_ptr<WorkshopLevelMetadata>& level)
       ScreenServices::launchCustomLevel(level->folder);
       break;
     case LevelSelectMenuMode::Multiplayer:
-      // The lobby screen this returns to comes with the lobby screens.
       ScreenServices::changeLobbyLevel(level->workshopId);
+      TransitionForward<MultiplayerLobbyMenu>(0.3f, 0.3f);
       break;
     case LevelSelectMenuMode::MultiplayerSettings:
-      // The setting keeps the low 32 bits; the settings screen comes with the lobby screens.
+      // The setting keeps the low 32 bits.
       Options::SetLobbyLevel(static_cast<int>(static_cast<uint32_t>(level->workshopId & 0xFFFFFFFFu)));
+      TransitionForward<MultiplayerGameSettingsMenu>(0.3f, 0.3f);
       break;
   }
 }
@@ -260,9 +263,11 @@ void LevelSelectMenu2::BackClick() {
       break;
     case LevelSelectMenuMode::Multiplayer:
       engine::Log::Info("MULTIPLAYER");
+      TransitionBack<MultiplayerLobbyMenu>(0.3f, 0.3f);
       break;
     case LevelSelectMenuMode::MultiplayerSettings:
       engine::Log::Info("MULTIPLAYER SETTINGS");
+      TransitionBack<MultiplayerGameSettingsMenu>(0.3f, 0.3f);
       break;
   }
 }

@@ -19,6 +19,9 @@ class LocalizeOnAwake : public engine::Component {
 
   void OnBuilt() override;
   void OnDestroyed() override;
+  /// Also when the engine goes away with its objects, no OnDestroyed running: the language
+  /// event outlives every engine and must not call into a freed label.
+  ~LocalizeOnAwake() override { OnDestroyed(); }
 
  private:
   engine::Event<>::Token token = 0;

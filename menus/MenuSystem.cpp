@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "menus/MainMenu.h"
 #include "menus/MultiplayerPauseMenu.h"
+#include "menus/MultiplayerScreenHooks.h"
 #include "menus/PauseMenu.h"
 #include "menus/SubtitleManager.h"
 #include "multiplayer/NetGame.h"
@@ -210,6 +211,7 @@ bool MenuSystem::CustomCanInvoke(bool checkMenuState, bool checkNetworkState, bo
 
 void MenuSystem::OnBuilt() {
   instance = this;
+  InstallMultiplayerScreenHooks();
   for (const std::string& name : screenTemplates) {
     if (name.empty()) continue;
     if (!engine::SceneFile::Instantiate(name, &GetObject())) engine::Log::Warning("menu screen template missing: " + name);
@@ -224,7 +226,9 @@ void MenuSystem::OnActivated() {
 }
 
 void MenuSystem::OnDestroyed() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  ClearMultiplayerScreenHooks();
+  instance = nullptr;
 }
 
 void MenuSystem::FrameTick() {

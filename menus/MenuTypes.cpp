@@ -29,6 +29,12 @@
 #include "menus/OverheadNameTag.h"
 #include "menus/PopulatePlayer.h"
 #include "menus/UpdatePlayerStatus.h"
+#include "menus/MultiplayerGameSettingsMenu.h"
+#include "menus/MultiplayerJoinPrivateLobby.h"
+#include "menus/MultiplayerLobbyMenu.h"
+#include "menus/MultiplayerLobbySettingsMenu.h"
+#include "menus/MultiplayerMenu.h"
+#include "menus/MultiplayerSelectLobbyMenu.h"
 #include "menus/AuthenticationMenu.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/ExtrasMenu.h"
@@ -180,13 +186,90 @@ void RegisterListTypes() {
       .Field("LockLevelText", &LevelInformationBox::LockLevelText);
 }
 
+void RegisterMultiplayerScreens() {
+  auto& reg = engine::TypeRegistry::Instance();
+  RegisterScreen<MultiplayerMenu>("MultiplayerMenu")
+      .Method("HostClick", &MultiplayerMenu::HostClick)
+      .Method("JoinClick", &MultiplayerMenu::JoinClick)
+      .Method("BackClick", &MultiplayerMenu::BackClick);
+  RegisterScreen<MultiplayerGameSettingsMenu>("MultiplayerGameSettingsMenu")
+      .Field("levelThumbnail", &MultiplayerGameSettingsMenu::levelThumbnail)
+      .Field("levelName", &MultiplayerGameSettingsMenu::levelName)
+      .Field("lockGameLevel", &MultiplayerGameSettingsMenu::lockGameLevel)
+      .Field("privacyDropdownList", &MultiplayerGameSettingsMenu::privacyDropdownList)
+      .Field("gamePrivacyButton", &MultiplayerGameSettingsMenu::gamePrivacyButton)
+      .Field("privateButton", &MultiplayerGameSettingsMenu::privateButton)
+      .Field("publicButton", &MultiplayerGameSettingsMenu::publicButton)
+      .Field("currentPrivacyLabel", &MultiplayerGameSettingsMenu::currentPrivacyLabel)
+      .Field("privateButtonLabel", &MultiplayerGameSettingsMenu::privateButtonLabel)
+      .Field("publicButtonLabel", &MultiplayerGameSettingsMenu::publicButtonLabel)
+      .Field("maxPlayersSelector", &MultiplayerGameSettingsMenu::maxPlayersSelector)
+      .Method("SelectLevelClick", &MultiplayerGameSettingsMenu::SelectLevelClick)
+      .Method("TogglePrivacyDropdown", &MultiplayerGameSettingsMenu::TogglePrivacyDropdown)
+      .Method("ClickPrivateButton", &MultiplayerGameSettingsMenu::ClickPrivateButton)
+      .Method("ClickPublicButton", &MultiplayerGameSettingsMenu::ClickPublicButton)
+      .Method("StartLobby", &MultiplayerGameSettingsMenu::StartLobby)
+      .Method("BackClick", &MultiplayerGameSettingsMenu::BackClick);
+  RegisterScreen<MultiplayerLobbyMenu>("MultiplayerLobbyMenu")
+      .Field("levelThumbnail", &MultiplayerLobbyMenu::levelThumbnail)
+      .Field("levelName", &MultiplayerLobbyMenu::levelName)
+      .Field("titleText", &MultiplayerLobbyMenu::titleText)
+      .Field("settingsText", &MultiplayerLobbyMenu::settingsText)
+      .Field("joinButton", &MultiplayerLobbyMenu::joinButton)
+      .Field("inviteButton", &MultiplayerLobbyMenu::inviteButton)
+      .Field("startGameButton", &MultiplayerLobbyMenu::startGameButton)
+      .Field("selectLevelButton", &MultiplayerLobbyMenu::selectLevelButton)
+      .Field("otherSelectLevelButton", &MultiplayerLobbyMenu::otherSelectLevelButton)
+      .Field("leaveButton", &MultiplayerLobbyMenu::leaveButton)
+      .Field("settingsButton", &MultiplayerLobbyMenu::settingsButton)
+      .Method("SelectLevelClick", &MultiplayerLobbyMenu::SelectLevelClick)
+      .Method("StartGameClick", &MultiplayerLobbyMenu::StartGameClick)
+      .Method("SettingsClick", &MultiplayerLobbyMenu::SettingsClick)
+      .Method("InviteClick", &MultiplayerLobbyMenu::InviteClick)
+      .Method("LeaveClick", &MultiplayerLobbyMenu::LeaveClick)
+      .Method("HideUIClick", &MultiplayerLobbyMenu::HideUIClick);
+  RegisterScreen<MultiplayerLobbySettingsMenu>("MultiplayerLobbySettingsMenu")
+      .Field("maxPlayersSelector", &MultiplayerLobbySettingsMenu::maxPlayersSelector)
+      .Field("inviteOnlySelector", &MultiplayerLobbySettingsMenu::inviteOnlySelector)
+      .Field("joingInProgressSelector", &MultiplayerLobbySettingsMenu::joingInProgressSelector)
+      .Field("levelProgressSelector", &MultiplayerLobbySettingsMenu::levelProgressSelector)
+      .Method("BackClick", &MultiplayerLobbySettingsMenu::BackClick);
+  reg.Register<MultiplayerLobbyController>("MultiplayerLobbyController")
+      .Field("playerSpawn", &MultiplayerLobbyController::playerSpawn)
+      .Field("gameCamera", &MultiplayerLobbyController::gameCamera);
+  RegisterListItem<MultiplayerSelectLobbyMenuItem>("MultiplayerSelectLobbyMenuItem")
+      .Field("label", &MultiplayerSelectLobbyMenuItem::label)
+      .Field("labelPlayers", &MultiplayerSelectLobbyMenuItem::labelPlayers)
+      .Field("levelName", &MultiplayerSelectLobbyMenuItem::levelName)
+      .Field("levelThumbnail", &MultiplayerSelectLobbyMenuItem::levelThumbnail);
+  reg.Register<LobbySelectMenuOptions>("LobbySelectMenuOptions")
+      .Field("JoinGame", &LobbySelectMenuOptions::JoinGame)
+      .Field("FriendGame", &LobbySelectMenuOptions::FriendGame)
+      .Field("RefreshGlyph", &LobbySelectMenuOptions::RefreshGlyph)
+      .Field("JoinGameGlyph", &LobbySelectMenuOptions::JoinGameGlyph)
+      .Field("FriendGlyph", &LobbySelectMenuOptions::FriendGlyph)
+      .Field("RefreshText", &LobbySelectMenuOptions::RefreshText)
+      .Field("JoinGameText", &LobbySelectMenuOptions::JoinGameText)
+      .Field("FriendText", &LobbySelectMenuOptions::FriendText);
+  RegisterScreen<MultiplayerSelectLobbyMenu>("MultiplayerSelectLobbyMenu")
+      .Field("titleText", &MultiplayerSelectLobbyMenu::titleText)
+      .Field("noLobbiesMessage", &MultiplayerSelectLobbyMenu::noLobbiesMessage)
+      .Field("list", &MultiplayerSelectLobbyMenu::list)
+      .Field("lobbySelectMenuOptions", &MultiplayerSelectLobbyMenu::lobbySelectMenuOptions)
+      .Method("JoinClick", &MultiplayerSelectLobbyMenu::JoinClick)
+      .Method("RefreshClick", &MultiplayerSelectLobbyMenu::RefreshClick)
+      .Method("BackClick", &MultiplayerSelectLobbyMenu::BackClick);
+  RegisterScreen<MultiplayerJoinPrivateLobby>("MultiplayerJoinPrivateLobby")
+      .Field("descriptionStartText", &MultiplayerJoinPrivateLobby::descriptionStartText)
+      .Field("descriptionFailText", &MultiplayerJoinPrivateLobby::descriptionFailText)
+      .Field("returnButton", &MultiplayerJoinPrivateLobby::returnButton)
+      .Method("ReturnButtonClick", &MultiplayerJoinPrivateLobby::ReturnButtonClick);
+}
+
 }  // namespace
 
 void RegisterMenuTypes() {
   auto& reg = engine::TypeRegistry::Instance();
-  reg.Register<MultiplayerLobbyController>("MultiplayerLobbyController")
-      .Field("playerSpawn", &MultiplayerLobbyController::playerSpawn)
-      .Field("gameCamera", &MultiplayerLobbyController::gameCamera);
   reg.Register<LobbyLevelBoard>("LobbyLevelBoard").Field("text", &LobbyLevelBoard::text);
   reg.Register<MenuSystem>("MenuSystem")
       .Field("screenTemplates", &MenuSystem::screenTemplates)
@@ -312,6 +395,7 @@ void RegisterMenuTypes() {
           [](MenuSlider& s, const engine::Ref<engine::RectTransform>& r) { s.SetFillRect(r.Get()); });
   reg.Register<TweenkitGraphic>("TweenkitGraphic");
   RegisterListTypes();
+  RegisterMultiplayerScreens();
   reg.Register<AutoNavigation>("AutoNavigation")
       .Field("direction", &AutoNavigation::direction, {"Horizontal", "Vertical"})
       .Field("defaultItem", &AutoNavigation::defaultItem)

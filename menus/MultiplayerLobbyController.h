@@ -1,44 +1,59 @@
 #pragma once
-// The controller of a lobby scene: while the lobby screen lies over the scene it renders the
-// picture through the lobby's overview camera (the screen-effects director's camera override)
-// and hides the progress dialog when it comes up. On the host it rescues figures that fell off
-// the lobby: below a height of -50 a figure goes back to the world origin, without horizontal
-// speed and unconscious for 1 s (clients follow the host's figures and rescue nothing).
-//
-// One controller at a time: a newer one tears the older down. App tears it down when the lobby
-// is left (Teardown), which also tells the level runner that the scene's level is gone.
+// The lobby scene's own component: the lobby is a playable scene, started as a level when it
+// loads, with a camera of its own that looks at it while the lobby screen lies over it. The
+// controller shows the lobby screen (Escape or the controller's command button while it is
+// hidden), hides it so the players can walk about (never while this device has no player to
+// follow), and on the host puts back every figure that fell below kRescueHeight. App tears it
+// down when the lobby is left. Main thread only.
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 class GameCamera;
 
 class MultiplayerLobbyController : public engine::Component {
  public:
+  /// Below this height a figure in the lobby counts as fallen (host only).
   static constexpr float kRescueHeight = -50.0f;
+  /// Seconds a rescued figure stays unconscious.
   static constexpr float kRescueUnconsciousTime = 1.0f;
+  /// Focus distance and seconds of the blend from the lobby camera to the player's camera.
+  static constexpr float kHideFocusDistance = 10.0f;
+  static constexpr float kHideBlendTime = 1.0f;
 
-  /// The lobby scene's controller, while one runs.
+  /// The lobby scene now loaded, or none.
   static MultiplayerLobbyController* instance;
 
-  /// Where the lobby's figures stand (the spawn pad); a scene position nothing reads.
+  /// A spawn position of the scene (the level's checkpoints place the figures).
   engine::Ref<engine::Object> playerSpawn;
   /// The camera that looks at the lobby while the lobby screen is shown.
   engine::Ref<GameCamera> gameCamera;
-  /// The lobby screen lies over the scene (the override is in force).
   bool uiVisible = false;
 
-  /// Takes over from an older controller, renders through the lobby camera, hides the progress.
+  /// Begins the level's signal reset.
+  void OnBuilt() override;
+  /// Replaces an older controller, shows the lobby through its camera, hides any progress.
   void OnActivated() override;
+  /// Starts the lobby as a level at checkpoint 0 (every player spawned).
+  void OnFirstFrame() override;
   void OnDestroyed() override;
-  /// The host's rescue of fallen figures.
+  /// Escape shows a hidden lobby screen; the host rescues fallen figures.
   void FrameTick() override;
+  /// The controller's command button shows a hidden lobby screen.
+  void PhysicsTick() override;
 
-  /// Every figure below kRescueHeight: to the origin, no horizontal speed, unconscious 1 s.
-  static void RescueFallenFigures();
-  /// The controller lets go of the camera (when its screen is up) and is forgotten; then the
-  /// level runner forgets the scene's level. Nothing but the latter without a controller.
+  /// The lobby camera and the lobby screen, menu input.
+  void ShowUI();
+  /// Back to play in the lobby: menus hidden, the first local player's camera blends in from
+  /// the lobby camera. Refused while this device has no player.
+  void HideUI();
+  /// Called by App when the lobby is left: the camera override goes, the level is unloaded.
   static void Teardown();
 
+  /// Host only: every figure below kRescueHeight is moved to the origin, stopped horizontally
+  /// and unconscious for 1 s. Answers how many were rescued.
+  static int RescueFallenFigures();
+
  private:
-  void ShowCamera(bool on);
+  void UseLobbyCamera();
+  void ReleaseLobbyCamera();
 };

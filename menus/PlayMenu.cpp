@@ -9,6 +9,7 @@
 #include "menus/LevelSelectMenu2.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCharacterInteraction.h"
+#include "menus/MultiplayerMenu.h"
 #include "menus/ScreenServices.h"
 #include "menus/SelectPlayersCoopMenu.h"
 #include "multiplayer/NetGame.h"
@@ -74,11 +75,13 @@ void PlayMenu::MultiplayerClick() {
     Dialogs::NoInternet([] { MenuSystem::ShowMainMenu(false, false); }, false);
     return;
   }
-  // The multiplayer screens are not in the menus yet; signed in, there is nowhere further to go.
-  if (ScreenServices::isAuthenticated()) return;
+  if (ScreenServices::isAuthenticated()) {
+    TransitionForward<MultiplayerMenu>(0.3f, 0.3f);
+    return;
+  }
   TransitionForward<AuthenticationMenu>(0.3f, 0.3f);
   if (AuthenticationMenu* auth = MenuSystem::instance ? MenuSystem::instance->GetMenu<AuthenticationMenu>() : nullptr) {
-    auth->SetOnAuthenticationSuccessCallback([] {});
+    auth->SetOnAuthenticationSuccessCallback([auth] { auth->TransitionForward<MultiplayerMenu>(0.3f, 0.3f); });
     auth->SetOnBackCallback([auth] { auth->TransitionBack<PlayMenu>(0.3f, 0.3f); });
   }
 }

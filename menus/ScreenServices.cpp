@@ -20,6 +20,9 @@ std::function<void(bool)> ScreenServices::pauseLeave;
 std::function<void()> ScreenServices::stopServer;
 std::function<void()> ScreenServices::leaveLobby;
 std::function<void()> ScreenServices::quit;
+std::function<void(std::any)> ScreenServices::hostGame;
+std::function<void(std::any)> ScreenServices::joinGame;
+std::function<void(uint64_t)> ScreenServices::startGameServer;
 std::function<void(MenuTransition&)> ScreenServices::enterCustomization;
 
 namespace {
@@ -49,10 +52,19 @@ void ScreenServices::ResetStatics() {
     if (App::instance) App::instance->PauseLeave(instantLeave);
   };
   stopServer = [] {
-    if (Multiplayer::NetGame::instance) Multiplayer::NetGame::instance->StopServer();
+    if (App::instance) App::instance->StopServer();
   };
   leaveLobby = [] {
-    if (Multiplayer::NetGame::instance) Multiplayer::NetGame::instance->LeaveGame();
+    if (App::instance) App::instance->LeaveLobby();
+  };
+  hostGame = [](std::any lobbyData) {
+    if (App::instance) App::instance->HostSession(std::move(lobbyData));
+  };
+  joinGame = [](std::any lobbyId) {
+    if (App::instance) App::instance->JoinGame(std::move(lobbyId));
+  };
+  startGameServer = [](uint64_t level) {
+    if (App::instance) App::instance->StartGameServer(level);
   };
   quit = [] {
     if (engine::Engine::HasInstance()) engine::Engine::Instance().RequestQuit();

@@ -4,6 +4,7 @@
 // in and nothing signs in), the tutorial and video logs, and the application's launch, leave and
 // quit operations (by default those of App::instance). Tests replace single entries and put them
 // back with ResetStatics. Main thread only.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +36,11 @@ class ScreenServices {
   static std::function<void()> stopServer;
   static std::function<void()> leaveLobby;
   static std::function<void()> quit;
+  /// Hosting with a lobby record (App::HostSession), joining a listed lobby by its handle
+  /// (App::JoinGame) and starting the lobby's level for everyone (App::StartGameServer).
+  static std::function<void(std::any lobbyData)> hostGame;
+  static std::function<void(std::any lobbyId)> joinGame;
+  static std::function<void(uint64_t level)> startGameServer;
   /// The main menu has faded out for customisation: the customisation screens take over from
   /// `from`. Until they exist the main menu comes back and the picture fades in again.
   static std::function<void(MenuTransition& from)> enterCustomization;

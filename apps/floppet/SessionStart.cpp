@@ -76,6 +76,7 @@ void CommandLineSession::BeforeFrame() {
     }
     if (s != AppSate::Menu || engine::Engine::Instance().ActiveScene().Name() != engine::SceneFile::kEmptyScene) return;
     started_ = true;
+    App::instance->sessionWithoutMenus = true;
     if (host_) Host();
     else Join();
     return;

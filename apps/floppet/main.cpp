@@ -30,6 +30,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
+#include "menus/ScreenServices.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/StorageFolders.h"
@@ -54,6 +55,9 @@ void StartSaves(engine::Engine& engine, std::vector<std::pair<std::string, std::
   services.Authenticate([](bool ok, const std::string&) {
     if (ok) SaveSystem::Manager().Load();
   });
+  // The multiplayer entry waits on this sign-in.
+  ScreenServices::isAuthenticated = [] { return engine::GameServices::Instance().IsAuthenticated(); };
+  ScreenServices::isAuthenticating = [] { return engine::GameServices::Instance().IsAuthenticating(); };
 }
 
 // On quit: let a running sign-in, load or save end, store what changed, and wait for it.

@@ -145,9 +145,13 @@ class App : public engine::Component, public IDependency {
   /// password were handed to the transport and joins it. None: no such screen, the invitation
   /// only leaves what ran.
   static inline std::function<void()> showJoinPrivateLobby;
-  /// The multiplayer lobby screen, shown as the main screen once the lobby scene is up; and its
+  /// The multiplayer lobby screen, shown as the main screen once the lobby scene is up (when the
+  /// session was started from the menus); and its
   /// level picture and title bound again after the lobby level changed. None: nothing shown.
   static inline std::function<void()> showLobbyMenu;
+  /// The session is driven without the menus (hosted or joined from the command line): the
+  /// lobby screen never comes up over its lobby.
+  bool sessionWithoutMenus = false;
   static inline std::function<void()> rebindLobbyLevel;
   /// The multiplayer menu (the screen a left lobby returns to). None: the main menu.
   static inline std::function<void()> showMultiplayerMenu;
@@ -217,7 +221,7 @@ class App : public engine::Component, public IDependency {
   /// menu. True when the caller goes on to tell the player why.
   bool EndFailedAttempt(AppSate attempt, const std::string& error);
   engine::Routine LevelLaunch(std::string levelPath, uint64_t level, int checkpoint, std::function<void()> onComplete);
-  engine::Routine LobbyRoutine(bool asServer, std::function<void()> callback);
+  engine::Routine LobbyRoutine(bool asServer, bool fromMenus, std::function<void()> callback);
   void RunQueued();
   void LaunchCompleted(const std::function<void()>& onComplete);
   void SetPlayLevelAfterFade();

@@ -111,11 +111,14 @@ void App::OnHostGameFail(const std::string& error) {
 // ---------------------------------------------------------------- the lobby
 
 void App::EnterLobby(bool asServer, std::function<void()> callback) {
+  // A session of the menus goes on to the lobby screen; one driven from the command line keeps
+  // playing in the lobby without a screen over it.
+  const bool fromMenus = !sessionWithoutMenus;
   MenuSystem::HideMenus();
-  StartRoutine(LobbyRoutine(asServer, std::move(callback)));
+  StartRoutine(LobbyRoutine(asServer, fromMenus, std::move(callback)));
 }
 
-engine::Routine App::LobbyRoutine(bool asServer, std::function<void()> callback) {
+engine::Routine App::LobbyRoutine(bool asServer, bool fromMenus, std::function<void()> callback) {
   Multiplayer::NetScope::ClearAllButPlayers();
   // Held across the scene load and released when the routine ends or dies with its object.
   std::unique_lock lock(StateLock());
@@ -136,7 +139,7 @@ engine::Routine App::LobbyRoutine(bool asServer, std::function<void()> callback)
     engine::Log::Info("Exiting wrong app state (" + std::string(AppSateName(now)) + ")");
   SetState(asServer ? AppSate::ServerLobby : AppSate::ClientLobby);
   ResumeDeltasAfterLoad();
-  if (showLobbyMenu) showLobbyMenu();
+  if (fromMenus && showLobbyMenu) showLobbyMenu();
   if (Game::instance) Game::instance->state = GameState::Inactive;
   UpdateJoinable(false);
   engine::Log::Info(asServer ? "[APP] In the lobby as the host" : "[APP] In the lobby");
