@@ -1,8 +1,13 @@
 #include "DeepLinkStartup.h"
 
+#include <chrono>
 #include <vector>
 
+#include "core/app/App.h"
+#include "core/app/Game.h"
 #include "engine/core/Log.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/transport/NetTransportSkiff.h"
 
 namespace {
 
@@ -59,3 +64,68 @@ std::optional<engine::ConnectLink> TakePendingInvitation() {
 }
 
 bool HasPendingInvitation() { return pendingInvitation.has_value(); }
+
+void InvitationJoin::BeforeFrame() {
+  using Multiplayer::NetGame;
+  if (HasPendingInvitation()) {
+    // A newer link replaces one still waiting; a join already under way goes on.
+    invitation_ = TakePendingInvitation();
+  }
+  if (waiting_ && !joinSent_) {
+    // The join-private-lobby wait: the lobby must be listed within its time.
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - joinStart_).count();
+    if (App::State() != AppSate::ClientJoin) {
+      waiting_ = false;
+    } else if (waited > kJoinWaitSeconds) {
+      waiting_ = false;
+      joinSent_ = true;
+      engine::Log::Info("[MobileDeepLink] no lobby with the invitation's search token");
+      if (App::instance) App::instance->OnConnectFail("CONNECTIONLOST.Description");
+    }
+  }
+  if (!invitation_ || !Game::instance || !App::instance || !NetGame::instance) return;
+  auto* skiff = dynamic_cast<Multiplayer::NetTransportSkiff*>(NetGame::instance->transport);
+  if (!skiff) {
+    engine::Log::Error("[MobileDeepLink] invitations need the middleware transport");
+    invitation_.reset();
+    return;
+  }
+  switch (App::State()) {
+    case AppSate::Startup:
+      // Seen by the start-up, which then skips the title sequence.
+      skiff->SetSearchTokenAndPassword(invitation_->searchToken, invitation_->password);
+      return;
+    case AppSate::Menu:
+    case AppSate::PlayLevel:
+      break;
+    case AppSate::ServerLobby:
+    case AppSate::ServerPlayLevel:
+      App::instance->StopServer();
+      return;
+    case AppSate::ClientLobby:
+    case AppSate::ClientPlayLevel:
+      App::instance->LeaveLobby();
+      return;
+    case AppSate::Customize:
+      App::instance->LeaveCustomization();
+      return;
+    default:
+      // A load, or a host or join attempt: the invitation waits until it ends.
+      return;
+  }
+  skiff->SetSearchTokenAndPassword(invitation_->searchToken, invitation_->password);
+  invitation_.reset();
+  if (!App::instance->BeginJoin()) return;
+  const uint64_t attempt = ++attempt_;
+  joinSent_ = false;
+  waiting_ = true;
+  joinStart_ = std::chrono::steady_clock::now();
+  // The list comes again with every change: the host may publish after this game asked.
+  skiff->ListLobbies([this, attempt](const std::vector<const Multiplayer::NetTransport::ILobbyEntry*>& lobbies) {
+    if (attempt != attempt_ || joinSent_ || lobbies.empty() || App::State() != AppSate::ClientJoin || !NetGame::instance)
+      return;
+    joinSent_ = true;
+    waiting_ = false;
+    NetGame::instance->JoinGame(lobbies.front()->lobbyId());
+  });
+}
