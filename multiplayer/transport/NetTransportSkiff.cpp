@@ -115,9 +115,10 @@ std::string NetTransportSkiff::InviteText(const std::string& translation, const 
 
 void NetTransportSkiff::SendInvite() {
   const std::string text = InviteText(ScriptLocalization::Get(INVITE_URL_KEY), InviteLink(searchToken_, password_));
-  // The clipboard gets the whole text; the share log masks the password.
+  // The clipboard gets the whole text; the share log masks the password, and the search token
+  // too, which this transport never logs either.
   engine::ShareSheet::Instance().SetText(text);
-  engine::ShareSheet::Instance().Share({password_});
+  engine::ShareSheet::Instance().Share({password_, searchToken_});
 }
 
 std::string NetTransportSkiff::GetMyName() { return peer_->LocalUserName(); }

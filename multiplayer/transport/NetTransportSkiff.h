@@ -114,7 +114,7 @@ class NetTransportSkiff : public NetTransport {
   std::string getUserName(int localPlayerIndex) override;
   bool CanSendInvite() override { return true; }
   /// Shares the invitation text (the translated INVITE_URL_KEY with the link) through the share
-  /// sheet; the shared log copy has the password masked.
+  /// sheet; the shared log copy has the password and the search token masked.
   void SendInvite() override;
   void UpdateServerLevel(uint64_t levelID) override;
   /// The host's handshake arrived: the join is complete (no time-out, no more join reports).
