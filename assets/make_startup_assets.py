@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the start-up scenes and templates: the first scene with its permission screen
 (scenes/Boot.json), the title scene (scenes/Startup.json, built on scenes/Playground.json), the
-game root (templates/GameRoot.json), the developer console (templates/Console.json), the menu
+game root (templates/GameRoot.json), the developer console (templates/Console.json), the chat
+overlay (templates/Chat.json, also on the game root), the menu
 system (templates/MenuSystem.json: its canvas, the error screen built on the screen base and the
 dialog overlay drawn last) and the menus' widget templates (templates/MenuButton.json,
 MenuSelector.json, MenuToggle.json, MenuSlider.json, MenuListEntry.json).
@@ -629,6 +630,7 @@ def main():
     write("scenes/Startup.json", startup_scene())
     write("templates/GameRoot.json", {"objects": [game_root()]})
     write("templates/Console.json", {"objects": [console(Ids())]})
+    write("templates/Chat.json", {"objects": [chat(Ids())]})
     write("templates/MenuSystem.json", {"objects": [menu_system(Ids())]})
     for rel, obj in widget_templates().items():
         write(rel, {"objects": [obj]})

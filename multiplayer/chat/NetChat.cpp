@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/HexConverter.h"
+#include "core/LocalizationManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
@@ -285,6 +286,14 @@ engine::Routine NetChat::ReleaseKeyboard() {
 void NetChat::OnActivated() {
   instance = this;
   NetSessionHooks::chatReceive = [](uint32_t id, const std::string& nick, const std::string& line) { OnReceive(id, nick, line); };
+  // A peer connected through the relay is announced here (its name as plain text).
+  NetSessionHooks::onRelayConnection = [](NetHost& peer) {
+    std::string note = ScriptLocalization::Get(kRelayedKey);
+    const std::string name = PlainText(peer.name, kMaxNickChars);
+    const size_t at = note.find("{0}");
+    note = at == std::string::npos ? note + " " + name : note.replace(at, 3, name);
+    Print(note);
+  };
   Show(false, false);
   ServerCommands().helpColor = kHelpColor;
   ClientCommands().helpColor = kHelpColor;
@@ -306,6 +315,7 @@ void NetChat::OnDeactivated() {
   if (instance != this) return;
   instance = nullptr;
   NetSessionHooks::chatReceive = nullptr;
+  NetSessionHooks::onRelayConnection = nullptr;
   if (MenuSystem::keyboardState == KeyboardState::NetChat) MenuSystem::keyboardState = KeyboardState::None;
   typing = false;
 }

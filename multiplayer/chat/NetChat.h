@@ -3,7 +3,8 @@
 // when a line arrives, a typing field, and the two tables of typed chat commands (the host's and
 // the clients'). The session game hands it every chat line (its own when it sends, every received
 // one) through NetSessionHooks::chatReceive, which the active NetChat installs; other parts of
-// the game print notes into it with Print.
+// the game print notes into it with Print. It also announces peers connected through the relay
+// (NetSessionHooks::onRelayConnection).
 //
 // Player numbers in commands: 1 is the host, 2, 3, ... the ready clients in NetGame's order.
 // Muting is local: it hides that peer's lines on this device only. Kicking is the host's alone.
@@ -41,6 +42,8 @@ class NetChat : public engine::Component {
   /// Characters (code points) of a sender's name and of one chat text that are shown.
   static constexpr size_t kMaxNickChars = 32;
   static constexpr size_t kMaxTextChars = 256;
+  /// The note of a peer connected through the relay, {0} its name.
+  static constexpr const char* kRelayedKey = "MULTIPLAYER/Relayed";
   /// The colour tag that opens every help line of the two tables.
   static constexpr const char* kHelpColor = "<#FFFF7F>";
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LocalizationManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -271,6 +272,21 @@ TEST_F(ChatFixture, PanelKeepsWhatFitsDroppingTheOldestRowsFirst) {
   engine::RectOf(label->GetObject()).SetSizeDelta({600, 5});
   NetChat::Print("x");
   EXPECT_EQ(NetChat::Contents(), "");
+}
+
+TEST_F(ChatFixture, APeerThroughTheRelayIsAnnouncedByItsPlainName) {
+  LocalizationManager::StartupLanguage(
+      "Key,Type,Desc,English\nMULTIPLAYER/Relayed,Text,x,{0} is connected through the relay server\n");
+  LocalizationManager::SetCurrentLanguage("English");
+  Host();
+  Printed();
+  transport.relayed = true;
+  game->OnConnect("r");
+  Receive("r", TestUtil::ClientHeloBytes("<b>r</b>"));
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"\u3008b\u3009r\u3008/b\u3009 is connected through the relay server"}));
+  transport.relayed = false;
+  Join("direct");
+  EXPECT_TRUE(Printed().empty());
 }
 
 TEST_F(ChatFixture, EndingTheNetworkGameClearsThePanel) {
