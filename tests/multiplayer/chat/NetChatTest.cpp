@@ -7,8 +7,10 @@
 #include "core/LocalizationManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/MenuSystem.h"
 #include "tests/multiplayer/session/SessionFixture.h"
 
 namespace Multiplayer {
@@ -287,6 +289,54 @@ TEST_F(ChatFixture, APeerThroughTheRelayIsAnnouncedByItsPlainName) {
   transport.relayed = false;
   Join("direct");
   EXPECT_TRUE(Printed().empty());
+}
+
+TEST_F(ChatFixture, ReturnOpensTheTypingLineInASessionAndSendsIt) {
+  MenuSystem::ResetStatics();
+  engine::Object& typeUI = engine.CreateObject("Type");
+  engine::RectOf(typeUI).SetSizeDelta({400, 40});
+  engine::InputField& field = typeUI.AddComponent<engine::InputField>();
+  chat->input = &field;
+  chat->typeUI = &typeUI;
+  chat->HandleKeys(true, false);
+  EXPECT_FALSE(NetChat::typing) << "no session: Return is the game's";
+
+  Host();
+  NetHost* a = Join("a");
+  ASSERT_TRUE(a);
+  MenuSystem::keyboardState = KeyboardState::Shell;
+  chat->HandleKeys(true, false);
+  EXPECT_FALSE(NetChat::typing) << "the console has the keyboard";
+  MenuSystem::keyboardState = KeyboardState::None;
+  MenuSystem::state = MenuSystemState::PauseMenu;
+  chat->HandleKeys(true, false);
+  EXPECT_FALSE(NetChat::typing) << "a menu is up";
+  MenuSystem::state = MenuSystemState::Inactive;
+
+  chat->HandleKeys(true, false);
+  ASSERT_TRUE(NetChat::typing);
+  EXPECT_TRUE(typeUI.ActiveSelf());
+  EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::NetChat);
+  field.SetText("hi all");
+  transport.sent.clear();
+  chat->HandleKeys(true, false);
+  EXPECT_FALSE(NetChat::typing);
+  EXPECT_FALSE(typeUI.ActiveSelf());
+  EXPECT_EQ(ChatSentTo("a"), (std::vector<std::string>{"0 me: hi all"}));
+  EXPECT_EQ(field.GetText(), "");
+  // The keyboard goes back a moment later, so the Return that sent the line opens no menu.
+  EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::NetChat);
+  for (int i = 0; i < 8; ++i) engine.Frame(0.02f);
+  EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::None);
+
+  // Escape drops the typed line.
+  chat->HandleKeys(true, false);
+  field.SetText("never mind");
+  transport.sent.clear();
+  chat->HandleKeys(false, true);
+  EXPECT_FALSE(NetChat::typing);
+  EXPECT_TRUE(ChatSentTo("a").empty());
+  MenuSystem::ResetStatics();
 }
 
 TEST_F(ChatFixture, EndingTheNetworkGameClearsThePanel) {
