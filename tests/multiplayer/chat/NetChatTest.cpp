@@ -152,6 +152,10 @@ TEST_F(ChatFixture, ClientMutesTheHostButKicksNobody) {
     NetChat::Submit(r.line);
     EXPECT_EQ(Printed(), r.printed);
   }
+  // Reached by another way than a typed line, kick still refuses on a client.
+  NetChat::OnKick(std::string("2"));
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Command only works on a host"}));
+  EXPECT_TRUE(transport.disconnected.empty());
   // The host's lines are now dropped here, and only here: nothing was sent about it.
   EXPECT_TRUE(ChatSentTo("SERVER").empty());
   Receive("SERVER", ChatBytes(0, "the host", "hello"));
