@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the start-up scenes and templates: the first scene with its permission screen
 (scenes/Boot.json), the title scene (scenes/Startup.json, built on scenes/Playground.json), the
-game root (templates/GameRoot.json), the developer console (templates/Console.json), the menu
-system (templates/MenuSystem.json: its canvas, the error screen built on the screen base, the
-play and multiplayer screens and the dialog overlay drawn last) and the menus' widget templates
-(templates/MenuButton.json, MenuSelector.json, MenuToggle.json, MenuSlider.json,
-MenuListEntry.json, and the player list's slot PlayerSlot.json).
+game root (templates/GameRoot.json), the developer console (templates/Console.json), the chat
+overlay (templates/Chat.json, also on the game root), the menu system (templates/MenuSystem.json:
+its canvas, the error screen built on the screen base, the play and multiplayer screens and the
+dialog overlay drawn last) and the menus' widget templates (templates/MenuButton.json,
+MenuSelector.json, MenuToggle.json, MenuSlider.json, MenuListEntry.json, and the player list's
+slot PlayerSlot.json).
 
 Run from anywhere: python3 assets/make_startup_assets.py. CI runs it and fails on a difference, so
 edit this file, not the JSON it writes."""
@@ -200,7 +201,47 @@ def game_root():
         {"type": "ChatManager"}],
         # One id counter for the whole file: the console's and the overlay's references must not
         # name each other's components.
-        "children": [console(ids), netstats(ids), audio(), menu_system(Ids(1000))]}
+        "children": [console(ids), netstats(ids), chat(ids), audio(), menu_system(Ids(1000))]}
+
+
+# Sender colours of the chat, by host id (the host is 0): light enough to read on the dark panel.
+CHAT_COLOURS = [
+    (1.0, 0.85, 0.35, 1), (0.45, 0.8, 1.0, 1), (0.55, 1.0, 0.5, 1), (1.0, 0.5, 0.55, 1),
+    (0.8, 0.6, 1.0, 1), (1.0, 0.65, 0.3, 1), (0.4, 1.0, 0.9, 1), (1.0, 0.55, 0.9, 1)]
+
+
+def chat(ids):
+    # The chat overlay of a session: the message panel over the lower left of the screen (its
+    # group fades it), and the typing field below it, shown while typing. Nothing on it takes
+    # the pointer, so the game and the menus under it play on.
+    group_id, received_id, text_id, type_id, input_id, input_text_id = (ids.next() for _ in range(6))
+    return {"name": "Chat", "components": [
+        {"type": "Multiplayer::NetChat", "fields": {
+            "colors": [list(c) for c in CHAT_COLOURS],
+            "input": {"component": input_id}, "text": {"component": text_id},
+            "receivedUI": {"object": received_id}, "typeUI": {"object": type_id},
+            "group": {"component": group_id}}}],
+        "children": [
+            {"name": "ChatUI", "components": [
+                {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 80}},
+                {"type": "engine::CanvasGroup", "id": group_id,
+                 "fields": {"alpha": 0.0, "interactable": True, "blocksRaycasts": False}}],
+             "children": [
+                 {"name": "Received", "id": received_id, "active": False, "components": [
+                     rect((0, 0), (0, 0), pos=(20, 80), size=(560, 220), pivot=(0, 0)),
+                     {"type": "engine::Image", "fields": {"color": [0, 0, 0, 0.45], "raycastTarget": False}}],
+                  "children": [
+                      {"name": "Text", "components": [
+                          rect((0, 0), (1, 1), size=(-16, -12)),
+                          label(text_id, size=18, align="LowerLeft")]}]},
+                 {"name": "Type", "id": type_id, "active": False, "components": [
+                     rect((0, 0), (0, 0), pos=(20, 30), size=(560, 40), pivot=(0, 0)),
+                     {"type": "engine::Image", "fields": {"color": [0.1, 0.1, 0.1, 0.85], "raycastTarget": False}},
+                     {"type": "engine::InputField", "id": input_id, "fields": {"textComponent": {"component": input_text_id}}}],
+                  "children": [
+                      {"name": "Text", "components": [
+                          rect((0, 0), (1, 1), size=(-12, 0)),
+                          label(input_text_id, size=18, align="MiddleLeft", rich=False)]}]}]}]}
 
 
 def audio():
@@ -595,6 +636,7 @@ def main():
     write("scenes/Startup.json", startup_scene())
     write("templates/GameRoot.json", {"objects": [game_root()]})
     write("templates/Console.json", {"objects": [console(Ids())]})
+    write("templates/Chat.json", {"objects": [chat(Ids())]})
     write("templates/MenuSystem.json", {"objects": [menu_system(Ids())]})
     write("templates/PlayerSlot.json", {"objects": [player_slot(sys.modules[__name__])]})
     for rel, obj in widget_templates().items():

@@ -168,9 +168,11 @@ void NetGame::OnServerAddPlayer(NetHost& host, NetStream& stream) {
 
 void NetGame::OnServerChat(NetHost& host, NetStream& stream) {
   stream.ReadNetId();
-  const std::string nick = stream.ReadString();
+  stream.ReadString();  // the name the client typed in: not believed
   const std::string text = stream.ReadString();
-  // Relayed under the sender's own id: a client cannot speak for another.
+  // Relayed under the sender's own id and the name it joined with: a client cannot speak for
+  // another, take another's colour or slip past a mute of its own id.
+  const std::string& nick = host.name;
   if (NetSessionHooks::chatReceive) NetSessionHooks::chatReceive(host.hostId, nick, text);
   NetStream* out = BeginMessage(NetMsgId::Chat);
   StreamHold held(out);

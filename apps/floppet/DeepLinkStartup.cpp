@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "core/app/App.h"
+#include "core/app/Game.h"
 #include "engine/core/Log.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/transport/NetTransportSkiff.h"
 
 namespace {
 
@@ -59,3 +63,38 @@ std::optional<engine::ConnectLink> TakePendingInvitation() {
 }
 
 bool HasPendingInvitation() { return pendingInvitation.has_value(); }
+
+void InvitationJoin::BeforeFrame() {
+  using Multiplayer::NetGame;
+  // A newer link replaces one still waiting; a join already under way goes on.
+  if (HasPendingInvitation()) invitation_ = TakePendingInvitation();
+  if (!invitation_ || !Game::instance || !App::instance || !NetGame::instance) return;
+  auto* skiff = dynamic_cast<Multiplayer::NetTransportSkiff*>(NetGame::instance->transport);
+  if (!skiff) {
+    engine::Log::Error("[MobileDeepLink] invitations need the middleware transport");
+    invitation_.reset();
+    return;
+  }
+  switch (App::State()) {
+    case AppSate::Startup:
+      // Seen by the start-up, which then skips the title sequence.
+      skiff->SetSearchTokenAndPassword(invitation_->searchToken, invitation_->password);
+      return;
+    case AppSate::Menu:
+    case AppSate::PlayLevel:
+    case AppSate::ServerLobby:
+    case AppSate::ServerPlayLevel:
+    case AppSate::ClientLobby:
+    case AppSate::ClientPlayLevel:
+    case AppSate::Customize:
+      break;
+    default:
+      // A load, or a host or join attempt: the invitation waits until it ends.
+      return;
+  }
+  // App leaves what runs and hands the pair to the join-private-lobby screen, which finds the
+  // lobby by its search token and joins it with the password.
+  auto pair = std::make_pair(invitation_->searchToken, invitation_->password);
+  invitation_.reset();
+  App::instance->AcceptInvite(std::move(pair));
+}

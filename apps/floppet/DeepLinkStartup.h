@@ -4,11 +4,14 @@
 // own command line and listens for those of later launches. A link that matches the connect form
 // becomes the pending invitation, which the joining flow takes (one frame after another) with
 // `TakePendingInvitation`. Only the search token is ever logged; the password never is.
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "GameOptions.h"
 #include "engine/platform/DeepLinks.h"
+#include "engine/scene/EngineSystem.h"
 
 /// Call once at start-up, before the engine is built. False when the links on the command line
 /// went to a game that already runs: this launch is done then and exits. True otherwise (this game
@@ -25,3 +28,16 @@ void ReceiveDeepLink(const std::string& link);
 std::optional<engine::ConnectLink> TakePendingInvitation();
 /// True while an invitation waits to be taken. Main thread.
 bool HasPendingInvitation();
+
+/// Accepts the pending invitation once the game root exists: during the start-up the pair goes
+/// to the middleware transport (a launch with a link skips the title sequence that way); in the
+/// menu, a level, a session or customisation App accepts it (it leaves what runs and the
+/// join-private-lobby screen joins the lobby of that search token); while a level or the lobby
+/// loads, or a host or join attempt runs, it waits. Main thread (the frame loop).
+class InvitationJoin : public engine::EngineSystem {
+ public:
+  void BeforeFrame() override;
+
+ private:
+  std::optional<engine::ConnectLink> invitation_;
+};

@@ -29,6 +29,7 @@
 #include "multiplayer/NetPlayerMoves.h"
 #include "multiplayer/NetGraph.h"
 #include "multiplayer/NetTypes.h"
+#include "multiplayer/chat/NetChat.h"
 #include "multiplayer/stats/NetStats.h"
 #include "engine/ui/Text.h"
 #include "power/PowerTypes.h"
@@ -49,6 +50,7 @@ void RegisterGameTypes() {
       .Field("recvLabel", &Multiplayer::NetStats::recvLabel)
       .Field("sendLabel", &Multiplayer::NetStats::sendLabel)
       .Field("latencyLabel", &Multiplayer::NetStats::latencyLabel);
+  Multiplayer::NetChat::RegisterType();
   FloppetAPI::RegisterLevelKitTypes();
   FloppetAPI::RegisterLevelKitFigureTypes();
   RegisterPowerTypes();

@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
   engine.AddSystem(&servicePump);
   CommandLineSession commandLineSession(options);
   engine.AddSystem(&commandLineSession);
+  InvitationJoin invitationJoin;
+  engine.AddSystem(&invitationJoin);
 
   // The window when there is a display; otherwise the null renderer runs the same game.
   std::unique_ptr<engine::RenderSystem> renderer;

@@ -4,7 +4,10 @@
 
 namespace engine {
 
-std::u32string DecodeUtf8(std::string_view s) {
+namespace {
+
+// Decodes and, when `ends` is given, records for each character the byte offset just past it.
+std::u32string Decode(std::string_view s, std::vector<int>* ends) {
   std::u32string out;
   out.reserve(s.size());
   size_t i = 0;
@@ -23,13 +26,19 @@ std::u32string DecodeUtf8(std::string_view s) {
     if (!ok) {
       out.push_back(0xFFFD);
       ++i;
+      if (ends) ends->push_back(static_cast<int>(i));
       continue;
     }
     out.push_back(cp);
     i += static_cast<size_t>(len);
+    if (ends) ends->push_back(static_cast<int>(i));
   }
   return out;
 }
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) { return Decode(s, nullptr); }
 
 std::string EncodeUtf8(std::u32string_view t) {
   std::string out;
@@ -89,10 +98,12 @@ std::string ToAscii(std::u32string_view t) {
 
 StyledText ParseRichText(std::string_view utf8, bool rich) {
   StyledText out;
-  std::u32string src = DecodeUtf8(utf8);
+  std::vector<int> ends;
+  std::u32string src = Decode(utf8, &ends);
   if (!rich) {
     out.text = src;
     out.styles.assign(src.size(), CharStyle{});
+    out.sourceEnd = std::move(ends);
     return out;
   }
   // One stack per kind: a closing tag pops its own kind only, so a stray close is shown as typed.
@@ -180,6 +191,7 @@ StyledText ParseRichText(std::string_view utf8, bool rich) {
     }
     out.text.push_back(src[i]);
     out.styles.push_back(stack.back());
+    out.sourceEnd.push_back(ends[i]);
     ++i;
   }
   return out;

@@ -23,6 +23,9 @@ struct CharStyle {
 struct StyledText {
   std::u32string text;
   std::vector<CharStyle> styles;  ///< one per character of text
+  /// Per character of text: the byte offset in the UTF-8 source just past it (markup before
+  /// the next character not included), so a caller can cut the source between two characters.
+  std::vector<int> sourceEnd;
 };
 
 /// The characters to show and their styles; with `rich` off, the text as typed in one style.

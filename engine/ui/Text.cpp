@@ -40,6 +40,10 @@ float Text::PreferredWidth() const {
   return p.value;
 }
 
+std::vector<TextLine> Text::Lines() const {
+  return LayoutAllLines(text_, Effective(), GetRectTransform().GetRect().width);
+}
+
 float Text::PreferredHeight() const {
   TextSettings s = Effective();
   float w = GetRectTransform().GetRect().width;

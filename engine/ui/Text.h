@@ -57,6 +57,11 @@ class Text : public Graphic, public ILayoutElement {
   /// Screen pixels per unit of the label's space: a screen canvas's scale factor, 1 in the world.
   float PixelsPerUnit() const;
 
+  /// The laid-out lines of the whole text at the rectangle's present width (none dropped for
+  /// height): their count, heights and where each begins in the text (TextLine::sourceStart).
+  /// Callers crop a text that overflows its rectangle from the top with it.
+  std::vector<TextLine> Lines() const;
+
   float PreferredWidth() const override;
   float PreferredHeight() const override;
   float MinWidth() const override { return 0; }

@@ -254,7 +254,18 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& s, const 
     if (l.rtl && s.mirrorForRightToLeft && c != 1) c = 2 - c;
     float x = rect.x + (rect.width - w) * (c == 0 ? 0.0f : c == 1 ? 0.5f : 1.0f);
     float baseline = top - m.ascender - step * static_cast<float>(li);
-    TextLine out{l.start, l.end, x, w, baseline, l.rtl};
+    TextLine out;
+    out.start = l.start;
+    out.end = l.end;
+    out.sourceStart = l.start > 0 && static_cast<size_t>(l.start) <= st.sourceEnd.size()
+                          ? st.sourceEnd[static_cast<size_t>(l.start) - 1]
+                          : 0;
+    out.left = x;
+    out.width = w;
+    out.baseline = baseline;
+    out.top = baseline + m.ascender;
+    out.height = step;
+    out.rightToLeft = l.rtl;
     r.lines.push_back(out);
     r.width = std::max(r.width, w);
     float pen = x;
@@ -287,6 +298,16 @@ float PreferredTextWidth(std::string_view utf8, const TextSettings& s) {
   t.bestFit = false;
   if (s.bestFit) t.fontSize = s.maxSize;
   return LayoutText(utf8, t, Rect(0, 0, 0, 0)).width;
+}
+
+std::vector<TextLine> LayoutAllLines(std::string_view utf8, const TextSettings& s, float width) {
+  TextSettings t = s;
+  t.verticalOverflow = VerticalWrapMode::Overflow;
+  t.ellipsis = false;
+  t.bestFit = false;
+  if (s.bestFit) t.fontSize = s.maxSize;
+  if (width <= 0) t.horizontalOverflow = HorizontalWrapMode::Overflow;
+  return LayoutText(utf8, t, Rect(0, 0, std::max(width, 0.0f), 0)).lines;
 }
 
 float PreferredTextHeight(std::string_view utf8, const TextSettings& s, float width) {

@@ -60,8 +60,14 @@ struct PlacedGlyph {
 
 struct TextLine {
   int start = 0, end = 0;  ///< characters [start, end) of the text
+  /// Byte offset in the UTF-8 source where the line begins: just past the character shown
+  /// before it (0 for the first line), so markup that opens the line belongs to it.
+  int sourceStart = 0;
   float left = 0, width = 0;
   float baseline = 0;
+  /// The line's top (baseline + ascender) and its height (one line step: the font's line
+  /// height times the line spacing), in the rectangle's space.
+  float top = 0, height = 0;
   bool rightToLeft = false;
 };
 
@@ -80,5 +86,8 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& s, const 
 /// Width of the widest line with no wrapping, and height when wrapped at `width` (<= 0: not).
 float PreferredTextWidth(std::string_view utf8, const TextSettings& s);
 float PreferredTextHeight(std::string_view utf8, const TextSettings& s, float width);
+/// Every line of the text wrapped at `width` (<= 0: not wrapped), none cut at the bottom: what
+/// PreferredTextHeight measures, line by line.
+std::vector<TextLine> LayoutAllLines(std::string_view utf8, const TextSettings& s, float width);
 
 }  // namespace engine

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/LocalizationManager.h"
+#include "core/save/SavePrefs.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ShareSheet.h"
 #include "multiplayer/NetHost.h"
 #include "multiplayer/NetStream.h"
 #include "multiplayer/transport/LobbySecrets.h"
@@ -86,6 +89,36 @@ void NetTransportSkiff::StartThread() { engine::Log::Info("[SKIFF] Not using thr
 void NetTransportSkiff::SetSearchTokenAndPassword(std::string searchToken, std::string password) {
   searchToken_ = std::move(searchToken);
   password_ = std::move(password);
+}
+
+namespace {
+
+std::string ReplaceAllOf(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+std::string NetTransportSkiff::InviteLink(const std::string& searchToken, const std::string& password) {
+  const std::string host = SavePrefs::GetString(kInviteHostKey, kDefaultInviteHost);
+  std::string link = ReplaceAllOf(INVITE_URL_FORMAT, "{host}", host);
+  link = ReplaceAllOf(std::move(link), "{0}", searchToken);
+  return ReplaceAllOf(std::move(link), "{1}", password);
+}
+
+std::string NetTransportSkiff::InviteText(const std::string& translation, const std::string& link) {
+  const std::string format =
+      translation.find("{0}") == std::string::npos ? std::string(INVITE_URL_KEY) + " {0}" : translation;
+  return ReplaceAllOf(format, "{0}", link);
+}
+
+void NetTransportSkiff::SendInvite() {
+  const std::string text = InviteText(ScriptLocalization::Get(INVITE_URL_KEY), InviteLink(searchToken_, password_));
+  // The clipboard gets the whole text; the share log masks the password, and the search token
+  // too, which this transport never logs either.
+  engine::ShareSheet::Instance().SetText(text);
+  engine::ShareSheet::Instance().Share({password_, searchToken_});
 }
 
 std::string NetTransportSkiff::GetMyName() { return peer_->LocalUserName(); }

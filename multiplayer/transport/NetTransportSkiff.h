@@ -51,6 +51,13 @@ class NetTransportSkiff : public NetTransport {
   static constexpr const char* kReliableChannel = "DataReliable";
   /// The connection id of the host as a client sees it.
   static constexpr const char* kServerConnection = "SERVER";
+  /// The invitation link: the match-link page with {0} the search token and {1} the password;
+  /// {host} is the page's host, the setting kInviteHostKey (default kDefaultInviteHost).
+  static constexpr const char* INVITE_URL_FORMAT = "https://{host}/match/?s={0}&p={1}";
+  static constexpr const char* kInviteHostKey = "inviteHost";
+  static constexpr const char* kDefaultInviteHost = "play.floppet.games";
+  /// The invitation text's term: a format with {0} for the link.
+  static constexpr const char* INVITE_URL_KEY = "MULTIPLAYER/INVITEURL.Text";
 
   enum class State { NONE = 0, SERVER = 1, CLIENT = 2 };
   enum class SessionState { INACTIVE = 0, CREATED = 1, FAILED = 2, RESTARTING = 3 };
@@ -106,6 +113,9 @@ class NetTransportSkiff : public NetTransport {
   std::string getUserId(int localPlayerIndex) override;
   std::string getUserName(int localPlayerIndex) override;
   bool CanSendInvite() override { return true; }
+  /// Shares the invitation text (the translated INVITE_URL_KEY with the link) through the share
+  /// sheet; the shared log copy has the password and the search token masked.
+  void SendInvite() override;
   void UpdateServerLevel(uint64_t levelID) override;
   /// The host's handshake arrived: the join is complete (no time-out, no more join reports).
   void LobbyConnectedFixup() override;
@@ -119,6 +129,11 @@ class NetTransportSkiff : public NetTransport {
   std::string FetchLaunchInvitation() override { return searchToken_; }
 
   // ---- own --------------------------------------------------------------------------------
+  /// The invitation link for a search token and password.
+  static std::string InviteLink(const std::string& searchToken, const std::string& password);
+  /// The invitation text: `translation` with {0} the link; a translation without a place for
+  /// the link (empty, missing or untranslated) gives "MULTIPLAYER/INVITEURL.Text <link>".
+  static std::string InviteText(const std::string& translation, const std::string& link);
   void SetSearchTokenAndPassword(std::string searchToken, std::string password);
   const std::string& SearchToken() const { return searchToken_; }
   const std::string& Password() const { return password_; }

@@ -160,6 +160,8 @@ class PeerHarness : public testing::Test {
       argv.push_back(std::string(FLOPPET_PEER_FILES) + "/" + keys);
     }
     env.push_back("FLOPPET_DATA_DIR=" + (dir_.Path() / user).string());
+    // A runtime folder each: a launch with a link would otherwise hand it to another peer.
+    env.push_back("FLOPPET_RUNTIME_DIR=" + (dir_.Path() / (user + ".run")).string());
     peers_.push_back(std::make_unique<nettest::Process>(user, dir_.Path().string(), argv, env));
     return *peers_.back();
   }
@@ -266,6 +268,25 @@ TEST_F(PeerHarness, ThreeClientsListJoinAndSpawnAndTheFourthOfAFourPlayerLobbyIs
   EXPECT_DOUBLE_EQ(walker->first, 0.992188);
   EXPECT_DOUBLE_EQ(walker->second, 0.0);
   EXPECT_DOUBLE_EQ(still->first, 0.0);
+}
+
+// The invitation path: a game launched with the host's link (a public lobby: no password)
+// lists the lobbies with its search token and joins the host's.
+TEST_F(PeerHarness, AGameLaunchedWithAnInvitationLinkJoinsThatLobby) {
+  const std::string token = Host();
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& client = Peer("c1", {"floppetkeelo://connect?s=" + token + "&p="});
+  EXPECT_TRUE(client.WaitForErr("[MobileDeepLink] Searchtoken: " + token, 60s)) << client.ErrText();
+  EXPECT_TRUE(client.WaitForErr("[APP] Joined a session", 60s)) << client.ErrText();
+  EXPECT_TRUE(host.WaitForErr("Connected to client c1", 30s)) << host.ErrText();
+  // A link of another form joins nothing and names no part of itself.
+  nettest::Process& bad = Peer("c2", {"floppetkeelo://connect?s=" + token + "-x&p=secret1"});
+  EXPECT_TRUE(bad.WaitForErr("[MobileDeepLink] Received deeplink with incorrect format", 60s)) << bad.ErrText();
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(bad.ErrText().find("[APP] Joined a session"), std::string::npos) << bad.ErrText();
+  EXPECT_EQ(bad.ErrText().find("secret1"), std::string::npos) << bad.ErrText();
+  StopTogether({&client, &bad, &host});
 }
 
 TEST_F(PeerHarness, LosingTheLobbyEndsTheSessionOnHostAndClient) {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/scene/Engine.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -238,6 +240,68 @@ TEST(TextLayout, RichSizesBoldAndColoursReachTheGlyphs) {
   EXPECT_TRUE(r.glyphs[2].bold);
   EXPECT_EQ(r.glyphs[2].color, (Color{0, 1, 0, 1}));
   EXPECT_EQ(r.glyphs[0].color, Color::white());
+}
+
+// What a caller crops a text by: the lines of the whole text, their heights and where each
+// begins in the source (markup and multi-byte characters counted in bytes).
+TEST(TextLayout, LinesTellWhereEachBeginsInTheSource) {
+  TextSettings s;
+  s.fontSize = 20;
+  struct Case {
+    const char* name;
+    std::string text;
+    float width;
+    std::vector<std::string> lineSources;  // the source from each line's start on, its head
+  } cases[] = {
+      {"line feeds; opening markup stays with its line", "<#FF0000>red</color> one\r\n<b>two</b>\nthree", 0,
+       {"<#FF0000>red", "<b>two", "three"}},
+      {"wrapped at spaces: the break's blank belongs to the line before", "alpha beta gamma", 80,
+       {"alpha", "beta", "gamma"}},
+      {"bytes, not characters", "\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9\n\xE2\x80\xA6x", 50,
+       {"\xC3\xA9t\xC3\xA9 ", "\xC3\xA9t\xC3\xA9\n", "\xE2\x80\xA6x"}},
+      {"an empty line keeps its place", "a\n\nb", 0, {"a", "\nb", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TextLine> lines = LayoutAllLines(c.text, s, c.width);
+    ASSERT_EQ(lines.size(), c.lineSources.size());
+    EXPECT_EQ(lines[0].sourceStart, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_LE(static_cast<size_t>(lines[i].sourceStart), c.text.size());
+      EXPECT_EQ(c.text.substr(static_cast<size_t>(lines[i].sourceStart)).rfind(c.lineSources[i], 0), 0u)
+          << "line " << i << " starts at byte " << lines[i].sourceStart;
+      EXPECT_GT(lines[i].height, 0.0f);
+      EXPECT_NEAR(lines[i].height, lines[0].height, 1e-4f) << "one line step each";
+      if (i > 0) {
+        EXPECT_NEAR(lines[i - 1].top - lines[i].top, lines[i].height, 1e-3f);
+      }
+    }
+  }
+  // None is dropped for height, however small the box: the count is the text's own.
+  TextSettings cut = s;
+  cut.verticalOverflow = VerticalWrapMode::Truncate;
+  EXPECT_EQ(LayoutText("a\nb\nc", cut, Rect(0, 0, 100, 10)).lines.size(), 1u);
+  EXPECT_EQ(LayoutAllLines("a\nb\nc", cut, 100).size(), 3u);
+  // Double line spacing doubles each line's height.
+  TextSettings spaced = s;
+  spaced.lineSpacing = 2.0f;
+  EXPECT_NEAR(LayoutAllLines("a\nb", spaced, 0)[1].height, 2.0f * LayoutAllLines("a\nb", s, 0)[1].height, 1e-3f);
+}
+
+TEST(TextLayout, LabelLinesFollowItsWidth) {
+  Engine engine;
+  RectTransform& r = RectOf(engine.CreateObject("Label"));
+  r.SetSizeDelta({400, 30});
+  Text& t = r.GetObject().AddComponent<Text>();
+  t.SetFontSize(20);
+  t.SetText("one two three four five six seven");
+  EXPECT_EQ(t.Lines().size(), 1u);
+  r.SetSizeDelta({60, 30});
+  const std::vector<TextLine> lines = t.Lines();
+  ASSERT_GT(lines.size(), 3u) << "the 30-unit box holds one line; all of them are reported";
+  // The preferred height is the lines' own: the first line's ascent and descent, then a step each.
+  const FontMetrics m = FontLibrary::Instance().Metrics(20);
+  EXPECT_NEAR(t.PreferredHeight(), m.ascender + m.descender + lines[1].height * static_cast<float>(lines.size() - 1), 1e-3f);
 }
 
 }  // namespace

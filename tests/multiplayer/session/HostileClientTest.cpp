@@ -132,10 +132,10 @@ TEST_F(HostileClient, TheHostAndTheOtherClientsRunOn) {
          Receive("evil", Message(NetMsgId::RequestRemovePlayer, [&](NetStream& s) { s.WriteNetId(aPlayerId); }));
        },
        [&] { EXPECT_EQ(a->FindPlayer(aPlayerId), aPlayer); }},
-      {"relayed chat carries the real sender",
+      {"relayed chat carries the real sender and the name it joined with",
        [&] {
          Join("evil");
-         Receive("evil", ChatBytes(a->hostId, "evil", "I am a"));
+         Receive("evil", ChatBytes(a->hostId, "a", "I am a"));
        },
        [&] {
          const std::string line = std::to_string(Evil()->hostId) + " evil: I am a";

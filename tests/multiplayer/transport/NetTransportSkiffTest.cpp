@@ -5,7 +5,10 @@
 #include <optional>
 #include <set>
 
+#include "core/save/SavePrefs.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/ShareSheet.h"
 #include "multiplayer/transport/LobbySecrets.h"
 #include "tests/multiplayer/transport/SkiffFixture.h"
 
@@ -440,4 +443,41 @@ TEST(SkiffTokens, LobbyInfoOfAnotherVersionOrCutShortIsIgnored) {
     t.Read(r);
     EXPECT_TRUE(t.ignore) << c.name;
   }
+}
+
+TEST(NetTransportSkiff, TheInvitationCarriesTheLinkAndItsLogCopyHidesThePassword) {
+  struct Case {
+    const char* translation;
+    const char* text;
+  } cases[] = {
+      {"Join my Floppet game: {0}", "Join my Floppet game: L"},
+      {"{0} - come!", "L - come!"},
+      // A table without the term (or without a place for the link) still shares the link.
+      {"", "MULTIPLAYER/INVITEURL.Text L"},
+      {"Missing: MULTIPLAYER/INVITEURL.Text", "MULTIPLAYER/INVITEURL.Text L"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NetTransportSkiff::InviteText(c.translation, "L"), c.text) << c.translation;
+
+  EXPECT_EQ(NetTransportSkiff::InviteLink("Ab9", "Pw7"), "https://play.floppet.games/match/?s=Ab9&p=Pw7");
+  SavePrefs::SetString(NetTransportSkiff::kInviteHostKey, "match.example.test");
+  EXPECT_EQ(NetTransportSkiff::InviteLink("Ab9", ""), "https://match.example.test/match/?s=Ab9&p=");
+  SavePrefs::SetString(NetTransportSkiff::kInviteHostKey, NetTransportSkiff::kDefaultInviteHost);
+
+  engine::LogCapture log;
+  SkiffFixture f;
+  SkiffUnderTest& host = f.Add("hank");
+  ASSERT_TRUE(f.Host(host, true));
+  ASSERT_TRUE(host->CanSendInvite());
+  host->SendInvite();
+  const std::string link = "https://play.floppet.games/match/?s=" + host->SearchToken() + "&p=" + host->Password();
+  const std::string shared = engine::ShareSheet::Instance().Text();
+  EXPECT_NE(shared.find(link), std::string::npos) << "the player shares the whole link: " << shared;
+  EXPECT_EQ(engine::Clipboard::GetText(), shared);
+  bool logged = false;
+  for (const auto& e : log.Entries()) {
+    EXPECT_EQ(e.text.find(host->Password()), std::string::npos) << e.text;
+    EXPECT_EQ(e.text.find(host->SearchToken()), std::string::npos) << e.text;
+    logged = logged || e.text.rfind("[Share] ", 0) == 0;
+  }
+  EXPECT_TRUE(logged);
 }
