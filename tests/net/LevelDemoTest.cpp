@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/engine/net/ProcessHarness.h"
+#include "tests/net/LobbyProcesses.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -180,19 +181,8 @@ TEST(BreakDemo, OfflineALocalBreakStaysAndTheScriptNamesWhatItCannotBreak) {
 
 /// A lobby service, a host and one joined client as headless game processes on loopback, in
 /// one level; each plays a key script and writes its dump when it ends.
-class LevelPeers : public testing::Test {
+class LevelPeers : public LobbyProcesses {
  protected:
-  void SetUp() override {
-    lobbyPort_ = nettest::FreePorts(1).front();
-    lobby_ = std::make_unique<nettest::Process>(
-        "lobby", dir_.Path().string(),
-        std::vector<std::string>{FLOPPET_LOBBY_PROGRAM, "--port", std::to_string(lobbyPort_), "--bind", "127.0.0.1"});
-    ASSERT_TRUE(lobby_->WaitForErr("[LOBBY] Listening", 10s)) << lobby_->ErrText();
-  }
-  void TearDown() override {
-    for (auto& p : peers_) p->Stop();
-    if (lobby_) lobby_->Stop();
-  }
   nettest::Process& Peer(const std::string& user, const std::string& scene, std::vector<std::string> role, const std::string& keys) {
     std::vector<std::string> env = {"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string()};
     if (!assets_.empty()) env.push_back("FLOPPET_ASSETS=" + assets_);
@@ -223,12 +213,8 @@ class LevelPeers : public testing::Test {
     return nettest::PollUntil([&] { return p.ErrText().find("ran ") != std::string::npos; }, timeout);
   }
 
-  TempFolder dir_;
   /// The assets every peer reads (empty: the game's own).
   std::string assets_;
-  uint16_t lobbyPort_ = 0;
-  std::unique_ptr<nettest::Process> lobby_;
-  std::vector<std::unique_ptr<nettest::Process>> peers_;
 };
 
 /// On the host the lever was pulled over and the servo opened the door after it, and the host

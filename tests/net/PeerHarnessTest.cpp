@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/engine/net/ProcessHarness.h"
+#include "tests/net/LobbyProcesses.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -134,20 +135,8 @@ std::string Joined(const std::vector<std::string>& lines) {
   return s;
 }
 
-class PeerHarness : public testing::Test {
+class PeerHarness : public LobbyProcesses {
  protected:
-  void SetUp() override {
-    lobbyPort_ = nettest::FreePorts(1).front();
-    lobby_ = std::make_unique<nettest::Process>(
-        "lobby", dir_.Path().string(),
-        std::vector<std::string>{FLOPPET_LOBBY_PROGRAM, "--port", std::to_string(lobbyPort_), "--bind", "127.0.0.1"});
-    ASSERT_TRUE(lobby_->WaitForErr("[LOBBY] Listening", 10s)) << lobby_->ErrText();
-  }
-  void TearDown() override {
-    for (auto& p : peers_) p->Stop();
-    if (lobby_) lobby_->Stop();
-  }
-
   /// A headless game named `user`; `role`: {"--host"} or {"--join", token}; `keys`: a key script
   /// under peers/, or none.
   nettest::Process& Peer(const std::string& user, std::vector<std::string> role, const std::string& keys = "",
@@ -239,10 +228,6 @@ class PeerHarness : public testing::Test {
     return copy.string();
   }
 
-  TempFolder dir_;
-  uint16_t lobbyPort_ = 0;
-  std::unique_ptr<nettest::Process> lobby_;
-  std::vector<std::unique_ptr<nettest::Process>> peers_;
 };
 
 TEST_F(PeerHarness, ThreeClientsListJoinAndSpawnAndTheFourthOfAFourPlayerLobbyIsRefused) {
