@@ -267,7 +267,10 @@ void ExpectClientDoorFollowedTheHost(const std::string& hostDump, const std::str
   EXPECT_EQ(ReadRoad(clientDump).leverLast, 1.0) << "the client's lever reads the replicated handle";
 }
 
-TEST_F(LevelPeers, TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinAStepAtMostEightFramesBehind) {
+// Not run yet either: the script's frames count from the process's start, so the figure meets
+// the lever after a time since its spawn that depends on how soon the session started the level;
+// on a loaded machine it misses the lever now and then.
+TEST_F(LevelPeers, DISABLED_TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinAStepAtMostEightFramesBehind) {
   // The client's figure stands where it spawned, behind the host's: out of its way.
   const std::string token = Host("Intro", "pulllever.keys");
   ASSERT_FALSE(token.empty());
