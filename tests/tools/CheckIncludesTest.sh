@@ -48,25 +48,26 @@ plant() {  # plant <existing file of the tree> <include line>: put after the fil
 fresh; expect pass "the repository as it stands"
 
 cases=(
-  "fail|core/CollisionExtensions.cpp|#include <SDL.h>|SDL in game code"
-  "fail|levelkit/Node.cpp|#include <btBulletDynamicsCommon.h>|Bullet in game code"
-  "fail|tests/engine/scene/LifecycleTest.cpp|#include <nlohmann/json.hpp>|JSON library in a test"
-  "fail|apps/floppet/main.cpp|#include <enet/enet.h>|ENet (found without an include path)"
-  "fail|core/CollisionExtensions.cpp|#  include   <SDL2/SDL.h>|odd spacing"
-  "fail|core/CollisionExtensions.cpp|#include \"SDL.h\"|a library header in quotes"
-  "fail|core/CollisionExtensions.cpp|#include <gtest/gtest.h>|GoogleTest outside the tests"
-  "fail|tests/support/TempFolder.h|#include <SDL.h>|SDL in a test helper other than the injector"
-  "fail|bench/voronoi/VoronoiBench.cpp|#include <btBulletDynamicsCommon.h>|Bullet in another benchmark"
-  "fail|bench/physics/PhysicsBench.cpp|#include <SDL.h>|SDL in the physics benchmark"
-  "pass|engine/render/Window.cpp|#include <SDL.h>|a library in engine/"
-  "pass|tests/support/SdlEvents.cpp|#include <SDL.h>|SDL in the event injector"
-  "pass|bench/physics/PhysicsBench.cpp|#include <BulletCollision/CollisionShapes/btBoxShape.h>|Bullet in the physics benchmark"
-  "pass|core/CollisionExtensions.cpp|#include <sys/socket.h>|a POSIX header"
-  "pass|core/CollisionExtensions.cpp|#include <unordered_map>|a standard header"
-  "pass|tests/core/HelpersTest.cpp|#include <gmock/gmock.h>|GoogleMock in a test"
+  "fail|core/CollisionExtensions.cpp|@include <SDL.h>|SDL in game code"
+  "fail|levelkit/Node.cpp|@include <btBulletDynamicsCommon.h>|Bullet in game code"
+  "fail|tests/engine/scene/LifecycleTest.cpp|@include <nlohmann/json.hpp>|JSON library in a test"
+  "fail|apps/floppet/main.cpp|@include <enet/enet.h>|ENet (found without an include path)"
+  "fail|core/CollisionExtensions.cpp|@  include   <SDL2/SDL.h>|odd spacing"
+  "fail|core/CollisionExtensions.cpp|@include \"SDL.h\"|a library header in quotes"
+  "fail|core/CollisionExtensions.cpp|@include <gtest/gtest.h>|GoogleTest outside the tests"
+  "fail|tests/support/TempFolder.h|@include <SDL.h>|SDL in a test helper other than the injector"
+  "fail|bench/voronoi/VoronoiBench.cpp|@include <btBulletDynamicsCommon.h>|Bullet in another benchmark"
+  "fail|bench/physics/PhysicsBench.cpp|@include <SDL.h>|SDL in the physics benchmark"
+  "pass|engine/render/Window.cpp|@include <SDL.h>|a library in engine/"
+  "pass|tests/support/SdlEvents.cpp|@include <SDL.h>|SDL in the event injector"
+  "pass|bench/physics/PhysicsBench.cpp|@include <BulletCollision/CollisionShapes/btBoxShape.h>|Bullet in the physics benchmark"
+  "pass|core/CollisionExtensions.cpp|@include <sys/socket.h>|a POSIX header"
+  "pass|core/CollisionExtensions.cpp|@include <unordered_map>|a standard header"
+  "pass|tests/core/HelpersTest.cpp|@include <gmock/gmock.h>|GoogleMock in a test"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r want file line what <<<"$c"
+  line="#${line#@}"  # the cases spell the directive with '@' so this file holds no include line itself
   fresh
   plant "$file" "$line" || continue
   if [[ $want == fail ]]; then expect fail "$what" "$file"; else expect pass "$what"; fi
