@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "destruction/Breakable.h"
 #include "levelkit/BreakableLever.h"
@@ -53,8 +54,14 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       events.push_back(e);
       continue;
     }
+    if (rest.starts_with("level ")) {
+      e.level = engine::Trim(rest.substr(6));
+      if (e.level.empty()) return fail("expected a scene name");
+      events.push_back(e);
+      continue;
+    }
     if (rest.starts_with("down ")) e.down = true;
-    else if (!rest.starts_with("up ")) return fail("expected down, up, break or quit");
+    else if (!rest.starts_with("up ")) return fail("expected down, up, break, level or quit");
     const std::string_view name = engine::Trim(rest.substr(e.down ? 5 : 3));
     e.key = engine::KeyFromName(name);
     for (int b = 0; e.key == engine::KeyCode::None && b < engine::kMouseButtonCount; ++b)
@@ -62,13 +69,53 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
     if (e.key == engine::KeyCode::None && !e.button) return fail("unknown key");
     events.push_back(e);
   }
-  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+  // Each "level" line starts a clock of its own: the lines between two of them are put in number
+  // order, and a "level" line stays after every line above it.
+  auto byNumber = [](const auto& a, const auto& b) { return a.frame < b.frame; };
+  auto begin = events.begin();
+  for (auto it = events.begin(); it != events.end(); ++it) {
+    if (it->level.empty()) continue;
+    std::stable_sort(begin, it, byNumber);
+    begin = it + 1;
+  }
+  std::stable_sort(begin, events.end(), byNumber);
   return events;
 }
 
-void KeyScriptPlayer::BeforeFrame(long long frame, engine::Input& input, engine::Engine& engine) {
-  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+KeyScriptPlayer::KeyScriptPlayer(std::vector<KeyScriptEvent> events, engine::Engine& engine)
+    : events_(std::move(events)), engine_(engine) {
+  sceneLoaded_ = engine.sceneLoaded.Subscribe([this](engine::Scene& scene) { loadStep_[scene.Name()] = engine_.StepCount(); });
+}
+
+KeyScriptPlayer::~KeyScriptPlayer() {
+  engine_.sceneLoaded.Unsubscribe(sceneLoaded_);
+  if (input_) engine_.RemoveSystem(this);
+}
+
+void KeyScriptPlayer::Start(engine::Input& input) {
+  input_ = &input;
+  engine_.AddSystem(this);
+}
+
+void KeyScriptPlayer::BeforeFrame() {
+  ++frames_;
+  Play();
+}
+
+void KeyScriptPlayer::Play() {
+  engine::Engine& engine = engine_;
+  engine::Input& input = *input_;
+  for (; next_ < events_.size(); ++next_) {
     const KeyScriptEvent& e = events_[next_];
+    if (e.frame > (countsSteps_ ? engine.StepCount() : frames_ - 1) - origin_) break;
+    if (!e.level.empty()) {
+      const auto loaded = loadStep_.find(e.level);
+      if (engine.ActiveScene().Name() != e.level || loaded == loadStep_.end()) break;
+      countsSteps_ = true;
+      origin_ = loaded->second;
+      // The lines after it may already be due: the scene may have run for a while.
+      continue;
+    }
     if (e.quit) {
       engine.RequestQuit();
     } else if (!e.breakPath.empty()) {

@@ -7,8 +7,14 @@
 // by its shown name ("W", "Space", "Up Arrow") or a mouse button by its ("Left Mouse Button":
 // the figure's left hand); "<frame> break <object path>" breaks that breakable object (or
 // breakable lever) on this peer alone, as its own impact or pull logic would; "<frame> quit"
-// ends the run as a quit request does (the dump is written). Blank lines and lines starting with
-// '#' are skipped. Frames count from 0, the first frame of the loop.
+// ends the run as a quit request does (the dump is written); "<frame> level <scene>" holds the
+// script until the scene of that name is the active one, and the numbers of the lines after it
+// count that scene's physics steps from its load instead of frames - a figure moves by physics
+// steps, so a route played after a level starts is the same however long the start took and
+// however the frames fall. A "level" line's number is when it starts to wait, on the clock of
+// the lines above it, and it waits for those too. Blank lines and lines starting with '#' are
+// skipped. Frames count from 0, the first frame of the loop; the lines between two "level" lines
+// are played in number order.
 #include <map>
 #include <optional>
 #include <string>
@@ -16,12 +22,15 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/Mouse.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EngineSystem.h"
 
 namespace engine {
 class Engine;
 class Input;
 class RenderSystem;
+class Scene;
 }  // namespace engine
 
 struct KeyScriptEvent {
@@ -33,23 +42,50 @@ struct KeyScriptEvent {
   /// A "break" event's object path.
   std::string breakPath;
   bool quit = false;
+  /// A "level" line's scene.
+  std::string level;
   bool operator==(const KeyScriptEvent&) const = default;
 };
 
-/// The events of a script in frame order (stable for equal frames); on the first bad line,
+/// The events of a script, in number order (stable for equal numbers) between its "level" lines,
+/// which keep their places; on the first bad line,
 /// nullopt and `error` names the line and what is wrong with it.
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error);
 
-/// Plays a parsed script into the input layer, frame by frame.
-class KeyScriptPlayer {
+/// Plays a parsed script into the input layer: lines on the frame clock at the start of their
+/// frame, lines on a level's step clock just before their physics step (so the step samples them,
+/// however the steps fall into frames).
+class KeyScriptPlayer : public engine::EngineSystem {
  public:
-  explicit KeyScriptPlayer(std::vector<KeyScriptEvent> events) : events_(std::move(events)) {}
-  /// Plays every event of `frame` (and any earlier one not yet played).
-  void BeforeFrame(long long frame, engine::Input& input, engine::Engine& engine);
+  /// Follows the engine's scene loads from now on: make it before the first scene loads.
+  KeyScriptPlayer(std::vector<KeyScriptEvent> events, engine::Engine& engine);
+  ~KeyScriptPlayer() override;
+  KeyScriptPlayer(const KeyScriptPlayer&) = delete;
+  KeyScriptPlayer& operator=(const KeyScriptPlayer&) = delete;
+  /// Joins the frame loop, playing into `input`: before the input layer's own system, so a
+  /// frame's or a step's sample holds what was played for it.
+  void Start(engine::Input& input);
+
+  void BeforeFrame() override;
+  void BeforePhysicsStep() override { Play(); }
 
  private:
+  /// Plays every line that is due and not yet played, stopping at a "level" line whose scene is
+  /// not the active one.
+  void Play();
   std::vector<KeyScriptEvent> events_;
   size_t next_ = 0;
+  engine::Engine& engine_;
+  engine::Input* input_ = nullptr;
+  /// The frames this player saw begin, the present one included.
+  long long frames_ = 0;
+  /// The script's clock: frames until its first "level" line, then physics steps since the load
+  /// of the scene the last one waited for.
+  bool countsSteps_ = false;
+  long long origin_ = 0;
+  engine::Event<engine::Scene&>::Token sceneLoaded_ = 0;
+  /// Per scene name: the engine's step count at its latest load.
+  std::map<std::string, long long> loadStep_;
 };
 
 /// One line per rigid body and per camera of the loaded scenes, sorted by object path: the path,

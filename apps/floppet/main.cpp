@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floppet: %s\n%s", options.error.c_str(), GameUsage());
     return 2;
   }
-  std::optional<KeyScriptPlayer> keys;
+  std::optional<std::vector<KeyScriptEvent>> keyEvents;
   if (!options.keyScript.empty()) {
     std::ifstream file(options.keyScript);
     std::stringstream text;
@@ -97,13 +97,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "floppet: %s\n", error.c_str());
       return 2;
     }
-    keys.emplace(std::move(*events));
+    keyEvents = std::move(events);
   }
   if (!StartDeepLinks(options)) return 0;
   engine::FileStorage::RemoveStaleTempFiles(engine::StorageFolders::DataRoot());
   RegisterGameTypes();
   InstallTransport(options);
   engine::Engine engine;
+  // Made before the first scene loads: a script's "level" lines count from a scene's load.
+  std::optional<KeyScriptPlayer> keys;
+  if (keyEvents) keys.emplace(std::move(*keyEvents), engine);
   ServicePump servicePump;
   engine.AddSystem(&servicePump);
   CommandLineSession commandLineSession(options);
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
   engine::AudioSystem audio(audioOptions, &engine);
   audio.Audio().Mixer().BuildDefaultLayout();
   engine::Input input(!renderer->IsHeadless());
+  if (keys) keys->Start(input);
   engine::InputSystem inputSystem(engine, input);
   renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
   input.onFocusChanged.Subscribe([&engine](bool focused) { engine.SendAppFocus(focused); });
@@ -166,7 +170,6 @@ int main(int argc, char** argv) {
       engine::Log::Info("quit on signal " + std::to_string(engine::QuitSignals::LastSignal()));
       break;
     }
-    if (keys) keys->BeforeFrame(frame, input, engine);
     if (options.frames) {
       // Scripted runs (tests) advance by exactly one physics step per frame.
       engine.Frame(engine.fixedDeltaTime);

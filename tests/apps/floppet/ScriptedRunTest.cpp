@@ -5,6 +5,10 @@
 
 #include "apps/floppet/GameOptions.h"
 #include "apps/floppet/ScriptedRun.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -54,18 +58,85 @@ TEST(KeyScript, ABadLineIsNamed) {
   const Case cases[] = {
       {"x down W", "key script line 1: expected a frame number"},
       {"1 down W\n-4 down W", "key script line 2: expected a frame number"},
-      {"5 press W", "key script line 1: expected down, up, break or quit"},
+      {"5 press W", "key script line 1: expected down, up, break, level or quit"},
       {"5 down Left Mouse", "key script line 1: unknown key"},
-      {"5 break", "key script line 1: expected down, up, break or quit"},
-      {"5 quit now", "key script line 1: expected down, up, break or quit"},
+      {"5 break", "key script line 1: expected down, up, break, level or quit"},
+      {"5 quit now", "key script line 1: expected down, up, break, level or quit"},
       {"5 down Wheel", "key script line 1: unknown key"},
-      {"5 down", "key script line 1: expected down, up, break or quit"},
+      {"5 down", "key script line 1: expected down, up, break, level or quit"},
+      {"5 down W\n6 level  ", "key script line 2: expected down, up, break, level or quit"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(c.text, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// A "level" line splits the script: the lines on each side are put in number order apart, and
+// the level line stays after every line above it whatever its number.
+TEST(KeyScript, LevelLinesKeepTheirPlaceAndSortEachSideApart) {
+  std::string error;
+  auto events = ParseKeyScript("20 down W\n5 down S\n10 level Push\n30 up W\n2 up S\n0 level Break\n7 quit\n", error);
+  ASSERT_TRUE(events) << error;
+  std::vector<std::pair<long long, std::string>> order;
+  for (const KeyScriptEvent& e : *events)
+    order.emplace_back(e.frame, !e.level.empty() ? "level " + e.level : e.quit ? "quit" : e.down ? "down" : "up");
+  const std::vector<std::pair<long long, std::string>> expected = {
+      {5, "down"}, {20, "down"}, {10, "level Push"}, {2, "up"}, {30, "up"}, {0, "level Break"}, {7, "quit"}};
+  EXPECT_EQ(order, expected);
+}
+
+// Which steps saw a key held, as the figure's controls read it (the step's own sample).
+struct StepProbe : engine::EngineSystem {
+  StepProbe(engine::Engine& e, engine::Input& i, engine::KeyCode k) : engine(e), input(i), key(k) { engine.AddSystem(this); }
+  ~StepProbe() override { engine.RemoveSystem(this); }
+  void Integrate(float) override {
+    if (input.GetKeyboard(engine::InputClock::Step).GetKey(key)) held.push_back(engine.StepCount());
+  }
+  engine::Engine& engine;
+  engine::Input& input;
+  engine::KeyCode key;
+  std::vector<long long> held;
+};
+
+// Until its first "level" line a script counts the loop's frames; a level line waits until that
+// scene is the active one, and the lines after it count that scene's physics steps from its load,
+// each played just before its step however the steps fall into frames.
+TEST(KeyScript, AfterALevelLineTheScriptCountsThatScenesStepsFromItsLoad) {
+  engine::Engine engine;
+  engine::Input input(false);
+  std::string error;
+  auto events = ParseKeyScript("1 down W\n2 level Push\n3 down S\n5 up S\n", error);
+  ASSERT_TRUE(events) << error;
+  KeyScriptPlayer player(std::move(*events), engine);
+  player.Start(input);
+  engine::InputSystem sampling(engine, input);
+  StepProbe probe(engine, input, engine::KeyCode::S);
+  auto load = [&](const char* name) { engine.sceneLoaded.Invoke(engine.ReplaceScene(name)); };
+  // Push was loaded once already and left: only the active scene counts.
+  load("Push");
+  load("Intro");
+  // A frame of the loop that runs `steps` physics steps.
+  auto frame = [&](int steps) {
+    const long long before = engine.StepCount();
+    engine.Frame(steps * engine.fixedDeltaTime + 1e-5f);
+    ASSERT_EQ(engine.StepCount() - before, steps);
+  };
+  frame(3);
+  EXPECT_FALSE(input.GetKey(engine::KeyCode::W)) << "frame 1's key waits for frame 1, however many steps frame 0 ran";
+  frame(1);
+  EXPECT_TRUE(input.GetKey(engine::KeyCode::W));
+  // Frames 2..9 pass in Intro: the script waits for Push.
+  for (int n = 2; n < 10; ++n) frame(1);
+  EXPECT_TRUE(probe.held.empty());
+  load("Push");
+  const long long loadedAt = engine.StepCount();
+  // Push's steps 0..7 in frames of 2, 1 and 5 steps: S is held in its steps 3 and 4.
+  frame(2);
+  frame(1);
+  frame(5);
+  EXPECT_EQ(probe.held, (std::vector<long long>{loadedAt + 3, loadedAt + 4}));
 }
 
 TEST(KeyScript, OptionsNameTheScriptDumpAndScreenshot) {

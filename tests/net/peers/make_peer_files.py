@@ -76,9 +76,10 @@ def main():
     # In "Push": once the figure is up after its spawn (and the host's figure has left the path),
     # it sidesteps to the door until the door and the post beside it stop it, takes the lever
     # with its left hand, lets the door go and walks back, pulling the lever over; the run ends
-    # once the door had time to open. Offline and as a joined client alike.
+    # once the door had time to open. Offline and as a joined client alike: the steps count from
+    # Push's load, however long a session took to start it.
     write("pulllever.keys", ["# sidestep to the door, take the lever, pull it over, then end",
-                             "800 down D", "1270 down Left Mouse Button", "1300 up D", "1300 down S", "1800 quit"])
+                             "0 level Push", "800 down D", "1270 down Left Mouse Button", "1300 up D", "1300 down S", "1800 quit"])
     # In "Break", a client breaks the bridge plank on its own (as its own impact logic might
     # before the host's does), well after the level started, then ends.
     write("earlybreak.keys", ["# break the plank here alone, then end", "900 break Break/BridgePlank", "1000 quit"])
@@ -87,7 +88,7 @@ def main():
     # A player that does nothing.
     write("none.keys", ["# no input"])
     # In "Push", the host's own figure: walks away from the path to the side wall and stays.
-    write("clearpath.keys", ["# walk off the path to the side wall", "0 down W"])
+    write("clearpath.keys", ["# walk off the path to the side wall", "0 level Push", "0 down W"])
 
 
 if __name__ == "__main__":
