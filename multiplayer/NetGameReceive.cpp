@@ -157,7 +157,11 @@ void NetGame::OnServerReceive(NetHost& host, NetStream& stream, bool inContainer
 
 void NetGame::OnServerAddPlayer(NetHost& host, NetStream& stream) {
   const uint32_t coop = stream.ReadNetId();
-  const std::string userId = stream.ReadString();
+  std::string userId = stream.ReadString();
+  // Where the transport confirmed who is on the connection, that id is the player's: a client
+  // naming another's id (or none) would hide from the roster, dodge a kick or take a look that
+  // is not its own.
+  if (std::string verified = transport ? transport->VerifiedUserId(host) : std::string{}; !verified.empty()) userId = std::move(verified);
   const std::string userName = stream.ReadString();
   const std::vector<uint8_t> crc = stream.ReadArray(8);
   // Two seats per device, each once.

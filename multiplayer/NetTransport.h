@@ -102,6 +102,10 @@ class NetTransport {
   /// The client has received the host's Helo.
   virtual void LobbyConnectedFixup() {}
   virtual void KickPlayer(const std::string& /*userId*/) {}
+  /// The user id this transport confirmed for `client`'s connection (the lobby vouched for it when
+  /// it connected); empty when the transport confirms none, and then a client's players carry
+  /// the id it names.
+  virtual std::string VerifiedUserId(const NetHost& /*client*/) { return {}; }
   /// Whether the connection to `client` goes through a relay.
   virtual bool IsRelayed(const NetHost& /*client*/) { return false; }
   /// Throws std::logic_error: a transport that lists lobbies overrides it and

@@ -555,6 +555,14 @@ void NetTransportSkiff::KickPlayer(const std::string& userId) {
   engine::Log::Error("[SKIFF] Could not find player (user id " + userId + ") to kick");
 }
 
+std::string NetTransportSkiff::VerifiedUserId(const NetHost& client) {
+  // A client's connection goes by the id its connect check confirmed.
+  if (!peer_->IsHost()) return {};
+  for (const auto& c : clientConnections_)
+    if (c.userId == client.connection) return c.userId;
+  return {};
+}
+
 bool NetTransportSkiff::IsRelayed(const NetHost& client) {
   auto c = ConnectionOf(client, nullptr);
   return c && c->IsRelayed();

@@ -121,6 +121,7 @@ class NetTransportSkiff : public NetTransport {
   void LobbyConnectedFixup() override;
   void KickPlayer(const std::string& userId) override;
   bool IsRelayed(const NetHost& client) override;
+  std::string VerifiedUserId(const NetHost& client) override;
   /// Delivers the filtered list on every session-list event from now on (an empty one when no
   /// list arrives within 10 s).
   void ListLobbies(OnListLobbies onListLobbies) override;

@@ -4,6 +4,7 @@
 // lobby call, and names connections by their text. Tests read what was sent and feed bytes back
 // through NetGame::OnData.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class RecordingTransport : public Multiplayer::NetTransport {
   std::string invitation;
   int maxDatagram = kDefaultMaxDatagramBytes;
   bool relayed = false;
+  /// Per connection: the user id the lobby vouched for (none by default).
+  std::map<Multiplayer::ConnectionId, std::string> vouchedIds;
   OnStartHost startCallback;
   OnJoinGame joinCallback;
 
@@ -76,6 +79,10 @@ class RecordingTransport : public Multiplayer::NetTransport {
   std::vector<bool> joinable;
   void SetJoinable(bool j) override { joinable.push_back(j); }
   int MaxDatagramBytes() const override { return maxDatagram; }
+  std::string VerifiedUserId(const Multiplayer::NetHost& client) override {
+    const auto it = vouchedIds.find(client.connection);
+    return it == vouchedIds.end() ? std::string{} : it->second;
+  }
   std::string getUserId(int seat) override { return myName + "#" + std::to_string(seat); }
   std::string getUserName(int seat) override { return seat == 0 ? myName : myName + " 2"; }
   void LobbyConnectedFixup() override { calls.push_back("LobbyConnectedFixup"); }

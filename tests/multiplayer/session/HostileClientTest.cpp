@@ -144,6 +144,20 @@ TEST_F(HostileClient, TheHostAndTheOtherClientsRunOn) {
          EXPECT_TRUE(ChatTo("evil").empty()) << "not sent back to its author";
          EXPECT_EQ(shownChat, (std::vector<std::string>{line}));
        }},
+      {"a player takes the id its connection was vouched for, not the one it names",
+       [&] {
+         transport.vouchedIds["evil"] = "evil-user";
+         Join("evil");
+         Receive("evil", AddPlayerRequest(0, "a-user"));
+         Receive("evil", SendSkinBytes(0, "a-user", {6, 6, 6}));
+       },
+       [&] {
+         ASSERT_NE(Evil(), nullptr);
+         ASSERT_EQ(Evil()->players.size(), 1u);
+         EXPECT_EQ(Evil()->players[0]->skinUserId, "evil-user");
+         EXPECT_EQ(aPlayer->skinUserId, "a-user");
+         EXPECT_EQ(aPlayer->skinData, (std::vector<uint8_t>{7, 7, 7}));
+       }},
       {"a look only for the sender's own players",
        [&] {
          Join("evil");
@@ -216,6 +230,7 @@ TEST_F(HostileClient, TheHostAndTheOtherClientsRunOn) {
     SetUp();
     transport.sent.clear();
     transport.disconnected.clear();
+    transport.vouchedIds.clear();
     shownChat.clear();
     row.attack();
     row.check();

@@ -92,6 +92,10 @@ TEST(NetTransportSkiff, ConnectRequestsAreCheckedInOrderAgainstTheConfirmedId) {
   ASSERT_TRUE(f.PumpUntil([&] { return host.sink.connects.size() == 2; }));
   EXPECT_EQ(host.sink.connects.back(), "erin");
   EXPECT_EQ(host->ClientUserIds(), (std::vector<std::string>{"alice", "erin"}));
+  // The session takes a client's player id from here: the id its connect check confirmed.
+  const Multiplayer::NetHost erin("erin", "anything it calls itself"), stranger("mallory", "mallory");
+  EXPECT_EQ(host->VerifiedUserId(erin), "erin");
+  EXPECT_EQ(host->VerifiedUserId(stranger), "") << "no connection of that id";
 }
 
 TEST(NetTransportSkiff, APublicLobbyTakesAnyPassword) {
