@@ -85,9 +85,17 @@ def lever_and_door():
     # (-z) it goes positive and opens the door.
     lever_joint, lever, servo, door_joint = 200, 300, 301, 201
     return [
-        {"name": "LeverPost", "position": [7.3, 1, 1.15], "components": [
-            {"type": "engine::BoxCollider", "fields": {"size": [0.5, 2, 0.3]}}],
-         "children": [box_mesh("LeverPostMesh", (0.5, 2, 0.3), ANCHOR)]},
+        {"name": "LeverPost", "position": [7.45, 1, 1.15], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.8, 2, 0.3]}}],
+         "children": [box_mesh("LeverPostMesh", (0.8, 2, 0.3), ANCHOR)]},
+        # The door closes the way: a wall on its near side, and one on its far side set back so
+        # the opening door slides along it.
+        {"name": "DoorWallNear", "position": [8, 1.5, -3.45], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.2, 3, 5.1]}}],
+         "children": [box_mesh("DoorWallNearMesh", (0.2, 3, 5.1), WALL)]},
+        {"name": "DoorWallFar", "position": [8.3, 1.5, 2.7], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.2, 3, 3.6]}}],
+         "children": [box_mesh("DoorWallFarMesh", (0.2, 3, 3.6), WALL)]},
         anchor("LeverBase", 1, 100, LEVER_PIVOT, rotation=(0, 180, 0)),
         body("LeverHandle", 21, LEVER_PIVOT, (0.15, 1, 0.15), replicated(10) + [
             {"type": "FloppetAPI::AngularJoint", "id": lever_joint, "fields": {

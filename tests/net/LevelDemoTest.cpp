@@ -74,6 +74,10 @@ constexpr const char* kLever = "Push/LeverHandle";
 /// The door slides 0 .. 2; its value travels as a fraction of that range in steps of 1/2048.
 constexpr double kDoorRange = 2.0;
 constexpr double kDoorStep = kDoorRange / 2048.0;
+// The lever's output moves 1 over the 30 degrees from its dead zone to its end, and its handle's
+// angle is sent in steps of its 90-degree range / 2048: a client's lever output is within one
+// such step of the host's.
+constexpr double kLeverOutputStep = 90.0 / 2048.0 / 30.0;
 
 /// What a record shows of the road lever -> servo -> door on one peer.
 struct DoorRoad {
@@ -115,7 +119,7 @@ TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingS
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.Path() / "log");
   const std::string dump = ReadFile(dumpPath);
-  EXPECT_NE(ReadFile(dir.Path() / "log").find("ran 1801 frames"), std::string::npos) << "the script's quit ends the run";
+  EXPECT_NE(ReadFile(dir.Path() / "log").find("ran 2501 frames"), std::string::npos) << "the script's quit ends the run";
 
   const DoorRoad road = ReadRoad(dump);
   ASSERT_TRUE(road.leverPulled) << "the figure never pulled the lever over\n" << dump;
@@ -264,13 +268,11 @@ void ExpectClientDoorFollowedTheHost(const std::string& hostDump, const std::str
   EXPECT_GT(shown, 0);
   EXPECT_GT(moving, 50) << "the client saw the door slide, frame by frame";
   EXPECT_GT(clientLast, kDoorRange - 2 * kDoorStep) << "the client's door ends open";
-  EXPECT_EQ(ReadRoad(clientDump).leverLast, 1.0) << "the client's lever reads the replicated handle";
+  EXPECT_NEAR(ReadRoad(clientDump).leverLast, ReadRoad(hostDump).leverLast, kLeverOutputStep)
+      << "the client's lever reads the replicated handle";
 }
 
-// Not run yet either: the script's frames count from the process's start, so the figure meets
-// the lever after a time since its spawn that depends on how soon the session started the level;
-// on a loaded machine it misses the lever now and then.
-TEST_F(LevelPeers, DISABLED_TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinAStepAtMostEightFramesBehind) {
+TEST_F(LevelPeers, TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinAStepAtMostEightFramesBehind) {
   // The client's figure stands where it spawned, behind the host's: out of its way.
   const std::string token = Host("Intro", "pulllever.keys");
   ASSERT_FALSE(token.empty());
@@ -330,9 +332,8 @@ TEST_F(LevelPeers, AClientsEarlyLocalBreakIsUndoneByTheHostsBitAndTheHostsBreakR
 }
 
 // The road through the session: the client's figure, moved by the Moves it sends, pulls the lever
-// on the host. Not run yet: the figure's way to the lever after a session's level start is not
-// yet repeatable (it misses the lever in about half of the runs).
-TEST_F(LevelPeers, DISABLED_AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {
+// on the host.
+TEST_F(LevelPeers, AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {
   // The host's own figure walks off the path; the client's plays the offline script.
   const std::string token = Host("Intro", "clearpath.keys");
   ASSERT_FALSE(token.empty());

@@ -73,13 +73,22 @@ def main():
     write("walk.keys", ["# walk forward until the end of the run", "30 down W"])
     # A client walks from its 30th frame to its 150th, then lets its figure come to rest.
     write("walkstop.keys", ["# walk forward for two seconds, then stand", "30 down W", "150 up W"])
-    # In "Push": once the figure is up after its spawn (and the host's figure has left the path),
-    # it sidesteps to the door until the door and the post beside it stop it, takes the lever
-    # with its left hand, lets the door go and walks back, pulling the lever over; the run ends
-    # once the door had time to open. Offline and as a joined client alike: the steps count from
-    # Push's load, however long a session took to start it.
-    write("pulllever.keys", ["# sidestep to the door, take the lever, pull it over, then end",
-                             "0 level Push", "800 down D", "1270 down Left Mouse Button", "1300 up D", "1300 down S", "1800 quit"])
+    # In "Push", counted in the level's steps from its load: once the figure is up after its
+    # drop-in it walks to the side wall and back a measured way, so every run starts its sidestep
+    # from the same line; it sidesteps to the door and slides along it into the corner the lever
+    # post makes, takes the lever with its left hand and walks back, pulling it over. A grab is
+    # a matter of centimetres, so it tries three times (once the lever has snapped over it stays,
+    # and a later try finds the door open); the run ends once the door had time to open.
+    # Offline and as a joined client alike.
+    pull = ["# line up on the side wall, sidestep to the door, take the lever, pull it over; three tries",
+            "0 level Push", "700 down W", "900 up W", "950 down S", "1034 up S", "1100 down D"]
+    for at, approach in ((1100, 300), (1600, 50), (1900, 50)):
+        grab = at + approach + (70 if at == 1100 else 100)
+        if at != 1100:
+            pull.append(f"{at} down D")
+        pull += [f"{at + approach} down W", f"{grab} down Left Mouse Button", f"{grab + 30} up D", f"{grab + 30} up W",
+                 f"{grab + 30} down S", f"{grab + 110} up S", f"{grab + 110} up Left Mouse Button"]
+    write("pulllever.keys", pull + ["2500 quit"])
     # In "Break", a client breaks the bridge plank on its own (as its own impact logic might
     # before the host's does), well after the level started, then ends.
     write("earlybreak.keys", ["# break the plank here alone, then end", "900 break Break/BridgePlank", "1000 quit"])
