@@ -3,7 +3,7 @@
 // and the second's on the right.
 #include "character/CameraController3.h"
 #include "character/MenuCameraEffects.h"
-#include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/GlFixture.h"
 
 namespace gltest {
 namespace {

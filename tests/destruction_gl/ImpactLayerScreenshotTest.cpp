@@ -11,7 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/GlFixture.h"
 
 namespace {
 

@@ -4,21 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "content/FileTools.h"
 #include "content/WorkshopRepository.h"
 #include "core/save/SaveSystem.h"
-#include "engine/core/Log.h"
 #include "engine/platform/StorageFolders.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTypes.h"
 #include "menus/MenuTypes.h"
 #include "tests/menus/ListFixture.h"
-#include "tests/support/LeakCheckPause.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -37,26 +33,12 @@ class LevelListScreenshot : public testing::Test {
     SaveSystem::ResetManager();
     engine::RegisterUiTypes();
     RegisterMenuTypes();
-    try {
-      LeakCheckPause pause;
-      renderer = engine::RenderSystem::CreateWindowed(
-          {.title = "level list", .width = kW, .height = kH, .resizable = false, .vsync = false});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no display: " << e.what();
-    }
-    engine.AddSystem(renderer.get());
-    engine::Object& co = engine.CreateObject("Main Camera");
-    co.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = co.AddComponent<engine::Camera>();
-    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
-    camera.SetBackgroundColor({0, 0, 0, 1});
+    window.Open(engine, {.title = "level list", .width = kW, .height = kH, .background = engine::Color{0, 0, 0, 1}});
+    if (IsSkipped()) return;
     canvas = &engine.CreateObject("Menus").AddComponent<engine::Canvas>();
   }
   void TearDown() override {
-    {
-      LeakCheckPause pause;
-      renderer.reset();
-    }
+    window.Close();
     SaveSystem::ResetManager();
     engine::StorageFolders::SetDataRoot(std::nullopt);
   }
@@ -81,7 +63,7 @@ class LevelListScreenshot : public testing::Test {
 
   floppet_test::TempFolder data;
   engine::Engine engine;
-  std::unique_ptr<engine::RenderSystem> renderer;
+  gltest::GlWindow window;
   engine::Canvas* canvas = nullptr;
 };
 
@@ -101,14 +83,7 @@ TEST_F(LevelListScreenshot, ThumbnailsOfUserLevelsInARowWithTheFocusedOneCentred
   built.list->Bind(levels, true);
   built.list->InitialFocus(1);
   engine.Frame(0.02f);
-  std::shared_ptr<engine::Texture2D> shot;
-  {
-    LeakCheckPause pause;
-    engine.Frame(0);
-    shot = renderer->RenderAndCapture();
-    std::vector<uint8_t> png = shot->EncodeToPNG();
-    std::ofstream("level-list.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
+  std::shared_ptr<engine::Texture2D> shot = window.Shot("level-list.png");
   ASSERT_NE(shot, nullptr);
   // Entries are 100 px wide, 110 px apart; each picture fills its entry.
   struct Probe {

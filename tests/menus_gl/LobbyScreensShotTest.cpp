@@ -5,13 +5,11 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 
 #include "core/LocalizationManager.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
 #include "tests/menus/LobbyScreensFixture.h"
-#include "tests/support/LeakCheckPause.h"
+#include "tests/support/GlFixture.h"
 
 namespace floppet_test {
 namespace {
@@ -23,37 +21,17 @@ constexpr int kW = 1280, kH = 720;
 class LobbyScreensShot : public LobbyScreensFixture {
  protected:
   void SetUp() override {
-    try {
-      LeakCheckPause pause;
-      renderer = engine::RenderSystem::CreateWindowed(
-          {.title = "lobby screens", .width = kW, .height = kH, .resizable = false, .vsync = false});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no display: " << e.what();
-    }
-    engine.AddSystem(renderer.get());
+    window.Open(engine, {.title = "lobby screens", .width = kW, .height = kH, .background = engine::Color{0.2f, 0.3f, 0.6f, 1}});
+    if (IsSkipped()) return;
     // The screens as a player reads them: the game's own translation table.
     if (auto table = engine::Resources::LoadText("localization/Localization.csv")) LocalizationManager::StartupLanguage(*table);
     LobbyScreensFixture::SetUp();
-    engine::Object& co = engine.CreateObject("Main Camera");
-    auto& camera = co.AddComponent<engine::Camera>();
-    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
-    camera.SetBackgroundColor({0.2f, 0.3f, 0.6f, 1});
   }
   void TearDown() override {
-    if (!renderer) return;
+    if (!window.renderer) return;
     LobbyScreensFixture::TearDown();
     LocalizationManager::StartupLanguage("");
-    LeakCheckPause pause;
-    engine.RemoveSystem(renderer.get());
-    renderer.reset();
-  }
-  std::shared_ptr<engine::Texture2D> Shot(const char* file) {
-    LeakCheckPause pause;
-    engine.Frame(0);
-    std::shared_ptr<engine::Texture2D> shot = renderer->RenderAndCapture();
-    std::vector<uint8_t> png = shot->EncodeToPNG();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return shot;
+    window.Close();
   }
   /// Pixels of the shot within `tol` of `c` in the screen rectangle [x0, x1) x [y0, y1) (y up).
   static int Count(const engine::Texture2D& shot, engine::Color c, int x0, int y0, int x1, int y1, float tol = 0.08f) {
@@ -74,7 +52,7 @@ class LobbyScreensShot : public LobbyScreensFixture {
   static MultiplayerSelectLobbyMenuItem* Entry0(MultiplayerSelectLobbyMenu& l) {
     return dynamic_cast<MultiplayerSelectLobbyMenuItem*>(l.list->Items().at(0));
   }
-  std::unique_ptr<engine::RenderSystem> renderer;
+  gltest::GlWindow window;
 };
 
 TEST_F(LobbyScreensShot, TheLobbyListShowsHostsCountsAndTheFocusedLobby) {
@@ -82,7 +60,7 @@ TEST_F(LobbyScreensShot, TheLobbyListShowsHostsCountsAndTheFocusedLobby) {
   transport.Deliver({FakeLobby("Ada's workshop", 2, 4), FakeLobby("Bo", 1, 8), FakeLobby("<b>Cy</b>", 3, 4)});
   Frames(30);
   ASSERT_EQ(l.list->Count(), 3);
-  const auto shot = Shot("lobby-list.png");
+  const auto shot = window.Shot("lobby-list.png");
   const engine::Color highlight{1, 0.85f, 0.4f, 1}, entry{0.85f, 0.85f, 0.85f, 1}, ink{0, 0, 0, 1};
   auto first = ScreenRect(l.list->Items()[0]->GetObject());
   auto second = ScreenRect(l.list->Items()[1]->GetObject());
@@ -103,7 +81,7 @@ TEST_F(LobbyScreensShot, TheHostsLobbyScreenShowsTheLevelPicture) {
   auto& lobby = Open<MultiplayerLobbyMenu>();
   Frames(30);
   ASSERT_NE(lobby.Level(), nullptr);
-  const auto shot = Shot("lobby-screen.png");
+  const auto shot = window.Shot("lobby-screen.png");
   auto frame = ScreenRect(lobby.levelThumbnail->GetObject());
   const int area = (frame[2] - frame[0]) * (frame[3] - frame[1]);
   // The picture covers its whole frame: no pixel of the frame shows the dark backing.

@@ -3,16 +3,11 @@
 // settled, it faces the viewer square and opaque.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "engine/core/Log.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
-#include "tests/support/LeakCheckPause.h"
+#include "tests/support/GlFixture.h"
 
 namespace {
 
@@ -24,23 +19,12 @@ class MenuScreenshot : public testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     MenuSystem::ResetStatics();
-    try {
-      LeakCheckPause pause;
-      renderer = engine::RenderSystem::CreateWindowed(
-          {.title = "menus", .width = kW, .height = kH, .resizable = false, .vsync = false});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no display: " << e.what();
-    }
-    engine.AddSystem(renderer.get());
-    engine::Object& co = engine.CreateObject("Main Camera");
-    co.GetTransform().SetPosition({0, 0, -10});
-    camera = &co.AddComponent<engine::Camera>();
-    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(kSky);
+    window.Open(engine, {.title = "menus", .width = kW, .height = kH, .background = kSky});
+    if (IsSkipped()) return;
     engine::Object& menusObject = engine.CreateObject("Menus");
     auto& canvas = menusObject.AddComponent<engine::Canvas>();
     canvas.SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
-    canvas.SetWorldCamera(camera);
+    canvas.SetWorldCamera(window.camera);
     canvas.SetPlaneDistance(5);
     menus = &menusObject.AddComponent<MenuSystem>();
     engine::Object& so = engine.CreateObject("Screen", &menusObject);
@@ -48,25 +32,7 @@ class MenuScreenshot : public testing::Test {
     so.AddComponent<engine::CanvasGroup>();
     so.AddComponent<engine::Image>().SetColor({1, 1, 1, 1});
     screen = &so.AddComponent<MenuTransition>();
-    // The driver loads what it keeps for the whole run on the first frames it draws and reads
-    // back: one with the screen up, before the test starts.
-    {
-      LeakCheckPause pause;
-      engine::Canvas::ForceUpdateCanvases();
-      renderer->RenderAndCapture();
-    }
     so.SetActive(false);
-  }
-  void TearDown() override {
-    LeakCheckPause pause;
-    renderer.reset();
-  }
-  std::shared_ptr<engine::Texture2D> Shot(const char* file) {
-    LeakCheckPause pause;
-    std::shared_ptr<engine::Texture2D> shot = renderer->RenderAndCapture();
-    std::vector<uint8_t> png = shot->EncodeToPNG();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return shot;
   }
   /// Rows of column x that are not the sky.
   static int PanelHeightAt(const engine::Texture2D& shot, int x) {
@@ -91,8 +57,7 @@ class MenuScreenshot : public testing::Test {
   }
 
   engine::Engine engine;
-  std::unique_ptr<engine::RenderSystem> renderer;
-  engine::Camera* camera = nullptr;
+  gltest::GlWindow window;
   MenuSystem* menus = nullptr;
   MenuTransition* screen = nullptr;
 };
@@ -102,8 +67,7 @@ TEST_F(MenuScreenshot, AScreenAtMidSwingIsHalfFadedAndTurned) {
   engine.Frame(0.25f);
   engine.Frame(0.25f);
   ASSERT_NEAR(screen->current, 0.5f, 1e-5f) << "half way through the eased swing";
-  engine.Frame(0);  // draws the state the last frame left
-  std::shared_ptr<engine::Texture2D> mid = Shot("menu_mid_swing.png");
+  std::shared_ptr<engine::Texture2D> mid = window.Shot("menu_mid_swing.png");
   const auto [x0, x1] = PanelColumns(*mid);
   ASSERT_GE(x0, 0) << "the screen is on the picture";
   const int left = PanelHeightAt(*mid, x0 + 4), right = PanelHeightAt(*mid, x1 - 4);
@@ -116,8 +80,7 @@ TEST_F(MenuScreenshot, AScreenAtMidSwingIsHalfFadedAndTurned) {
   engine.Frame(1.0f);
   engine.Frame(1.0f);
   ASSERT_EQ(screen->current, 0.0f);
-  engine.Frame(0);
-  std::shared_ptr<engine::Texture2D> settled = Shot("menu_settled.png");
+  std::shared_ptr<engine::Texture2D> settled = window.Shot("menu_settled.png");
   const auto [s0, s1] = PanelColumns(*settled);
   EXPECT_NEAR(PanelHeightAt(*settled, s0 + 4), PanelHeightAt(*settled, s1 - 4), 2);
   EXPECT_GT(s1 - s0, x1 - x0 + 20) << "facing the viewer it is at its widest";

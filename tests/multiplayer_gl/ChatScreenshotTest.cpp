@@ -3,17 +3,11 @@
 // untouched. Once no network game runs, the panel empties and fades away.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "engine/core/Log.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/UiTypes.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/chat/NetChat.h"
-#include "tests/support/LeakCheckPause.h"
+#include "tests/support/GlFixture.h"
 
 namespace {
 
@@ -31,35 +25,14 @@ class ChatScreenshot : public testing::Test {
     engine::RegisterUiTypes();
     Multiplayer::NetChat::RegisterType();
     Multiplayer::NetChat::ResetStatics();
-    try {
-      LeakCheckPause pause;
-      renderer = engine::RenderSystem::CreateWindowed(
-          {.title = "chat", .width = kW, .height = kH, .resizable = false, .vsync = false});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no display: " << e.what();
-    }
-    engine.AddSystem(renderer.get());
-    engine::Object& co = engine.CreateObject("Main Camera");
-    co.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = co.AddComponent<engine::Camera>();
-    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
-    camera.SetBackgroundColor(kSky);
+    window.Open(engine, {.title = "chat", .width = kW, .height = kH, .background = kSky});
+    if (IsSkipped()) return;
     ASSERT_NE(engine::SceneFile::Instantiate("Chat"), nullptr);
     ASSERT_NE(Multiplayer::NetChat::instance, nullptr);
   }
   void TearDown() override {
     Multiplayer::NetGame::isNetStarted = false;
     Multiplayer::NetChat::ResetStatics();
-    LeakCheckPause pause;
-    renderer.reset();
-  }
-  std::shared_ptr<engine::Texture2D> Shot(const char* file) {
-    LeakCheckPause pause;
-    engine::Canvas::ForceUpdateCanvases();
-    std::shared_ptr<engine::Texture2D> shot = renderer->RenderAndCapture();
-    std::vector<uint8_t> png = shot->EncodeToPNG();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return shot;
   }
   /// Pixels of the shot near `colour` in [x0, x1) x [y0, y1) (y up), and their mean height.
   static std::pair<int, double> Find(const engine::Texture2D& shot, const engine::Color& colour, int x0, int y0, int x1, int y1) {
@@ -74,7 +47,7 @@ class ChatScreenshot : public testing::Test {
     return {n, n ? ySum / n : 0.0};
   }
   engine::Engine engine;
-  std::unique_ptr<engine::RenderSystem> renderer;
+  gltest::GlWindow window;
 };
 
 TEST_F(ChatScreenshot, ChatLinesShowInTheirSendersColoursAtTheLowerLeft) {
@@ -85,7 +58,7 @@ TEST_F(ChatScreenshot, ChatLinesShowInTheirSendersColoursAtTheLowerLeft) {
   Multiplayer::NetChat::Print("<#" + chat.ColorHexOf(1) + ">alice</color> On my way <b>now</b>");
   for (int i = 0; i < 5; ++i) engine.Frame(0.05f);
   EXPECT_FLOAT_EQ(chat.phase, 1.0f);
-  auto shot = Shot("chat_lines.png");
+  auto shot = window.Shot("chat_lines.png");
   const engine::Color host = chat.colors[0], client = chat.colors[1];
   // The panel: 560 x 220 from (20, 80) above the bottom left, the newest line at its foot.
   const auto [hostPixels, hostY] = Find(*shot, host, 20, 80, 580, 300);
@@ -103,7 +76,7 @@ TEST_F(ChatScreenshot, ChatLinesShowInTheirSendersColoursAtTheLowerLeft) {
   for (int i = 0; i < 80; ++i) engine.Frame(0.05f);
   EXPECT_FLOAT_EQ(chat.phase, 0.0f);
   EXPECT_EQ(Multiplayer::NetChat::Contents(), "");
-  auto after = Shot("chat_gone.png");
+  auto after = window.Shot("chat_gone.png");
   EXPECT_EQ(Find(*after, host, 0, 0, kW, kH).first, 0);
   EXPECT_TRUE(Near(after->GetPixel(300, 260), kSky, 0.02f)) << "the panel is gone";
 }

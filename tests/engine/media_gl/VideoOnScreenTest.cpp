@@ -5,18 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/core/Log.h"
 #include "engine/media/VideoTexture.h"
 #include "engine/platform/MainThreadQueue.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "tests/engine/media/TestVideo.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/LeakCheckPause.h"
 #include "tests/support/TempFolder.h"
 
@@ -36,19 +33,11 @@ TEST(VideoOnScreen, RedVideoShowsInARawImageAndOnAMaterial) {
   ASSERT_TRUE(floppet_test::MakeRedToneVideo(file));
 
   Engine engine;
-  std::unique_ptr<RenderSystem> renderer;
-  try {
-    LeakCheckPause pause;
-    renderer = RenderSystem::CreateWindowed({.title = "video", .width = kW, .height = kH, .resizable = false, .vsync = false});
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "no display: " << e.what();
-  }
-  engine.AddSystem(renderer.get());
-  Object& co = engine.CreateObject("Main Camera");
-  co.GetTransform().SetPosition({0, 0, -10});
-  Camera& camera = co.AddComponent<Camera>();
-  camera.SetClearFlags(CameraClearFlags::SolidColor);
-  camera.SetBackgroundColor({0.2f, 0.4f, 0.9f, 1});
+  gltest::GlWindow window;
+  window.Open(engine, {.title = "video", .width = kW, .height = kH, .background = Color{0.2f, 0.4f, 0.9f, 1}});
+  if (IsSkipped()) return;
+  RenderSystem& renderer = *window.renderer;
+  Camera& camera = *window.camera;
 
   VideoTexture& video = engine.CreateObject("Video").AddComponent<VideoTexture>();
   video.SetUrl(file);
@@ -80,11 +69,11 @@ TEST(VideoOnScreen, RedVideoShowsInARawImageAndOnAMaterial) {
     for (int i = 0; i < 5; ++i) {
       engine.Frame();
       Canvas::ForceUpdateCanvases();
-      renderer->RenderFrame();
+      renderer.RenderFrame();
     }
   }
   ASSERT_GT(video.FramesUploaded(), 0);
-  std::shared_ptr<Texture2D> shot = renderer->RenderAndCapture();
+  std::shared_ptr<Texture2D> shot = renderer.RenderAndCapture();
   ASSERT_TRUE(shot);
   if (const char* out = std::getenv("FLOPPET_SHOT")) {
     auto png = shot->EncodeToPNG();
@@ -99,9 +88,6 @@ TEST(VideoOnScreen, RedVideoShowsInARawImageAndOnAMaterial) {
   EXPECT_GT(above.b, 0.8f) << "the background above the image";
 
   MainThreadQueue::Instance().Clear();
-  engine.RemoveSystem(renderer.get());
-  LeakCheckPause pause;
-  renderer.reset();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Shader.h"
-#include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/GlFixture.h"
 
 using namespace engine;
 

@@ -13,7 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
-#include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/SdlEvents.h"
 
 using namespace engine;

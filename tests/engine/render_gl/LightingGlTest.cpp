@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/render/Light.h"
-#include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/GlFixture.h"
 
 using namespace engine;
 

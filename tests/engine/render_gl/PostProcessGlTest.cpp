@@ -6,7 +6,7 @@
 
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/PostProcessVolume.h"
-#include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/GlFixture.h"
 
 namespace gltest {
 namespace {

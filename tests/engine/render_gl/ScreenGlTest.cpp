@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Screen.h"
-#include "tests/engine/render_gl/GlFixture.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/SdlEvents.h"
 
 using namespace engine;

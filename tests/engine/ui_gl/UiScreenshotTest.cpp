@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/core/Log.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Layout.h"
@@ -17,7 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "tests/support/LeakCheckPause.h"
+#include "tests/support/GlFixture.h"
 
 using namespace engine;
 
@@ -38,38 +35,9 @@ class UiScreenshot : public testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    try {
-      LeakCheckPause pause;
-      renderer =
-          RenderSystem::CreateWindowed({.title = "ui", .width = kW, .height = kH, .resizable = false, .vsync = false});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no display: " << e.what();
-    }
-    engine.AddSystem(renderer.get());
-    WarmUpDriver();
-    Object& co = engine.CreateObject("Main Camera");
-    co.GetTransform().SetPosition({0, 0, -10});
-    camera = &co.AddComponent<Camera>();
-    camera->SetClearFlags(CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
-  }
-  void TearDown() override {
-    LeakCheckPause pause;  // closing the display connection also goes through the driver
-    renderer.reset();
-  }
-
-  /// One frame with a textured and an untextured graphic, so the driver has loaded what it needs.
-  void WarmUpDriver() {
-    LeakCheckPause pause;
-    Object& co = engine.CreateObject("Warm-up");
-    co.SetLayer(Canvas::kUiLayer);
-    co.AddComponent<Canvas>();
-    Fill(Box("Box", co, {0, 0}, {10, 10}), Color::white());
-    Write(Box("Text", co, {0, 0}, {50, 20}), "a", 12, Color::black());
-    Canvas::ForceUpdateCanvases();
-    renderer->RenderFrame();
-    engine.DestroyImmediate(co);
-    engine.Frame();
+    window.Open(engine, {.title = "ui", .width = kW, .height = kH, .background = Color{0.55f, 0.75f, 0.95f, 1}});
+    if (IsSkipped()) return;
+    camera = window.camera;
   }
 
   RectTransform& Box(const char* name, Object& parent, Vector2 pos, Vector2 size) {
@@ -116,7 +84,7 @@ class UiScreenshot : public testing::Test {
   }
 
   Engine engine;
-  std::unique_ptr<RenderSystem> renderer;
+  gltest::GlWindow window;
   Camera* camera = nullptr;
 };
 
@@ -180,7 +148,7 @@ TEST_F(UiScreenshot, RotatedPanelShowsWidgetsAndEveryScript) {
 
   Canvas::ForceUpdateCanvases();
   engine.Frame();
-  std::shared_ptr<Texture2D> shot = renderer->RenderAndCapture();
+  std::shared_ptr<Texture2D> shot = window.renderer->RenderAndCapture();
   ASSERT_TRUE(shot);
   std::vector<uint8_t> png = shot->EncodeToPNG();
   std::ofstream("ui_panel.png", std::ios::binary)
@@ -235,7 +203,7 @@ TEST_F(UiScreenshot, OverlayCanvasDrawsAboveTheScene) {
   Fill(r, {1, 0, 0, 1});
   Canvas::ForceUpdateCanvases();
   engine.Frame();
-  std::shared_ptr<Texture2D> shot = renderer->RenderAndCapture();
+  std::shared_ptr<Texture2D> shot = window.renderer->RenderAndCapture();
   Color mid = shot->GetPixel(kW / 2, kH / 2), corner = shot->GetPixel(kW / 2 + 120, kH / 2);
   EXPECT_GT(mid.r, 0.9f);
   EXPECT_LT(mid.g, 0.1f);
