@@ -15,6 +15,7 @@
 #include "menus/Dialogs.h"
 #include "menus/MenuSystem.h"
 #include "menus/MultiplayerErrorMenu.h"
+#include "menus/MultiplayerSelectLobbyMenu.h"
 #include "multiplayer/chat/NetChat.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetPlayer.h"
@@ -141,6 +142,11 @@ std::string DumpSession() {
       error && screen == "MultiplayerErrorMenu") {
     const auto text = [](const engine::Ref<engine::Text>& t) { return t ? std::string(t->GetText()) : std::string(); };
     out += "error " + text(error->titleText) + ": " + text(error->descriptionText) + "\n";
+  }
+  // The lobby list's message when it lists nothing.
+  if (auto* list = MenuSystem::instance ? dynamic_cast<MultiplayerSelectLobbyMenu*>(MenuSystem::instance->activeMenu.Get()) : nullptr;
+      list && screen == "MultiplayerSelectLobbyMenu") {
+    if (engine::Text* m = list->noLobbiesMessage.Get(); m && m->GetObject().ActiveInHierarchy()) out += "message " + std::string(m->GetText()) + "\n";
   }
   return out;
 }

@@ -36,5 +36,6 @@ class CommandLineSession : public engine::EngineSystem {
 /// "dialog ..." lines (the scene as "scene ..."; players sorted, dialogs in the order shown); then
 /// every chat line the chat panel showed, in order, as "chat <sender>: <text>"; the menu screen
 /// shown as "menu <screen>" (ShownMenuScreen), and when that is the error screen, what it says as
-/// "error <title>: <description>".
+/// "error <title>: <description>"; when it is the lobby list showing its no-lobbies message,
+/// "message <text>".
 std::string DumpSession();
