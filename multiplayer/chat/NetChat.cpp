@@ -141,6 +141,7 @@ void NetChat::OnReceive(uint32_t clientId, const std::string& nick, const std::s
   if (!peer || peer->mute) return;
   const std::string hex = instance ? instance->ColorHexOf(clientId) : std::string("FFFFFF");
   const std::string sender = PlainText(nick, kMaxNickChars), line = PlainText(text, kMaxTextChars);
+  if (shownChat.size() >= kShownChatKept) shownChat.erase(shownChat.begin());
   shownChat.push_back(sender + ": " + line);
   Print("<#" + hex + ">" + sender + "</color> " + line);
 }

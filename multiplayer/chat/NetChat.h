@@ -73,9 +73,11 @@ class NetChat : public engine::Component {
   static CommandRegistry& ClientCommands();
   /// The panel's text: lines joined by "\r\n".
   static const std::string& Contents() { return contents; }
-  /// Every chat line this device's panel showed, in order, as "sender: text" (both as shown,
-  /// without the colour): the panel itself keeps only what fits.
+  /// The chat lines this device's panel showed, in order, as "sender: text" (both as shown,
+  /// without the colour), the newest kShownChatKept of them: the panel itself keeps only what
+  /// fits.
   static const std::vector<std::string>& ShownChat() { return shownChat; }
+  static constexpr size_t kShownChatKept = 64;
 
   /// Adds one line to the panel and shows it; "<#" becomes the renderer's "<color=#".
   static void Print(const std::string& str);

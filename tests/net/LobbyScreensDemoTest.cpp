@@ -105,9 +105,7 @@ const std::string kChat = "c2: hello from c2";
 // empty), joined by a client launched with the link and by one that finds it in the lobby list;
 // c2's chat line shows on the host and on c1 and once (its own) on c2; the host's "/kick 3" sends
 // c2 to the menu with the kicked text.
-// Not run yet: the list client does not reach its end (its chat, the kick) in the time given;
-// being looked into.
-TEST_F(LobbyScreensDemo, DISABLED_APublicLobbyFromTheMenusIsJoinedByLinkAndFromTheListChatsAndKicks) {
+TEST_F(LobbyScreensDemo, APublicLobbyFromTheMenusIsJoinedByLinkAndFromTheListChatsAndKicks) {
   const std::string shared = Host("lobby-host-public.keys");
   nettest::Process& host = *peers_.front();
   const auto token = Query(shared, "s"), password = Query(shared, "p");
@@ -119,12 +117,12 @@ TEST_F(LobbyScreensDemo, DISABLED_APublicLobbyFromTheMenusIsJoinedByLinkAndFromT
   EXPECT_TRUE(c2.WaitForErr("[APP] Joined a session", 90s)) << c2.ErrText();
   // The list showed the host's public lobby.
   EXPECT_NE(c2.ErrText().find("(hostu)  (private: False"), std::string::npos) << c2.ErrText();
-  ASSERT_TRUE(Ended(c1)) << c1.ErrText();
-  ASSERT_TRUE(Ended(c2)) << c2.ErrText() << "\nhost:\n" << host.ErrText();
+  ASSERT_TRUE(Ended(c2)) << c2.ErrText() << "\nhost:\n" << host.ErrText() << "\nc1:\n" << c1.ErrText();
+  c2.Stop();
   host.Kill(SIGTERM);
   host.Stop();
+  c1.Kill(SIGTERM);
   c1.Stop();
-  c2.Stop();
   const std::string hostDump = ReadFile(DumpPath("hostu")), c1Dump = ReadFile(DumpPath("c1")), c2Dump = ReadFile(DumpPath("c2"));
   // Shown once on every peer: on the author its own line, never echoed back to it.
   for (const auto& [name, dump] : {std::pair{"host", &hostDump}, {"c1", &c1Dump}, {"c2", &c2Dump}})

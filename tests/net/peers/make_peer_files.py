@@ -106,6 +106,8 @@ def presses(keys, start=30, gap=30):
 
 
 CHAT = "hello from c2"
+# From the lobby screen's Invite (or Leave) to its "Walk around", which hides the screen.
+WALK_AROUND = ["Down Arrow", "Left Arrow", "Return"]
 
 
 def lobby_screen_scripts():
@@ -128,17 +130,21 @@ def lobby_screen_scripts():
     return {
         # The public lobby's host: once c2's chat line showed, it kicks player 3 (c2, the second
         # client in).
-        "lobby-host-public.keys": host(False) + ["0 chat c2: " + CHAT] + presses(["Return"]) + ["60 type /kick 3"] +
-        presses(["Return"], start=90),
+        # The lobby screen holds the keyboard, so the chat line opens once the host walks around
+        # (down and left from Invite to "Walk around").
+        "lobby-host-public.keys": host(False) + presses(WALK_AROUND, start=150) + ["0 chat c2: " + CHAT] + presses(["Return"]) +
+        ["60 type /kick 3"] + presses(["Return"], start=90),
         "lobby-host-private.keys": host(True),
-        # The lobby list's client: joins the first entry once the listing holds one, chats in the
-        # lobby (Return opens the chat line, Return sends it), and ends once it shows the error
-        # screen.
+        # The lobby list's client: joins the first entry once the listing holds one, walks around
+        # once its figure is in (the focus is on Invite or Leave: down and left reach "Walk
+        # around" from either), chats (Return opens the chat line, Return sends it), and ends once
+        # it shows the error screen.
         "lobby-list-join.keys": ["# find the lobby in the list, join, chat, end on the error screen"] + to_list +
-        ["0 log after filter: 1 entries"] + presses(["Return"]) + ["0 menu MultiplayerLobbyMenu"] + presses(["Return"], start=60) +
-        ["90 type " + CHAT] + presses(["Return"], start=120) + ["0 menu MultiplayerErrorMenu", "30 quit"],
-        # The link's client: ends once c2's line showed.
-        "lobby-link-chat.keys": ["# wait for c2's chat line, then end", "0 chat c2: " + CHAT, "1 quit"],
+        ["0 log after filter: 1 entries"] + presses(["Return"]) + ["0 menu MultiplayerLobbyMenu"] +
+        presses(WALK_AROUND, start=120) + presses(["Return"], start=240) + ["270 type " + CHAT] + presses(["Return"], start=300) +
+        ["0 menu MultiplayerErrorMenu", "30 quit"],
+        # The link's client: waits for c2's line and stays (the test ends it).
+        "lobby-link-chat.keys": ["# wait for c2's chat line", "0 chat c2: " + CHAT],
         # A client opens the lobby list and stays there.
         "lobby-list-look.keys": ["# open the lobby list"] + to_list,
     }
