@@ -66,9 +66,11 @@ void MenuOptionPicker::OnPointerExit(engine::PointerEventData& e) {
 }
 
 void MenuOptionPicker::OnMove(engine::AxisEventData& e) {
-  engine::Button::OnMove(e);
+  // Left and right step the choice and keep the focus here: moving it on as well would take the
+  // next press to whatever widget lies beside, so a player could never step twice.
   if (e.moveDir == engine::MoveDirection::Left) PrevValue();
   else if (e.moveDir == engine::MoveDirection::Right) NextValue();
+  else engine::Button::OnMove(e);
 }
 
 void MenuOptionPicker::FrameTick() {

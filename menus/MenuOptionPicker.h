@@ -43,6 +43,7 @@ class MenuOptionPicker : public engine::Button {
 
   void OnPointerEnter(engine::PointerEventData& e) override;
   void OnPointerExit(engine::PointerEventData& e) override;
+  /// Left / right step the choice (the focus stays); up / down navigate.
   void OnMove(engine::AxisEventData& e) override;
   void FrameTick() override;
 

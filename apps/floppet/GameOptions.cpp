@@ -94,6 +94,8 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--token-file") {
       if (auto v = value("--token-file")) o.tokenFile = *v;
+    } else if (a == "--share-file") {
+      if (auto v = value("--share-file")) o.shareFile = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a.rfind("--", 0) == 0) {
@@ -112,5 +114,5 @@ const char* GameUsage() {
   return "usage: floppet [--headless] [--scene NAME] [--frames N] [--set KEY=VALUE]...\n"
          "               [--script KEYS] [--dump FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n"
          "               [--user NAME] [--lobby ADDR:PORT] [--host-port N] [--host [--token-file FILE] | --join TOKEN]\n"
-         "               [--datagram-loss P] [--datagram-duplication P]\n";
+         "               [--datagram-loss P] [--datagram-duplication P] [--share-file FILE]\n";
 }

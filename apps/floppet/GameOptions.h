@@ -34,6 +34,10 @@ struct GameOptions {
   /// --token-file FILE: with --host, where the session's search token is written once it is up
   /// (readable by this user only; it is never logged).
   std::string tokenFile;
+  /// --share-file FILE: each text the game shares (an invitation) is also written to this file,
+  /// unmasked and readable by this user only (developer option: headless runs have no clipboard
+  /// another process could read).
+  std::string shareFile;
   bool help = false;
   std::string error;                ///< set when the command line could not be read
 };

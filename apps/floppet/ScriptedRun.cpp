@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -22,10 +23,13 @@
 #include "levelkit/JointBase.h"
 #include "levelkit/Lever.h"
 #include "levelkit/ServoMotor.h"
+#include "menus/MenuSystem.h"
+#include "menus/MenuTransition.h"
 #include "multiplayer/NetFrameId.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
+#include "multiplayer/chat/NetChat.h"
 
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
   std::vector<KeyScriptEvent> events;
@@ -60,8 +64,29 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       events.push_back(e);
       continue;
     }
+    if (rest.starts_with("menu ")) {
+      e.menu = engine::Trim(rest.substr(5));
+      if (e.menu.empty()) return fail("expected a screen name");
+      events.push_back(e);
+      continue;
+    }
+    if (rest.starts_with("log ") || rest.starts_with("chat ")) {
+      const bool log = rest.starts_with("log ");
+      (log ? e.logged : e.chat) = std::string(rest.substr(log ? 4 : 5));
+      if ((log ? e.logged : e.chat).empty()) return fail("expected a text");
+      events.push_back(e);
+      continue;
+    }
+    if (rest.starts_with("type ")) {
+      // Everything after the one blank (the text may start with blanks of its own; the line's
+      // trailing blanks are gone).
+      e.text = std::string(rest.substr(5));
+      if (e.text.empty()) return fail("expected a text");
+      events.push_back(e);
+      continue;
+    }
     if (rest.starts_with("down ")) e.down = true;
-    else if (!rest.starts_with("up ")) return fail("expected down, up, break, level or quit");
+    else if (!rest.starts_with("up ")) return fail("expected down, up, break, level, menu, log, chat, type or quit");
     const std::string_view name = engine::Trim(rest.substr(e.down ? 5 : 3));
     e.key = engine::KeyFromName(name);
     for (int b = 0; e.key == engine::KeyCode::None && b < engine::kMouseButtonCount; ++b)
@@ -69,12 +94,12 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
     if (e.key == engine::KeyCode::None && !e.button) return fail("unknown key");
     events.push_back(e);
   }
-  // Each "level" line starts a clock of its own: the lines between two of them are put in number
-  // order, and a "level" line stays after every line above it.
+  // Each "level" or "menu" line starts a clock of its own: the lines between two of them are put
+  // in number order, and such a line stays after every line above it.
   auto byNumber = [](const auto& a, const auto& b) { return a.frame < b.frame; };
   auto begin = events.begin();
   for (auto it = events.begin(); it != events.end(); ++it) {
-    if (it->level.empty()) continue;
+    if (it->level.empty() && it->menu.empty() && it->logged.empty() && it->chat.empty()) continue;
     std::stable_sort(begin, it, byNumber);
     begin = it + 1;
   }
@@ -82,13 +107,31 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
   return events;
 }
 
+std::string ShownMenuScreen() {
+  const MenuSystem* menus = MenuSystem::instance;
+  const MenuTransition* screen = menus && MenuSystem::state != MenuSystemState::Inactive ? menus->activeMenu.Get() : nullptr;
+  if (!screen || !screen->GetObject().ActiveInHierarchy()) return {};
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().FindFor(*screen);
+  return type ? type->name : std::string{};
+}
+
 KeyScriptPlayer::KeyScriptPlayer(std::vector<KeyScriptEvent> events, engine::Engine& engine)
     : events_(std::move(events)), engine_(engine) {
   sceneLoaded_ = engine.sceneLoaded.Subscribe([this](engine::Scene& scene) { loadStep_[scene.Name()] = engine_.StepCount(); });
+  for (const KeyScriptEvent& e : events_)
+    if (!e.logged.empty()) logWaits_.push_back(e.logged);
+  if (!logWaits_.empty()) {
+    logToken_ = engine::Log::Subscribe([this](const engine::LogEntry& entry) {
+      std::lock_guard lock(loggedLock_);
+      for (const std::string& w : logWaits_)
+        if (entry.text.find(w) != std::string::npos && std::find(logged_.begin(), logged_.end(), w) == logged_.end()) logged_.push_back(w);
+    });
+  }
 }
 
 KeyScriptPlayer::~KeyScriptPlayer() {
   engine_.sceneLoaded.Unsubscribe(sceneLoaded_);
+  if (!logWaits_.empty()) engine::Log::Unsubscribe(logToken_);
   if (input_) engine_.RemoveSystem(this);
 }
 
@@ -116,6 +159,18 @@ void KeyScriptPlayer::Play() {
       // The lines after it may already be due: the scene may have run for a while.
       continue;
     }
+    if (!e.menu.empty() || !e.logged.empty() || !e.chat.empty()) {
+      const auto& chat = Multiplayer::NetChat::ShownChat();
+      if (!e.menu.empty() && ShownMenuScreen() != e.menu) break;
+      if (!e.logged.empty()) {
+        std::lock_guard lock(loggedLock_);
+        if (std::find(logged_.begin(), logged_.end(), e.logged) == logged_.end()) break;
+      }
+      if (!e.chat.empty() && std::find(chat.begin(), chat.end(), e.chat) == chat.end()) break;
+      countsSteps_ = false;
+      origin_ = frames_ - 1;
+      continue;
+    }
     if (e.quit) {
       engine.RequestQuit();
     } else if (!e.breakPath.empty()) {
@@ -125,6 +180,8 @@ void KeyScriptPlayer::Play() {
       if (breakable) breakable->Shatter();
       else if (lever) lever->Break();
       else engine::Log::Warning("key script: nothing breakable at " + e.breakPath);
+    } else if (!e.text.empty()) {
+      input.InjectText(e.text);
     } else if (e.button) {
       input.InjectMouseButton(*e.button, e.down, {0, 0});
     } else {

@@ -11,11 +11,23 @@
 // script until the scene of that name is the active one, and the numbers of the lines after it
 // count that scene's physics steps from its load instead of frames - a figure moves by physics
 // steps, so a route played after a level starts is the same however long the start took and
-// however the frames fall. A "level" line's number is when it starts to wait, on the clock of
-// the lines above it, and it waits for those too. Blank lines and lines starting with '#' are
-// skipped. Frames count from 0, the first frame of the loop; the lines between two "level" lines
-// are played in number order.
+// however the frames fall. "<frame> menu <screen>" holds the script until that menu screen is
+// the one shown (the menu system's active screen, named by its registered type: "MainMenu",
+// "PlayMenu", "MultiplayerMenu", "MultiplayerLobbyMenu", ...), and the lines after it count frames
+// from the frame the wait ended - menus go by frames, and a screen comes when the flow before it
+// is done, not at a frame known beforehand. A "level" or "menu" line's number is when it starts
+// to wait, on the clock of the lines above it, and it waits for those too.
+// "<frame> log <text>" holds the script until this process has logged a line holding the text
+// (at any time since the script started), "<frame> chat <sender>: <text>" until this device's chat
+// panel has shown that chat line; the lines after either count frames from the frame the wait
+// ended, as after a "menu" line - what another process does comes when it comes.
+// "<frame> type <text>" types the text (everything after "type ", but the line's trailing
+// blanks) as text input, as a keyboard's
+// characters reach a focused text field or the chat line. Blank lines and lines starting with '#'
+// are skipped. Frames count from 0, the first frame of the loop; the lines between two waiting
+// lines are played in number order.
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +35,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Mouse.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/EngineSystem.h"
 
@@ -44,13 +57,23 @@ struct KeyScriptEvent {
   bool quit = false;
   /// A "level" line's scene.
   std::string level;
+  /// A "menu" line's screen.
+  std::string menu;
+  /// A "type" line's text.
+  std::string text;
+  /// A "log" line's text, a "chat" line's "sender: text".
+  std::string logged, chat;
   bool operator==(const KeyScriptEvent&) const = default;
 };
 
-/// The events of a script, in number order (stable for equal numbers) between its "level" lines,
-/// which keep their places; on the first bad line,
+/// The events of a script, in number order (stable for equal numbers) between its "level" and
+/// "menu" lines, which keep their places; on the first bad line,
 /// nullopt and `error` names the line and what is wrong with it.
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error);
+
+/// The registered type name of the menu screen shown (the menu system's active screen while
+/// the menus are up and it is active), or empty: what a script's "menu" line waits for.
+std::string ShownMenuScreen();
 
 /// Plays a parsed script into the input layer: lines on the frame clock at the start of their
 /// frame, lines on a level's step clock just before their physics step (so the step samples them,
@@ -71,7 +94,7 @@ class KeyScriptPlayer : public engine::EngineSystem {
 
  private:
   /// Plays every line that is due and not yet played, stopping at a "level" line whose scene is
-  /// not the active one.
+  /// not the active one or a "menu" line whose screen is not the one shown.
   void Play();
   std::vector<KeyScriptEvent> events_;
   size_t next_ = 0;
@@ -80,10 +103,16 @@ class KeyScriptPlayer : public engine::EngineSystem {
   /// The frames this player saw begin, the present one included.
   long long frames_ = 0;
   /// The script's clock: frames until its first "level" line, then physics steps since the load
-  /// of the scene the last one waited for.
+  /// of the scene the last one waited for; after a "menu" line, frames since its wait ended.
   bool countsSteps_ = false;
   long long origin_ = 0;
   engine::Event<engine::Scene&>::Token sceneLoaded_ = 0;
+  /// The texts of the script's "log" lines, and those of them logged so far.
+  /// (Log lines may come from other threads.)
+  std::vector<std::string> logWaits_;
+  std::vector<std::string> logged_;
+  std::mutex loggedLock_;
+  engine::Log::Token logToken_ = 0;
   /// Per scene name: the engine's step count at its latest load.
   std::map<std::string, long long> loadStep_;
 };

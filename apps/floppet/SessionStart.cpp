@@ -1,8 +1,6 @@
 #include "SessionStart.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "ScriptedRun.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,10 +8,15 @@
 
 #include "core/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "menus/Dialogs.h"
+#include "menus/MenuSystem.h"
+#include "menus/MultiplayerErrorMenu.h"
+#include "menus/MultiplayerSelectLobbyMenu.h"
+#include "multiplayer/chat/NetChat.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetPlayerMoves.h"
@@ -85,14 +88,8 @@ void CommandLineSession::BeforeFrame() {
     tokenWritten_ = true;
     auto* skiff = dynamic_cast<NetTransportSkiff*>(NetGame::instance->transport);
     const std::string token = skiff ? skiff->SearchToken() : std::string{};
-    // Written whole under a temporary name and renamed, so a reader never sees half a token.
-    // A fresh file, never one left over (or a link planted) with wider permissions.
-    const std::string part = tokenFile_ + ".part";
-    ::unlink(part.c_str());
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    const bool ok = fd >= 0 && ::write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size());
-    if (fd >= 0) ::close(fd);
-    if (!ok || std::rename(part.c_str(), tokenFile_.c_str()) != 0) engine::Log::Error("could not write the token file " + tokenFile_);
+    // Readable by this user only, whole or not at all (never through a planted link).
+    if (!engine::FileStorage::WritePrivateFile(tokenFile_, token)) engine::Log::Error("could not write the token file " + tokenFile_);
   }
 }
 
@@ -137,5 +134,19 @@ std::string DumpSession() {
   if (engine::Engine::HasInstance()) out += "scene " + engine::Engine::Instance().ActiveScene().Name() + "\n";
   for (const auto& l : players) out += l + "\n";
   for (const auto& l : dialogs) out += l + "\n";
+  for (const auto& l : Multiplayer::NetChat::ShownChat()) out += "chat " + l + "\n";
+  const std::string screen = ShownMenuScreen();
+  if (!screen.empty()) out += "menu " + screen + "\n";
+  // What the error screen tells the player, as it shows it.
+  if (auto* error = MenuSystem::instance ? dynamic_cast<MultiplayerErrorMenu*>(MenuSystem::instance->activeMenu.Get()) : nullptr;
+      error && screen == "MultiplayerErrorMenu") {
+    const auto text = [](const engine::Ref<engine::Text>& t) { return t ? std::string(t->GetText()) : std::string(); };
+    out += "error " + text(error->titleText) + ": " + text(error->descriptionText) + "\n";
+  }
+  // The lobby list's message when it lists nothing.
+  if (auto* list = MenuSystem::instance ? dynamic_cast<MultiplayerSelectLobbyMenu*>(MenuSystem::instance->activeMenu.Get()) : nullptr;
+      list && screen == "MultiplayerSelectLobbyMenu") {
+    if (engine::Text* m = list->noLobbiesMessage.Get(); m && m->GetObject().ActiveInHierarchy()) out += "message " + std::string(m->GetText()) + "\n";
+  }
   return out;
 }

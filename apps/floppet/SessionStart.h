@@ -33,5 +33,9 @@ class CommandLineSession : public engine::EngineSystem {
 
 /// What a dump adds after the poses: the application state, the active scene, each player (user id, whether this
 /// device's, its current input's walk) and the dialogs shown, as "app ...", "player ..." and
-/// "dialog ..." lines (the scene as "scene ..."; players sorted, dialogs in the order shown).
+/// "dialog ..." lines (the scene as "scene ..."; players sorted, dialogs in the order shown); then
+/// every chat line the chat panel showed, in order, as "chat <sender>: <text>"; the menu screen
+/// shown as "menu <screen>" (ShownMenuScreen), and when that is the error screen, what it says as
+/// "error <title>: <description>"; when it is the lobby list showing its no-lobbies message,
+/// "message <text>".
 std::string DumpSession();

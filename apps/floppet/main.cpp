@@ -33,6 +33,7 @@
 #include "menus/ScreenServices.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/platform/StorageFolders.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   engine::FileStorage::RemoveStaleTempFiles(engine::StorageFolders::DataRoot());
   RegisterGameTypes();
   InstallTransport(options);
+  if (!options.shareFile.empty()) engine::ShareSheet::Instance().SetShareFile(options.shareFile);
   engine::Engine engine;
   // Made before the first scene loads: a script's "level" lines count from a scene's load.
   std::optional<KeyScriptPlayer> keys;

@@ -119,6 +119,9 @@ void StartupExperienceController::OnDestroyed() {
 engine::Routine StartupExperienceController::StartApp() {
   co_await engine::Frames(3);
   Dependencies::Initialize<App>();
+  // One frame for the systems that wait for App (a launch link is handed to the transport so),
+  // or the start-up would not see the invitation and play the title instead of joining.
+  co_await engine::NextFrame();
   if (App::instance) App::instance->BeginStartup();
   if (engine::Object* cam = backgroundCamera.Get()) engine::Engine::Instance().Destroy(*cam);
 }

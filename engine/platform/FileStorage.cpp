@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -167,6 +168,30 @@ bool FileStorage::WriteAllBytes(const fs::path& path, std::span<const uint8_t> b
 
 bool FileStorage::WriteAllText(const fs::path& path, std::string_view text) {
   return WriteAllBytes(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool FileStorage::WritePrivateFile(const fs::path& path, std::string_view text) {
+  fs::path part = path;
+  part += ".part";
+  ::unlink(part.c_str());
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    LogError("cannot create", part, std::strerror(errno));
+    return false;
+  }
+  const bool written = WriteFully(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  const int err = errno;
+  if (::close(fd) != 0 || !written) {
+    LogError("cannot write", part, std::strerror(err));
+    ::unlink(part.c_str());
+    return false;
+  }
+  if (::rename(part.c_str(), path.c_str()) != 0) {
+    LogError("cannot replace", path, std::strerror(errno));
+    ::unlink(part.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool FileStorage::CreateDirectories(const fs::path& path) {

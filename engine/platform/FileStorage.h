@@ -32,6 +32,12 @@ class FileStorage {
   /// temporary file beside it, is flushed, and is renamed over the old one.
   static bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
   static bool WriteAllText(const std::filesystem::path& path, std::string_view text);
+  /// Writes a file only this user may read or write (mode 0600) for another process to pick
+  /// up (a session's search token, a shared invitation): the text goes whole into a fresh
+  /// "<path>.part" - a file left there, or a link planted there, is removed, never written
+  /// through - which is renamed over `path`, so a reader sees the whole text or none. The folder
+  /// must exist. False (logged) when it cannot be written.
+  static bool WritePrivateFile(const std::filesystem::path& path, std::string_view text);
 
   /// Deletes the temporary files that a write cut short (the process was killed between
   /// creating and renaming them) left in `dir` and every folder below it: regular files named

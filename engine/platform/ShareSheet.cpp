@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/FileStorage.h"
 
 namespace engine {
 
@@ -58,6 +59,8 @@ std::string ShareSheet::Mask(std::string_view text, const std::vector<std::strin
 void ShareSheet::Share(const std::vector<std::string>& secrets) {
   bool system = Clipboard::SetText(text_);
   Log::Info(std::string("[Share] ") + (system ? "copied to the clipboard: " : "shared: ") + Mask(text_, secrets));
+  if (!shareFile_.empty() && !FileStorage::WritePrivateFile(shareFile_, text_))
+    Log::Error("[Share] could not write the share file " + shareFile_);
   Shared.Invoke(text_);
 }
 

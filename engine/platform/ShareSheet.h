@@ -2,7 +2,9 @@
 // Stand-in for the phone's share sheet: the shared text goes onto the clipboard and into the log.
 // Invitations carry a lobby password, so the logged copy has every password masked: the values
 // of the query keys "p", "pw", "pwd", "pass" and "password" in links, and any secret the caller
-// names. The clipboard gets the text unchanged (that is what the player shares).
+// names. The clipboard gets the text unchanged (that is what the player shares). A share file
+// (a developer option: a headless game has no clipboard another process could read) gets each
+// shared text unchanged as well, in a file only this user may read.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,10 @@ class ShareSheet {
   /// `SetText` then `Share`.
   void ShareText(std::string text, const std::vector<std::string>& secrets = {});
 
+  /// Where each shared text is also written, whole and unmasked (FileStorage::WritePrivateFile,
+  /// replacing the one shared before); empty: nowhere.
+  void SetShareFile(std::string path) { shareFile_ = std::move(path); }
+
   /// Raised with the (unmasked) text after each share: the place for an overlay.
   Event<const std::string&> Shared;
 
@@ -31,6 +37,7 @@ class ShareSheet {
 
  private:
   std::string text_;
+  std::string shareFile_;
 };
 
 }  // namespace engine

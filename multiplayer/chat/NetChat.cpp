@@ -26,6 +26,7 @@ bool NetChat::visible = false;
 bool NetChat::typing = false;
 NetChat* NetChat::instance = nullptr;
 std::string NetChat::contents;
+std::vector<std::string> NetChat::shownChat;
 
 namespace {
 
@@ -139,7 +140,10 @@ void NetChat::OnReceive(uint32_t clientId, const std::string& nick, const std::s
   NetHost* peer = game->FindReadyHost(clientId);
   if (!peer || peer->mute) return;
   const std::string hex = instance ? instance->ColorHexOf(clientId) : std::string("FFFFFF");
-  Print("<#" + hex + ">" + PlainText(nick, kMaxNickChars) + "</color> " + PlainText(text, kMaxTextChars));
+  const std::string sender = PlainText(nick, kMaxNickChars), line = PlainText(text, kMaxTextChars);
+  if (shownChat.size() >= kShownChatKept) shownChat.erase(shownChat.begin());
+  shownChat.push_back(sender + ": " + line);
+  Print("<#" + hex + ">" + sender + "</color> " + line);
 }
 
 void NetChat::Send(const std::string& msg) {
@@ -365,6 +369,7 @@ void NetChat::HandleKeys(bool returnDown, bool escapeDown) {
 
 void NetChat::ResetStatics() {
   contents.clear();
+  shownChat.clear();
   visible = false;
   typing = false;
   instance = nullptr;

@@ -73,6 +73,11 @@ class NetChat : public engine::Component {
   static CommandRegistry& ClientCommands();
   /// The panel's text: lines joined by "\r\n".
   static const std::string& Contents() { return contents; }
+  /// The chat lines this device's panel showed, in order, as "sender: text" (both as shown,
+  /// without the colour), the newest kShownChatKept of them: the panel itself keeps only what
+  /// fits.
+  static const std::vector<std::string>& ShownChat() { return shownChat; }
+  static constexpr size_t kShownChatKept = 64;
 
   /// Adds one line to the panel and shows it; "<#" becomes the renderer's "<color=#".
   static void Print(const std::string& str);
@@ -118,6 +123,7 @@ class NetChat : public engine::Component {
   void CropContents();
   engine::Routine ReleaseKeyboard();
   static std::string contents;
+  static std::vector<std::string> shownChat;
 };
 
 }  // namespace Multiplayer

@@ -1,6 +1,7 @@
 // The menus' own widgets: the option pickers' stepping, pointer zones and events, and the menu
 // button's colours.
 #include "core/LocalizationManager.h"
+#include "engine/ui/RectTransform.h"
 #include "menus/ButtonGroup.h"
 #include "menus/IgnoreRaycast.h"
 #include "menus/InputModeSwitchHandler.h"
@@ -139,6 +140,43 @@ TEST_F(Widgets, MovesStepLeftAndRight) {
   e.moveDir = engine::MoveDirection::Up;
   s.OnMove(e);
   EXPECT_EQ(raised, (std::vector<int>{1, 2, 1}));
+}
+
+// A picker with a button beside it and one below, as on the host set-up screen: the arrow keys
+// step it twice running (the focus stays on it), and down still leads on.
+TEST_F(Widgets, ArrowKeysStepAPickerTwiceRunningAndDownLeadsOn) {
+  MenuSelector& s = Picker<MenuSelector>(4);
+  auto place = [](engine::Object& o, engine::Vector2 at) {
+    auto* r = o.GetComponent<engine::RectTransform>();
+    if (!r) r = &o.AddComponent<engine::RectTransform>();
+    r->SetSizeDelta({200, 60});
+    r->SetAnchoredPosition(at);
+  };
+  place(s.GetObject(), {0, 0});
+  engine::Button& left = ButtonOn("Left", screen->GetObject());
+  engine::Button& right = ButtonOn("Right", screen->GetObject());
+  engine::Button& below = ButtonOn("Below", screen->GetObject());
+  place(left.GetObject(), {-300, -40});
+  place(right.GetObject(), {300, 40});
+  place(below.GetObject(), {0, -200});
+  events->SetSelectedGameObject(&s.GetObject());
+  s.SelectIndex(2);
+  struct Case {
+    engine::KeyCode key;
+    int index;
+    engine::Object* focus;
+  };
+  const Case cases[] = {{engine::KeyCode::LeftArrow, 1, &s.GetObject()},
+                        {engine::KeyCode::LeftArrow, 0, &s.GetObject()},
+                        {engine::KeyCode::RightArrow, 1, &s.GetObject()},
+                        {engine::KeyCode::DownArrow, 1, &below.GetObject()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::KeyName(c.key));
+    PressKey(c.key);
+    Frames(15);  // past the event system's key repeat
+    EXPECT_EQ(s.selectedIndex, c.index);
+    EXPECT_EQ(events->CurrentSelectedGameObject(), c.focus) << events->CurrentSelectedGameObject()->Name();
+  }
 }
 
 TEST_F(Widgets, ToggleShowsItsTwoStateLook) {

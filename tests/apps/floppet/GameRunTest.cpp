@@ -48,6 +48,7 @@ TEST(GameOptions, SessionOptionsForPeersWithoutMenus) {
   EXPECT_EQ(host.hostPort, uint16_t{0});
   EXPECT_TRUE(host.host);
   EXPECT_EQ(host.tokenFile, "t.txt");
+  EXPECT_EQ(ParseGameOptions({"--share-file", "s.txt"}).shareFile, "s.txt") << "goes with any game, menu-hosted too";
   GameOptions join = ParseGameOptions({"--join", "abc123XYZ"});
   EXPECT_EQ(join.error, "");
   EXPECT_EQ(join.joinToken, "abc123XYZ");
@@ -72,6 +73,7 @@ TEST(GameOptions, SessionOptionsForPeersWithoutMenus) {
                      {{"--join", ""}, "--join takes a search token of 1 to 64 letters and digits"},
                      {{"--host", "--join", "abc"}, "--host and --join exclude each other"},
                      {{"--token-file", "t"}, "--token-file goes with --host"},
+                     {{"--share-file"}, "--share-file needs a value"},
                      {{"--datagram-loss", "1.5"}, "--datagram-loss takes a share from 0 to 1"},
                      {{"--datagram-duplication", "-0.1"}, "--datagram-duplication takes a share from 0 to 1"},
                      {{"--datagram-loss", "nan"}, "--datagram-loss takes a share from 0 to 1"}};

@@ -3,12 +3,18 @@
 // dump and the screenshot.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "apps/floppet/GameOptions.h"
+#include "apps/floppet/GameTypes.h"
 #include "apps/floppet/ScriptedRun.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuSystem.h"
+#include "menus/PlayMenu.h"
 
 namespace {
 
@@ -58,13 +64,20 @@ TEST(KeyScript, ABadLineIsNamed) {
   const Case cases[] = {
       {"x down W", "key script line 1: expected a frame number"},
       {"1 down W\n-4 down W", "key script line 2: expected a frame number"},
-      {"5 press W", "key script line 1: expected down, up, break, level or quit"},
+      {"5 press W", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
       {"5 down Left Mouse", "key script line 1: unknown key"},
-      {"5 break", "key script line 1: expected down, up, break, level or quit"},
-      {"5 quit now", "key script line 1: expected down, up, break, level or quit"},
+      {"5 break", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 quit now", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
       {"5 down Wheel", "key script line 1: unknown key"},
-      {"5 down", "key script line 1: expected down, up, break, level or quit"},
-      {"5 down W\n6 level  ", "key script line 2: expected down, up, break, level or quit"},
+      {"5 down", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 down W\n6 level  ", "key script line 2: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 menu", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 menu   \t", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 type", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 type    ", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"-1 menu MainMenu", "key script line 1: expected a frame number"},
+      {"5 log", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 chat  ", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -84,6 +97,20 @@ TEST(KeyScript, LevelLinesKeepTheirPlaceAndSortEachSideApart) {
     order.emplace_back(e.frame, !e.level.empty() ? "level " + e.level : e.quit ? "quit" : e.down ? "down" : "up");
   const std::vector<std::pair<long long, std::string>> expected = {
       {5, "down"}, {20, "down"}, {10, "level Push"}, {2, "up"}, {30, "up"}, {0, "level Break"}, {7, "quit"}};
+  EXPECT_EQ(order, expected);
+}
+
+// "menu" lines split the script as "level" lines do; a "type" line keeps its text whole, blanks
+// inside and in front of it too.
+TEST(KeyScript, MenuAndTypeLines) {
+  std::string error;
+  auto events = ParseKeyScript("9 down Return\n2 up Return\n4 menu  PlayMenu \n30 type  /kick 2\n3 type hi <you>\n", error);
+  ASSERT_TRUE(events) << error;
+  std::vector<std::pair<long long, std::string>> order;
+  for (const KeyScriptEvent& e : *events)
+    order.emplace_back(e.frame, !e.menu.empty() ? "menu " + e.menu : !e.text.empty() ? "type [" + e.text + "]" : e.down ? "down" : "up");
+  const std::vector<std::pair<long long, std::string>> expected = {
+      {2, "up"}, {9, "down"}, {4, "menu PlayMenu"}, {3, "type [hi <you>]"}, {30, "type [ /kick 2]"}};
   EXPECT_EQ(order, expected);
 }
 
@@ -137,6 +164,94 @@ TEST(KeyScript, AfterALevelLineTheScriptCountsThatScenesStepsFromItsLoad) {
   frame(1);
   frame(5);
   EXPECT_EQ(probe.held, (std::vector<long long>{loadedAt + 3, loadedAt + 4}));
+}
+
+// A "menu" line waits until that screen is the one the menus show - another screen, the menus
+// hidden, the screen's object inactive do not count - and the lines after it count frames from
+// the frame the wait ended; a "type" line hands its text to the input layer as typed text.
+TEST(KeyScript, AMenuLineWaitsForItsScreenAndTheLinesAfterCountFromThen) {
+  RegisterGameTypes();
+  engine::Engine engine;
+  engine::Input input(false);
+  MenuSystem::ResetStatics();
+  engine::Object& menusObject = engine.CreateObject("Menus");
+  MenuSystem& menus = menusObject.AddComponent<MenuSystem>();
+  MainMenu& main = engine.CreateObject("MainMenu", &menusObject).AddComponent<MainMenu>();
+  PlayMenu& play = engine.CreateObject("PlayMenu", &menusObject).AddComponent<PlayMenu>();
+  std::string error;
+  auto events = ParseKeyScript("0 down W\n1 menu PlayMenu\n2 up W\n3 type hi there\n", error);
+  ASSERT_TRUE(events) << error;
+  KeyScriptPlayer player(std::move(*events), engine);
+  player.Start(input);
+  engine::InputSystem sampling(engine, input);
+  std::vector<std::string> typed;
+  struct TextProbe : engine::EngineSystem {
+    TextProbe(engine::Engine& e, engine::Input& i, std::vector<std::string>& out) : engine(e), input(i), typed(out) { engine.AddSystem(this); }
+    ~TextProbe() override { engine.RemoveSystem(this); }
+    void AfterFrame() override { typed.push_back(input.InputString()); }
+    engine::Engine& engine;
+    engine::Input& input;
+    std::vector<std::string>& typed;
+  } probe(engine, input, typed);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(engine.fixedDeltaTime);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool shown;
+  };
+  const Step waits[] = {
+      {"another screen", [&] { MenuSystem::state = MenuSystemState::MainMenu; menus.activeMenu = &main; }, false},
+      {"the screen, its object inactive", [&] { menus.activeMenu = &play; play.GetObject().SetActive(false); }, false},
+      {"the screen, the menus hidden", [&] { play.GetObject().SetActive(true); MenuSystem::state = MenuSystemState::Inactive; }, false},
+      {"the screen shown", [&] { MenuSystem::state = MenuSystemState::MainMenu; }, true},
+  };
+  frames(1);
+  EXPECT_TRUE(input.GetKey(KeyCode::W));
+  for (const Step& w : waits) {
+    SCOPED_TRACE(w.what);
+    w.change();
+    EXPECT_EQ(ShownMenuScreen() == "PlayMenu", w.shown) << ShownMenuScreen();
+    if (w.shown) break;
+    frames(5);
+    EXPECT_TRUE(input.GetKey(KeyCode::W)) << "still waiting";
+  }
+  // The wait ends in this frame (its 0): W goes up two frames on, the text one frame later.
+  typed.clear();
+  frames(2);
+  EXPECT_TRUE(input.GetKey(KeyCode::W)) << "line 2 waits for frame 2 after the wait";
+  frames(1);
+  EXPECT_FALSE(input.GetKey(KeyCode::W));
+  frames(2);
+  EXPECT_EQ(typed, (std::vector<std::string>{"", "", "", "hi there", ""}));
+}
+
+// A "log" line waits until a line holding its text was logged - before the wait was reached
+// counts too, a line holding only part of it does not - and the lines after count from then.
+TEST(KeyScript, ALogLineWaitsForItsText) {
+  engine::Engine engine;
+  engine::Input input(false);
+  std::string error;
+  auto events = ParseKeyScript("0 log [APP] In the lobby\n1 down W\n1 log filter: 1 entries\n0 down S\n", error);
+  ASSERT_TRUE(events) << error;
+  KeyScriptPlayer player(std::move(*events), engine);
+  player.Start(input);
+  engine::InputSystem sampling(engine, input);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(engine.fixedDeltaTime);
+  };
+  engine::Log::Info("[APP] In the lobby as the host");
+  frames(1);
+  EXPECT_FALSE(input.GetKey(KeyCode::W)) << "due one frame after the wait ended";
+  frames(1);
+  EXPECT_TRUE(input.GetKey(KeyCode::W));
+  engine::Log::Info("[SKIFF] Updated lobby list (1 sessions, after filter: 0 entries)");
+  frames(5);
+  EXPECT_FALSE(input.GetKey(KeyCode::S)) << "0 entries is not 1";
+  engine::Log::Info("[SKIFF] Updated lobby list (1 sessions, after filter: 1 entries)");
+  frames(1);
+  EXPECT_TRUE(input.GetKey(KeyCode::S));
 }
 
 TEST(KeyScript, OptionsNameTheScriptDumpAndScreenshot) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Clipboard.h"
@@ -55,6 +58,40 @@ TEST_F(DeviceServicesTest, ShareLogNeverContainsThePassword) {
   }
   EXPECT_EQ(ShareSheet::Mask("https://h/match/?s=abc&p="), "https://h/match/?s=abc&p=***");
   EXPECT_EQ(ShareSheet::Mask("nothing secret here, map=1"), "nothing secret here, map=1");
+}
+
+// The share file gets each shared text whole and unmasked, readable by this user only, in a
+// fresh file: one left over (with wider permissions) or a link planted under the temporary name
+// is never written through.
+TEST_F(DeviceServicesTest, TheShareFileHoldsTheLastSharedTextForThisUserOnly) {
+  namespace fs = std::filesystem;
+  floppet_test::TempFolder dir;
+  const fs::path file = dir.Path() / "shared", part = dir.Path() / "shared.part", victim = dir.Path() / "victim";
+  std::ofstream(victim) << "keep";
+  fs::create_symlink(victim, part);
+  std::ofstream(file) << "old";
+  fs::permissions(file, fs::perms::all);
+  ShareSheet sheet;
+  sheet.SetShareFile(file.string());
+  const std::string link = "Join: https://h/match/?s=Lobby42&p=Hunter2";
+  LogCapture log;
+  sheet.ShareText(link, {"Lobby42"});
+  EXPECT_FALSE(log.Contains("Hunter2"));
+  auto read = [](const fs::path& p) {
+    std::ifstream f(p);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  EXPECT_EQ(read(file), link);
+  EXPECT_EQ(read(victim), "keep") << "the planted link was not followed";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  sheet.ShareText("second");
+  EXPECT_EQ(read(file), "second") << "each share replaces the one before";
+  // A folder that is not there: the share still goes to the clipboard, and the failure is logged.
+  sheet.SetShareFile((dir.Path() / "missing" / "shared").string());
+  sheet.ShareText("third");
+  EXPECT_EQ(Clipboard::GetText(), "third");
+  EXPECT_TRUE(log.Contains("could not write the share file"));
 }
 
 TEST_F(DeviceServicesTest, SystemLanguageFromTheLocale) {

@@ -219,6 +219,21 @@ TEST_F(ChatFixture, ReceivedLinesArePlainTextInTheSendersColour) {
   EXPECT_TRUE(Printed().empty());
 }
 
+// What the panel showed is kept for the run's record, the newest lines only, so a long session
+// does not grow it without end; a muted peer's lines were never shown.
+TEST_F(ChatFixture, TheShownLinesKeptAreTheNewestAsShown) {
+  Host();
+  NetHost* a = Join("a");
+  ASSERT_TRUE(a);
+  for (size_t i = 0; i < NetChat::kShownChatKept + 5; ++i) NetChat::OnReceive(a->hostId, "<a>", "line " + std::to_string(i));
+  a->mute = true;
+  NetChat::OnReceive(a->hostId, "a", "muted");
+  const std::vector<std::string>& shown = NetChat::ShownChat();
+  ASSERT_EQ(shown.size(), NetChat::kShownChatKept);
+  EXPECT_EQ(shown.front(), "\u3008a\u3009: line 5");
+  EXPECT_EQ(shown.back(), "\u3008a\u3009: line " + std::to_string(NetChat::kShownChatKept + 4));
+}
+
 TEST_F(ChatFixture, TypedLinesAreSentAndShownOnceHere) {
   Host();
   NetHost* a = Join("a");

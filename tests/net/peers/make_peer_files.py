@@ -99,6 +99,65 @@ def main():
     # In "Push", the host's own figure: walks away from the path to the side wall and stays.
     write("clearpath.keys", ["# walk off the path to the side wall", "0 level Push", "0 down W"])
 
+    # The lobby screens driven as a player would, by keys: see lobby_screen_scripts.
+    for name, lines in lobby_screen_scripts().items():
+        write(name, lines)
+
+
+def presses(keys, start=30, gap=30):
+    """Each key pressed for two frames, `gap` frames apart from frame `start` (the menus' action
+    gate stays shut for 0.3 s after each action; a frame is at least 16 ms)."""
+    out = []
+    for i, k in enumerate(keys):
+        at = start + i * gap
+        out += ["%d down %s" % (at, k), "%d up %s" % (at + 2, k)]
+    return out
+
+
+CHAT = "hello from c2"
+# From the lobby screen's Invite (or Leave) to its "Walk around", which hides the screen.
+WALK_AROUND = ["Down Arrow", "Left Arrow", "Return"]
+
+
+def lobby_screen_scripts():
+    # A key held through the title skips its logos and opens the trapdoor; the main menu follows.
+    title = ["5 down Space", "0 menu MainMenu", "1 up Space"]
+    # Main menu: Play; the play menu (no saved game: New game focused): down to Multiplayer.
+    to_multiplayer = presses(["Return"]) + ["0 menu PlayMenu"] + presses(["Down Arrow", "Return"]) + ["0 menu MultiplayerMenu"]
+
+    def host(private):
+        # Host; on the set-up screen (Open lobby focused): up to the privacy button, open the
+        # drop-down (the stored choice, public, focused), pick a choice, down past the player
+        # limit and the level lock to Back, left to Open lobby. In the lobby: down to Invite.
+        return (["# open a %s lobby from the menus and share its invitation" % ("private" if private else "public")] + title +
+                to_multiplayer + presses(["Return"]) + ["0 menu MultiplayerGameSettingsMenu"] +
+                presses(["Up Arrow", "Return"] + (["Up Arrow"] if private else []) +
+                        ["Return", "Down Arrow", "Down Arrow", "Down Arrow", "Left Arrow", "Return"]) +
+                ["0 menu MultiplayerLobbyMenu"] + presses(["Down Arrow", "Down Arrow", "Down Arrow", "Return"]))
+
+    to_list = title + to_multiplayer + presses(["Down Arrow", "Return"]) + ["0 menu MultiplayerSelectLobbyMenu"]
+    return {
+        # The public lobby's host: once c2's chat line showed, it kicks player 3 (c2, the second
+        # client in).
+        # The lobby screen holds the keyboard, so the chat line opens once the host walks around
+        # (down and left from Invite to "Walk around").
+        "lobby-host-public.keys": host(False) + presses(WALK_AROUND, start=150) + ["0 chat c2: " + CHAT] + presses(["Return"]) +
+        ["60 type /kick 3"] + presses(["Return"], start=90),
+        "lobby-host-private.keys": host(True),
+        # The lobby list's client: joins the first entry once the listing holds one, walks around
+        # once its figure is in (the focus is on Invite or Leave: down and left reach "Walk
+        # around" from either), chats (Return opens the chat line, Return sends it), and ends once
+        # it shows the error screen.
+        "lobby-list-join.keys": ["# find the lobby in the list, join, chat, end on the error screen"] + to_list +
+        ["0 log after filter: 1 entries"] + presses(["Return"]) + ["0 menu MultiplayerLobbyMenu"] +
+        presses(WALK_AROUND, start=120) + presses(["Return"], start=240) + ["270 type " + CHAT] + presses(["Return"], start=300) +
+        ["0 menu MultiplayerErrorMenu", "30 quit"],
+        # The link's client: waits for c2's line and stays (the test ends it).
+        "lobby-link-chat.keys": ["# wait for c2's chat line", "0 chat c2: " + CHAT],
+        # A client opens the lobby list and stays there.
+        "lobby-list-look.keys": ["# open the lobby list"] + to_list,
+    }
+
 
 if __name__ == "__main__":
     main()
