@@ -8,7 +8,10 @@ namespace Multiplayer::NetStateRunDetail {
 namespace {
 bool DetectWide() {
 #if FLOPPET_NET_WIDE_RUNS
-  // Checks the operating system's support of the wide registers too.
+  // The detection may run before the run-time library's own start-up code has (a static
+  // initialiser's frame collect): it is started here. Checks the operating system's support of
+  // the wide registers too.
+  __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
          __builtin_cpu_supports("popcnt");
 #else
