@@ -3,11 +3,21 @@
 // identities whose only behaviour is of one type (its bodies); collecting them in one call keeps
 // the frame's cursor in this function's registers instead of handing it through a virtual call
 // per identity, and the component's own code inlines into the loop.
+//
+// The loop is compiled twice: for the instructions every processor of the target has, and, on
+// x86-64, once more for the wider set most of them have (AVX2 with BMI1/2: three-operand
+// vector forms, shifts by a register count without the count register), which runs where the
+// processor has it. Both are the same operations on the same values (no fused multiply-add,
+// no other rounding), so the bits of a frame do not depend on which one ran.
 #include <typeinfo>
 
 #include "multiplayer/INetBehavior.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetStreamWriter.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define FLOPPET_NET_WIDE_RUNS 1
+#endif
 
 namespace Multiplayer {
 
@@ -23,6 +33,42 @@ template <typename T>
 T& OnlyBehaviour(const NetIdentity& id) {
   return static_cast<T&>(*id.behaviors.front());
 }
+
+/// The loop of a run whose first identity is a T alone, up to the first identity that is not.
+template <typename T>
+[[gnu::always_inline]] inline NetIdentity* const* CollectRun(NetStreamWriter& frame, NetIdentity* const* first, NetIdentity* const* end) {
+  // The frame's cursor moves into a writer of this function's own, which nothing outside sees.
+  NetStreamWriter run(frame.Stream());
+  NetIdentity* const* id = first;
+  do {
+    OnlyBehaviour<T>(**id).T::CollectStateInto(run);
+  } while (++id != end && OnlyBehaviourIs<T>(**id));
+  run.Finish();
+  return id;
+}
+
+template <typename T>
+[[gnu::flatten]] NetIdentity* const* CollectRunBaseline(NetStreamWriter& frame, NetIdentity* const* first, NetIdentity* const* end) {
+  return CollectRun<T>(frame, first, end);
+}
+
+/// Which compiled loop runs take.
+enum class RunCode { Baseline, Wide };
+/// Whether this processor runs the wide loop (false where it is not compiled).
+bool WideRunsSupported();
+/// The loop runs take: the wide one where supported, unless a test chose the baseline.
+RunCode ChosenRunCode();
+/// Makes runs take `code` (Wide only where supported; otherwise the baseline) and returns the
+/// previous choice. For tests that compare the two loops.
+RunCode ChooseRunCode(RunCode code);
+
+#if FLOPPET_NET_WIDE_RUNS
+template <typename T>
+[[gnu::flatten, gnu::target("avx2,bmi,bmi2,popcnt")]] NetIdentity* const* CollectRunWide(NetStreamWriter& frame, NetIdentity* const* first,
+                                                                                           NetIdentity* const* end) {
+  return CollectRun<T>(frame, first, end);
+}
+#endif
 }  // namespace NetStateRunDetail
 
 /// For a component T's CollectStateRun override: collects `*first` and the identities after it
@@ -31,20 +77,16 @@ T& OnlyBehaviour(const NetIdentity& id) {
 /// derived from T (which may collect other fields) ends the run, the first one too: it is
 /// collected on its own through its own override.
 template <typename T>
-[[gnu::flatten]] NetIdentity* const* CollectStateRunOf(NetStreamWriter& frame, NetIdentity* const* first, NetIdentity* const* end) {
-  using NetStateRunDetail::OnlyBehaviourIs;
+NetIdentity* const* CollectStateRunOf(NetStreamWriter& frame, NetIdentity* const* first, NetIdentity* const* end) {
+  using namespace NetStateRunDetail;
   if (!OnlyBehaviourIs<T>(**first)) {
     (*first)->behaviors.front()->CollectStateInto(frame);
     return first + 1;
   }
-  // The frame's cursor moves into a writer of this function's own, which nothing outside sees.
-  NetStreamWriter run(frame.Stream());
-  NetIdentity* const* id = first;
-  do {
-    NetStateRunDetail::OnlyBehaviour<T>(**id).T::CollectStateInto(run);
-  } while (++id != end && OnlyBehaviourIs<T>(**id));
-  run.Finish();
-  return id;
+#if FLOPPET_NET_WIDE_RUNS
+  if (ChosenRunCode() == RunCode::Wide) return CollectRunWide<T>(frame, first, end);
+#endif
+  return CollectRunBaseline<T>(frame, first, end);
 }
 
 }  // namespace Multiplayer

@@ -3,7 +3,10 @@
 // writer and whichever only know the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Random.h"
@@ -14,6 +17,7 @@
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
+#include "multiplayer/NetStateRun.h"
 #include "multiplayer/NetStream.h"
 #include "tests/multiplayer/ReplicationTestBehaviors.h"
 #include "tests/multiplayer/StreamTestUtil.h"
@@ -311,6 +315,110 @@ TEST(NetScopeCollect, ABodyCollectedInARunKeepsWhatItCollected) {
   EXPECT_EQ(inRun, second->collectedRot);
   EXPECT_EQ(inRun.bits, second->collectedRot.bits);
   EXPECT_EQ(eulerInRun, euler->collectedEuler);
+}
+
+// ---- both compiled run loops ----------------------------------------------------------------------
+
+/// Makes runs take one loop for the life of the object, then restores the previous choice.
+class RunCodeChoice {
+ public:
+  explicit RunCodeChoice(NetStateRunDetail::RunCode code) : previous(NetStateRunDetail::ChooseRunCode(code)) {}
+  ~RunCodeChoice() { NetStateRunDetail::ChooseRunCode(previous); }
+  RunCodeChoice(const RunCodeChoice&) = delete;
+  RunCodeChoice& operator=(const RunCodeChoice&) = delete;
+
+ private:
+  NetStateRunDetail::RunCode previous;
+};
+
+/// Runs of poses with the values quantising treats apart: not numbers, infinities, signed
+/// zeros, values past the clamp, rotations that are not of unit length, equal magnitudes (the
+/// later component dropped) and a dropped component of -0; at packed and field-by-field widths.
+struct EdgePoseRig {
+  engine::Engine engine;
+  NetScope* scope = nullptr;
+  std::vector<NetIdentity*> identities;
+
+  EdgePoseRig(uint16_t positionBits, uint16_t rotationBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<engine::Vector3> positions = {
+        {0.0f, -0.0f, 1.0f}, {nan, 2.0f, -nan}, {inf, -inf, 499.99f}, {1e30f, -1e30f, 1e-40f}, {-500.0f, 500.0f, 250.0f}, {0.001f, -0.001f, 123.4f}};
+    const std::vector<engine::Quaternion> rotations = {
+        {0.5f, 0.5f, 0.5f, 0.5f},   {-0.5f, 0.5f, -0.5f, 0.5f}, {0.0f, 0.0f, 0.0f, -0.0f}, {nan, 0.1f, 0.2f, 0.9f},
+        {0.1f, nan, 0.9f, 0.2f},    {inf, 0.0f, 0.0f, 0.0f},    {-inf, 1.0f, 0.0f, 0.0f},  {2.0f, -3.0f, 0.5f, 0.25f},
+        {0.0f, -0.8f, 0.6f, 0.0f},  {1e-40f, -1e-40f, 0.0f, -1.0f}, {0.70710678f, 0.0f, -0.70710678f, 0.0f}, {-0.1f, -0.2f, -0.3f, -0.9f}};
+    engine::Object& root = engine.CreateObject("level");
+    scope = &root.AddComponent<NetScope>();
+    scope->netId = 6;
+    const size_t count = std::max(positions.size(), rotations.size()) * 3;
+    for (size_t i = 0; i < count; ++i) {
+      engine::Object& o = engine.CreateObject("level/pose" + std::to_string(i + 1), &root);
+      auto& id = o.AddComponent<NetIdentity>();
+      id.sceneId = static_cast<uint32_t>(i + 1);
+      auto& p = o.AddComponent<PoseBehavior>();
+      p.position = positions[i % positions.size()];
+      p.rotation = rotations[i % rotations.size()];
+      p.positionEncoder.fullBits = positionBits;
+      p.rotationEncoder.fullBits = rotationBits;
+      identities.push_back(&id);
+    }
+    scope->StartNetwork(true);
+  }
+
+  StreamPtr Direct() const {
+    StreamPtr s(NetStream::AllocStream(0));
+    for (NetIdentity* id : identities) id->CollectState(*s);
+    return s;
+  }
+};
+
+TEST(NetScopeCollect, EachCompiledRunLoopWritesThePerBodyBits) {
+  using NetStateRunDetail::RunCode;
+  std::vector<std::pair<const char*, RunCode>> codes = {{"baseline loop", RunCode::Baseline}};
+  if (NetStateRunDetail::WideRunsSupported()) codes.push_back({"wide loop", RunCode::Wide});
+  struct Widths {
+    uint16_t position, rotation;
+  };
+  const std::vector<Widths> widths = {{18, 9}, {1, 1}, {12, 18}, {20, 19}, {18, 12}};
+  for (const auto& [codeName, code] : codes) {
+    SCOPED_TRACE(codeName);
+    RunCodeChoice choice(code);
+    ASSERT_EQ(NetStateRunDetail::ChosenRunCode(), code);
+    for (const Widths& w : widths) {
+      SCOPED_TRACE("widths " + std::to_string(w.position) + "/" + std::to_string(w.rotation));
+      EdgePoseRig rig(w.position, w.rotation);
+      StreamPtr direct = rig.Direct();
+      StreamPtr framed(rig.scope->CollectFullState());
+      EXPECT_EQ(Bits(*framed), Bits(*direct));
+    }
+    {
+      // Runs of poses broken by other behaviours.
+      Rig poses({Mix::Pose, Mix::Pose, Mix::TaggedPose, Mix::Pose, Mix::WidePose, Mix::Pose, Mix::PoseThenFloat, Mix::Pose});
+      StreamPtr direct = poses.Direct();
+      StreamPtr framed(poses.scope->CollectFullState());
+      EXPECT_EQ(Bits(*framed), Bits(*direct));
+    }
+    {
+      // The game's bodies in every mode, runs broken by other behaviours.
+      using M = BodyMix;
+      BodyRig bodies(Repeat<BodyMix>({M::World, M::World, M::Local, M::Relative, M::AbsoluteEulerX, M::EulerY, M::EulerZ, M::RotationOnly,
+                                      M::PositionOnly, M::Neither, M::Wide, M::WidePast24, M::Tail, M::World, M::Float},
+                                     4));
+      StreamPtr perBody = bodies.PerBody();
+      StreamPtr framed(bodies.scope->CollectFullState());
+      EXPECT_EQ(Bits(*framed), Bits(*perBody));
+    }
+  }
+}
+
+TEST(NetScopeCollect, TheWideRunLoopIsChosenOnlyWhereItRuns) {
+  using NetStateRunDetail::RunCode;
+  const RunCode wideOrNot = NetStateRunDetail::WideRunsSupported() ? RunCode::Wide : RunCode::Baseline;
+  const RunCode previous = NetStateRunDetail::ChooseRunCode(RunCode::Wide);
+  EXPECT_EQ(NetStateRunDetail::ChosenRunCode(), wideOrNot);
+  EXPECT_EQ(NetStateRunDetail::ChooseRunCode(RunCode::Baseline), wideOrNot);
+  EXPECT_EQ(NetStateRunDetail::ChosenRunCode(), RunCode::Baseline);
+  NetStateRunDetail::ChooseRunCode(previous);
 }
 
 }  // namespace
