@@ -31,6 +31,13 @@ using TestUtil::PoseBehavior;
 using TestUtil::PositionBehavior;
 using TestUtil::StreamPtr;
 
+/// The frame as each identity writes it straight to a stream: what a run must write too.
+StreamPtr DirectFrame(const std::vector<NetIdentity*>& identities) {
+  StreamPtr s(NetStream::AllocStream(0));
+  for (NetIdentity* id : identities) id->CollectState(*s);
+  return s;
+}
+
 /// A body type derived from the pose that writes one more field: a run of poses must not take
 /// it for one of its own.
 class TaggedPose : public PoseBehavior {
@@ -104,12 +111,7 @@ struct Rig {
     scope->StartNetwork(true);
   }
 
-  /// The frame as each identity writes it straight to a stream.
-  StreamPtr Direct() const {
-    StreamPtr s(NetStream::AllocStream(0));
-    for (NetIdentity* id : identities) id->CollectState(*s);
-    return s;
-  }
+  StreamPtr Direct() const { return DirectFrame(identities); }
 };
 
 template <typename M>
@@ -365,11 +367,7 @@ struct EdgePoseRig {
     scope->StartNetwork(true);
   }
 
-  StreamPtr Direct() const {
-    StreamPtr s(NetStream::AllocStream(0));
-    for (NetIdentity* id : identities) id->CollectState(*s);
-    return s;
-  }
+  StreamPtr Direct() const { return DirectFrame(identities); }
 };
 
 TEST(NetScopeCollect, EachCompiledRunLoopWritesThePerBodyBits) {

@@ -114,6 +114,27 @@ TEST(KeyScript, MenuAndTypeLines) {
   EXPECT_EQ(order, expected);
 }
 
+// A script playing into an input layer that the engine samples, as the game's loop has it: the
+// player's system ahead of the input layer's.
+struct ScriptRig {
+  explicit ScriptRig(const std::string& script) : player(Parse(script), engine) {}
+  static std::vector<KeyScriptEvent> Parse(const std::string& script) {
+    std::string error;
+    auto events = ParseKeyScript(script, error);
+    EXPECT_TRUE(events) << error;
+    return events ? std::move(*events) : std::vector<KeyScriptEvent>{};
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(engine.fixedDeltaTime);
+  }
+  engine::Engine engine;
+  engine::Input input{false};
+  KeyScriptPlayer player;
+  // Joins the loop before the input layer's system below does.
+  bool started = (player.Start(input), true);
+  engine::InputSystem sampling{engine, input};
+};
+
 // Which steps saw a key held, as the figure's controls read it (the step's own sample).
 struct StepProbe : engine::EngineSystem {
   StepProbe(engine::Engine& e, engine::Input& i, engine::KeyCode k) : engine(e), input(i), key(k) { engine.AddSystem(this); }
@@ -131,14 +152,9 @@ struct StepProbe : engine::EngineSystem {
 // scene is the active one, and the lines after it count that scene's physics steps from its load,
 // each played just before its step however the steps fall into frames.
 TEST(KeyScript, AfterALevelLineTheScriptCountsThatScenesStepsFromItsLoad) {
-  engine::Engine engine;
-  engine::Input input(false);
-  std::string error;
-  auto events = ParseKeyScript("1 down W\n2 level Push\n3 down S\n5 up S\n", error);
-  ASSERT_TRUE(events) << error;
-  KeyScriptPlayer player(std::move(*events), engine);
-  player.Start(input);
-  engine::InputSystem sampling(engine, input);
+  ScriptRig rig("1 down W\n2 level Push\n3 down S\n5 up S\n");
+  engine::Engine& engine = rig.engine;
+  engine::Input& input = rig.input;
   StepProbe probe(engine, input, engine::KeyCode::S);
   auto load = [&](const char* name) { engine.sceneLoaded.Invoke(engine.ReplaceScene(name)); };
   // Push was loaded once already and left: only the active scene counts.
@@ -171,19 +187,14 @@ TEST(KeyScript, AfterALevelLineTheScriptCountsThatScenesStepsFromItsLoad) {
 // the frame the wait ended; a "type" line hands its text to the input layer as typed text.
 TEST(KeyScript, AMenuLineWaitsForItsScreenAndTheLinesAfterCountFromThen) {
   RegisterGameTypes();
-  engine::Engine engine;
-  engine::Input input(false);
+  ScriptRig rig("0 down W\n1 menu PlayMenu\n2 up W\n3 type hi there\n");
+  engine::Engine& engine = rig.engine;
+  engine::Input& input = rig.input;
   MenuSystem::ResetStatics();
   engine::Object& menusObject = engine.CreateObject("Menus");
   MenuSystem& menus = menusObject.AddComponent<MenuSystem>();
   MainMenu& main = engine.CreateObject("MainMenu", &menusObject).AddComponent<MainMenu>();
   PlayMenu& play = engine.CreateObject("PlayMenu", &menusObject).AddComponent<PlayMenu>();
-  std::string error;
-  auto events = ParseKeyScript("0 down W\n1 menu PlayMenu\n2 up W\n3 type hi there\n", error);
-  ASSERT_TRUE(events) << error;
-  KeyScriptPlayer player(std::move(*events), engine);
-  player.Start(input);
-  engine::InputSystem sampling(engine, input);
   std::vector<std::string> typed;
   struct TextProbe : engine::EngineSystem {
     TextProbe(engine::Engine& e, engine::Input& i, std::vector<std::string>& out) : engine(e), input(i), typed(out) { engine.AddSystem(this); }
@@ -193,9 +204,7 @@ TEST(KeyScript, AMenuLineWaitsForItsScreenAndTheLinesAfterCountFromThen) {
     engine::Input& input;
     std::vector<std::string>& typed;
   } probe(engine, input, typed);
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(engine.fixedDeltaTime);
-  };
+  auto frames = [&](int n) { rig.Frames(n); };
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -230,17 +239,9 @@ TEST(KeyScript, AMenuLineWaitsForItsScreenAndTheLinesAfterCountFromThen) {
 // A "log" line waits until a line holding its text was logged - before the wait was reached
 // counts too, a line holding only part of it does not - and the lines after count from then.
 TEST(KeyScript, ALogLineWaitsForItsText) {
-  engine::Engine engine;
-  engine::Input input(false);
-  std::string error;
-  auto events = ParseKeyScript("0 log [APP] In the lobby\n1 down W\n1 log filter: 1 entries\n0 down S\n", error);
-  ASSERT_TRUE(events) << error;
-  KeyScriptPlayer player(std::move(*events), engine);
-  player.Start(input);
-  engine::InputSystem sampling(engine, input);
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(engine.fixedDeltaTime);
-  };
+  ScriptRig rig("0 log [APP] In the lobby\n1 down W\n1 log filter: 1 entries\n0 down S\n");
+  engine::Input& input = rig.input;
+  auto frames = [&](int n) { rig.Frames(n); };
   engine::Log::Info("[APP] In the lobby as the host");
   frames(1);
   EXPECT_FALSE(input.GetKey(KeyCode::W)) << "due one frame after the wait ended";
