@@ -300,24 +300,28 @@ float PreferredTextWidth(std::string_view utf8, const TextSettings& s) {
   return LayoutText(utf8, t, Rect(0, 0, 0, 0)).width;
 }
 
-std::vector<TextLine> LayoutAllLines(std::string_view utf8, const TextSettings& s, float width) {
+namespace {
+
+// The whole text at `width` (unwrapped for 0 or less), however tall it runs: no vertical clip,
+// no ellipsis, best fit at its largest size.
+TextLayoutResult LayoutUnclipped(std::string_view utf8, const TextSettings& s, float width) {
   TextSettings t = s;
   t.verticalOverflow = VerticalWrapMode::Overflow;
   t.ellipsis = false;
   t.bestFit = false;
   if (s.bestFit) t.fontSize = s.maxSize;
   if (width <= 0) t.horizontalOverflow = HorizontalWrapMode::Overflow;
-  return LayoutText(utf8, t, Rect(0, 0, std::max(width, 0.0f), 0)).lines;
+  return LayoutText(utf8, t, Rect(0, 0, std::max(width, 0.0f), 0));
+}
+
+}  // namespace
+
+std::vector<TextLine> LayoutAllLines(std::string_view utf8, const TextSettings& s, float width) {
+  return LayoutUnclipped(utf8, s, width).lines;
 }
 
 float PreferredTextHeight(std::string_view utf8, const TextSettings& s, float width) {
-  TextSettings t = s;
-  t.verticalOverflow = VerticalWrapMode::Overflow;
-  t.ellipsis = false;
-  t.bestFit = false;
-  if (s.bestFit) t.fontSize = s.maxSize;
-  if (width <= 0) t.horizontalOverflow = HorizontalWrapMode::Overflow;
-  return LayoutText(utf8, t, Rect(0, 0, std::max(width, 0.0f), 0)).height;
+  return LayoutUnclipped(utf8, s, width).height;
 }
 
 }  // namespace engine

@@ -83,18 +83,7 @@ class ChatFixture : public TestUtil::SessionFixture {
     }));
     ASSERT_TRUE(NetGame::isClient);
   }
-  std::vector<std::string> ChatSentTo(const std::string& to) {
-    std::vector<std::string> out;
-    for (const SentPacket& p : transport.To(to)) {
-      if (p.Id() != NetMsgId::Chat) continue;
-      StreamPtr s = Over(p.bytes);
-      s->ReadMsgId();
-      const uint32_t id = s->ReadNetId();
-      const std::string nick = s->ReadString();
-      out.push_back(std::to_string(id) + " " + nick + ": " + s->ReadString());
-    }
-    return out;
-  }
+  std::vector<std::string> ChatSentTo(const std::string& to) { return TestUtil::ChatLinesTo(transport, to); }
 };
 
 TEST_F(ChatFixture, HostNumbersItselfFirstAndGuardsItsCommands) {

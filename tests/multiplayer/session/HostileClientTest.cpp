@@ -54,18 +54,7 @@ class HostileClient : public TestUtil::SessionFixture {
 
   NetHost* Evil() { return game->FindAnyClient("evil"); }
   /// Chat lines forwarded to `to`, as "sender-id nick: text".
-  std::vector<std::string> ChatTo(const std::string& to) {
-    std::vector<std::string> out;
-    for (const SentPacket& p : transport.To(to)) {
-      if (p.Id() != NetMsgId::Chat) continue;
-      StreamPtr s = Over(p.bytes);
-      s->ReadMsgId();
-      const uint32_t id = s->ReadNetId();
-      const std::string nick = s->ReadString();
-      out.push_back(std::to_string(id) + " " + nick + ": " + s->ReadString());
-    }
-    return out;
-  }
+  std::vector<std::string> ChatTo(const std::string& to) { return TestUtil::ChatLinesTo(transport, to); }
   /// A container from a client (its host expects nextLevelInstanceID).
   std::vector<uint8_t> ContainerOf(const std::vector<std::vector<uint8_t>>& messages) {
     return TestUtil::Container(NetGame::nextLevelInstanceID, 1, messages);

@@ -93,6 +93,20 @@ inline std::vector<uint8_t> ChatBytes(uint32_t senderId, const std::string& nick
   });
 }
 
+/// The chat lines the host sent `to`, as "sender-id nick: text".
+inline std::vector<std::string> ChatLinesTo(const RecordingTransport& transport, const std::string& to) {
+  std::vector<std::string> out;
+  for (const SentPacket& p : transport.To(to)) {
+    if (p.Id() != Multiplayer::NetMsgId::Chat) continue;
+    StreamPtr s = Over(p.bytes);
+    s->ReadMsgId();
+    const uint32_t id = s->ReadNetId();
+    const std::string nick = s->ReadString();
+    out.push_back(std::to_string(id) + " " + nick + ": " + s->ReadString());
+  }
+  return out;
+}
+
 inline std::vector<uint8_t> SendSkinBytes(uint32_t coop, const std::string& userId, std::vector<uint8_t> blob) {
   return Message(Multiplayer::NetMsgId::SendSkin, [&](Multiplayer::NetStream& s) {
     s.WriteNetId(coop);
