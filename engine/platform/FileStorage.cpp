@@ -133,19 +133,13 @@ std::optional<std::string> FileStorage::ReadAllText(const fs::path& path, size_t
   return text;
 }
 
-bool FileStorage::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes) {
-  static std::atomic<unsigned> counter{0};
-  fs::path dir = path.parent_path();
-  if (!dir.empty() && !CreateDirectories(dir)) return false;
-  fs::path tmp = path;
-  tmp += ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(counter++);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    LogError("cannot create", tmp, std::strerror(errno));
-    return false;
-  }
-  bool ok = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  int err = errno;
+namespace {
+
+// Writes `bytes` to the open temporary file `fd` at `tmp` (synced first when `sync`), closes it and
+// renames it over `path`; on any failure logs it and removes the temporary file.
+bool FillAndReplace(int fd, const fs::path& tmp, const fs::path& path, std::span<const uint8_t> bytes, bool sync) {
+  bool ok = WriteFully(fd, bytes.data(), bytes.size()) && (!sync || ::fsync(fd) == 0);
+  const int err = errno;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     LogError("cannot write", path, std::strerror(err));
@@ -157,6 +151,23 @@ bool FileStorage::WriteAllBytes(const fs::path& path, std::span<const uint8_t> b
     ::unlink(tmp.c_str());
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool FileStorage::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes) {
+  static std::atomic<unsigned> counter{0};
+  fs::path dir = path.parent_path();
+  if (!dir.empty() && !CreateDirectories(dir)) return false;
+  fs::path tmp = path;
+  tmp += ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(counter++);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    LogError("cannot create", tmp, std::strerror(errno));
+    return false;
+  }
+  if (!FillAndReplace(fd, tmp, path, bytes, true)) return false;
   // Make the rename itself durable.
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -179,19 +190,7 @@ bool FileStorage::WritePrivateFile(const fs::path& path, std::string_view text) 
     LogError("cannot create", part, std::strerror(errno));
     return false;
   }
-  const bool written = WriteFully(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  const int err = errno;
-  if (::close(fd) != 0 || !written) {
-    LogError("cannot write", part, std::strerror(err));
-    ::unlink(part.c_str());
-    return false;
-  }
-  if (::rename(part.c_str(), path.c_str()) != 0) {
-    LogError("cannot replace", path, std::strerror(errno));
-    ::unlink(part.c_str());
-    return false;
-  }
-  return true;
+  return FillAndReplace(fd, part, path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), false);
 }
 
 bool FileStorage::CreateDirectories(const fs::path& path) {
