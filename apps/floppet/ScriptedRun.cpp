@@ -53,35 +53,21 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       events.push_back(e);
       continue;
     }
-    if (rest.starts_with("break ")) {
-      e.breakPath = engine::Trim(rest.substr(6));
-      events.push_back(e);
-      continue;
-    }
-    if (rest.starts_with("level ")) {
-      e.level = engine::Trim(rest.substr(6));
-      if (e.level.empty()) return fail("expected a scene name");
-      events.push_back(e);
-      continue;
-    }
-    if (rest.starts_with("menu ")) {
-      e.menu = engine::Trim(rest.substr(5));
-      if (e.menu.empty()) return fail("expected a screen name");
-      events.push_back(e);
-      continue;
-    }
-    if (rest.starts_with("log ") || rest.starts_with("chat ")) {
-      const bool log = rest.starts_with("log ");
-      (log ? e.logged : e.chat) = std::string(rest.substr(log ? 4 : 5));
-      if ((log ? e.logged : e.chat).empty()) return fail("expected a text");
-      events.push_back(e);
-      continue;
-    }
-    if (rest.starts_with("type ")) {
-      // Everything after the one blank (the text may start with blanks of its own; the line's
-      // trailing blanks are gone).
-      e.text = std::string(rest.substr(5));
-      if (e.text.empty()) return fail("expected a text");
+    // Lines of a word and a text, the text the rest of the line (never empty: the line is trimmed),
+    // names and paths trimmed, the texts to match or type kept with their own leading blanks.
+    struct TextLine {
+      std::string_view word;
+      std::string KeyScriptEvent::*field;
+      bool trim;
+    };
+    static constexpr TextLine kTextLines[] = {
+        {"break ", &KeyScriptEvent::breakPath, true}, {"level ", &KeyScriptEvent::level, true},
+        {"menu ", &KeyScriptEvent::menu, true},       {"log ", &KeyScriptEvent::logged, false},
+        {"chat ", &KeyScriptEvent::chat, false},      {"type ", &KeyScriptEvent::text, false}};
+    const auto textLine = std::find_if(std::begin(kTextLines), std::end(kTextLines), [&](const TextLine& t) { return rest.starts_with(t.word); });
+    if (textLine != std::end(kTextLines)) {
+      const std::string_view value = rest.substr(textLine->word.size());
+      e.*textLine->field = std::string(textLine->trim ? engine::Trim(value) : value);
       events.push_back(e);
       continue;
     }
@@ -94,12 +80,12 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
     if (e.key == engine::KeyCode::None && !e.button) return fail("unknown key");
     events.push_back(e);
   }
-  // Each "level" or "menu" line starts a clock of its own: the lines between two of them are put
-  // in number order, and such a line stays after every line above it.
+  // Each waiting line starts a clock of its own: the lines between two of them are put in number
+  // order, and a waiting line stays after every line above it.
   auto byNumber = [](const auto& a, const auto& b) { return a.frame < b.frame; };
   auto begin = events.begin();
   for (auto it = events.begin(); it != events.end(); ++it) {
-    if (it->level.empty() && it->menu.empty() && it->logged.empty() && it->chat.empty()) continue;
+    if (!it->Waits()) continue;
     std::stable_sort(begin, it, byNumber);
     begin = it + 1;
   }
@@ -159,7 +145,7 @@ void KeyScriptPlayer::Play() {
       // The lines after it may already be due: the scene may have run for a while.
       continue;
     }
-    if (!e.menu.empty() || !e.logged.empty() || !e.chat.empty()) {
+    if (e.Waits()) {
       const auto& chat = Multiplayer::NetChat::ShownChat();
       if (!e.menu.empty() && ShownMenuScreen() != e.menu) break;
       if (!e.logged.empty()) {

@@ -63,11 +63,14 @@ struct KeyScriptEvent {
   std::string text;
   /// A "log" line's text, a "chat" line's "sender: text".
   std::string logged, chat;
+  /// A line that holds the script until something happened (a level, a screen, a log or chat
+  /// line) and starts a clock of its own.
+  bool Waits() const { return !level.empty() || !menu.empty() || !logged.empty() || !chat.empty(); }
   bool operator==(const KeyScriptEvent&) const = default;
 };
 
-/// The events of a script, in number order (stable for equal numbers) between its "level" and
-/// "menu" lines, which keep their places; on the first bad line,
+/// The events of a script, in number order (stable for equal numbers) between its waiting lines,
+/// which keep their places; on the first bad line,
 /// nullopt and `error` names the line and what is wrong with it.
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error);
 
