@@ -557,10 +557,7 @@ void NetTransportSkiff::KickPlayer(const std::string& userId) {
 
 std::string NetTransportSkiff::VerifiedUserId(const NetHost& client) {
   // A client's connection goes by the id its connect check confirmed.
-  if (!peer_->IsHost()) return {};
-  for (const auto& c : clientConnections_)
-    if (c.userId == client.connection) return c.userId;
-  return {};
+  return peer_->IsHost() && ConnectionOf(client, nullptr) ? client.connection : std::string{};
 }
 
 bool NetTransportSkiff::IsRelayed(const NetHost& client) {
