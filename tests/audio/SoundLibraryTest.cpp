@@ -304,7 +304,9 @@ TEST_F(Library, FolderScanBuildsSamplesAndLoadsTheirClips) {
   // Loading: a subscriber is called once the clips are in.
   int calls = 0;
   door->Subscribe([&] { ++calls; });
-  EXPECT_FALSE(door->loaded);
+  // The files are read on a worker: small ones can be in before Subscribe returns, and then it
+  // has called the subscriber already (past this point only a frame moves the load on).
+  EXPECT_EQ(calls, door->loaded ? 1 : 0);
   ASSERT_TRUE(WaitLoaded(door));
   EXPECT_EQ(calls, 1);
   ASSERT_TRUE(door->GetClip("door-2")->clip);
