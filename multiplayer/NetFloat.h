@@ -32,7 +32,10 @@ struct LaneRow {
   Lanes scale, lo, hi;
   IntLanes mask;
   uint64_t high[4];
+  // Pads a row to 128 bytes: a width then finds its row by one shift instead of a multiply.
+  uint64_t unused[4];
 };
+static_assert(sizeof(LaneRow) == 128, "a row of the table is a power of two bytes");
 
 /// 2^(bits-1) for every width 0..32 (0.5 for width 0) and the clamp bounds of a field of that
 /// width, made at compile time: quantising is on the path of every replicated value, and
@@ -64,15 +67,18 @@ inline constexpr Scales kScales{};
 typedef int64_t WideLanes __attribute__((vector_size(16)));
 
 /// A vector's three components in lanes 0..2 and zero in lane 3, in two loads (eight bytes and
-/// four) rather than one per component.
+/// four) rather than one per component, both straight into vector registers (the last one is
+/// not taken through an integer register and inserted, which costs more).
 template <typename Vector3>
 inline Lanes LoadLanes(const Vector3& v) {
   static_assert(sizeof(Vector3) == 3 * sizeof(float), "a vector is three packed floats");
   int64_t xy;
-  int32_t z;
+  float z;
   std::memcpy(&xy, &v, sizeof xy);
   std::memcpy(&z, reinterpret_cast<const char*>(&v) + sizeof xy, sizeof z);
-  return reinterpret_cast<Lanes>(WideLanes{xy, static_cast<uint32_t>(z)});
+  const WideLanes low = {xy, 0};
+  const Lanes high = {z, 0.0f, 0.0f, 0.0f};
+  return __builtin_shufflevector(reinterpret_cast<Lanes>(low), high, 0, 1, 4, 5);
 }
 
 }  // namespace NetFloatDetail

@@ -6,8 +6,8 @@
 //
 // The loop is compiled twice: for the instructions every processor of the target has, and, on
 // x86-64, once more for the wider set most of them have (AVX2 with BMI1/2: three-operand
-// vector forms, shifts by a register count without the count register), which runs where the
-// processor has it. Both are the same operations on the same values (no fused multiply-add,
+// vector forms, shifts by a register count without the count register; MOVBE: a byte-swapping
+// store), which runs where the processor has it. Both are the same operations on the same values (no fused multiply-add,
 // no other rounding), so the bits of a frame do not depend on which one ran.
 #include <typeinfo>
 
@@ -27,7 +27,11 @@ namespace NetStateRunDetail {
 /// in a program linked as one; where a type had two, a run would merely end early.
 template <typename T>
 bool OnlyBehaviourIs(const NetIdentity& id) {
-  return id.behaviors.size() == 1 && &typeid(*id.behaviors.front()) == &typeid(T);
+  if (id.behaviors.size() != 1) return false;
+  // Through a reference: an identity's behaviours are never null, and typeid of a dereferenced
+  // pointer would test for null on every identity of the run.
+  const INetBehavior& b = *id.behaviors.front();
+  return &typeid(b) == &typeid(T);
 }
 template <typename T>
 T& OnlyBehaviour(const NetIdentity& id) {
@@ -64,7 +68,7 @@ RunCode ChooseRunCode(RunCode code);
 
 #if FLOPPET_NET_WIDE_RUNS
 template <typename T>
-[[gnu::flatten, gnu::target("avx2,bmi,bmi2,popcnt")]] NetIdentity* const* CollectRunWide(NetStreamWriter& frame, NetIdentity* const* first,
+[[gnu::flatten, gnu::target("avx2,bmi,bmi2,popcnt,movbe")]] NetIdentity* const* CollectRunWide(NetStreamWriter& frame, NetIdentity* const* first,
                                                                                            NetIdentity* const* end) {
   return CollectRun<T>(frame, first, end);
 }

@@ -57,6 +57,27 @@ class NetStreamWriter {
     Adopt(WriteThrough(*stream, at, used, finished, static_cast<unsigned>(n - 1) < 64u ? high >> (64 - n) : 0, n));
   }
 
+  /// Two fields packed from the top as WriteHigh takes them, `first` (n0 bits) before `second`
+  /// (n1 bits), each of 0..56 bits: WriteHigh(first, n0) then WriteHigh(second, n1), in one
+  /// store (of sixteen bytes for pairs above 56 bits) where the buffer has that room, as for a
+  /// body's position and rotation.
+  void WriteHighPair(uint64_t first, int n0, uint64_t second, int n1) {
+    if (static_cast<unsigned>(n0 - 1) < unsigned{kWindowFieldBits} && static_cast<unsigned>(n1 - 1) < unsigned{kWindowFieldBits}) {
+      // Fields that fit one window go as one; wider pairs end in the second half of the wide
+      // window, which PlacePair relies on.
+      if (n0 + n1 <= kWindowFieldBits) {
+        WriteHigh(first | second >> n0, n0 + n1);
+        return;
+      }
+      if (n0 + n1 >= 64 && at < pairEnd) [[likely]] {
+        PlacePair(first, n0, second, n1);
+        return;
+      }
+    }
+    WriteHigh(first, n0);
+    WriteHigh(second, n1);
+  }
+
   /// Cursor in bits from the start of the stream's data, as NetStream::Position would give.
   int Position() const {
     if (!at) return stream->Position();
@@ -67,14 +88,14 @@ class NetStreamWriter {
   /// again where those writes left it; until then the stream may be written as usual.
   NetStream& Stream() {
     GiveCursor(*stream, at, used);
-    at = windowEnd = nullptr;
+    at = windowEnd = pairEnd = nullptr;
     return *stream;
   }
   /// Hands the cursor back to the stream. Later writes go through the stream directly, and a
   /// second Finish changes nothing.
   void Finish() {
     GiveCursor(*stream, at, used);
-    at = windowEnd = nullptr;
+    at = windowEnd = pairEnd = nullptr;
     finished = true;
   }
 
@@ -97,6 +118,29 @@ class NetStreamWriter {
     at = p + (static_cast<unsigned>(u) >> 3);
     window = w << (static_cast<unsigned>(u) & 0x38u);
     used = u & 7;
+  }
+  /// Fields of n0 and n1 (1..56, together at least 64) bits at the tops of `first` and
+  /// `second` after the cursor; the caller checked that sixteen bytes fit the buffer there. As
+  /// Place, over a window of 128 bits (the unfinished byte and up to 112 bits of fields) held as
+  /// two halves: the fields and that byte end in the second half, which is where the cursor's
+  /// new byte lies.
+  void PlacePair(uint64_t first, int n0, uint64_t second, int n1) {
+    uint8_t* const p = at;
+    const unsigned u0 = static_cast<unsigned>(used);
+    // `first` has at least 8 zero bits at the bottom, so moving it down by the bits already in
+    // the cursor's byte loses none. `second` starts s (1..63) bits into the window: its top in
+    // the first half, the rest at the top of the second.
+    const unsigned s = u0 + static_cast<unsigned>(n0);
+    const uint64_t w0 = window | (first >> u0) | (second >> s);
+    const uint64_t w1 = second << ((0u - s) & 63u);
+    const unsigned u = s + static_cast<unsigned>(n1);
+    StoreWindow(p, w0);
+    StoreWindow(p + 8, w1);
+    // Whole bytes finished: 8 to 14 (64 to 119 bits), so u & 0x38 is the count of bits of the
+    // second half they take.
+    at = p + (u >> 3);
+    window = w1 << (u & 0x38u);
+    used = static_cast<int>(u & 7u);
   }
   static void StoreWindow(uint8_t* p, uint64_t w) {
     if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
@@ -130,6 +174,8 @@ class NetStreamWriter {
   void Adopt(Span span) {
     at = span.at;
     windowEnd = span.end;
+    // A sixteen-byte window fits where an eight-byte one fits eight bytes later.
+    pairEnd = span.end ? span.end - 8 : nullptr;
     if (!at) return;
     used = stream->currentBit;
     // The bits before the cursor in its byte stay, as the stream's own writer keeps them.
@@ -141,6 +187,8 @@ class NetStreamWriter {
   uint8_t* at = nullptr;
   /// First byte at which an eight-byte window no longer fits the buffer; null with `at`.
   uint8_t* windowEnd = nullptr;
+  /// The same of a sixteen-byte window.
+  uint8_t* pairEnd = nullptr;
   /// The bits of the cursor's byte before the cursor, at the top; the rest is zero.
   uint64_t window = 0;
   /// Bits of the cursor's byte in use (0..7).

@@ -243,6 +243,70 @@ TEST(NetStreamWriter, StreamWritesBetweenItsFieldsLandInOrder) {
   }
 }
 
+/// `bits` (0..64) of a pattern from the top of a value, the rest zero: a field for WriteHigh.
+uint64_t TopBits(uint64_t pattern, int bits) { return bits <= 0 ? 0 : bits >= 64 ? pattern : pattern & ~(~0ull >> bits); }
+
+TEST(NetStreamWriter, APairLandsAsItsTwoFieldsOneAfterTheOther) {
+  // Pairs that fit one window, pairs of 57..63 bits (two windows), pairs that take the wide
+  // window up to its widest, pairs with an empty field, and a field too wide for the register
+  // path; from every bit of a byte, and past the end of the first buffer.
+  struct Widths {
+    int n0, n1;
+  };
+  const std::vector<Widths> widths = {{54, 29}, {1, 1},   {20, 36}, {56, 1},  {30, 30}, {6, 51},   {8, 56}, {56, 8},
+                                      {56, 56}, {10, 55}, {0, 40},  {40, 0},  {0, 0},   {57, 20},    {20, 57}, {1, 56}};
+  for (int lead = 0; lead < 8; ++lead) {
+    SCOPED_TRACE(lead);
+    StreamPtr direct = AfterLead(lead), framed = AfterLead(lead);
+    {
+      NetStreamWriter w(*framed);
+      for (int round = 0; round < 60; ++round) {
+        for (const Widths& p : widths) {
+          const uint64_t first = TopBits(0xD3A5C96E1B2F4807ull * static_cast<uint64_t>(round + 1), p.n0);
+          const uint64_t second = TopBits(0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(p.n0) << 40), p.n1);
+          WriteTo(*direct, Field{Kind::High, first, p.n0});
+          WriteTo(*direct, Field{Kind::High, second, p.n1});
+          w.WriteHighPair(first, p.n0, second, p.n1);
+          ASSERT_EQ(w.Position(), direct->Position()) << p.n0 << " + " << p.n1;
+        }
+      }
+    }
+    EXPECT_GT(framed->UseBuffedSize(), NetStream::CalculateSizeForTier(0));
+    EXPECT_EQ(framed->Position(), direct->Position());
+    EXPECT_EQ(framed->LengthBits(), direct->LengthBits());
+    EXPECT_EQ(framed->ToArray(), direct->ToArray());
+  }
+}
+
+TEST(NetStreamWriter, PairsFillAPoolBufferToItsLastBitWithoutGrowing) {
+  // The wide window needs sixteen bytes: the pairs near the end go as two fields, and the last
+  // ones through the stream.
+  const int size = NetStream::CalculateSizeForTier(0);
+  for (int last : {0, 1, 9, 40, 100, 112}) {
+    SCOPED_TRACE(last);
+    StreamPtr direct = Fresh(), framed = Fresh();
+    {
+      NetStreamWriter w(*framed);
+      int bits = 8 * size - last;
+      for (uint64_t i = 1; bits > 0; ++i) {
+        const int n0 = std::min(bits, 54), n1 = std::min(bits - n0, 29);
+        const uint64_t first = TopBits(0xF0E1D2C3B4A59687ull * i, n0), second = TopBits(0x0123456789ABCDEFull * i, n1);
+        WriteTo(*direct, Field{Kind::High, first, n0});
+        WriteTo(*direct, Field{Kind::High, second, n1});
+        w.WriteHighPair(first, n0, second, n1);
+        bits -= n0 + n1;
+      }
+      const uint64_t tail = TopBits(0xAAAAAAAAAAAAAAAAull, std::min(last, 56));
+      WriteTo(*direct, Field{Kind::High, tail, std::min(last, 56)});
+      w.WriteHighPair(tail, std::min(last, 56), TopBits(~0ull, last - std::min(last, 56)), last - std::min(last, 56));
+      WriteTo(*direct, Field{Kind::High, TopBits(~0ull, last - std::min(last, 56)), last - std::min(last, 56)});
+    }
+    ASSERT_EQ(framed->Position(), 8 * size);
+    EXPECT_EQ(framed->GetOriginalBuffer()->size(), static_cast<size_t>(size));
+    EXPECT_EQ(framed->ToArray(), direct->ToArray());
+  }
+}
+
 TEST(NetStreamWriter, FinishHandsTheCursorBack) {
   StreamPtr s = Fresh();
   NetStreamWriter w(*s);

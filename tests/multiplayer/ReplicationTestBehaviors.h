@@ -12,6 +12,7 @@
 #include "multiplayer/INetBehavior.h"
 #include "multiplayer/NetFloat.h"
 #include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetPose.h"
 #include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetStream.h"
@@ -120,10 +121,7 @@ class PoseBehavior : public engine::Component, public INetBehavior {
     positionEncoder.CollectState(s, position);
     rotationEncoder.CollectState(s, rotation);
   }
-  void CollectStateInto(NetStreamWriter& w) override {
-    positionEncoder.CollectState(w, position);
-    rotationEncoder.CollectState(w, rotation);
-  }
+  void CollectStateInto(NetStreamWriter& w) override { CollectPoseState(w, positionEncoder, position, rotationEncoder, rotation); }
   NetIdentity* const* CollectStateRun(NetStreamWriter& w, NetIdentity* const* first, NetIdentity* const* end) override {
     return CollectStateRunOf<PoseBehavior>(w, first, end);
   }
