@@ -53,6 +53,18 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       events.push_back(e);
       continue;
     }
+    if (rest.starts_with("repeat ")) {
+      const std::string_view args = engine::Trim(rest.substr(7));
+      auto from = std::from_chars(args.data(), args.data() + args.size(), e.repeatFrom);
+      const std::string_view until = from.ec == std::errc() ? engine::Trim(args.substr(static_cast<size_t>(from.ptr - args.data()))) : "";
+      if (!until.starts_with("until lever ") || engine::Trim(until.substr(12)).empty())
+        return fail("expected repeat <from> until lever <path>");
+      // Going back to the line itself would replay it at once, forever.
+      if (e.repeatFrom < 0 || e.repeatFrom >= e.frame) return fail("a repeat goes back to a number before its own");
+      e.repeatLever = std::string(engine::Trim(until.substr(12)));
+      events.push_back(e);
+      continue;
+    }
     // Lines of a word and a text, the text the rest of the line (never empty: the line is trimmed),
     // names and paths trimmed, the texts to match or type kept with their own leading blanks.
     struct TextLine {
@@ -72,7 +84,7 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       continue;
     }
     if (rest.starts_with("down ")) e.down = true;
-    else if (!rest.starts_with("up ")) return fail("expected down, up, break, level, menu, log, chat, type or quit");
+    else if (!rest.starts_with("up ")) return fail("expected down, up, break, level, menu, log, chat, type, repeat or quit");
     const std::string_view name = engine::Trim(rest.substr(e.down ? 5 : 3));
     e.key = engine::KeyFromName(name);
     for (int b = 0; e.key == engine::KeyCode::None && b < engine::kMouseButtonCount; ++b)
@@ -131,10 +143,25 @@ void KeyScriptPlayer::BeforeFrame() {
   Play();
 }
 
+bool KeyScriptPlayer::LeverOver(const std::string& path) {
+  // A snapped lever settles within a hundredth of its end, and a client reads it through the
+  // handle's quantised angle.
+  constexpr float kOver = 0.99f;
+  engine::Object* o = engine_.FindObject(path);
+  const FloppetAPI::Lever* lever = o ? o->GetComponent<FloppetAPI::Lever>() : nullptr;
+  if (!lever) {
+    engine::Log::Warning("key script: no lever at " + path);
+    return true;
+  }
+  if (lever->output.value < kOver) return false;
+  engine::Log::Info("key script: the lever at " + path + " is over (" + std::to_string(lever->output.value) + ")");
+  return true;
+}
+
 void KeyScriptPlayer::Play() {
   engine::Engine& engine = engine_;
   engine::Input& input = *input_;
-  for (; next_ < events_.size(); ++next_) {
+  while (next_ < events_.size()) {
     const KeyScriptEvent& e = events_[next_];
     if (e.frame > (countsSteps_ ? engine.StepCount() : frames_ - 1) - origin_) break;
     if (!e.level.empty()) {
@@ -142,6 +169,7 @@ void KeyScriptPlayer::Play() {
       if (engine.ActiveScene().Name() != e.level || loaded == loadStep_.end()) break;
       countsSteps_ = true;
       origin_ = loaded->second;
+      clockStart_ = ++next_;
       // The lines after it may already be due: the scene may have run for a while.
       continue;
     }
@@ -155,8 +183,21 @@ void KeyScriptPlayer::Play() {
       if (!e.chat.empty() && std::find(chat.begin(), chat.end(), e.chat) == chat.end()) break;
       countsSteps_ = false;
       origin_ = frames_ - 1;
+      clockStart_ = ++next_;
       continue;
     }
+    if (!e.repeatLever.empty() && !LeverOver(e.repeatLever)) {
+      // The clock goes back to <from>, and the first line numbered from it plays next (the lines
+      // are in number order on this clock). <from> is before the line itself, so the clock goes
+      // on moving through the lines again.
+      engine::Log::Info("key script: the lever at " + e.repeatLever + " is not over; again from " + std::to_string(e.repeatFrom));
+      origin_ += e.frame - e.repeatFrom;
+      size_t back = clockStart_;
+      while (events_[back].frame < e.repeatFrom) ++back;
+      next_ = back;
+      continue;
+    }
+    ++next_;
     if (e.quit) {
       engine.RequestQuit();
     } else if (!e.breakPath.empty()) {
@@ -166,6 +207,8 @@ void KeyScriptPlayer::Play() {
       if (breakable) breakable->Shatter();
       else if (lever) lever->Break();
       else engine::Log::Warning("key script: nothing breakable at " + e.breakPath);
+    } else if (!e.repeatLever.empty()) {
+      // Its lever is over: the script goes on.
     } else if (!e.text.empty()) {
       input.InjectText(e.text);
     } else if (e.button) {

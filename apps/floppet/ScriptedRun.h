@@ -23,7 +23,12 @@
 // ended, as after a "menu" line - what another process does comes when it comes.
 // "<frame> type <text>" types the text (everything after "type ", but the line's trailing
 // blanks) as text input, as a keyboard's
-// characters reach a focused text field or the chat line. Blank lines and lines starting with '#'
+// characters reach a focused text field or the chat line. "<frame> repeat <from> until lever
+// <path>" goes on if the lever at that path is over (its output at its positive end) and
+// otherwise plays the lines numbered from <from> up to it again, the clock set back to <from>:
+// a grab is a matter of centimetres, so a route tries until the lever went over rather than a
+// fixed number of times. <from> is on the same clock and before the line; a path with no lever
+// is logged and the line goes on. Blank lines and lines starting with '#'
 // are skipped. Frames count from 0, the first frame of the loop; the lines between two waiting
 // lines are played in number order.
 #include <map>
@@ -63,6 +68,9 @@ struct KeyScriptEvent {
   std::string text;
   /// A "log" line's text, a "chat" line's "sender: text".
   std::string logged, chat;
+  /// A "repeat" line's lever path and the number it goes back to.
+  std::string repeatLever;
+  long long repeatFrom = 0;
   /// A line that holds the script until something happened (a level, a screen, a log or chat
   /// line) and starts a clock of its own.
   bool Waits() const { return !level.empty() || !menu.empty() || !logged.empty() || !chat.empty(); }
@@ -99,8 +107,12 @@ class KeyScriptPlayer : public engine::EngineSystem {
   /// Plays every line that is due and not yet played, stopping at a "level" line whose scene is
   /// not the active one or a "menu" line whose screen is not the one shown.
   void Play();
+  /// Whether a "repeat" line lets the script go on: its lever is over, or there is none.
+  bool LeverOver(const std::string& path);
   std::vector<KeyScriptEvent> events_;
   size_t next_ = 0;
+  /// The first line on the present clock (after the last waiting line that passed).
+  size_t clockStart_ = 0;
   engine::Engine& engine_;
   engine::Input* input_ = nullptr;
   /// The frames this player saw begin, the present one included.

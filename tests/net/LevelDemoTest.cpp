@@ -119,7 +119,11 @@ TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingS
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.Path() / "log");
   const std::string dump = ReadFile(dumpPath);
-  EXPECT_NE(ReadFile(dir.Path() / "log").find("ran 2501 frames"), std::string::npos) << "the script's quit ends the run";
+  // The script's quit ends the run, 600 steps after the try that left the lever over.
+  const std::string log = ReadFile(dir.Path() / "log");
+  const size_t ran = log.find("ran ");
+  ASSERT_NE(ran, std::string::npos) << log;
+  EXPECT_LT(std::stoi(log.substr(ran + 4)), 4000) << "the script's quit ends the run";
 
   const DoorRoad road = ReadRoad(dump);
   ASSERT_TRUE(road.leverPulled) << "the figure never pulled the lever over\n" << dump;
@@ -234,8 +238,9 @@ void ExpectHostOpenedTheDoor(const std::string& hostDump) {
 
 /// The client showed the host's door: every value it showed lies within one step of the
 /// replicated value of the host's door as it was at most eight frames before the newest frame the
-/// client held (between two frames the client interpolates, so between the host's values of
-/// those frames), and it never rendered more than eight frames behind that newest frame. It saw
+/// client held, or in the frame before the one it had moved on to render (between two frames the
+/// client interpolates, so between the host's values of those frames), and it never rendered more
+/// than eight frames behind that newest frame. It saw
 /// the door slide and ends with it open, and its lever reads the replicated handle.
 void ExpectClientDoorFollowedTheHost(const std::string& hostDump, const std::string& clientDump) {
   const auto hostDoor = Trace(hostDump, "joint", kDoor, 1), clientDoor = Trace(clientDump, "joint", kDoor, 1);
@@ -255,8 +260,10 @@ void ExpectClientDoorFollowedTheHost(const std::string& hostDump, const std::str
     SCOPED_TRACE("client step " + std::to_string(t.step) + " frame " + std::to_string(t.frame) + " newest " + std::to_string(t.newest));
     ++shown;
     EXPECT_LE(t.newest - t.frame, 8) << "rendered too far behind";
+    // The record is taken after the frame's last step, which moved the rendered frame on: what
+    // the client shows is that of the frame before it, or on its way from there.
     double low = hostAt(t.newest), high = low;
-    for (int f = t.newest - 8; f < t.newest; ++f) {
+    for (int f = std::min(t.newest - 8, t.frame - 1); f < t.newest; ++f) {
       low = std::min(low, hostAt(f));
       high = std::max(high, hostAt(f));
     }
@@ -272,9 +279,7 @@ void ExpectClientDoorFollowedTheHost(const std::string& hostDump, const std::str
       << "the client's lever reads the replicated handle";
 }
 
-// Not run in CI yet: with the whole suite running beside it the figure can miss the lever on all
-// three tries, or take it so late that the door has not finished opening when the run ends.
-TEST_F(LevelPeers, DISABLED_TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinAStepAtMostEightFramesBehind) {
+TEST_F(LevelPeers, TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinAStepAtMostEightFramesBehind) {
   // The client's figure stands where it spawned, behind the host's: out of its way.
   const std::string token = Host("Intro", "pulllever.keys");
   ASSERT_FALSE(token.empty());
@@ -334,8 +339,8 @@ TEST_F(LevelPeers, AClientsEarlyLocalBreakIsUndoneByTheHostsBitAndTheHostsBreakR
 }
 
 // The road through the session: the client's figure, moved by the Moves it sends, pulls the lever
-// on the host. Not run in CI yet, as the test above.
-TEST_F(LevelPeers, DISABLED_AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {
+// on the host.
+TEST_F(LevelPeers, AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {
   // The host's own figure walks off the path; the client's plays the offline script.
   const std::string token = Host("Intro", "clearpath.keys");
   ASSERT_FALSE(token.empty());

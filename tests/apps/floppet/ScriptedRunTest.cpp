@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "levelkit/Lever.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuSystem.h"
 #include "menus/PlayMenu.h"
@@ -64,20 +65,28 @@ TEST(KeyScript, ABadLineIsNamed) {
   const Case cases[] = {
       {"x down W", "key script line 1: expected a frame number"},
       {"1 down W\n-4 down W", "key script line 2: expected a frame number"},
-      {"5 press W", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 press W", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
       {"5 down Left Mouse", "key script line 1: unknown key"},
-      {"5 break", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
-      {"5 quit now", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 break", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 quit now", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
       {"5 down Wheel", "key script line 1: unknown key"},
-      {"5 down", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
-      {"5 down W\n6 level  ", "key script line 2: expected down, up, break, level, menu, log, chat, type or quit"},
-      {"5 menu", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
-      {"5 menu   \t", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
-      {"5 type", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
-      {"5 type    ", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 down", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 down W\n6 level  ", "key script line 2: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 menu", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 menu   \t", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 type", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 type    ", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
       {"-1 menu MainMenu", "key script line 1: expected a frame number"},
-      {"5 log", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
-      {"5 chat  ", "key script line 1: expected down, up, break, level, menu, log, chat, type or quit"},
+      {"5 log", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 chat  ", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 repeat", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 repeat 2", "key script line 1: expected repeat <from> until lever <path>"},
+      {"5 repeat x until lever L", "key script line 1: expected repeat <from> until lever <path>"},
+      {"5 repeat 2 until lever  ", "key script line 1: expected repeat <from> until lever <path>"},
+      {"5 repeat 2 until door L", "key script line 1: expected repeat <from> until lever <path>"},
+      {"5 repeat 5 until lever L", "key script line 1: a repeat goes back to a number before its own"},
+      {"5 repeat 9 until lever L", "key script line 1: a repeat goes back to a number before its own"},
+      {"5 repeat -1 until lever L", "key script line 1: a repeat goes back to a number before its own"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -253,6 +262,33 @@ TEST(KeyScript, ALogLineWaitsForItsText) {
   engine::Log::Info("[SKIFF] Updated lobby list (1 sessions, after filter: 1 entries)");
   frames(1);
   EXPECT_TRUE(input.GetKey(KeyCode::S));
+}
+
+// A "repeat" line plays the lines from its <from> again, on a clock set back to it, until its
+// lever is over; then the lines after it play. A path with no lever does not hold the script.
+TEST(KeyScript, ARepeatLinePlaysItsLinesAgainUntilItsLeverIsOver) {
+  RegisterGameTypes();
+  ScriptRig rig("0 level Push\n1 down W\n2 up W\n3 repeat 1 until lever Push/Lever\n3 down S\n"
+                "4 repeat 0 until lever Push/None\n5 down D\n");
+  engine::Engine& engine = rig.engine;
+  engine::Input& input = rig.input;
+  engine::Scene& push = engine.ReplaceScene("Push");
+  engine::Object& root = engine.CreateObject("Push");
+  FloppetAPI::Lever& lever = engine.CreateObject("Lever", &root).AddComponent<FloppetAPI::Lever>();
+  engine.sceneLoaded.Invoke(push);
+  std::string keys;
+  for (int step = 0; step < 11; ++step) {
+    // Over from step 7 on: the script reads it before the step.
+    lever.output.value = step >= 7 ? 1.0f : 0.98f;
+    const long long before = engine.StepCount();
+    engine.Frame(engine.fixedDeltaTime + 1e-5f);
+    ASSERT_EQ(engine.StepCount() - before, 1);
+    keys += std::string(input.GetKey(KeyCode::W) ? "W" : ".") + (input.GetKey(KeyCode::S) ? "S" : "") +
+            (input.GetKey(KeyCode::D) ? "D" : "") + " ";
+  }
+  // Steps 3 and 5 are the repeat's: W goes down again there (the clock back at 1) and up a step
+  // later; at step 7 the lever is over, S goes down, and D two steps later, past the lever-less line.
+  EXPECT_EQ(keys, ". W . W . W . .S .S .SD .SD ");
 }
 
 TEST(KeyScript, OptionsNameTheScriptDumpAndScreenshot) {
