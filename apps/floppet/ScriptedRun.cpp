@@ -57,11 +57,11 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       const std::string_view args = engine::Trim(rest.substr(7));
       auto from = std::from_chars(args.data(), args.data() + args.size(), e.repeatFrom);
       const std::string_view until = from.ec == std::errc() ? engine::Trim(args.substr(static_cast<size_t>(from.ptr - args.data()))) : "";
-      if (!until.starts_with("until lever ") || engine::Trim(until.substr(12)).empty())
-        return fail("expected repeat <from> until lever <path>");
+      const bool lever = until.starts_with("until lever "), joint = until.starts_with("until joint ");
+      if ((!lever && !joint) || engine::Trim(until.substr(12)).empty()) return fail("expected repeat <from> until lever|joint <path>");
       // Going back to the line itself would replay it at once, forever.
       if (e.repeatFrom < 0 || e.repeatFrom >= e.frame) return fail("a repeat goes back to a number before its own");
-      e.repeatLever = std::string(engine::Trim(until.substr(12)));
+      (lever ? e.repeatLever : e.repeatJoint) = std::string(engine::Trim(until.substr(12)));
       events.push_back(e);
       continue;
     }
@@ -143,18 +143,23 @@ void KeyScriptPlayer::BeforeFrame() {
   Play();
 }
 
-bool KeyScriptPlayer::LeverOver(const std::string& path) {
+bool KeyScriptPlayer::RepeatEnds(const KeyScriptEvent& e) {
   // A snapped lever settles within a hundredth of its end, and a client reads it through the
-  // handle's quantised angle.
-  constexpr float kOver = 0.99f;
+  // handle's quantised angle; a servo's drive settles a few thousandths of its range short of
+  // the end it drives a joint to.
+  constexpr float kLeverOver = 0.99f, kJointEnd = 0.005f;
+  const bool lever = !e.repeatLever.empty();
+  const std::string& path = lever ? e.repeatLever : e.repeatJoint;
   engine::Object* o = engine_.FindObject(path);
-  const FloppetAPI::Lever* lever = o ? o->GetComponent<FloppetAPI::Lever>() : nullptr;
-  if (!lever) {
-    engine::Log::Warning("key script: no lever at " + path);
+  const FloppetAPI::Lever* l = o && lever ? o->GetComponent<FloppetAPI::Lever>() : nullptr;
+  FloppetAPI::JointBase* j = o && !lever ? o->GetComponent<FloppetAPI::JointBase>() : nullptr;
+  if (!l && !j) {
+    engine::Log::Warning(std::string("key script: no ") + (lever ? "lever" : "joint") + " at " + path);
     return true;
   }
-  if (lever->output.value < kOver) return false;
-  engine::Log::Info("key script: the lever at " + path + " is over (" + std::to_string(lever->output.value) + ")");
+  const float value = l ? l->output.value : j->GetValue();
+  if (l ? value < kLeverOver : value < j->maxValue - kJointEnd * (j->maxValue - j->minValue)) return false;
+  engine::Log::Info("key script: the " + std::string(lever ? "lever" : "joint") + " at " + path + " is at its end (" + std::to_string(value) + ")");
   return true;
 }
 
@@ -186,11 +191,12 @@ void KeyScriptPlayer::Play() {
       clockStart_ = ++next_;
       continue;
     }
-    if (!e.repeatLever.empty() && !LeverOver(e.repeatLever)) {
+    if ((!e.repeatLever.empty() || !e.repeatJoint.empty()) && !RepeatEnds(e)) {
       // The clock goes back to <from>, and the first line numbered from it plays next (the lines
       // are in number order on this clock). <from> is before the line itself, so the clock goes
       // on moving through the lines again.
-      engine::Log::Info("key script: the lever at " + e.repeatLever + " is not over; again from " + std::to_string(e.repeatFrom));
+      engine::Log::Info("key script: " + (e.repeatLever.empty() ? e.repeatJoint : e.repeatLever) + " is not at its end; again from " +
+                        std::to_string(e.repeatFrom));
       origin_ += e.frame - e.repeatFrom;
       size_t back = clockStart_;
       while (events_[back].frame < e.repeatFrom) ++back;
@@ -207,8 +213,8 @@ void KeyScriptPlayer::Play() {
       if (breakable) breakable->Shatter();
       else if (lever) lever->Break();
       else engine::Log::Warning("key script: nothing breakable at " + e.breakPath);
-    } else if (!e.repeatLever.empty()) {
-      // Its lever is over: the script goes on.
+    } else if (!e.repeatLever.empty() || !e.repeatJoint.empty()) {
+      // Its lever or joint is at its end: the script goes on.
     } else if (!e.text.empty()) {
       input.InjectText(e.text);
     } else if (e.button) {

@@ -27,8 +27,10 @@
 // <path>" goes on if the lever at that path is over (its output at its positive end) and
 // otherwise plays the lines numbered from <from> up to it again, the clock set back to <from>:
 // a grab is a matter of centimetres, so a route tries until the lever went over rather than a
-// fixed number of times. <from> is on the same clock and before the line; a path with no lever
-// is logged and the line goes on. Blank lines and lines starting with '#'
+// fixed number of times. "until joint <path>" does the same until that joint is at the top of
+// its range (within half a percent of it); with no lines from <from> on, the line waits for it,
+// looking again every <frame> - <from>. <from> is on the same clock and before the line; a path
+// with no such lever or joint is logged and the line goes on. Blank lines and lines starting with '#'
 // are skipped. Frames count from 0, the first frame of the loop; the lines between two waiting
 // lines are played in number order.
 #include <map>
@@ -68,8 +70,8 @@ struct KeyScriptEvent {
   std::string text;
   /// A "log" line's text, a "chat" line's "sender: text".
   std::string logged, chat;
-  /// A "repeat" line's lever path and the number it goes back to.
-  std::string repeatLever;
+  /// A "repeat" line's lever or joint path and the number it goes back to.
+  std::string repeatLever, repeatJoint;
   long long repeatFrom = 0;
   /// A line that holds the script until something happened (a level, a screen, a log or chat
   /// line) and starts a clock of its own.
@@ -107,8 +109,9 @@ class KeyScriptPlayer : public engine::EngineSystem {
   /// Plays every line that is due and not yet played, stopping at a "level" line whose scene is
   /// not the active one or a "menu" line whose screen is not the one shown.
   void Play();
-  /// Whether a "repeat" line lets the script go on: its lever is over, or there is none.
-  bool LeverOver(const std::string& path);
+  /// Whether a "repeat" line lets the script go on: its lever is over or its joint at its end,
+  /// or there is none.
+  bool RepeatEnds(const KeyScriptEvent& e);
   std::vector<KeyScriptEvent> events_;
   size_t next_ = 0;
   /// The first line on the present clock (after the last waiting line that passed).

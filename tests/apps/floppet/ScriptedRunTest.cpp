@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "levelkit/JointBase.h"
 #include "levelkit/Lever.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuSystem.h"
@@ -80,10 +81,11 @@ TEST(KeyScript, ABadLineIsNamed) {
       {"5 log", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
       {"5 chat  ", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
       {"5 repeat", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 repeat 2", "key script line 1: expected repeat <from> until lever <path>"},
-      {"5 repeat x until lever L", "key script line 1: expected repeat <from> until lever <path>"},
-      {"5 repeat 2 until lever  ", "key script line 1: expected repeat <from> until lever <path>"},
-      {"5 repeat 2 until door L", "key script line 1: expected repeat <from> until lever <path>"},
+      {"5 repeat 2", "key script line 1: expected repeat <from> until lever|joint <path>"},
+      {"5 repeat x until lever L", "key script line 1: expected repeat <from> until lever|joint <path>"},
+      {"5 repeat 2 until lever  ", "key script line 1: expected repeat <from> until lever|joint <path>"},
+      {"5 repeat 2 until joint", "key script line 1: expected repeat <from> until lever|joint <path>"},
+      {"5 repeat 2 until door L", "key script line 1: expected repeat <from> until lever|joint <path>"},
       {"5 repeat 5 until lever L", "key script line 1: a repeat goes back to a number before its own"},
       {"5 repeat 9 until lever L", "key script line 1: a repeat goes back to a number before its own"},
       {"5 repeat -1 until lever L", "key script line 1: a repeat goes back to a number before its own"},
@@ -289,6 +291,36 @@ TEST(KeyScript, ARepeatLinePlaysItsLinesAgainUntilItsLeverIsOver) {
   // Steps 3 and 5 are the repeat's: W goes down again there (the clock back at 1) and up a step
   // later; at step 7 the lever is over, S goes down, and D two steps later, past the lever-less line.
   EXPECT_EQ(keys, ". W . W . W . .S .S .SD .SD ");
+}
+
+// A joint whose value the test sets.
+struct SetJoint : FloppetAPI::JointBase {
+  void EnsureInitialized() override {}
+  float GetValue() override { return value; }
+  float GetTarget() override { return 0; }
+  void SetValue(float v) override { value = v; }
+  void SetTarget(float) override {}
+  float value = 0;
+};
+
+// "until joint" waits for the top of the joint's range (within half a percent of it), looking
+// again every <frame> - <from> when no lines lie between.
+TEST(KeyScript, ARepeatLineWithNoLinesToPlayWaitsForItsJointsEnd) {
+  ScriptRig rig("0 level Push\n4 repeat 2 until joint Push/Door\n4 down S\n");
+  engine::Engine& engine = rig.engine;
+  engine::Scene& push = engine.ReplaceScene("Push");
+  SetJoint& door = engine.CreateObject("Door", &engine.CreateObject("Push")).AddComponent<SetJoint>();
+  door.minValue = 0;
+  door.maxValue = 2;
+  engine.sceneLoaded.Invoke(push);
+  long long held = -1;
+  for (int step = 0; step < 14 && held < 0; ++step) {
+    // Short of its end by more than half a percent of the range until step 9, then exactly there.
+    door.value = step >= 9 ? 1.99f : 1.989f;
+    engine.Frame(engine.fixedDeltaTime + 1e-5f);
+    if (rig.input.GetKey(KeyCode::S)) held = step;
+  }
+  EXPECT_EQ(held, 10) << "looked at steps 4, 6, 8 and 10";
 }
 
 TEST(KeyScript, OptionsNameTheScriptDumpAndScreenshot) {

@@ -79,8 +79,9 @@ def main():
     # lever post makes, takes the lever with its left hand and walks back, pulling it over. A grab
     # is a matter of centimetres (where the drop-in landed the figure still shows in how it
     # stands), so after the first try it tries again from where the last one left it until the
-    # lever is over (a later try finds the door open); the run ends once the door had time to
-    # open. Offline and as a joined client alike.
+    # lever is over (a later try finds the door open). It waits until the door it shows is open
+    # (a client's steps are not the host's: under load either may run behind) and ends 300 steps
+    # later, time for a client to show it too. Offline and as a joined client alike.
     pull = ["# line up on the side wall, sidestep to the door, take the lever, pull it over; again until it is over",
             "0 level Push", "700 down W", "900 up W", "950 down S", "1034 up S", "1100 down D"]
     for at, approach in ((1100, 300), (1600, 50)):
@@ -89,7 +90,8 @@ def main():
             pull.append(f"{at} down D")
         pull += [f"{at + approach} down W", f"{grab} down Left Mouse Button", f"{grab + 30} up D", f"{grab + 30} up W",
                  f"{grab + 30} down S", f"{grab + 110} up S", f"{grab + 110} up Left Mouse Button"]
-    write("pulllever.keys", pull + ["1900 repeat 1600 until lever Push/LeverHandle", "2500 quit"])
+    write("pulllever.keys", pull + ["1900 repeat 1600 until lever Push/LeverHandle", "2100 repeat 2000 until joint Push/Door",
+                                    "2400 quit"])
     # In "Break", a client breaks the bridge plank on its own (as its own impact logic might
     # before the host's does), well after the level started, then ends.
     write("earlybreak.keys", ["# break the plank here alone, then end", "900 break Break/BridgePlank", "1000 quit"])
