@@ -77,6 +77,8 @@ constexpr double kDoorStep = kDoorRange / 2048.0;
 /// Open: the servo's drive settles a few millimetres short of the end (1.998 .. 1.9985 in runs),
 /// so within half a percent of it, as the script's wait for the door has it.
 constexpr double kDoorOpen = kDoorRange * (1 - 0.005);
+/// How many frames before its recorded rendered frame a client's record may show (see below).
+constexpr int kRecordSkewFrames = 3;
 // The lever's output moves 1 over the 30 degrees from its dead zone to its end, and its handle's
 // angle is sent in steps of its 90-degree range / 2048: a client's lever output is within one
 // such step of the host's.
@@ -251,7 +253,7 @@ void ExpectHostOpenedTheDoor(const std::string& hostDump) {
 
 /// The client showed the host's door: every value it showed lies within one step of the
 /// replicated value of the host's door as it was at most eight frames before the newest frame the
-/// client held, or in the frame before the one it had moved on to render (between two frames the
+/// client held, or in the three frames before the one it recorded as rendered (between two frames the
 /// client interpolates, so between the host's values of those frames), and it never rendered more
 /// than eight frames behind that newest frame. It saw
 /// the door slide and ends with it open, and its lever reads the replicated handle.
@@ -273,10 +275,11 @@ void ExpectClientDoorFollowedTheHost(const std::string& hostDump, const std::str
     SCOPED_TRACE("client step " + std::to_string(t.step) + " frame " + std::to_string(t.frame) + " newest " + std::to_string(t.newest));
     ++shown;
     EXPECT_LE(t.newest - t.frame, 8) << "rendered too far behind";
-    // The record is taken after the frame's last step, which moved the rendered frame on: what
-    // the client shows is that of the frame before it, or on its way from there.
+    // The two processes take their records at different points of their loops (the host after
+    // each step, the client after its frame, the rendered frame already moved on): a value the
+    // client shows may be one of up to three frames before the one it records as rendered.
     double low = hostAt(t.newest), high = low;
-    for (int f = std::min(t.newest - 8, t.frame - 1); f < t.newest; ++f) {
+    for (int f = std::min(t.newest - 8, t.frame - kRecordSkewFrames); f < t.newest; ++f) {
       low = std::min(low, hostAt(f));
       high = std::max(high, hostAt(f));
     }
