@@ -13,6 +13,7 @@
 #include "multiplayer/NetBodySleep.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetLevelHooks.h"
+#include "multiplayer/NetPose.h"
 #include "multiplayer/NetReplaySeam.h"
 #include "multiplayer/NetSetActive.h"
 #include "multiplayer/NetStateRun.h"
@@ -194,16 +195,9 @@ void NetBody::CollectState(NetStream& stream) {
 void NetBody::CollectStateInto(NetStreamWriter& writer) {
   Setup();
   if (syncPosition != NetBodySyncPosition::None && SyncsWholeRotation()) {
-    // Both fields packed, then written by one store (CollectPoseState).
-    uint64_t positionBits, rotationBits;
-    NetQuaternion rot;
-    const int n0 = NetVector3::PackFull(CollectPosition(), posRange, posfull, positionBits);
-    const int n1 = n0 ? NetQuaternion::PackFull(CollectRotation(), rotfull, rotationBits, rot) : 0;
-    if (n1) [[likely]] {
-      writer.WriteHighPair(positionBits, n0, rotationBits, n1);
-      collectedRot = rot;
-      return;
-    }
+    // Both fields packed, then written by one store.
+    collectedRot = CollectPoseState(writer, CollectPosition(), posRange, posfull, CollectRotation(), rotfull);
+    return;
   }
   if (syncPosition != NetBodySyncPosition::None) NetVector3::QuantizeInto(writer, CollectPosition(), posRange, posfull);
   if (SyncsWholeRotation()) {

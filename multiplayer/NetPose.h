@@ -10,20 +10,29 @@
 
 namespace Multiplayer {
 
-/// The bits of positionEncoder.CollectState(out, position) followed by those of
-/// rotationEncoder.CollectState(out, rotation). Widths that do not pack into single fields are
-/// written by the encoders themselves.
+/// The bits of NetVector3::QuantizeInto(out, position, range, positionBits) followed by those of
+/// NetQuaternion::QuantizeInto(out, rotation, rotationBits); returns the rotation as quantised.
+/// Widths that do not pack into single fields are written field by field, as those write them.
+[[gnu::always_inline]] inline NetQuaternion CollectPoseState(NetStreamWriter& out, const engine::Vector3& position, float range,
+                                                             uint16_t positionBits, const engine::Quaternion& rotation,
+                                                             uint16_t rotationBits) {
+  uint64_t positionHigh, rotationHigh;
+  NetQuaternion quantised;
+  const int n0 = NetVector3::PackFull(position, range, positionBits, positionHigh);
+  const int n1 = n0 ? NetQuaternion::PackFull(rotation, rotationBits, rotationHigh, quantised) : 0;
+  if (n1) [[likely]] {
+    out.WriteHighPair(positionHigh, n0, rotationHigh, n1);
+    return quantised;
+  }
+  NetVector3::QuantizeInto(out, position, range, positionBits);
+  return NetQuaternion::QuantizeInto(out, rotation, rotationBits);
+}
+
+/// The same by two encoders' full-state settings: positionEncoder.CollectState(out, position)
+/// then rotationEncoder.CollectState(out, rotation).
 [[gnu::always_inline]] inline void CollectPoseState(NetStreamWriter& out, const NetVector3Encoder& positionEncoder, const engine::Vector3& position,
                                                     const NetQuaternionEncoder& rotationEncoder, const engine::Quaternion& rotation) {
-  uint64_t positionBits, rotationBits;
-  const int n0 = positionEncoder.PackFull(position, positionBits);
-  const int n1 = n0 ? rotationEncoder.PackFull(rotation, rotationBits) : 0;
-  if (n1) [[likely]] {
-    out.WriteHighPair(positionBits, n0, rotationBits, n1);
-    return;
-  }
-  positionEncoder.CollectState(out, position);
-  rotationEncoder.CollectState(out, rotation);
+  CollectPoseState(out, position, positionEncoder.range, positionEncoder.fullBits, rotation, rotationEncoder.fullBits);
 }
 
 }  // namespace Multiplayer
