@@ -61,7 +61,8 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       if ((!lever && !joint) || engine::Trim(until.substr(12)).empty()) return fail("expected repeat <from> until lever|joint <path>");
       // Going back to the line itself would replay it at once, forever.
       if (e.repeatFrom < 0 || e.repeatFrom >= e.frame) return fail("a repeat goes back to a number before its own");
-      (lever ? e.repeatLever : e.repeatJoint) = std::string(engine::Trim(until.substr(12)));
+      e.repeatPath = std::string(engine::Trim(until.substr(12)));
+      e.repeatUntilJoint = joint;
       events.push_back(e);
       continue;
     }
@@ -148,8 +149,8 @@ bool KeyScriptPlayer::RepeatEnds(const KeyScriptEvent& e) {
   // handle's quantised angle; a servo's drive settles a few thousandths of its range short of
   // the end it drives a joint to.
   constexpr float kLeverOver = 0.99f, kJointEnd = 0.005f;
-  const bool lever = !e.repeatLever.empty();
-  const std::string& path = lever ? e.repeatLever : e.repeatJoint;
+  const bool lever = !e.repeatUntilJoint;
+  const std::string& path = e.repeatPath;
   engine::Object* o = engine_.FindObject(path);
   const FloppetAPI::Lever* l = o && lever ? o->GetComponent<FloppetAPI::Lever>() : nullptr;
   FloppetAPI::JointBase* j = o && !lever ? o->GetComponent<FloppetAPI::JointBase>() : nullptr;
@@ -191,12 +192,11 @@ void KeyScriptPlayer::Play() {
       clockStart_ = ++next_;
       continue;
     }
-    if ((!e.repeatLever.empty() || !e.repeatJoint.empty()) && !RepeatEnds(e)) {
+    if (!e.repeatPath.empty() && !RepeatEnds(e)) {
       // The clock goes back to <from>, and the first line numbered from it plays next (the lines
       // are in number order on this clock). <from> is before the line itself, so the clock goes
       // on moving through the lines again.
-      engine::Log::Info("key script: " + (e.repeatLever.empty() ? e.repeatJoint : e.repeatLever) + " is not at its end; again from " +
-                        std::to_string(e.repeatFrom));
+      engine::Log::Info("key script: " + e.repeatPath + " is not at its end; again from " + std::to_string(e.repeatFrom));
       origin_ += e.frame - e.repeatFrom;
       size_t back = clockStart_;
       while (events_[back].frame < e.repeatFrom) ++back;
@@ -213,7 +213,7 @@ void KeyScriptPlayer::Play() {
       if (breakable) breakable->Shatter();
       else if (lever) lever->Break();
       else engine::Log::Warning("key script: nothing breakable at " + e.breakPath);
-    } else if (!e.repeatLever.empty() || !e.repeatJoint.empty()) {
+    } else if (!e.repeatPath.empty()) {
       // Its lever or joint is at its end: the script goes on.
     } else if (!e.text.empty()) {
       input.InjectText(e.text);

@@ -70,8 +70,10 @@ struct KeyScriptEvent {
   std::string text;
   /// A "log" line's text, a "chat" line's "sender: text".
   std::string logged, chat;
-  /// A "repeat" line's lever or joint path and the number it goes back to.
-  std::string repeatLever, repeatJoint;
+  /// A "repeat" line's lever (or, with repeatUntilJoint, joint) path and the number it goes
+  /// back to.
+  std::string repeatPath;
+  bool repeatUntilJoint = false;
   long long repeatFrom = 0;
   /// A line that holds the script until something happened (a level, a screen, a log or chat
   /// line) and starts a clock of its own.
