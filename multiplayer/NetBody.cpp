@@ -208,6 +208,13 @@ void NetBody::CollectStateInto(NetStreamWriter& writer) {
   }
 }
 
+bool NetBody::PoseState(NetPoseSource& pose) {
+  Setup();
+  if (syncPosition == NetBodySyncPosition::None || !SyncsWholeRotation()) return false;
+  pose.Set(CollectPosition(), CollectRotation(), posRange, posfull, rotfull);
+  return true;
+}
+
 NetIdentity* const* NetBody::CollectStateRun(NetStreamWriter& writer, NetIdentity* const* first, NetIdentity* const* end) {
   return CollectStateRunOf<NetBody>(writer, first, end);
 }

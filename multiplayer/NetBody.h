@@ -31,6 +31,7 @@
 #include "engine/scene/Ref.h"
 #include "multiplayer/INetBehavior.h"
 #include "multiplayer/NetFloat.h"
+#include "multiplayer/NetPoseBatch.h"
 #include "multiplayer/NetQuaternion.h"
 #include "multiplayer/NetSmoothing.h"
 #include "multiplayer/NetVector3.h"
@@ -147,6 +148,10 @@ class NetBody : public engine::Component, public INetBehavior, public IRespawnab
   /// A level's bodies follow one another in its scope: the run of identities whose only
   /// behaviour is a NetBody is collected in one call (NetStateRun.h).
   NetIdentity* const* CollectStateRun(NetStreamWriter& writer, NetIdentity* const* first, NetIdentity* const* end) override;
+  /// For those runs: the pose this body sends when it sends a whole position and rotation (the
+  /// usual case), else false.
+  bool PoseState(NetPoseSource& pose);
+  void PoseCollected(const NetQuaternion& rotation) { collectedRot = rotation; }
   void ApplyLerpedState(NetStream& state0, NetStream& state1, float mix) override;
   void ApplyState(NetStream& state) override;
   void CalculateDelta(NetStream* state0, NetStream& state1, NetStream& delta) override;

@@ -7,12 +7,16 @@
 // The loop is compiled twice: for the instructions every processor of the target has, and, on
 // x86-64, once more for the wider set most of them have (AVX2 with BMI1/2: three-operand
 // vector forms, shifts by a register count without the count register; MOVBE: a byte-swapping
-// store), which runs where the processor has it. Both are the same operations on the same values (no fused multiply-add,
-// no other rounding), so the bits of a frame do not depend on which one ran.
+// store), which runs where the processor has it. The wide loop quantises runs of poses eight
+// at a time (NetPoseBatch), the baseline one body by body. Both are the same operations on the
+// same values (no fused multiply-add, no other rounding), so the bits of a frame do not depend
+// on which one ran.
+#include <concepts>
 #include <typeinfo>
 
 #include "multiplayer/INetBehavior.h"
 #include "multiplayer/NetIdentity.h"
+#include "multiplayer/NetPoseBatch.h"
 #include "multiplayer/NetStreamWriter.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -36,6 +40,67 @@ bool OnlyBehaviourIs(const NetIdentity& id) {
 template <typename T>
 T& OnlyBehaviour(const NetIdentity& id) {
   return static_cast<T&>(*id.behaviors.front());
+}
+
+/// A component whose state is most often one pose (CollectPoseState's fields) says so, and a
+/// run of them quantises their poses eight at a time (NetPoseBatch):
+///   bool PoseState(NetPoseSource& pose): the pose and its setting, or false where
+///     CollectStateInto writes something else for this one;
+/// and, to keep what was sent,
+///   void PoseCollected(const NetQuaternion& rotation): the rotation as quantised.
+template <typename T>
+concept CollectsPoses = requires(T& t, NetPoseSource& pose) {
+  { t.T::PoseState(pose) } -> std::same_as<bool>;
+};
+template <typename T>
+concept KeepsCollectedPoses = requires(T& t, const NetQuaternion& rotation) { t.T::PoseCollected(rotation); };
+
+/// The loop of a run of poses: poses join the batch until it is full, the run ends, a pose of
+/// another setting comes (it starts the next batch) or a body writes itself (after the batch).
+/// The batch is written in one place only: the loop stays small enough for the writer's cursor
+/// to stay in registers.
+template <CollectsPoses T>
+[[gnu::always_inline]] inline NetIdentity* const* CollectPoseRun(NetStreamWriter& frame, NetIdentity* const* first, NetIdentity* const* end) {
+  NetStreamWriter run(frame.Stream());
+  NetPoseBatch batch;
+  T* held[NetPoseBatch::kSize];
+  NetIdentity* const* id = first;
+  bool more = true;  // whether *id is the run's next body, not yet collected
+  while (more) {
+    T* writesItself = nullptr;
+    do {
+      T& body = OnlyBehaviour<T>(**id);
+      if (!body.T::PoseState(batch.Next())) [[unlikely]] {
+        writesItself = &body;
+        break;
+      }
+      if (!batch.NextJoins()) [[unlikely]] {
+        // A pose of another setting is asked again, for the next batch; one that does not
+        // pack writes itself.
+        if (batch.Count() == 0) writesItself = &body;
+        break;
+      }
+      held[batch.Count()] = &body;
+      batch.Add();
+      more = ++id != end && OnlyBehaviourIs<T>(**id);
+    } while (more && !batch.Full());
+    if (batch.Count()) {
+      if constexpr (KeepsCollectedPoses<T>) {
+        NetQuaternion rotations[NetPoseBatch::kSize];
+        batch.WriteAll(run, rotations);
+        for (int i = 0; i < batch.Count(); ++i) held[i]->T::PoseCollected(rotations[i]);
+      } else {
+        batch.WriteAll(run);
+      }
+      batch.Clear();
+    }
+    if (writesItself) {
+      writesItself->T::CollectStateInto(run);
+      more = ++id != end && OnlyBehaviourIs<T>(**id);
+    }
+  }
+  run.Finish();
+  return id;
 }
 
 /// The loop of a run whose first identity is a T alone, up to the first identity that is not.
@@ -67,10 +132,14 @@ RunCode ChosenRunCode();
 RunCode ChooseRunCode(RunCode code);
 
 #if FLOPPET_NET_WIDE_RUNS
+/// Poses go in batches only here: eight lanes of shuffles, blends and widening take single
+/// instructions with the wide set and many without it (the batch ran four times slower than
+/// the body-by-body loop on the baseline set).
 template <typename T>
 [[gnu::flatten, gnu::target("avx2,bmi,bmi2,popcnt,movbe")]] NetIdentity* const* CollectRunWide(NetStreamWriter& frame, NetIdentity* const* first,
                                                                                            NetIdentity* const* end) {
-  return CollectRun<T>(frame, first, end);
+  if constexpr (CollectsPoses<T>) return CollectPoseRun<T>(frame, first, end);
+  else return CollectRun<T>(frame, first, end);
 }
 #endif
 }  // namespace NetStateRunDetail

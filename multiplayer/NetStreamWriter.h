@@ -78,6 +78,20 @@ class NetStreamWriter {
     WriteHigh(second, n1);
   }
 
+  /// WriteHighPair(first[i], n0, second[i], n1) for each i below `count`. Where every pair
+  /// takes a sixteen-byte store and the buffer has room for all of them, the widths and the
+  /// room are checked once instead of for each pair.
+  void WriteHighPairs(const uint64_t* first, int n0, const uint64_t* second, int n1, int count) {
+    const bool wide = static_cast<unsigned>(n0 - 1) < unsigned{kWindowFieldBits} && static_cast<unsigned>(n1 - 1) < unsigned{kWindowFieldBits} &&
+                      n0 + n1 >= 64;
+    // A pair moves the cursor by at most 14 bytes (7 bits before it and 112 of fields).
+    if (wide && at && pairEnd - at > kPairAdvanceBytes * (count - 1)) [[likely]] {
+      for (int i = 0; i < count; ++i) PlacePair(first[i], n0, second[i], n1);
+      return;
+    }
+    for (int i = 0; i < count; ++i) WriteHighPair(first[i], n0, second[i], n1);
+  }
+
   /// Cursor in bits from the start of the stream's data, as NetStream::Position would give.
   int Position() const {
     if (!at) return stream->Position();
@@ -103,6 +117,9 @@ class NetStreamWriter {
   // Up to 56 bits: with at most 7 bits of an unfinished byte before them, a field and that
   // byte always fit the window.
   static constexpr int kWindowFieldBits = 56;
+  /// The furthest a pair of fields moves the cursor, in whole bytes: 7 bits of the cursor's
+  /// byte and 112 bits of fields.
+  static constexpr int kPairAdvanceBytes = (7 + 2 * kWindowFieldBits) / 8;
 
   /// A field of n (1..56) bits at the top of `high` (the rest zero) after the cursor; the caller
   /// checked that the window fits the buffer.

@@ -333,6 +333,12 @@ class RunCodeChoice {
   NetStateRunDetail::RunCode previous;
 };
 
+/// The setting a pose is quantised at: the position's range and both widths.
+struct PoseSetting {
+  float range;
+  uint16_t positionBits, rotationBits;
+};
+
 /// Runs of poses with the values quantising treats apart: not numbers, infinities, signed
 /// zeros, values past the clamp, rotations that are not of unit length, equal magnitudes (the
 /// later component dropped) and a dropped component of -0; at packed and field-by-field widths.
@@ -341,27 +347,42 @@ struct EdgePoseRig {
   NetScope* scope = nullptr;
   std::vector<NetIdentity*> identities;
 
-  EdgePoseRig(uint16_t positionBits, uint16_t rotationBits) {
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    const std::vector<engine::Vector3> positions = {
+  static const std::vector<engine::Vector3>& Positions() {
+    static const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    static const std::vector<engine::Vector3> positions = {
         {0.0f, -0.0f, 1.0f}, {nan, 2.0f, -nan}, {inf, -inf, 499.99f}, {1e30f, -1e30f, 1e-40f}, {-500.0f, 500.0f, 250.0f}, {0.001f, -0.001f, 123.4f}};
-    const std::vector<engine::Quaternion> rotations = {
+    return positions;
+  }
+  static const std::vector<engine::Quaternion>& Rotations() {
+    static const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    static const std::vector<engine::Quaternion> rotations = {
         {0.5f, 0.5f, 0.5f, 0.5f},   {-0.5f, 0.5f, -0.5f, 0.5f}, {0.0f, 0.0f, 0.0f, -0.0f}, {nan, 0.1f, 0.2f, 0.9f},
         {0.1f, nan, 0.9f, 0.2f},    {inf, 0.0f, 0.0f, 0.0f},    {-inf, 1.0f, 0.0f, 0.0f},  {2.0f, -3.0f, 0.5f, 0.25f},
-        {0.0f, -0.8f, 0.6f, 0.0f},  {1e-40f, -1e-40f, 0.0f, -1.0f}, {0.70710678f, 0.0f, -0.70710678f, 0.0f}, {-0.1f, -0.2f, -0.3f, -0.9f}};
+        {0.0f, -0.8f, 0.6f, 0.0f},  {1e-40f, -1e-40f, 0.0f, -1.0f}, {0.70710678f, 0.0f, -0.70710678f, 0.0f}, {-0.1f, -0.2f, -0.3f, -0.9f},
+        // Two largest components of equal magnitude, for every pair of them.
+        {0.6f, -0.6f, 0.3f, 0.1f},  {0.1f, 0.6f, -0.6f, 0.3f},  {0.3f, 0.1f, -0.6f, 0.6f},  {-0.6f, 0.1f, 0.3f, 0.6f},
+        {0.1f, -0.6f, 0.3f, -0.6f}, {0.6f, 0.3f, -0.6f, 0.1f}};
+    return rotations;
+  }
+
+  /// Every value three times over, at one setting.
+  EdgePoseRig(uint16_t positionBits, uint16_t rotationBits)
+      : EdgePoseRig(std::vector<PoseSetting>(std::max(Positions().size(), Rotations().size()) * 3, PoseSetting{500.0f, positionBits, rotationBits})) {}
+  /// Pose i at settings[i], the values in turn.
+  explicit EdgePoseRig(const std::vector<PoseSetting>& settings) {
     engine::Object& root = engine.CreateObject("level");
     scope = &root.AddComponent<NetScope>();
     scope->netId = 6;
-    const size_t count = std::max(positions.size(), rotations.size()) * 3;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < settings.size(); ++i) {
       engine::Object& o = engine.CreateObject("level/pose" + std::to_string(i + 1), &root);
       auto& id = o.AddComponent<NetIdentity>();
       id.sceneId = static_cast<uint32_t>(i + 1);
       auto& p = o.AddComponent<PoseBehavior>();
-      p.position = positions[i % positions.size()];
-      p.rotation = rotations[i % rotations.size()];
-      p.positionEncoder.fullBits = positionBits;
-      p.rotationEncoder.fullBits = rotationBits;
+      p.position = Positions()[i % Positions().size()];
+      p.rotation = Rotations()[i % Rotations().size()];
+      p.positionEncoder.range = settings[i].range;
+      p.positionEncoder.fullBits = settings[i].positionBits;
+      p.rotationEncoder.fullBits = settings[i].rotationBits;
       identities.push_back(&id);
     }
     scope->StartNetwork(true);
@@ -405,6 +426,38 @@ TEST(NetScopeCollect, EachCompiledRunLoopWritesThePerBodyBits) {
       StreamPtr perBody = bodies.PerBody();
       StreamPtr framed(bodies.scope->CollectFullState());
       EXPECT_EQ(Bits(*framed), Bits(*perBody));
+    }
+  }
+}
+
+TEST(NetScopeCollect, ARunOfPosesAtSeveralSettingsWritesEachPoseAtItsOwn) {
+  // A run quantises its poses in batches of one setting: a batch ends when it is full, when a
+  // pose of another setting comes (another width, another range, a zero range of the other
+  // sign, which divides to the other infinity, or a range that is not a number) and before a
+  // pose too wide to pack, which writes itself. Runs of every length around a batch's.
+  using Setting = PoseSetting;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Setting> kinds = {{500.0f, 18, 9}, {500.0f, 12, 9}, {250.0f, 18, 9}, {0.0f, 18, 9},  {-0.0f, 18, 9},
+                                      {nan, 18, 9},    {500.0f, 18, 17}, {500.0f, 20, 9}, {500.0f, 18, 9}, {-500.0f, 1, 1}};
+  std::vector<std::pair<std::string, std::vector<Setting>>> runs;
+  for (int length : {1, 7, 8, 9, 16, 17, 41}) runs.push_back({"one setting, " + std::to_string(length), std::vector<Setting>(length, kinds[0])});
+  for (size_t every : {1, 3, 8, 9}) {
+    std::vector<Setting> settings;
+    for (size_t i = 0; i < 60; ++i) settings.push_back(kinds[(i / every) % kinds.size()]);
+    runs.push_back({"a new setting every " + std::to_string(every), settings});
+  }
+  using NetStateRunDetail::RunCode;
+  std::vector<std::pair<const char*, RunCode>> codes = {{"baseline loop", RunCode::Baseline}};
+  if (NetStateRunDetail::WideRunsSupported()) codes.push_back({"wide loop", RunCode::Wide});
+  for (const auto& [codeName, code] : codes) {
+    RunCodeChoice choice(code);
+    for (const auto& [name, settings] : runs) {
+      SCOPED_TRACE(std::string(codeName) + ": " + name);
+      EdgePoseRig rig(settings);
+      StreamPtr direct = rig.Direct();
+      StreamPtr framed(rig.scope->CollectFullState());
+      EXPECT_EQ(framed->Position(), direct->Position());
+      EXPECT_EQ(Bits(*framed), Bits(*direct));
     }
   }
 }

@@ -169,7 +169,9 @@ TEST(NetStreamWriter, BuffersItDoesNotOwnAloneKeepTheirOtherBits) {
     }
     EXPECT_EQ(framed->Position(), direct->Position());
     EXPECT_EQ(framed->LengthBits(), direct->LengthBits());
-    const int all = 8 * static_cast<int>(direct->GetOriginalBuffer()->size());
+    // The stream's data, not the whole buffer: past the data a pooled buffer holds whatever
+    // its last user left there, which differs from buffer to buffer.
+    const int all = direct->LengthBits();
     EXPECT_EQ(BitsOf(*framed, 0, all), BitsOf(*direct, 0, all));
     EXPECT_EQ(BitsOf(*framed, c.seekTo + 105, 10), "1111111111");
   }
@@ -210,7 +212,7 @@ TEST(NetStreamWriter, BuffersItDoesNotOwnAloneKeepTheirOtherBits) {
     NetStreamWriter w(*framedSub);
     w.WriteWide(0x5, 3);
   }
-  const int all = 8 * static_cast<int>(directOuter->GetOriginalBuffer()->size());
+  const int all = directOuter->LengthBits();
   EXPECT_EQ(BitsOf(*framedOuter, 0, all), BitsOf(*directOuter, 0, all));
 }
 
@@ -304,6 +306,42 @@ TEST(NetStreamWriter, PairsFillAPoolBufferToItsLastBitWithoutGrowing) {
     ASSERT_EQ(framed->Position(), 8 * size);
     EXPECT_EQ(framed->GetOriginalBuffer()->size(), static_cast<size_t>(size));
     EXPECT_EQ(framed->ToArray(), direct->ToArray());
+  }
+}
+
+TEST(NetStreamWriter, PairsWrittenTogetherLandAsPairsWrittenOneByOne) {
+  // Eight pairs in one call, with the cursor at every distance from the end of the first buffer
+  // around the one from which they no longer all fit the wide window there (the widest pairs
+  // from the last bit of a byte move the cursor 14 bytes each): the same bits and the same
+  // buffer as the pairs one by one; widths that do not take the wide window too.
+  struct Widths {
+    int n0, n1;
+  };
+  const int size = NetStream::CalculateSizeForTier(0);
+  for (const Widths& p : {Widths{56, 56}, Widths{54, 29}, Widths{20, 36}, Widths{57, 20}}) {
+    for (int lead : {0, 7}) {
+      for (int room = 100; room <= 130; ++room) {
+        SCOPED_TRACE(testing::Message() << p.n0 << " + " << p.n1 << ", " << room << " bytes left, " << lead << " bits into a byte");
+        StreamPtr direct = Fresh(), framed = Fresh();
+        for (NetStream* s : {direct.get(), framed.get()}) {
+          for (int bits = 8 * (size - room) + lead; bits > 0; bits -= 50) s->WriteWide(0x2D4B3A1F5E6C7ull, std::min(bits, 50));
+        }
+        uint64_t first[8], second[8];
+        for (uint64_t i = 0; i < 8; ++i) {
+          first[i] = TopBits(0xC6A4A7935BD1E995ull * (i + 1), p.n0);
+          second[i] = TopBits(0x9E3779B97F4A7C15ull ^ (i << 50), p.n1);
+          WriteTo(*direct, Field{Kind::High, first[i], p.n0});
+          WriteTo(*direct, Field{Kind::High, second[i], p.n1});
+        }
+        {
+          NetStreamWriter w(*framed);
+          w.WriteHighPairs(first, p.n0, second, p.n1, 8);
+        }
+        EXPECT_EQ(framed->Position(), direct->Position());
+        EXPECT_EQ(framed->GetOriginalBuffer()->size(), direct->GetOriginalBuffer()->size());
+        EXPECT_EQ(framed->ToArray(), direct->ToArray());
+      }
+    }
   }
 }
 

@@ -122,6 +122,10 @@ class PoseBehavior : public engine::Component, public INetBehavior {
     rotationEncoder.CollectState(s, rotation);
   }
   void CollectStateInto(NetStreamWriter& w) override { CollectPoseState(w, positionEncoder, position, rotationEncoder, rotation); }
+  bool PoseState(NetPoseSource& pose) {
+    pose.Set(position, rotation, positionEncoder.range, positionEncoder.fullBits, rotationEncoder.fullBits);
+    return true;
+  }
   NetIdentity* const* CollectStateRun(NetStreamWriter& w, NetIdentity* const* first, NetIdentity* const* end) override {
     return CollectStateRunOf<PoseBehavior>(w, first, end);
   }
