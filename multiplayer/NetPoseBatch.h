@@ -44,7 +44,8 @@ class NetPoseBatch {
  public:
   static constexpr int kSize = 8;
 
-  /// Where the next pose is to be put (by a body's PoseState); it joins the batch by Add.
+  /// Where the next pose is to be put (by a body's PoseState), while the batch is not full; it
+  /// joins the batch by Add.
   NetPoseSource& Next() { return slots[count]; }
   /// Whether the pose in Next() joins the batch: the first one when both widths pack into
   /// single fields (else the body writes itself field by field), a later one when it has the
@@ -165,10 +166,11 @@ class NetPoseBatch {
     }
   }
 
-  // One slot more than the batch holds: a pose is put into Next() before it is known to fit.
-  // The slots past the count of a batch that is not full hold numbers (zeros at first, else a
-  // pose of an earlier batch), which quantise quietly in their lanes and are not written.
-  NetPoseSource slots[kSize + 1] = {};
+  // A pose is put into Next() before it is known to join; one that does not stays in the slot
+  // past the count. The slots past the count of a batch that is not full hold numbers (zeros at
+  // first, else a pose of an earlier batch or one that did not join), which quantise quietly in
+  // their lanes and are not written.
+  NetPoseSource slots[kSize] = {};
   int count = 0;
 };
 
