@@ -194,7 +194,7 @@ void NetBody::CollectState(NetStream& stream) {
 
 void NetBody::CollectStateInto(NetStreamWriter& writer) {
   Setup();
-  if (syncPosition != NetBodySyncPosition::None && SyncsWholeRotation()) {
+  if (SyncsWholePose()) {
     // Both fields packed, then written by one store.
     collectedRot = CollectPoseState(writer, CollectPosition(), posRange, posfull, CollectRotation(), rotfull);
     return;
@@ -210,7 +210,7 @@ void NetBody::CollectStateInto(NetStreamWriter& writer) {
 
 bool NetBody::PoseState(NetPoseSource& pose) {
   Setup();
-  if (syncPosition == NetBodySyncPosition::None || !SyncsWholeRotation()) return false;
+  if (!SyncsWholePose()) return false;
   pose.Set(CollectPosition(), CollectRotation(), posRange, posfull, rotfull);
   return true;
 }

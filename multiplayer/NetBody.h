@@ -186,6 +186,8 @@ class NetBody : public engine::Component, public INetBehavior, public IRespawnab
 
  private:
   bool SyncsWholeRotation() const;
+  /// A whole position and a whole rotation: the pose written as one pair.
+  bool SyncsWholePose() const { return syncPosition != NetBodySyncPosition::None && SyncsWholeRotation(); }
   bool SyncsEuler() const;
   bool SyncsPoseBit() const;
   engine::Vector3 CollectPosition() const;

@@ -22,6 +22,8 @@ typedef int32_t IntLanes __attribute__((vector_size(16)));
 /// The widest field of which three and a two-bit prefix pack into one write of at most 56 bits,
 /// which with a cursor inside a byte still fits a 64-bit window (2 + 3 x 18 = 56).
 inline constexpr int kPackedFieldBits = 18;
+/// Whether a field of `bits` bits is one of those (1..kPackedFieldBits).
+constexpr bool PacksIntoOneField(unsigned bits) { return bits - 1 < unsigned{kPackedFieldBits}; }
 
 /// What quantising three lanes at one width takes, side by side so that one index reaches it
 /// all: the scale and the bounds in single precision in every lane (the bounds exact up to 24

@@ -54,8 +54,7 @@ class NetPoseBatch {
   bool NextJoins() const {
     const NetPoseSource& pose = slots[count];
     if (count == 0)
-      return pose.PositionBits() - 1 < unsigned{NetFloatDetail::kPackedFieldBits} &&
-             pose.RotationBits() - 1 < unsigned{NetFloatDetail::kPackedFieldBits};
+      return NetFloatDetail::PacksIntoOneField(pose.PositionBits()) && NetFloatDetail::PacksIntoOneField(pose.RotationBits());
     return pose.setting == slots[0].setting;
   }
   /// The pose in Next() (which NextJoins) joins the batch.

@@ -239,7 +239,7 @@ inline void NetQuaternion::Write(NetStream& stream) const {
 }
 
 [[gnu::always_inline]] inline int NetQuaternion::PackFull(const engine::Quaternion& q, uint16_t bits, uint64_t& high, NetQuaternion& quantised) {
-  if (static_cast<unsigned>(bits - 1) >= unsigned{NetFloatDetail::kPackedFieldBits}) [[unlikely]] return 0;
+  if (!NetFloatDetail::PacksIntoOneField(bits)) [[unlikely]] return 0;
   const NetFloatDetail::LaneRow& row = NetFloatDetail::kScales.lanes[bits];
   // All four components are scaled before the choice is known and the kept ones picked from
   // the scaled lanes: the division then runs beside the choice instead of after it. Scaling is

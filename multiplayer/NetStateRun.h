@@ -66,6 +66,7 @@ template <CollectsPoses T>
   T* held[NetPoseBatch::kSize];
   NetIdentity* const* id = first;
   bool more = true;  // whether *id is the run's next body, not yet collected
+  const auto step = [&] { more = ++id != end && OnlyBehaviourIs<T>(**id); };
   while (more) {
     T* writesItself = nullptr;
     do {
@@ -82,7 +83,7 @@ template <CollectsPoses T>
       }
       held[batch.Count()] = &body;
       batch.Add();
-      more = ++id != end && OnlyBehaviourIs<T>(**id);
+      step();
     } while (more && !batch.Full());
     if (batch.Count()) {
       if constexpr (KeepsCollectedPoses<T>) {
@@ -96,7 +97,7 @@ template <CollectsPoses T>
     }
     if (writesItself) {
       writesItself->T::CollectStateInto(run);
-      more = ++id != end && OnlyBehaviourIs<T>(**id);
+      step();
     }
   }
   run.Finish();

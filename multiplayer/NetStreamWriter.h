@@ -40,7 +40,7 @@ class NetStreamWriter {
   void Write(int32_t x, uint16_t bits) { Write(static_cast<uint32_t>(x), bits); }
   /// The low n (0..57) bits of x, as NetStream::WriteWide.
   void WriteWide(uint64_t x, int n) {
-    if (static_cast<unsigned>(n - 1) < unsigned{kWindowFieldBits} && at < windowEnd) [[likely]] {
+    if (FitsOneWindow(n) && at < windowEnd) [[likely]] {
       Place(x << (64 - n), n);
       return;
     }
@@ -50,7 +50,7 @@ class NetStreamWriter {
   /// next field): WriteWide(high >> (64 - n), n). Encoders that pack their fields from the top
   /// of a value write them with this.
   void WriteHigh(uint64_t high, int n) {
-    if (static_cast<unsigned>(n - 1) < unsigned{kWindowFieldBits} && at < windowEnd) [[likely]] {
+    if (FitsOneWindow(n) && at < windowEnd) [[likely]] {
       Place(high, n);
       return;
     }
@@ -62,17 +62,15 @@ class NetStreamWriter {
   /// store (of sixteen bytes for pairs above 56 bits) where the buffer has that room, as for a
   /// body's position and rotation.
   void WriteHighPair(uint64_t first, int n0, uint64_t second, int n1) {
-    if (static_cast<unsigned>(n0 - 1) < unsigned{kWindowFieldBits} && static_cast<unsigned>(n1 - 1) < unsigned{kWindowFieldBits}) {
-      // Fields that fit one window go as one; wider pairs end in the second half of the wide
-      // window, which PlacePair relies on.
-      if (n0 + n1 <= kWindowFieldBits) {
-        WriteHigh(first | second >> n0, n0 + n1);
-        return;
-      }
-      if (n0 + n1 >= 64 && at < pairEnd) [[likely]] {
-        PlacePair(first, n0, second, n1);
-        return;
-      }
+    // Fields that fit one window go as one; wider pairs end in the second half of the wide
+    // window, which PlacePair relies on.
+    if (FitsOneWindow(n0) && FitsOneWindow(n1) && n0 + n1 <= kWindowFieldBits) {
+      WriteHigh(first | second >> n0, n0 + n1);
+      return;
+    }
+    if (TakesWideWindow(n0, n1) && at < pairEnd) [[likely]] {
+      PlacePair(first, n0, second, n1);
+      return;
     }
     WriteHigh(first, n0);
     WriteHigh(second, n1);
@@ -82,10 +80,8 @@ class NetStreamWriter {
   /// takes a sixteen-byte store and the buffer has room for all of them, the widths and the
   /// room are checked once instead of for each pair.
   void WriteHighPairs(const uint64_t* first, int n0, const uint64_t* second, int n1, int count) {
-    const bool wide = static_cast<unsigned>(n0 - 1) < unsigned{kWindowFieldBits} && static_cast<unsigned>(n1 - 1) < unsigned{kWindowFieldBits} &&
-                      n0 + n1 >= 64;
     // A pair moves the cursor by at most 14 bytes (7 bits before it and 112 of fields).
-    if (wide && at && pairEnd - at > kPairAdvanceBytes * (count - 1)) [[likely]] {
+    if (TakesWideWindow(n0, n1) && at && pairEnd - at > kPairAdvanceBytes * (count - 1)) [[likely]] {
       for (int i = 0; i < count; ++i) PlacePair(first[i], n0, second[i], n1);
       return;
     }
@@ -117,6 +113,10 @@ class NetStreamWriter {
   // Up to 56 bits: with at most 7 bits of an unfinished byte before them, a field and that
   // byte always fit the window.
   static constexpr int kWindowFieldBits = 56;
+  /// A field of 1..56 bits.
+  static bool FitsOneWindow(int n) { return static_cast<unsigned>(n - 1) < unsigned{kWindowFieldBits}; }
+  /// A pair that PlacePair places: two such fields of at least 64 bits together.
+  static bool TakesWideWindow(int n0, int n1) { return FitsOneWindow(n0) && FitsOneWindow(n1) && n0 + n1 >= 64; }
   /// The furthest a pair of fields moves the cursor, in whole bytes: 7 bits of the cursor's
   /// byte and 112 bits of fields.
   static constexpr int kPairAdvanceBytes = (7 + 2 * kWindowFieldBits) / 8;

@@ -141,7 +141,7 @@ inline void NetVector3::Write(NetStream& stream) const {
 }
 
 [[gnu::always_inline]] inline int NetVector3::PackFull(const engine::Vector3& vec, float range, uint16_t bits, uint64_t& high) {
-  if (static_cast<unsigned>(bits - 1) >= unsigned{NetFloatDetail::kPackedFieldBits}) [[unlikely]] return 0;
+  if (!NetFloatDetail::PacksIntoOneField(bits)) [[unlikely]] return 0;
   high = NetFloat::QuantizeHigh3(NetFloatDetail::LoadLanes(vec), range, NetFloatDetail::kScales.lanes[bits]);
   return 3 * bits;
 }
