@@ -8,6 +8,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/tools/setup.sh"
+# A clone in another folder reuses what any checkout compiled: ccache rewrites paths under the
+# checkout to relative ones and leaves the working folder out of the hash.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 build=${FLOPPET_BUILD_DIR:-$root/build}
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
