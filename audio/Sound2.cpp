@@ -5,7 +5,7 @@
 
 #include "audio/AudioRouting.h"
 #include "audio/CalculateAttenuation.h"
-#include "audio/SoundSample.h"
+#include "audio/SoundLibrary.h"
 #include "audio/SoundSourcePool.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLowPassFilter.h"

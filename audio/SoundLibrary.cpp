@@ -3,7 +3,6 @@
 #include <charconv>
 #include <exception>
 
-#include "audio/SoundSample.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonValue.h"
 #include "engine/platform/FileStorage.h"

@@ -1,6 +1,6 @@
 #include "audio/SoundLibrarySample.h"
 
-#include "audio/SoundSample.h"
+#include "audio/SoundLibrary.h"
 #include "audio/SoundSourcePool.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "audio/SoundSample.h"
+#include "audio/SoundLibrary.h"
 
 #include <algorithm>
 #include <cctype>

@@ -13,7 +13,7 @@
 #include "character/MenuCameraEffects.h"
 #include "character/Ragdoll.h"
 #include "character/WaterSensor.h"
-#include "core/app/Shell.h"
+#include "core/Console.h"
 #include "core/save/Options.h"
 #include "engine/core/Text.h"
 #include "engine/math/Mathf.h"
@@ -69,7 +69,7 @@ int TruncClamp(float x, int lo, int hi) {
 
 void Print(const std::string& text) {
   if (CommandRegistry::current) CommandRegistry::Print(text);
-  else Shell::Print(text);
+  else Console::Print(text);
 }
 
 }  // namespace
@@ -101,11 +101,11 @@ void CameraController3::OnHdr(const std::optional<std::string>& arg) {
 void CameraController3::RegisterCommands() {
   // All three handlers are static: a command stays registered after the rig that registered it
   // is gone.
-  Shell::RegisterCommand("smooth", CommandRegistry::ActionStr(&OnSmooth),
+  Console::RegisterCommand("smooth", CommandRegistry::ActionStr(&OnSmooth),
                          "smooth <smoothing>\r\nSet camera smoothing amount (0-none, 0.5-default, 1-max)");
-  Shell::RegisterCommand("fov", CommandRegistry::ActionStr(&OnFov),
+  Console::RegisterCommand("fov", CommandRegistry::ActionStr(&OnFov),
                          "fov <fov_adjust>\r\nSet FOV adjust (-10 - narrow, 0 - default, 30 - wide)");
-  Shell::RegisterCommand("hdr", CommandRegistry::ActionStr(&OnHdr), "hdr\r\nToggle high dynamic range");
+  Console::RegisterCommand("hdr", CommandRegistry::ActionStr(&OnHdr), "hdr\r\nToggle high dynamic range");
 }
 
 void CameraController3::ResetStatics() {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "character/FloppetState.h"
+#include "core/level/FloppetBase.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
-#include "levelkit/FloppetBase.h"
 
 namespace engine {
 class Transform;

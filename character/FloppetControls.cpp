@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "character/PlayerActions.h"
+#include "core/MenuStates.h"
 #include "core/Smoothing.h"
 #include "core/save/Options.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Time.h"
-#include "menus/MenuSystem.h"
 
 using engine::Vector3;
 namespace Mathf = engine::Mathf;
@@ -153,7 +153,7 @@ void FloppetControls::ReadInput(InputState& state) {
   state.walkForward = walk.z;
   state.walkRight = walk.x;
 
-  if (MenuSystem::keyboardState != KeyboardState::None) {
+  if (MenuStates::keyboardState != KeyboardState::None) {
     // A text entry owns the keyboard: no hand, jump or play-dead; release-arms keeps its value.
     state.leftExtend = state.rightExtend = 0;
     state.jump = state.playDead = false;

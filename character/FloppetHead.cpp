@@ -1,17 +1,22 @@
 #include "character/FloppetHead.h"
 
 #include "character/Floppet.h"
+#include "character/FloppetHooks.h"
 #include "character/IHeadSounds.h"
 #include "character/WaterBody.h"
-#include "core/app/Game.h"
-#include "core/app/StatsAndAchievements.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
-#include "levelkit/NetSignal.h"
+#include "multiplayer/NetFloat.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetReplaySeam.h"
 #include "multiplayer/NetStream.h"
+
+namespace {
+// The drowning phase of a bubble event goes out as a replicated signal value does: steps of
+// 1/128 over -2 .. 2 - 1/128, nine bits.
+const Multiplayer::NetFloat kBubbleEncoder{2.0f, 9, 3, 3};
+}  // namespace
 
 bool FloppetHead::Authoritative() { return !Multiplayer::NetGame::isClient && !Multiplayer::NetReplaySeam::isPlaying; }
 
@@ -36,7 +41,7 @@ void FloppetHead::Tick(float dt) {
   if (depth > drownDepth) diveTime += depth * dt;
   if (diveTime > drownTime) {
     Floppet* figure = GetObject().GetComponentInParent<Floppet>();
-    if (Game::instance && figure) Game::instance->Drown(figure);
+    if (figure && FloppetHooks::drown) FloppetHooks::drown(*figure);
     ExitWater(true);
     underwaterState = Drowned;
     return;
@@ -53,7 +58,7 @@ void FloppetHead::Tick(float dt) {
 
 void FloppetHead::ExitWater(bool drown) {
   if (diveTime < drownTime && diveTime > 0.95f * drownTime)
-    StatsAndAchievements::UnlockAchievement("ACH_WATER_ALMOST_DROWN", false, -1);
+    if (FloppetHooks::unlockAchievement) FloppetHooks::unlockAchievement("ACH_WATER_ALMOST_DROWN");
   diveTime = 0;
   nextBubble = 1;
   ApplyUnderwaterState(drown ? Drowned : Above);
@@ -83,11 +88,11 @@ void FloppetHead::PlayBubble(float drownPhase) {
   if (IHeadSounds* s = Sounds()) s->PlayBubble(GetTransform().Position(), 1.0f, 0.9f + 0.2f * drownPhase);
   Multiplayer::NetIdentity* id = identity.Get();
   if (!Authoritative() || !id || evtBubble == 0) return;
-  FloppetAPI::NetSignal::encoder.CollectState(id->BeginEvent(evtBubble), drownPhase);
+  kBubbleEncoder.CollectState(id->BeginEvent(evtBubble), drownPhase);
   id->EndEvent();
 }
 
-void FloppetHead::OnBubble(Multiplayer::NetStream& stream) { PlayBubble(FloppetAPI::NetSignal::encoder.ApplyState(stream)); }
+void FloppetHead::OnBubble(Multiplayer::NetStream& stream) { PlayBubble(kBubbleEncoder.ApplyState(stream)); }
 
 void FloppetHead::StartNetwork(Multiplayer::NetIdentity& id) {
   identity = &id;

@@ -10,6 +10,8 @@ std::function<void(Floppet&, const engine::Vector3&)> FloppetHooks::scrollCamera
 std::function<void()> FloppetHooks::fadeInCloudBoxes;
 std::function<void(Floppet&, engine::Object&)> FloppetHooks::attachHead;
 std::function<void(engine::Object&, PartSoundSensor)> FloppetHooks::addSoundSensor;
+std::function<void(Floppet&)> FloppetHooks::drown;
+std::function<void(const std::string&)> FloppetHooks::unlockAchievement;
 std::function<void(Floppet&, float)> FloppetHooks::addCarry;
 std::function<void(float)> FloppetHooks::addShip;
 std::function<void(float)> FloppetHooks::addDrive;
@@ -31,6 +33,8 @@ void FloppetHooks::Clear() {
   fadeInCloudBoxes = nullptr;
   attachHead = nullptr;
   addSoundSensor = nullptr;
+  drown = nullptr;
+  unlockAchievement = nullptr;
   addCarry = nullptr;
   addShip = nullptr;
   addDrive = nullptr;

@@ -6,6 +6,7 @@
 // installs them at start-up; an empty hook means "not there": no event, no sound, not playing.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/math/Vector3.h"
 
@@ -42,6 +43,10 @@ struct FloppetHooks {
   /// Adds the audio sensor of a body part.
   static std::function<void(engine::Object& part, PartSoundSensor kind)> addSoundSensor;
 
+  /// The level runner takes a drowned figure out (as a fall that drowned).
+  static std::function<void(Floppet&)> drown;
+  /// The statistics service unlocks an achievement this device earned.
+  static std::function<void(const std::string& id)> unlockAchievement;
   /// The lifetime statistics: metres an object was carried by the figure, and metres ridden on
   /// a boat or a land vehicle (horizontal distances, > 0).
   static std::function<void(Floppet&, float metres)> addCarry;

@@ -9,12 +9,12 @@
 #include "character/PlayerManager.h"
 #include "character/Ragdoll.h"
 #include "character/RagdollTransparency.h"
+#include "core/MenuStates.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
-#include "menus/MenuSystem.h"
 
 std::vector<engine::Ref<LocalPlayer>> LocalPlayer::all;
 
@@ -38,7 +38,7 @@ void LocalPlayer::PhysicsTick() {
   if (!controls || sessionInput) return;
   Floppet* f = floppet.Get();
   if (f && !f->disableInput) {
-    if (MenuSystem::state == MenuSystemState::PauseMenu) {
+    if (MenuStates::state == MenuSystemState::PauseMenu) {
       inputState.walkForward = inputState.walkRight = 0;
       inputState.jump = false;
     } else {
@@ -52,7 +52,7 @@ void LocalPlayer::PhysicsTick() {
 void LocalPlayer::FrameTick() {
   if (!engine::Input::HasInstance()) return;
   engine::Input& input = engine::Input::Instance();
-  const bool play = MenuSystem::state == MenuSystemState::Inactive && MenuSystem::keyboardState == KeyboardState::None;
+  const bool play = MenuStates::state == MenuSystemState::Inactive && MenuStates::keyboardState == KeyboardState::None;
   const auto mode = play ? engine::InputUpdateMode::PhysicsStep : engine::InputUpdateMode::Frame;
   if (input.UpdateMode() != mode) input.SetUpdateMode(mode);
 }

@@ -8,12 +8,12 @@
 #include "character/LocalPlayer.h"
 #include "character/NetFigureFollower.h"
 #include "character/Ragdoll.h"
+#include "core/AppSate.h"
+#include "core/MenuStates.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneFile.h"
-#include "core/app/App.h"
-#include "menus/MenuSystem.h"
 #include "multiplayer/NetHost.h"
 #include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetPlayerMoves.h"
@@ -143,9 +143,9 @@ void InstallMoveHooks() {
     in = FromControls(state);
   };
   NetMoveHooks::inputPaused = [] {
-    if (MenuSystem::state == MenuSystemState::PauseMenu) return true;
-    const AppSate s = App::State();
-    return (s == AppSate::ServerLobby || s == AppSate::ClientLobby) && MenuSystem::state != MenuSystemState::Inactive;
+    if (MenuStates::state == MenuSystemState::PauseMenu) return true;
+    const AppSate s = AppStatus::State();
+    return (s == AppSate::ServerLobby || s == AppSate::ClientLobby) && MenuStates::state != MenuSystemState::Inactive;
   };
   NetMoveHooks::hasGrabbed = [](Multiplayer::NetPlayer& p) {
     const Floppet* f = FigureOf(p);

@@ -3,9 +3,9 @@
 #include "content/FileTools.h"
 #include "core/Dependencies.h"
 #include "core/LocalizationManager.h"
-#include "core/app/App.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
+#include "multiplayer/NetGame.h"
 
 WorkshopRepository* WorkshopRepository::instance = nullptr;
 
@@ -195,6 +195,6 @@ std::string WorkshopRepository::SetLobbyTitle(uint64_t lobbyID) {
     Options::SetMultiplayerLobbyLevel(0);
     title = GetLobbyName(0);
   }
-  if (App::instance) App::instance->SetLobbyTitle(title);
+  Multiplayer::NetGame::SetLobbyTitle(title);
   return title;
 }

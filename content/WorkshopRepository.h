@@ -96,7 +96,7 @@ class WorkshopRepository : public engine::Component, public IDependency {
   static std::shared_ptr<WorkshopLevelMetadata> GetLevelMetaDataFromID(uint64_t levelID);
   /// The checked device path of an item's "data" bundle, when it exists.
   static std::optional<std::filesystem::path> LoadBundle(const WorkshopItemMetadata& wsMeta);
-  /// The title of lobby `lobbyID`, handed to App::SetLobbyTitle and returned: a built-in lobby's
+  /// The title of lobby `lobbyID`, kept on the running network game (NetGame::SetLobbyTitle) and returned: a built-in lobby's
   /// translated name, else a subscribed lobby's title. A number naming no lobby sets the hosting
   /// lobby setting back to 0 and gives lobby 0's name.
   std::string SetLobbyTitle(uint64_t lobbyID);

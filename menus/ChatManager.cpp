@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/app/App.h"
+#include "core/AppSate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/scene/Engine.h"
@@ -206,7 +206,7 @@ void ChatManager::OnChatUserUpdated(int index) {
 void ChatManager::OnChatListUpdated() { ChatListUpdated.Invoke(); }
 
 void ChatManager::Tick() {
-  const AppSate s = App::State();
+  const AppSate s = AppStatus::State();
   if (s != AppSate::ServerLobby && s != AppSate::ClientLobby) return;
   if (++mRefreshCounter > kRefreshRegardless) {
     mRefreshCounter = 0;

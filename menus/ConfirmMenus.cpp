@@ -1,16 +1,16 @@
 #include "menus/ConfirmMenus.h"
 
+#include "character/MenuCameraEffects.h"
 #include "character/PlayerManager.h"
 #include "core/LocalizationManager.h"
-#include "core/app/Game.h"
 #include "engine/core/Log.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuGame.h"
 #include "menus/MultiplayerPauseMenu.h"
 #include "menus/PauseMenu.h"
 #include "menus/PlayMenu.h"
 #include "menus/ScreenServices.h"
 #include "multiplayer/NetGame.h"
-#include "character/MenuCameraEffects.h"
 
 namespace {
 void Say(const engine::Ref<engine::Text>& t, const std::string& text) {
@@ -108,12 +108,12 @@ void ConfirmMenu::MultiplayerLeaveLobby() {
 
 void OptionsMenuConfirmRestart::ConfirmClick() {
   if (!MenuSystem::CanInvoke()) return;
-  if (Game::instance) Game::instance->RestartLevel(true);
+  if (IMenuGame* game = MenuGame::Runner()) game->RestartLevel(true);
   Resume();
 }
 
 void OptionsMenuConfirmRestart::Resume() {
-  if (Game::instance) Game::instance->Resume();
+  if (IMenuGame* game = MenuGame::Runner()) game->Resume();
   MenuSystem::HideMenus();
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/LocalizationManager.h"
 #include "core/VersionDisplay.h"
-#include "core/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/DialogOverlay.h"
+#include "menus/MenuGame.h"
 #include "menus/MultiplayerErrorMenu.h"
 #include "multiplayer/NetGame.h"
 
@@ -56,7 +56,7 @@ std::string Dialogs::Format(std::string_view format, std::string_view arg0, std:
 void Dialogs::ShowHostServerProgress(Callback onCancel) {
   calls.push_back("ShowHostServerProgress");
   if (!onCancel) onCancel = [] {
-      if (App::instance) App::instance->CancelHost();
+      if (IMenuApp* app = MenuGame::Application()) app->CancelHost();
     };
   DialogOverlay::Show(1, true, T("MULTIPLAYER/HOSTING.Title"), "", T("MULTIPLAYER/HOSTING.CANCEL"), std::move(onCancel));
 }

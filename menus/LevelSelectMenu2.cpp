@@ -4,13 +4,13 @@
 
 #include "character/MenuCameraEffects.h"
 #include "content/WorkshopRepository.h"
-#include "core/app/Game.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/StorageFolders.h"
 #include "engine/ui/EventSystem.h"
+#include "menus/MenuGame.h"
 #include "menus/MenuSystem.h"
 #include "menus/MultiplayerGameSettingsMenu.h"
 #include "menus/MultiplayerLobbyMenu.h"
@@ -233,7 +233,7 @@ void LevelSelectMenu2::Play(const std::shared_ptr<WorkshopLevelMetadata>& level)
       ScreenServices::launchSinglePlayer(level->workshopId, 0);
       break;
     case LevelSelectMenuMode::Workshop:
-      if (Game::instance) Game::instance->workshopLevelIsCustom = !showSubscribed;
+      if (IMenuGame* game = MenuGame::Runner()) game->SetWorkshopLevelIsCustom(!showSubscribed);
       ScreenServices::launchCustomLevel(level->folder);
       break;
     case LevelSelectMenuMode::Multiplayer:

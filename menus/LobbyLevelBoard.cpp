@@ -1,13 +1,14 @@
 #include "menus/LobbyLevelBoard.h"
 
-#include "core/app/Game.h"
 #include "engine/ui/Text.h"
 #include "menus/Dialogs.h"
+#include "menus/MenuGame.h"
 #include "multiplayer/NetGame.h"
 
 std::string LobbyLevelBoard::Caption(uint64_t level) {
   std::string title = std::to_string(level);
-  if (Game::instance && level < Game::instance->levels.size()) title = Dialogs::T("LEVEL/" + Game::instance->levels[level]);
+  const IMenuGame* game = MenuGame::Runner();
+  if (game && level < game->Levels().size()) title = Dialogs::T("LEVEL/" + game->Levels()[level]);
   return Dialogs::T("MULTIPLAYER/LOBBYINFO.LobbyLevel") + "\n" + title;
 }
 

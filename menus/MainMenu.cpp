@@ -1,18 +1,18 @@
 #include "menus/MainMenu.h"
 
 #include "character/MenuCameraEffects.h"
-#include "core/app/StartupExperience.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/ExtrasMenu.h"
 #include "menus/MenuCharacterInteraction.h"
+#include "menus/MenuGame.h"
 #include "menus/PlayMenu.h"
 #include "menus/ScreenServices.h"
 
 bool MainMenu::WantedLogo() const {
-  StartupExperienceUI* overlay = StartupExperienceUI::instance;
-  return !(overlay && overlay->GetObject().ActiveInHierarchy());
+  engine::Object* overlay = MenuGame::StartupOverlay();
+  return !(overlay && overlay->ActiveInHierarchy());
 }
 
 void MainMenu::OnGotFocus() {
@@ -28,8 +28,8 @@ void MainMenu::OnGotFocus() {
 
 void MainMenu::RemoveStartupOverlay() {
   if (engine::Object* l = logo.Get()) l->SetActive(true);
-  if (StartupExperienceUI* overlay = StartupExperienceUI::instance) {
-    engine::Object& o = overlay->GetObject();
+  if (engine::Object* overlay = MenuGame::StartupOverlay()) {
+    engine::Object& o = *overlay;
     o.SetActive(false);
     engine::Engine::Instance().Destroy(o);
   }

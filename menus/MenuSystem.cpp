@@ -2,8 +2,7 @@
 
 #include "character/Floppet.h"
 #include "character/MenuCameraEffects.h"
-#include "core/app/App.h"
-#include "core/app/Game.h"
+#include "core/AppSate.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneFile.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuGame.h"
 #include "menus/MultiplayerPauseMenu.h"
 #include "menus/MultiplayerScreenHooks.h"
 #include "menus/PauseMenu.h"
@@ -21,8 +21,6 @@
 using Multiplayer::NetGame;
 
 MenuSystem* MenuSystem::instance = nullptr;
-KeyboardState MenuSystem::keyboardState = KeyboardState::None;
-MenuSystemState MenuSystem::state = MenuSystemState::Inactive;
 float MenuSystem::timeSinceLast = 0;
 std::vector<std::string> MenuSystem::calls;
 bool MenuSystem::focusOnMouseOver = true;
@@ -105,7 +103,7 @@ void MenuSystem::MenuTransitionedIn(MenuTransition& menu) {
 
 void MenuSystem::ShowMainMenu(bool hideLogo, bool hideOldMenu) {
   Record(std::string("ShowMainMenu(") + Flag(hideLogo) + ", " + Flag(hideOldMenu) + ")");
-  App::SetState(AppSate::Menu);
+  AppStatus::Set(AppSate::Menu, NetGame::netlog);
   if (instance) {
     if (MainMenu* menu = instance->GetMenu<MainMenu>()) instance->Bring(*menu, hideOldMenu);
     else engine::Log::Warning("the menu system has no main menu screen");
@@ -119,8 +117,8 @@ void MenuSystem::ShowPauseMenu() {
   Record("ShowPauseMenu");
   state = MenuSystemState::PauseMenu;
   if (instance) {
-    const bool online = Game::instance && Game::instance->currentLevelNumber != Game::instance->levelCount &&
-                        !NetGame::isLocal;
+    const IMenuGame* game = MenuGame::Runner();
+    const bool online = game && game->CurrentLevelNumber() != game->LevelCount() && !NetGame::isLocal;
     MenuTransition* screen = online ? static_cast<MenuTransition*>(instance->GetMenu<MultiplayerPauseMenu>())
                                     : static_cast<MenuTransition*>(instance->GetMenu<PauseMenu>());
     if (screen) instance->FadeInForward(*screen, defaultFadeInTime);
@@ -281,8 +279,7 @@ void MenuSystem::FollowInputDevice() {
 
 void MenuSystem::ResetStatics() {
   instance = nullptr;
-  keyboardState = KeyboardState::None;
-  state = MenuSystemState::Inactive;
+  MenuStates::Reset();
   timeSinceLast = 0;
   calls.clear();
   focusOnMouseOver = true;

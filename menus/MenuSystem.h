@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "core/MenuStates.h"
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 
 class MenuTransition;
-
-/// Which text entry owns the keyboard; the menus ignore keys unless it is None.
-/// TextField: a screen's text field is being edited (the level browser's folder field).
-enum class KeyboardState { None = 0, Shell = 1, NetChat = 2, BindKeyboardKey = 3, Dialog = 4, TextField = 5 };
-enum class MenuSystemState { Inactive = 0, MainMenu = 1, PauseMenu = 2 };
 
 class MenuSystem : public engine::Component {
  public:
@@ -33,8 +29,8 @@ class MenuSystem : public engine::Component {
 
   /// The one menu system, none before the menus exist.
   static MenuSystem* instance;
-  static KeyboardState keyboardState;
-  static MenuSystemState state;
+  static inline KeyboardState& keyboardState = MenuStates::keyboardState;
+  static inline MenuSystemState& state = MenuStates::state;
   /// Seconds of unscaled time since the last accepted menu action.
   static float timeSinceLast;
 

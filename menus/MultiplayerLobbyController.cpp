@@ -7,9 +7,9 @@
 #include "character/GameCamera.h"
 #include "character/LocalPlayer.h"
 #include "character/MenuCameraEffects.h"
-#include "core/app/Game.h"
 #include "engine/input/Input.h"
 #include "menus/Dialogs.h"
+#include "menus/MenuGame.h"
 #include "menus/MenuSystem.h"
 #include "menus/MultiplayerLobbyMenu.h"
 #include "menus/SubtitleManager.h"
@@ -21,7 +21,7 @@ using Multiplayer::NetGame;
 MultiplayerLobbyController* MultiplayerLobbyController::instance = nullptr;
 
 void MultiplayerLobbyController::OnBuilt() {
-  if (Game::instance) Game::instance->BeforeLoad();
+  if (IMenuGame* game = MenuGame::Runner()) game->BeforeLoad();
 }
 
 void MultiplayerLobbyController::OnActivated() {
@@ -33,7 +33,7 @@ void MultiplayerLobbyController::OnActivated() {
 }
 
 void MultiplayerLobbyController::OnFirstFrame() {
-  if (Game::instance) Game::instance->AfterLoad(0);
+  if (IMenuGame* game = MenuGame::Runner()) game->AfterLoad(0);
 }
 
 void MultiplayerLobbyController::OnDestroyed() {
@@ -86,7 +86,7 @@ void MultiplayerLobbyController::Teardown() {
     }
   }
   instance = nullptr;
-  if (Game::instance) Game::instance->AfterUnload();
+  if (IMenuGame* game = MenuGame::Runner()) game->AfterUnload();
 }
 
 void MultiplayerLobbyController::FrameTick() {

@@ -1,7 +1,7 @@
 #include "menus/MultiplayerMenuOptions.h"
 
+#include "core/AppSate.h"
 #include "core/LocalizationManager.h"
-#include "core/app/App.h"
 #include "engine/core/Log.h"
 #include "menus/ChatManager.h"
 #include "menus/UpdatePlayerStatus.h"
@@ -51,7 +51,7 @@ void MultiplayerMenuOptions::OnButtonUpdate(engine::Object* FocusedButton) {
   m_UpdateButtonComponenet = FocusedButton ? FocusedButton->GetComponent<UpdatePlayerStatus>() : nullptr;
   if (m_UpdateButtonComponenet) {
     m_UpdateButtonComponenet->SetColor(true);
-    m_bCanKickThisPlayer = App::IsServer() && m_UpdateButtonComponenet->GetButtonUserIndex() != 0;
+    m_bCanKickThisPlayer = AppStatus::IsServer() && m_UpdateButtonComponenet->GetButtonUserIndex() != 0;
   }
   shouldShow_ = m_UpdateButtonComponenet != nullptr;
   UpdatePlayerActionText();

@@ -2,11 +2,11 @@
 
 #include "character/MenuCameraEffects.h"
 #include "core/LocalizationManager.h"
-#include "core/app/Game.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDevice.h"
 #include "menus/ConfirmMenus.h"
+#include "menus/MenuGame.h"
 #include "menus/MultiplayerMenuOptions.h"
 #include "multiplayer/NetGame.h"
 
@@ -40,7 +40,7 @@ void MultiplayerPauseMenu::FrameTick() {
 void MultiplayerPauseMenu::ApplyMenuEffects() { MenuCameraEffects::FadeInPauseMenu(); }
 
 void MultiplayerPauseMenu::Resume() {
-  if (Game::instance) Game::instance->Resume();
+  if (IMenuGame* game = MenuGame::Runner()) game->Resume();
   MenuSystem::HideMenus();
 }
 

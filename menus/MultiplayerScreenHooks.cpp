@@ -1,6 +1,5 @@
 #include "menus/MultiplayerScreenHooks.h"
 
-#include "core/app/App.h"
 #include "menus/MenuSystem.h"
 #include "menus/MultiplayerJoinPrivateLobby.h"
 #include "menus/MultiplayerLobbyMenu.h"
@@ -18,25 +17,25 @@ Screen* ActiveScreen() {
 }  // namespace
 
 void InstallMultiplayerScreenHooks() {
-  App::showLobbyMenu = [] { MenuSystem::ShowMainMenu<MultiplayerLobbyMenu>(false); };
-  App::rebindLobbyLevel = [] {
+  MultiplayerScreens::showLobbyMenu = [] { MenuSystem::ShowMainMenu<MultiplayerLobbyMenu>(false); };
+  MultiplayerScreens::rebindLobbyLevel = [] {
     if (auto* lobby = ActiveScreen<MultiplayerLobbyMenu>()) lobby->RebindLevel();
   };
-  App::showMultiplayerMenu = [] { MultiplayerMenu::ShowAfterLeaving(); };
-  App::showLobbyList = [] { MultiplayerSelectLobbyMenu::Show(); };
-  App::lobbyListActive = [] { return ActiveScreen<MultiplayerSelectLobbyMenu>() != nullptr; };
-  App::lobbyListBack = [] {
+  MultiplayerScreens::showMultiplayerMenu = [] { MultiplayerMenu::ShowAfterLeaving(); };
+  MultiplayerScreens::showLobbyList = [] { MultiplayerSelectLobbyMenu::Show(); };
+  MultiplayerScreens::lobbyListActive = [] { return ActiveScreen<MultiplayerSelectLobbyMenu>() != nullptr; };
+  MultiplayerScreens::lobbyListBack = [] {
     if (auto* list = ActiveScreen<MultiplayerSelectLobbyMenu>()) list->BackClick();
   };
-  App::showJoinPrivateLobby = [] { MultiplayerJoinPrivateLobby::Show(); };
+  MultiplayerScreens::showJoinPrivateLobby = [] { MultiplayerJoinPrivateLobby::Show(); };
 }
 
 void ClearMultiplayerScreenHooks() {
-  App::showLobbyMenu = nullptr;
-  App::rebindLobbyLevel = nullptr;
-  App::showMultiplayerMenu = nullptr;
-  App::showLobbyList = nullptr;
-  App::lobbyListActive = nullptr;
-  App::lobbyListBack = nullptr;
-  App::showJoinPrivateLobby = nullptr;
+  MultiplayerScreens::showLobbyMenu = nullptr;
+  MultiplayerScreens::rebindLobbyLevel = nullptr;
+  MultiplayerScreens::showMultiplayerMenu = nullptr;
+  MultiplayerScreens::showLobbyList = nullptr;
+  MultiplayerScreens::lobbyListActive = nullptr;
+  MultiplayerScreens::lobbyListBack = nullptr;
+  MultiplayerScreens::showJoinPrivateLobby = nullptr;
 }

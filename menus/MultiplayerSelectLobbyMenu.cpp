@@ -5,7 +5,6 @@
 #include "character/MenuCameraEffects.h"
 #include "content/WorkshopRepository.h"
 #include "core/LocalizationManager.h"
-#include "core/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "menus/DialogOverlay.h"

@@ -1,12 +1,12 @@
 #include "menus/PauseMenu.h"
 
+#include "character/MenuCameraEffects.h"
 #include "content/WorkshopItemMetadata.h"
-#include "core/app/Game.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDevice.h"
 #include "menus/ConfirmMenus.h"
+#include "menus/MenuGame.h"
 #include "menus/ScreenServices.h"
-#include "character/MenuCameraEffects.h"
 
 namespace {
 void Show(const engine::Ref<engine::Object>& o, bool on) {
@@ -28,10 +28,10 @@ std::string PauseMenu::JoinTutorialTexts(const std::vector<std::string>& texts) 
 }
 
 void PauseMenu::OnGotFocus() {
-  Game* game = Game::instance;
-  WorkshopLevelMetadata* level = game ? game->workshopLevel.get() : nullptr;
-  const bool custom = level && game->workshopLevelIsCustom;
-  const bool finalLevel = game && game->currentLevelNumber == game->levelCount;
+  IMenuGame* game = MenuGame::Runner();
+  WorkshopLevelMetadata* level = game ? game->WorkshopLevel().get() : nullptr;
+  const bool custom = level && game->WorkshopLevelIsCustom();
+  const bool finalLevel = game && game->CurrentLevelNumber() == game->LevelCount();
   if (engine::Text* t = textArea.Get()) t->GetObject().SetActive(!level);
   Show(workshopArea, level != nullptr);
   Show(workshopButtons, custom);
@@ -40,7 +40,7 @@ void PauseMenu::OnGotFocus() {
   Show(restartCheckpointButton, !finalLevel);
   if (level) {
     // Given back on losing focus, to this very record even if the level changes meanwhile.
-    thumbnailHolder = game->workshopLevel;
+    thumbnailHolder = game->WorkshopLevel();
     const bool hasThumbnail = level->ThumbnailTexture() != nullptr;
     Show(workshopThumbnail, hasThumbnail);
     Show(noThumbnailImage, !hasThumbnail);
@@ -51,7 +51,7 @@ void PauseMenu::OnGotFocus() {
     Show(workshopPublishSection, false);
   } else if (game) {
     Say(textArea, JoinTutorialTexts(
-                      ScreenServices::tutorialShownItems(game->currentLevelNumber, game->currentCheckpointNumber + 1)));
+                      ScreenServices::tutorialShownItems(game->CurrentLevelNumber(), game->CurrentCheckpointNumber() + 1)));
   }
   MenuTransition::OnGotFocus();
 }
@@ -68,7 +68,7 @@ void PauseMenu::FrameTick() {
 }
 
 void PauseMenu::Resume() {
-  if (Game::instance) Game::instance->Resume();
+  if (IMenuGame* game = MenuGame::Runner()) game->Resume();
   MenuSystem::HideMenus();
 }
 
@@ -79,7 +79,7 @@ void PauseMenu::ResumeClick() {
 
 void PauseMenu::LoadClick() {
   if (!MenuSystem::CanInvoke()) return;
-  if (Game::instance) Game::instance->RestartCheckpoint();
+  if (IMenuGame* game = MenuGame::Runner()) game->RestartCheckpoint();
   Resume();
 }
 
@@ -95,7 +95,7 @@ void PauseMenu::ExitClick() {
 
 void PauseMenu::ReloadLevelClick() {
   if (!MenuSystem::CanInvoke()) return;
-  if (Game::instance) Game::instance->ReloadBundle();
+  if (IMenuGame* game = MenuGame::Runner()) game->ReloadBundle();
   Resume();
 }
 

@@ -1,6 +1,7 @@
 #include "menus/PlayMenu.h"
 
-#include "core/app/GameSave.h"
+#include "character/MenuCameraEffects.h"
+#include "core/save/GameSave.h"
 #include "engine/platform/DeviceInfo.h"
 #include "menus/AuthenticationMenu.h"
 #include "menus/AutoNavigation.h"
@@ -14,7 +15,6 @@
 #include "menus/SelectPlayersCoopMenu.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetHost.h"
-#include "character/MenuCameraEffects.h"
 
 namespace {
 void Show(const engine::Ref<engine::Object>& o, bool on) {

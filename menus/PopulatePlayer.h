@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"

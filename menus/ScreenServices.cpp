@@ -1,8 +1,8 @@
 #include "menus/ScreenServices.h"
 
-#include "core/app/App.h"
 #include "character/MenuCameraEffects.h"
 #include "engine/scene/Engine.h"
+#include "menus/MenuGame.h"
 #include "menus/MenuSystem.h"
 #include "multiplayer/NetGame.h"
 
@@ -40,31 +40,31 @@ void ScreenServices::ResetStatics() {
   tutorialHasItems = [] { return false; };
   videoHasItems = [] { return false; };
   launchSinglePlayer = [](uint64_t level, int checkpoint) {
-    if (App::instance) App::instance->LaunchSinglePlayer(level, checkpoint);
+    if (IMenuApp* app = MenuGame::Application()) app->LaunchSinglePlayer(level, checkpoint);
   };
   launchCustomLevel = [](const std::string& folder) {
-    if (App::instance) App::instance->LaunchCustomLevel(folder);
+    if (IMenuApp* app = MenuGame::Application()) app->LaunchCustomLevel(folder);
   };
   changeLobbyLevel = [](uint64_t level) {
-    if (App::instance) App::instance->ChangeLobbyLevel(level);
+    if (IMenuApp* app = MenuGame::Application()) app->ChangeLobbyLevel(level);
   };
   pauseLeave = [](bool instantLeave) {
-    if (App::instance) App::instance->PauseLeave(instantLeave);
+    if (IMenuApp* app = MenuGame::Application()) app->PauseLeave(instantLeave);
   };
   stopServer = [] {
-    if (App::instance) App::instance->StopServer();
+    if (IMenuApp* app = MenuGame::Application()) app->StopServer();
   };
   leaveLobby = [] {
-    if (App::instance) App::instance->LeaveLobby();
+    if (IMenuApp* app = MenuGame::Application()) app->LeaveLobby();
   };
   hostGame = [](std::any lobbyData) {
-    if (App::instance) App::instance->HostSession(std::move(lobbyData));
+    if (IMenuApp* app = MenuGame::Application()) app->HostSession(std::move(lobbyData));
   };
   joinGame = [](std::any lobbyId) {
-    if (App::instance) App::instance->JoinGame(std::move(lobbyId));
+    if (IMenuApp* app = MenuGame::Application()) app->JoinGame(std::move(lobbyId));
   };
   startGameServer = [](uint64_t level) {
-    if (App::instance) App::instance->StartGameServer(level);
+    if (IMenuApp* app = MenuGame::Application()) app->StartGameServer(level);
   };
   quit = [] {
     if (engine::Engine::HasInstance()) engine::Engine::Instance().RequestQuit();

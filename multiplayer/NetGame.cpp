@@ -810,4 +810,10 @@ void NetGame::ResetStatics() {
   kickedUsers.clear();
 }
 
+void NetGame::SetLobbyTitle(const std::string& title) {
+  if (!instance) return;
+  instance->lobbyTitle = title;
+  if (isServer && instance->transport) instance->transport->UpdateLobbyTitle();
+}
+
 }  // namespace Multiplayer

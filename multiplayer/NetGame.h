@@ -102,6 +102,9 @@ class NetGame : public engine::Component, public IDependency {
   /// Every spawned player, in spawn order.
   std::vector<NetPlayer*> players;
   std::string lobbyTitle;
+  /// Keeps the chosen lobby's title on the running game (nothing without one); a hosting game
+  /// hands it to its transport for the lobby list.
+  static void SetLobbyTitle(const std::string& title);
   bool wasKicked = false;
   std::recursive_mutex sendLock;
   uint64_t currentLevel = 0;

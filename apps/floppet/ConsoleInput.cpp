@@ -3,9 +3,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "core/app/Shell.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "game/Shell.h"
 
 void ConsoleInput::BeforeFrame() {
   while (!ended_) {

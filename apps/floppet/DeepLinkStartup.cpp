@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/Game.h"
 #include "engine/core/Log.h"
+#include "game/App.h"
+#include "game/Game.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/transport/NetTransportSkiff.h"
 

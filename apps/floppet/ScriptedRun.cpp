@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "destruction/Breakable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
@@ -18,18 +19,17 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "destruction/Breakable.h"
 #include "levelkit/BreakableLever.h"
 #include "levelkit/JointBase.h"
 #include "levelkit/Lever.h"
 #include "levelkit/ServoMotor.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
+#include "menus/chat/NetChat.h"
 #include "multiplayer/NetFrameId.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
-#include "multiplayer/chat/NetChat.h"
 
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
   std::vector<KeyScriptEvent> events;

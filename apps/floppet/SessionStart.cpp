@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "game/App.h"
 #include "menus/Dialogs.h"
 #include "menus/MenuSystem.h"
 #include "menus/MultiplayerErrorMenu.h"
 #include "menus/MultiplayerSelectLobbyMenu.h"
-#include "multiplayer/chat/NetChat.h"
+#include "menus/chat/NetChat.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetPlayerMoves.h"

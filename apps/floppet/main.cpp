@@ -18,7 +18,6 @@
 #include "SessionStart.h"
 #include "SettingsHooks.h"
 #include "core/QovResources.h"
-#include "core/app/IntroDrones.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "core/save/SaveSystem.h"
@@ -27,16 +26,17 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
-#include "menus/ScreenServices.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/StorageFolders.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "game/IntroDrones.h"
+#include "menus/ScreenServices.h"
 
 namespace {
 

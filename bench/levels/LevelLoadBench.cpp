@@ -9,16 +9,16 @@
 
 #include "character/MenuCameraEffects.h"
 #include "core/Dependencies.h"
-#include "core/app/App.h"
-#include "core/app/AppTypes.h"
-#include "core/app/Game.h"
-#include "core/app/StartupExperience.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UiTypes.h"
+#include "game/App.h"
+#include "game/AppTypes.h"
+#include "game/Game.h"
+#include "game/StartupExperience.h"
 #include "levelkit/LevelKitTypes.h"
 
 int main() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app/Shell.h"
+#include "core/Console.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
@@ -19,14 +19,14 @@ engine::Object* NetStats::Overlay() const {
 }
 
 void NetStats::OnFirstFrame() {
-  Shell::RegisterCommand(kCommand, CommandRegistry::Action([this] { OnNetStats(); }), std::string(kHelp));
+  Console::RegisterCommand(kCommand, CommandRegistry::Action([this] { OnNetStats(); }), std::string(kHelp));
   Overlay()->SetActive(false);
 }
 
 void NetStats::OnNetStats() {
   engine::Object* o = Overlay();
   o->SetActive(!o->ActiveSelf());
-  Shell::Print(o->ActiveSelf() ? "netstats on" : "netstats off");
+  Console::Print(o->ActiveSelf() ? "netstats on" : "netstats off");
 }
 
 std::string NetStats::RateText(const char* what, float current, float max) {
@@ -72,7 +72,7 @@ void NetStats::OnDestroyed() { Gui().RemoveDrawer(this); }
 
 void NetStats::DrawDebugGui(engine::DebugGui& g) {
   const float w = static_cast<float>(g.ScreenWidth()), h = static_cast<float>(g.ScreenHeight());
-  const engine::Rect area = Shell::visible ? engine::Rect(10.0f, h / 2.0f, w - 20.0f, h / 2.0f) : g.DefaultArea();
+  const engine::Rect area = Console::visible ? engine::Rect(10.0f, h / 2.0f, w - 20.0f, h / 2.0f) : g.DefaultArea();
   flicker = !flicker;
   if (!label_style) {
     label_style = engine::DebugGui::DefaultLabelStyle();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/AudioRouting.h"
-#include "audio/SoundSample.h"
+#include "audio/SoundLibrary.h"
 #include "audio/SoundSourcePool.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"

@@ -6,18 +6,18 @@
 #include "audio/FloppetAudio.h"
 #include "audio/Listener.h"
 #include "audio/Sound2.h"
-#include "audio/SoundSample.h"
+#include "audio/SoundLibrary.h"
 #include "audio/SoundSourcePool.h"
 #include "character/CollisionSensor.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "tests/audio/AudioFixture.h"
-#include "tests/character/FigureFixture.h"
-#include "tests/support/ExpectNear.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetStream.h"
+#include "tests/audio/AudioFixture.h"
+#include "tests/character/FigureFixture.h"
+#include "tests/support/ExpectNear.h"
 
 using engine::Object;
 using engine::Vector3;

@@ -8,12 +8,12 @@
 
 #include "character/FloppetControls.h"
 #include "character/PlayerActions.h"
+#include "core/MenuStates.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "core/save/SaveSystem.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
-#include "menus/MenuSystem.h"
 #include "tests/support/ExpectNear.h"
 
 using engine::StickId;
@@ -30,7 +30,7 @@ class ControlsTest : public testing::Test {
     SaveSystem::ResetManager();
     Options::controllerBindings = {};
     PlayerActions::ResetStatics();
-    MenuSystem::ResetStatics();
+    MenuStates::Reset();
     FloppetControls::touchSchemes = nullptr;
     engine::VirtualController& touch = input.TouchController();
     touch.stickLowerDeadZone = 0;
@@ -40,7 +40,7 @@ class ControlsTest : public testing::Test {
   void TearDown() override {
     controls->controllerBindings.reset();
     PlayerActions::ResetStatics();
-    MenuSystem::ResetStatics();
+    MenuStates::Reset();
     FloppetControls::touchSchemes = nullptr;
     SaveSystem::ResetManager();
   }
@@ -185,7 +185,7 @@ TEST_F(ControlsTest, ACapturedKeyboardCarriesNoHandsJumpOrPlayDead) {
   EXPECT_FLOAT_EQ(state.leftExtend, 1.0f);
   EXPECT_TRUE(state.jump && state.playDead && state.releaseArms);
   for (KeyboardState k : {KeyboardState::Shell, KeyboardState::NetChat, KeyboardState::BindKeyboardKey, KeyboardState::Dialog}) {
-    MenuSystem::keyboardState = k;
+    MenuStates::keyboardState = k;
     Step({}, {}, 1.0f);
     EXPECT_FLOAT_EQ(state.leftExtend, 0.0f) << static_cast<int>(k);
     EXPECT_FALSE(state.jump || state.playDead);

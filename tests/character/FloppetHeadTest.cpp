@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "character/FloppetHead.h"
+#include "character/FloppetHooks.h"
 #include "character/IHeadSounds.h"
-#include "core/app/Game.h"
-#include "core/app/StatsAndAchievements.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetReplaySeam.h"
 #include "multiplayer/NetScope.h"
@@ -52,11 +51,12 @@ class HeadTest : public figure_test::FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
-    StatsAndAchievements::ResetStatics();
-    engine::Object& root = engine.CreateObject("GameRoot");
-    root.SetActive(false);
-    game = &root.AddComponent<Game>();
-    Game::instance = game;
+    calls.clear();
+    FloppetHooks::drown = [this](Floppet& f) {
+      EXPECT_EQ(&f, figure) << "the drowned figure is the head's own";
+      calls.push_back("IncreaseDrownCount");
+    };
+    FloppetHooks::unlockAchievement = [this](const std::string& id) { calls.push_back("Unlock(" + id + ")"); };
     figure = &Make();
     engine::Object& headPart = *figure->ragdoll->partHead.transform;
     head = &headPart.AddComponent<FloppetHead>();
@@ -67,13 +67,13 @@ class HeadTest : public figure_test::FigureTest {
     water->fixedDepth = 1.0f;
   }
   void TearDown() override {
-    Game::instance = nullptr;
+    FloppetHooks::drown = nullptr;
+    FloppetHooks::unlockAchievement = nullptr;
     Multiplayer::NetReplaySeam::isPlaying = false;
-    StatsAndAchievements::ResetStatics();
     FigureTest::TearDown();
   }
-  static int Count(const std::string& call) {
-    const auto& c = StatsAndAchievements::Calls();
+  int Count(const std::string& call) const {
+    const auto& c = calls;
     return static_cast<int>(std::count(c.begin(), c.end(), call));
   }
   /// Ticks until the figure drowns (or `limit` seconds pass); the dive time it took.
@@ -89,7 +89,8 @@ class HeadTest : public figure_test::FigureTest {
     for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) head->Tick(kDt);
   }
 
-  Game* game = nullptr;
+  /// The reports the head made through the figure's hooks, in order.
+  std::vector<std::string> calls;
   Floppet* figure = nullptr;
   FloppetHead* head = nullptr;
   FakeSounds* sounds = nullptr;
@@ -102,12 +103,12 @@ TEST_F(HeadTest, TheDiveClockDrownsFasterInDeepWater) {
   };
   for (const Case& k : {Case{1, 10}, Case{4, 2}, Case{3, 10}}) {
     SCOPED_TRACE(testing::Message() << "depth " << k.depth);
-    StatsAndAchievements::ResetStatics();
+    calls.clear();
     water->fixedDepth = k.depth;
     head->OnEnterBody(water);
     const float t = TimeToDrown(30);
     EXPECT_NEAR(t, k.drownsAfter, 2 * kDt);
-    EXPECT_EQ(Count("IncreaseDrownCount"), 1) << "Game.Fall with drowning";
+    EXPECT_EQ(Count("IncreaseDrownCount"), 1) << "the level runner is told of the drowning";
     EXPECT_EQ(head->underwaterState, FloppetHead::Drowned);
     EXPECT_EQ(head->diveTime, 0.0f);
     head->OnLeaveBody(water);
@@ -181,14 +182,14 @@ TEST_F(HeadTest, SurfacingInTheLastMomentUnlocksTheNearDrowning) {
   };
   for (const Case& k : {Case{9.6f, true}, Case{9.4f, false}, Case{3, false}}) {
     SCOPED_TRACE(testing::Message() << "surfacing after " << k.dive);
-    StatsAndAchievements::ResetStatics();
+    calls.clear();
     head->OnEnterBody(water);
     Dive(k.dive);
     head->OnLeaveBody(water);
     head->Tick(kDt);
     EXPECT_EQ(Count("Unlock(ACH_WATER_ALMOST_DROWN)"), k.unlocks ? 1 : 0);
   }
-  StatsAndAchievements::ResetStatics();
+  calls.clear();
   head->OnEnterBody(water);
   TimeToDrown(11);
   EXPECT_EQ(Count("IncreaseDrownCount"), 1);

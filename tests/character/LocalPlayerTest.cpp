@@ -11,13 +11,13 @@
 #include "character/LocalPlayer.h"
 #include "character/PlayerActions.h"
 #include "character/Ragdoll.h"
+#include "core/MenuStates.h"
 #include "core/save/SaveSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
-#include "menus/MenuSystem.h"
 #include "multiplayer/NetGame.h"
 #include "tests/character/PlayerWorld.h"
 #include "tests/support/ExpectNear.h"
@@ -49,14 +49,14 @@ TEST_F(LocalPlayerTest, EachStepReadsTheDeviceAndAppliesItUnlessThePauseMenuShow
   EXPECT_TRUE(player->controls->jump);
   EXPECT_GT(player->controls->walkSpeed, 0);
 
-  MenuSystem::state = MenuSystemState::PauseMenu;
+  MenuStates::state = MenuSystemState::PauseMenu;
   engine.Step();
   EXPECT_FLOAT_EQ(player->inputState.walkForward, 0);
   EXPECT_FALSE(player->inputState.jump);
   EXPECT_FLOAT_EQ(player->controls->walkSpeed, 0);
 
   player->floppet->disableInput = true;
-  MenuSystem::state = MenuSystemState::Inactive;
+  MenuStates::state = MenuSystemState::Inactive;
   player->floppet->hasGrabbed = true;
   engine.Step();
   EXPECT_FLOAT_EQ(player->inputState.walkForward, 0) << "a figure with input disabled reads nothing";
@@ -94,8 +94,8 @@ TEST_F(LocalPlayerTest, DevicesAreSampledPerStepOnlyInPlay) {
       {MenuSystemState::Inactive, KeyboardState::None, engine::InputUpdateMode::PhysicsStep},
   };
   for (const Case& c : cases) {
-    MenuSystem::state = c.menu;
-    MenuSystem::keyboardState = c.keyboard;
+    MenuStates::state = c.menu;
+    MenuStates::keyboardState = c.keyboard;
     engine.Frame(0.02f);
     EXPECT_EQ(input.UpdateMode(), c.mode) << static_cast<int>(c.menu) << " " << static_cast<int>(c.keyboard);
   }

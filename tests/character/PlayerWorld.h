@@ -9,11 +9,11 @@
 #include "character/LocalPlayer.h"
 #include "character/MenuCameraEffects.h"
 #include "character/PlayerActions.h"
+#include "core/MenuStates.h"
 #include "core/save/Options.h"
 #include "core/save/SaveSystem.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
-#include "menus/MenuSystem.h"
 #include "multiplayer/NetGame.h"
 
 namespace player_test {
@@ -25,7 +25,7 @@ inline void ResetPlayerWorld() {
   engine::RegisterRenderTypes();
   RegisterCharacterTypes();
   Multiplayer::NetGame::ResetStatics();
-  MenuSystem::ResetStatics();
+  MenuStates::Reset();
   MenuCameraEffects::ResetStatics();
   CameraController3::ResetStatics();
   LocalPlayer::all.clear();

@@ -5,9 +5,7 @@
 
 #include "apps/floppet/GameTypes.h"
 #include "core/Dependencies.h"
-#include "core/app/Game.h"
 #include "core/level/IGame.h"
-#include "core/level/Level.h"
 #include "destruction/Breakable.h"
 #include "destruction/OfflineShatter.h"
 #include "destruction/VoronoiTriangulate.h"
@@ -16,6 +14,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "game/Game.h"
+#include "game/level/Level.h"
 #include "levelkit/AngularJoint.h"
 #include "levelkit/BreakableLever.h"
 #include "multiplayer/NetLevelHooks.h"

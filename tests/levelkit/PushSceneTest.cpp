@@ -7,15 +7,15 @@
 #include <string>
 
 #include "core/Dependencies.h"
-#include "core/app/AppTypes.h"
-#include "core/app/Game.h"
 #include "core/level/IGame.h"
-#include "core/level/LevelObjects.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneFile.h"
+#include "game/AppTypes.h"
+#include "game/Game.h"
+#include "game/level/LevelObjects.h"
 #include "levelkit/AngularJoint.h"
 #include "levelkit/Button.h"
 #include "levelkit/Lever.h"

@@ -1,6 +1,6 @@
 // The dialogs: the catalogue (which presenter, which terms), the overlay's states and delayed
 // hide, its back input, and the texts that come from peers.
-#include "core/app/Game.h"
+#include "game/Game.h"
 #include "tests/menus/MenuFixture.h"
 
 namespace floppet_test {

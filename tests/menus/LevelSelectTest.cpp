@@ -8,8 +8,8 @@
 
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
+#include "game/Game.h"
 #include "menus/LevelInformationBox.h"
-#include "core/app/Game.h"
 #include "tests/menus/LevelSelectFixture.h"
 #include "tests/menus/ScreensFixture.h"
 

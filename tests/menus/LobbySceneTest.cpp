@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "character/GameCamera.h"
-#include "core/app/AppTypes.h"
-#include "core/app/Game.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderSystem.h"
@@ -12,6 +10,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UiTypes.h"
+#include "game/AppTypes.h"
+#include "game/Game.h"
 #include "menus/MultiplayerLobbyController.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetTypes.h"

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/AppTypes.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
@@ -18,6 +16,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "game/App.h"
+#include "game/AppTypes.h"
 #include "menus/DialogOverlay.h"
 #include "menus/Dialogs.h"
 #include "menus/MainMenu.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "character/Floppet.h"
-#include "core/app/Game.h"
-#include "menus/MultiplayerPauseMenu.h"
 #include "engine/math/Quaternion.h"
+#include "game/Game.h"
+#include "menus/MultiplayerPauseMenu.h"
 #include "menus/SubtitleManager.h"
 #include "multiplayer/NetTransport.h"
-#include "tests/multiplayer/RecordingTransport.h"
 #include "tests/menus/MenuFixture.h"
+#include "tests/multiplayer/RecordingTransport.h"
 #include "tests/support/ExpectNear.h"
 
 namespace floppet_test {

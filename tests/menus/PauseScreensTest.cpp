@@ -5,7 +5,7 @@
 #include "character/MenuCameraEffects.h"
 #include "content/WorkshopItemMetadata.h"
 #include "core/LocalizationManager.h"
-#include "core/app/Game.h"
+#include "game/Game.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetHost.h"
 #include "tests/menus/ScreensFixture.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/LocalizationManager.h"
-#include "core/app/Game.h"
-#include "core/app/GameSave.h"
+#include "core/save/GameSave.h"
 #include "engine/platform/DeviceInfo.h"
+#include "game/Game.h"
 #include "menus/AuthenticationMenu.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/ExtrasMenu.h"

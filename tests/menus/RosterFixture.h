@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/AppTypes.h"
 #include "core/LocalizationManager.h"
-#include "engine/scene/Resources.h"
 #include "core/save/Options.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "game/App.h"
+#include "game/AppTypes.h"
 #include "menus/ChatManager.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTypes.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/app/GameSave.h"
+#include "core/save/GameSave.h"
 #include "engine/platform/DeviceInfo.h"
 #include "menus/AuthenticationMenu.h"
 #include "menus/ConfirmMenus.h"

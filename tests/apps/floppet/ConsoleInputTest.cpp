@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/Shell.h"
 #include "engine/core/Log.h"
+#include "game/Shell.h"
 
 namespace {
 

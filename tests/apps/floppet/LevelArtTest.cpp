@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "apps/floppet/GameTypes.h"
-#include "core/app/Game.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -17,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "game/Game.h"
 #include "power/WaterPlane.h"
 #include "tests/support/LevelHost.h"
 

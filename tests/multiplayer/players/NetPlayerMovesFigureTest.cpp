@@ -14,9 +14,9 @@
 #include "character/FloppetControls.h"
 #include "character/LocalPlayer.h"
 #include "character/NetPlayerFigure.h"
-#include "core/app/App.h"
+#include "core/AppSate.h"
+#include "core/MenuStates.h"
 #include "engine/input/Input.h"
-#include "menus/MenuSystem.h"
 #include "multiplayer/NetMove.h"
 #include "multiplayer/NetPlayerMoves.h"
 #include "tests/character/PlayerWorld.h"
@@ -31,7 +31,7 @@ class FigureMoves : public testing::Test {
  protected:
   void SetUp() override {
     player_test::ResetPlayerWorld();
-    App::SetState(AppSate::PlayLevel);
+    AppStatus::Set(AppSate::PlayLevel, false);
     NetPlayerHooks::dressPlayer = [](NetPlayer& p) { NetPlayerFigure::Dress(p); };
     NetPlayerHooks::figureBodies = [](NetPlayer& p) { return NetPlayerFigure::BodiesUnder(p.GetObject()); };
     NetPlayerMoves::Install();
@@ -47,7 +47,7 @@ class FigureMoves : public testing::Test {
     NetPlayerMoves::Uninstall();
     NetPlayerHooks::dressPlayer = nullptr;
     NetPlayerHooks::figureBodies = nullptr;
-    App::SetState(AppSate::Startup);
+    AppStatus::Set(AppSate::Startup, false);
     player_test::ResetPlayerWorld();
   }
 
@@ -121,8 +121,8 @@ TEST_F(FigureMoves, TheLocalFigureReadsItsPadStopsUnderAPauseOrLobbyMenuAndKeeps
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The step before: full stick forward, turning right, and jump, while playing.
-    MenuSystem::state = MenuSystemState::Inactive;
-    App::SetState(AppSate::PlayLevel);
+    MenuStates::state = MenuSystemState::Inactive;
+    AppStatus::Set(AppSate::PlayLevel, false);
     FigureOf(me).disableInput = false;
     Pad({0, 1}, true, {1, 0});
     Game().PreFixedUpdate();
@@ -130,8 +130,8 @@ TEST_F(FigureMoves, TheLocalFigureReadsItsPadStopsUnderAPauseOrLobbyMenuAndKeeps
     ASSERT_FLOAT_EQ(before.walkForward, 1);
     ASSERT_TRUE(before.jump);
 
-    MenuSystem::state = c.menu;
-    App::SetState(c.app);
+    MenuStates::state = c.menu;
+    AppStatus::Set(c.app, false);
     FigureOf(me).disableInput = c.disabled;
     Pad({0, -1}, false, {-1, 0});
     Game().PreFixedUpdate();

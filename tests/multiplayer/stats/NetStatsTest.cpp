@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "core/app/Shell.h"
+#include "engine/debuggui/DebugGui.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/Shell.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetGraph.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/stats/NetStats.h"
-#include "engine/debuggui/DebugGui.h"
 
 namespace Multiplayer {
 namespace {

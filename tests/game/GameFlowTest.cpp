@@ -1,0 +1,353 @@
+// The level runner over two small levels: loading through "Empty", figures respawned at the
+// checkpoint in rows, checkpoints recorded as progress, falls, the pass of a level into the next,
+// pause, restarts, and user levels from asset bundles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "character/Floppet.h"
+#include "content/FileTools.h"
+#include "core/IReset.h"
+#include "core/LocalizationManager.h"
+#include "core/save/GameSave.h"
+#include "core/save/Options.h"
+#include "core/save/SavePrefs.h"
+#include "core/save/SaveSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/StorageFolders.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Transform.h"
+#include "game/ResetOnSignal.h"
+#include "game/StatsAndAchievements.h"
+#include "game/level/Level.h"
+#include "levelkit/LevelKitTypes.h"
+#include "levelkit/SignalManager.h"
+#include "tests/game/AppFixture.h"
+#include "tests/support/ExpectNear.h"
+#include "tests/support/TempFolder.h"
+
+namespace floppet_test {
+namespace {
+
+using engine::Vector3;
+
+class GameFlow : public AppFixture {
+ protected:
+  std::vector<std::string> Levels() const override { return {"test/LevelA", "test/LevelB", "test/LevelB"}; }
+  void SetUp() override {
+    engine::StorageFolders::SetDataRoot(data.Path());
+    SaveSystem::ResetManager();
+    engine::RegisterPhysicsTypes();
+    FloppetAPI::RegisterLevelKitTypes();
+    StatsAndAchievements::ResetStatics();
+    renderer = engine::RenderSystem::CreateHeadless();
+    engine.AddSystem(renderer.get());
+    AppFixture::SetUp();
+    if (auto table = engine::Resources::LoadText("localization/Localization.csv")) LocalizationManager::StartupLanguage(*table);
+    loadedToken = engine.sceneLoaded.Subscribe([this](engine::Scene& s) { loaded.push_back(s.Name()); });
+  }
+  void TearDown() override {
+    engine.sceneLoaded.Unsubscribe(loadedToken);
+    engine.RemoveSystem(renderer.get());
+    engine::StorageFolders::SetDataRoot(std::nullopt);
+  }
+
+  /// Stand-in figures that float (no gravity) and carry the "Player" tag, kept across loads.
+  void AddFigures(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine::Object& o = engine.CreateObject("Figure" + std::to_string(i));
+      o.SetTag("Player");
+      engine.DontDestroyOnLoad(o);
+      o.AddComponent<engine::SphereCollider>().SetRadius(0.3f);
+      auto& body = o.AddComponent<engine::RigidBody>();
+      body.SetUseGravity(false);
+      figures.push_back(&o.AddComponent<Floppet>());
+    }
+  }
+  void Play(uint64_t level, int checkpoint = 0) {
+    App::SetState(AppSate::Menu);
+    app->LaunchSinglePlayer(level, checkpoint);
+    FramesUntil([] { return App::State() == AppSate::PlayLevel; });
+    ASSERT_EQ(App::State(), AppSate::PlayLevel);
+  }
+  /// Moves a figure to a point and lets physics see it there.
+  void MoveFigure(Floppet* f, Vector3 to) {
+    f->GetTransform().SetPosition(to);
+    Frames(3);
+  }
+  /// Where a figure at rest appears for a spawn point: high enough to fall through it after 2 s.
+  static Vector3 Spawned(Vector3 point) { return point - 2.0f * engine::PhysicsWorld::Get().Gravity(); }
+  Vector3 CheckpointPosition(int n) { return Game::currentLevel->GetCheckpoint(n)->GetTransform().Position(); }
+
+  TempFolder data;
+  std::unique_ptr<engine::RenderSystem> renderer;
+  std::vector<Floppet*> figures;
+  std::vector<std::string> loaded;
+  uint64_t loadedToken = 0;
+};
+
+TEST_F(GameFlow, ALevelLoadsThroughEmptyAndFiveFiguresStandInRows) {
+  AddFigures(5);
+  engine::LogCapture log;
+  Play(0);
+  ASSERT_GE(loaded.size(), 2u);
+  EXPECT_EQ(loaded[loaded.size() - 2], "Empty");
+  EXPECT_EQ(loaded.back(), "test/LevelA");
+  EXPECT_TRUE(log.Contains("OnSceneLoaded: test/LevelA  mode=Single"));
+  ASSERT_TRUE(Game::currentLevel);
+  EXPECT_EQ(game->state, GameState::PlayingLevel);
+  EXPECT_TRUE(Game::currentLevel->isActive);
+  EXPECT_EQ(Game::currentLevel->CheckpointCount(), 3);
+  const Vector3 expected[] = {{0, 0, 0}, {-2, 0, 0}, {-4, 0, 0}, {0, 0, -2}, {-2, 0, -2}};
+  for (size_t i = 0; i < 5; ++i) ExpectNear(figures[i]->GetTransform().Position(), Spawned(expected[i]), 1e-3f);
+  EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions) << "the reset bracket is closed";
+}
+
+TEST_F(GameFlow, AFigureSlowsItsFallLessWhileALevelPlays) {
+  AddFigures(1);
+  figures[0]->InitializeBodies();
+  Frames(2);
+  auto* body = figures[0]->GetObject().GetComponent<engine::RigidBody>();
+  EXPECT_FLOAT_EQ(body->Drag(), 0.1f) << "out of play";
+  Play(0);
+  Frames(2);
+  EXPECT_FLOAT_EQ(body->Drag(), 0.05f) << "the figure reads the level runner's state";
+}
+
+TEST_F(GameFlow, CheckpointsAreProgressAndFallsRespawnThere) {
+  AddFigures(1);
+  Play(0);
+  MoveFigure(figures[0], CheckpointPosition(1));
+  EXPECT_EQ(game->currentCheckpointNumber, 1);
+  EXPECT_EQ(SavePrefs::GetInt("progressLevel", -1), 0);
+  EXPECT_EQ(SavePrefs::GetInt("progressCheckpoint", -1), 1);
+  EXPECT_EQ(SavePrefs::GetInt("lastSaveCheckpoint", -1), 1);
+  // Back at checkpoint 0 in a linear level: nothing changes.
+  MoveFigure(figures[0], CheckpointPosition(0));
+  EXPECT_EQ(game->currentCheckpointNumber, 1);
+  MoveFigure(figures[0], {0, -30, 0});
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
+  EXPECT_NE(std::find(StatsAndAchievements::Calls().begin(), StatsAndAchievements::Calls().end(), "IncreaseFallCount"),
+            StatsAndAchievements::Calls().end());
+}
+
+TEST_F(GameFlow, APassZoneThenAFallLoadsTheNextLevel) {
+  AddFigures(1);
+  Play(0);
+  MoveFigure(figures[0], {30, 0, 0});
+  EXPECT_TRUE(game->passedLevel);
+  MoveFigure(figures[0], {0, -30, 0});
+  FramesUntil([this] { return loaded.back() == "test/LevelB" && App::State() == AppSate::PlayLevel; });
+  EXPECT_EQ(loaded.back(), "test/LevelB");
+  EXPECT_EQ(game->currentLevelNumber, 1);
+  EXPECT_EQ(GameSave::savedState.progressLevel, 1) << "the next level's start is recorded as reached";
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned({0, 0, 0}), 1e-3f);
+}
+
+TEST_F(GameFlow, AHostWhoseLobbyLocksTheLevelIgnoresThePassZone) {
+  AddFigures(1);
+  Play(0);
+  Multiplayer::NetGame::isServer = true;
+  Options::SetLobbyLockLevel(1);
+  game->EnterPassZone();
+  EXPECT_FALSE(game->passedLevel);
+  Options::SetLobbyLockLevel(0);
+  game->EnterPassZone();
+  EXPECT_TRUE(game->passedLevel);
+}
+
+TEST_F(GameFlow, PassingTheLastLevelCompletesTheCampaign) {
+  AddFigures(1);
+  Play(1);
+  game->singleRun = true;
+  game->EnterPassZone();
+  game->Fall(figures[0], false);
+  FramesUntil([this] { return game->currentLevelNumber == 2 && App::State() == AppSate::PlayLevel; });
+  EXPECT_EQ(GameSave::savedState.progressLevel, 100);
+  EXPECT_EQ(GameSave::savedState.progressCheckpoint, 0);
+  const auto& calls = StatsAndAchievements::Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Unlock(ACH_SINGLE_RUN)"), calls.end());
+}
+
+TEST_F(GameFlow, APassOfALevelWithoutAnAchievementStillPasses) {
+  AddFigures(1);
+  StatsAndAchievements::knownLevels.clear();
+  engine::LogCapture log;
+  Play(0);
+  game->EnterPassZone();
+  game->Fall(figures[0], false);
+  FramesUntil([this] { return game->currentLevelNumber == 1 && App::State() == AppSate::PlayLevel; });
+  EXPECT_EQ(game->currentLevelNumber, 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no achievement for level test/LevelA"));
+}
+
+TEST_F(GameFlow, AStartCheckpointBeyondTheLastStartsAtTheLast) {
+  AddFigures(1);
+  Play(0, 7);
+  EXPECT_EQ(game->currentCheckpointNumber, 2);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(2)), 1e-3f);
+}
+
+TEST_F(GameFlow, TheGameTurnsOffSyncingTransformsForQueries) {
+  EXPECT_FALSE(engine::PhysicsWorld::Get().AutoSyncTransforms());
+}
+
+TEST_F(GameFlow, OfflinePauseStopsTimeAndResumeRestartsIt) {
+  Play(0);
+  game->ShowPause();
+  EXPECT_EQ(engine.TimeScale(), 0.0f);
+  EXPECT_EQ(game->state, GameState::Paused);
+  game->Resume();
+  EXPECT_EQ(engine.TimeScale(), 1.0f);
+  EXPECT_EQ(game->state, GameState::PlayingLevel);
+  MenuSystem::keyboardState = KeyboardState::Shell;
+  game->ShowPause();
+  EXPECT_EQ(engine.TimeScale(), 1.0f) << "a text entry that owns the keyboard keeps Escape";
+}
+
+TEST_F(GameFlow, RestartsAreRefusedWhileRespawnIsLocked) {
+  AddFigures(1);
+  Play(0);
+  MoveFigure(figures[0], CheckpointPosition(2));
+  ASSERT_EQ(game->currentCheckpointNumber, 2);
+  Game::currentLevel->respawnLocked = true;
+  game->RestartLevel(true);
+  EXPECT_EQ(game->currentCheckpointNumber, 2);
+  Game::currentLevel->respawnLocked = false;
+  game->RestartCheckpoint(1);
+  EXPECT_EQ(game->currentCheckpointNumber, 1);
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
+  game->RestartLevel(true);
+  EXPECT_EQ(game->currentCheckpointNumber, 0);
+  EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions);
+}
+
+TEST_F(GameFlow, ABuiltInNumberThatIndexesNoLevelFailsTheLoad) {
+  engine::LogCapture log;
+  App::SetState(AppSate::Menu);
+  app->LaunchSinglePlayer(9, 0);
+  FramesUntil([] { return App::State() == AppSate::Menu; });
+  EXPECT_EQ(App::State(), AppSate::Menu);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Level load failed."));
+  EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions);
+}
+
+TEST_F(GameFlow, TheSameLevelMeansTheSameIdAndAllSixtyFourBits) {
+  Play(1);
+  EXPECT_TRUE(game->IsSameLevel("", 1));
+  EXPECT_FALSE(game->IsSameLevel("", 1 + (uint64_t{1} << 32)));
+  EXPECT_FALSE(game->IsSameLevel("lvl:other", 1));
+  // Launching the running level starts it in place: no scene load.
+  const size_t loads = loaded.size();
+  game->currentCheckpointNumber = 2;
+  Play(1, 0);
+  EXPECT_EQ(loaded.size(), loads);
+  EXPECT_EQ(game->currentCheckpointNumber, 0);
+}
+
+// --- user levels from asset bundles ---
+
+std::string BundleOf(const std::string& levelScene) {
+  const std::string scene = engine::Resources::LoadText("scenes/test/" + levelScene + ".json").value_or("");
+  return R"({"format": "floppet-bundle", "version": 1, "scenes": {"Assets/Levels/MyBridge.json": )" + scene + "}}";
+}
+
+TEST_F(GameFlow, AUserLevelLoadsFromItsBundle) {
+  AddFigures(1);
+  const auto folder = *FileTools::ToLevelPath("bridge");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "data") << BundleOf("LevelA");
+  // A user level that does not keep its own sky gets the one the game had before the load.
+  auto& render = engine::RenderSettings::Current();
+  render.ambientLight = engine::Color{0.1f, 0.2f, 0.3f, 1};
+  App::SetState(AppSate::Menu);
+  app->LaunchCustomLevel("lvl:bridge");
+  FramesUntil([this] { return game->state == GameState::LoadingLevel; });
+  render.ambientLight = engine::Color{1, 1, 1, 1};  // what the level's scene would bring
+  FramesUntil([] { return App::State() == AppSate::PlayLevel; });
+  ASSERT_EQ(App::State(), AppSate::PlayLevel);
+  EXPECT_EQ(loaded.back(), "MyBridge");
+  ASSERT_NE(game->workshopLevel, nullptr);
+  ASSERT_NE(game->Bundle(), nullptr);
+  EXPECT_TRUE(Game::currentLevel);
+  EXPECT_EQ(render.ambientLight.b, 0.3f);
+  // A pass in a user level restarts it from checkpoint 0.
+  MoveFigure(figures[0], CheckpointPosition(1));
+  game->EnterPassZone();
+  game->Fall(figures[0], false);
+  EXPECT_EQ(game->currentCheckpointNumber, 0);
+  EXPECT_EQ(SavePrefs::GetInt("progressCheckpoint", 0), 0) << "user levels record no campaign progress";
+}
+
+TEST_F(GameFlow, AMissingBundleFailsOnceWithTheBracketClosed) {
+  engine::LogCapture log;
+  App::SetState(AppSate::Menu);
+  app->LaunchCustomLevel("lvl:nothing-here");
+  FramesUntil([] { return App::State() == AppSate::Menu && !FloppetAPI::SignalManager::skipTransitions; });
+  EXPECT_EQ(App::State(), AppSate::Menu);
+  size_t failures = 0;
+  for (const auto& e : log.Entries()) failures += e.text == "Level load failed." ? 1 : 0;
+  EXPECT_EQ(failures, 1u);
+  EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions);
+  // Closed exactly once: a fresh bracket opens and closes cleanly.
+  EXPECT_NO_THROW(FloppetAPI::SignalManager::BeginReset());
+  EXPECT_NO_THROW(FloppetAPI::SignalManager::EndReset());
+}
+
+}  // namespace
+}  // namespace floppet_test
+
+namespace floppet_test {
+namespace {
+
+struct ResetRecorder : engine::Component, IReset {
+  void ResetState(int checkpoint) override { resets.push_back(checkpoint); }
+  std::vector<int> resets;
+};
+
+TEST_F(GameFlow, AResetSignalResetsItsMachineAtTheCurrentCheckpoint) {
+  Play(0);
+  game->currentCheckpointNumber = 2;
+  engine::Object& machine = engine.CreateObject("Machine");
+  auto& node = machine.AddComponent<ResetOnSignal>();
+  engine::Object& part = engine.CreateObject("Part", &machine);
+  part.SetActive(false);
+  auto& recorder = part.AddComponent<ResetRecorder>();
+  for (float v : {0.4f, 0.5f}) {
+    node.input.value = v;
+    node.Process();
+  }
+  EXPECT_TRUE(recorder.resets.empty()) << "0.5 is not above 0.5";
+  node.input.value = 1;
+  node.Process();
+  node.Process();
+  EXPECT_EQ(recorder.resets, (std::vector<int>{2, 2})) << "it fires each time it is processed while high";
+}
+
+TEST_F(GameFlow, ASleepingBodyUnderAMovingOneStaysPut) {
+  Play(0);
+  engine::Object* base = engine.FindObject("LevelA/ChainBase");
+  engine::Object* top = engine.FindObject("LevelA/ChainBase/ChainTop");
+  ASSERT_TRUE(base && top);
+  auto* topBody = top->GetComponent<engine::RigidBody>();
+  auto* baseBody = base->GetComponent<engine::RigidBody>();
+  FramesUntil([&] { return topBody->IsSleeping() && baseBody->IsSleeping(); }, 400);
+  ASSERT_TRUE(topBody->IsSleeping());
+  const Vector3 rest = top->GetTransform().Position();
+  // The parent is carried off while the child sleeps: the child must not ride along.
+  baseBody->WakeUp();
+  base->GetTransform().SetPosition(base->GetTransform().Position() + Vector3{0, 0, 3});
+  topBody->Sleep();
+  ASSERT_GT((top->GetTransform().Position() - rest).Magnitude(), 1.0f) << "the parent's move carried the child";
+  Game::currentLevel->AfterFrameTick();
+  ExpectNear(top->GetTransform().Position(), rest, 1e-3f);
+}
+
+}  // namespace
+}  // namespace floppet_test
