@@ -27,8 +27,12 @@ void Shell::OnBuilt() {
   RegisterCommand("help", CommandRegistry::ActionStr(help), std::string("help <command>\r\nExplains command."));
 }
 
+Shell::~Shell() { OnDestroyed(); }
+
 void Shell::OnDestroyed() {
+  if (logToken_ == 0) return;
   engine::Log::Unsubscribe(logToken_);
+  logToken_ = 0;
   if (instance == this) {
     instance = nullptr;
     Console::onChanged = nullptr;

@@ -48,6 +48,10 @@ class Shell : public engine::Component {
   static void RawInvoke(const std::string& cmd) { Console::RawInvoke(cmd); }
   static void ResetStatics() { Console::ResetStatics(); }
 
+  /// The engine's teardown destroys components without their hooks: the log must not keep
+  /// calling a console that is gone.
+  ~Shell() override;
+
   void OnBuilt() override;
   void OnDestroyed() override;
   void FrameTick() override;

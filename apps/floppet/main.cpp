@@ -29,6 +29,7 @@
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/StorageFolders.h"
@@ -189,7 +190,16 @@ int main(int argc, char** argv) {
   engine.Quit();
   FlushSaves();
   UnhookSettings();
+  // The settings are written now, while the log can still tell of a failure, and not by the
+  // store's teardown after main.
+  const bool settingsSaved = engine::PreferenceStore::CloseInstance();
   engine::Log::Info("ran " + std::to_string(engine.FrameCount()) + " frames");
+  int status = 0;
+  if (!settingsSaved) {
+    std::fprintf(stderr, "floppet: the settings were not saved to %s\n",
+                 (engine::StorageFolders::PersistentDataPath() / engine::PreferenceStore::kFileName).string().c_str());
+    status = 3;
+  }
   // A headless run (the dedicated host, scripted runs) has nobody to show a failed save to: its
   // exit says so instead.
   if (renderer->IsHeadless()) {
@@ -197,8 +207,8 @@ int main(int argc, char** argv) {
     if (saves.LastSaveFailed() || saves.HasDataChangedSinceLastSave()) {
       std::string why = saves.LastSaveFailed() ? saves.LastSaveError() : "it was still being written at quit";
       std::fprintf(stderr, "floppet: this run's changes were not saved: %s\n", why.c_str());
-      return 3;
+      status = 3;
     }
   }
-  return 0;
+  return status;
 }

@@ -43,6 +43,19 @@ void PreferenceStore::ResetInstance() {
   gInstance.reset();
 }
 
+bool PreferenceStore::CloseInstance() {
+  std::unique_ptr<PreferenceStore> store;
+  {
+    std::lock_guard lock(gInstanceMutex);
+    store = std::move(gInstance);
+  }
+  if (!store) return true;
+  const bool saved = store->Save();
+  std::lock_guard lock(store->mutex_);
+  store->dirty_ = false;
+  return saved;
+}
+
 void PreferenceStore::Load() {
   if (!FileStorage::FileExists(file_)) return;
   auto text = FileStorage::ReadAllText(file_, kMaxFileBytes);

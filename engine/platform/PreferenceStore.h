@@ -31,6 +31,10 @@ class PreferenceStore {
   /// Saves and drops the game's store, so the next `Instance()` reloads it from the current
   /// data root (tests that move the root; a restart within one process).
   static void ResetInstance();
+  /// The run's last write: saves the game's store once and drops it without another try, so no
+  /// write is left for the process's teardown, when nothing can report a failure any more.
+  /// True when it was saved or nothing had changed.
+  static bool CloseInstance();
 
   /// The stored value, or `defaultValue` when the key is missing or holds another type.
   int GetInt(std::string_view key, int defaultValue = 0) const;

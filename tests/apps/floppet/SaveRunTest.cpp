@@ -141,3 +141,27 @@ TEST(SaveRun, FailedSaveEndsAHeadlessRunWithAnErrorExit) {
         << r.output;
   }
 }
+
+// Settings that cannot be written make the quit fail with the reason, in a headless and in a
+// console-carrying run alike, never with a crash in the teardown after the game has gone.
+TEST(SaveRun, UnwritableSettingsEndTheRunWithAnErrorExitAndNoSignal) {
+  const struct {
+    const char* name;
+    const char* args;
+  } cases[] = {
+      {"an empty scene", "--headless --scene Empty --frames 10 --set audioMaster=7"},
+      // The title sequence builds the console, whose log listener is gone by the teardown.
+      {"past the title into the menu", "--headless --frames 800 --set audioMaster=7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    floppet_test::TempFolder data;
+    ASSERT_TRUE(engine::FileStorage::CreateDirectories(data.Path() / "preferences.json"));
+    RunResult r = RunGame(c.args, "FLOPPET_DATA_DIR='" + data.Path().string() + "' ");
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find("floppet: the settings were not saved to " + (data.Path() / "preferences.json").string()),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Segmentation"), std::string::npos) << r.output;
+  }
+}

@@ -227,4 +227,29 @@ TEST_F(PreferenceStoreTest, InstanceLivesInTheDataRoot) {
   EXPECT_EQ(PreferenceStore::Instance().GetString("Language"), "German");
 }
 
+// The run's last write is made once, reports its result, and leaves nothing for the teardown to
+// try again (which would log after the log has gone).
+TEST_F(PreferenceStoreTest, ClosingTheInstanceSavesOnceAndReportsTheResult) {
+  engine::StorageFolders::SetDataRoot(dir.Path());
+  EXPECT_TRUE(PreferenceStore::CloseInstance()) << "no store: nothing to save";
+  PreferenceStore::Instance().SetInt("Language", 4);
+  EXPECT_TRUE(PreferenceStore::CloseInstance());
+  EXPECT_EQ(PreferenceStore(File()).GetInt("Language"), 4);
+
+  engine::LogCapture log;
+  PreferenceStore::Instance().GetInt("Language");  // unchanged since its load
+  EXPECT_TRUE(PreferenceStore::CloseInstance());
+
+  std::filesystem::remove(File());
+  ASSERT_TRUE(engine::FileStorage::CreateDirectories(File()));  // the file cannot be replaced
+  PreferenceStore::Instance().SetInt("Language", 6);
+  const size_t before = log.Entries().size();
+  EXPECT_FALSE(PreferenceStore::CloseInstance());
+  int failures = 0;
+  const auto entries = log.Entries();
+  for (size_t i = before; i < entries.size(); ++i)
+    if (entries[i].text.find("could not save") != std::string::npos) ++failures;
+  EXPECT_EQ(failures, 1) << "one try, logged, and none left for the closed store's teardown";
+}
+
 }  // namespace
