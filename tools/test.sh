@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${FLOPPET_BUILD_DIR:-$root/build}
 export FLOPPET_BUILD_DIR=$build
+# As in tools/build.sh, for the tests that compile (the layering probes, the planted projects).
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 bash "$root/tools/build.sh"
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure -LE gl --timeout 300
 if ctest --test-dir "$build" -N -L gl | grep -q 'Total Tests: [1-9]'; then

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # tools/check-includes.sh passes on the repository's sources and fails, naming the file, when a
 # library header is planted outside engine/ in a copy of them; its allowed places stay allowed.
+# The library rule only (--no-layers): the layer table and the circles have their own test,
+# CheckLayersTest.sh, on a planted tree.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 check="$root/tools/check-includes.sh"
@@ -16,7 +18,7 @@ fails=0
 expect() {  # expect <pass|fail> <what> [file the message must name]
   local want=$1 what=$2 names=${3:-}
   local out rc
-  out=$(bash "$check" "$work/case" 2>&1); rc=$?
+  out=$(bash "$check" --no-layers "$work/case" 2>&1); rc=$?
   if [[ $want == pass && $rc -ne 0 ]]; then
     echo "FAIL: $what: expected to pass, got: $out"; fails=$((fails + 1))
   elif [[ $want == fail && $rc -eq 0 ]]; then
