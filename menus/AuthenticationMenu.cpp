@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "menus/Dialogs.h"
+#include "menus/MenuSystem.h"
 #include "menus/ScreenServices.h"
 
 void AuthenticationMenu::SetStatus(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuGame.h"
+#include "menus/MenuSystem.h"
 #include "menus/MultiplayerPauseMenu.h"
 #include "menus/PauseMenu.h"
 #include "menus/PlayMenu.h"

@@ -2,6 +2,7 @@
 
 #include "menus/AuthenticationMenu.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuSystem.h"
 #include "menus/ScreenServices.h"
 #include "character/MenuCameraEffects.h"
 

@@ -7,6 +7,7 @@
 #include "menus/ExtrasMenu.h"
 #include "menus/MenuCharacterInteraction.h"
 #include "menus/MenuGame.h"
+#include "menus/MenuSystem.h"
 #include "menus/PlayMenu.h"
 #include "menus/ScreenServices.h"
 

@@ -168,3 +168,14 @@ void MenuSystem::ShowMenu(bool hideOldMenu) {
   EnterMenuInputMode();
   HideSubtitles();
 }
+
+template <typename T>
+void MenuTransition::TransitionForward(float fadeOutTime, float fadeInTime) {
+  if (MenuSystem::instance) MenuSystem::instance->TransitionForward<T>(this, fadeOutTime, fadeInTime);
+}
+
+template <typename T>
+void MenuTransition::TransitionBack(float fadeOutTime, float fadeInTime) {
+  ForgetLastFocusUnlessSelectingPlayers();
+  if (MenuSystem::instance) MenuSystem::instance->TransitionBack<T>(this, fadeOutTime, fadeInTime);
+}

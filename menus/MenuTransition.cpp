@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "menus/MenuSystem.h"
 #include "menus/SelectPlayersMenu.h"
 
 void MenuTransition::OnActivated() {

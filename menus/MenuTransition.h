@@ -67,15 +67,5 @@ class MenuTransition : public engine::Component {
   void ForgetLastFocusUnlessSelectingPlayers();
 };
 
-#include "menus/MenuSystem.h"
-
-template <typename T>
-void MenuTransition::TransitionForward(float fadeOutTime, float fadeInTime) {
-  if (MenuSystem::instance) MenuSystem::instance->TransitionForward<T>(this, fadeOutTime, fadeInTime);
-}
-
-template <typename T>
-void MenuTransition::TransitionBack(float fadeOutTime, float fadeInTime) {
-  ForgetLastFocusUnlessSelectingPlayers();
-  if (MenuSystem::instance) MenuSystem::instance->TransitionBack<T>(this, fadeOutTime, fadeInTime);
-}
+// The bodies of TransitionForward and TransitionBack need the whole MenuSystem: they are at the end
+// of menus/MenuSystem.h, which every screen that calls them includes.

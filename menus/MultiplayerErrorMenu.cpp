@@ -2,6 +2,7 @@
 
 #include "menus/DialogOverlay.h"
 #include "menus/Dialogs.h"
+#include "menus/MenuSystem.h"
 
 bool MultiplayerErrorMenu::Show(const std::string& title, const std::string& description, const std::string& backLabel,
                                 std::function<void()> backAction, bool hideOldMenu, bool plainDescription) {

@@ -4,6 +4,7 @@
 #include "core/save/Options.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/LevelSelectMenu2.h"
+#include "menus/MenuSystem.h"
 #include "menus/MultiplayerMenu.h"
 #include "menus/ScreenServices.h"
 #include "multiplayer/NetGame.h"

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/LevelSelectMenu2.h"
+#include "menus/MenuSystem.h"
 #include "menus/MultiplayerLobbyController.h"
 #include "menus/MultiplayerLobbySettingsMenu.h"
 #include "menus/ScreenServices.h"

@@ -2,6 +2,7 @@
 
 #include "character/MenuCameraEffects.h"
 #include "core/save/Options.h"
+#include "menus/MenuSystem.h"
 #include "menus/MultiplayerLobbyMenu.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetSessionHooks.h"

@@ -3,6 +3,7 @@
 #include "character/MenuCameraEffects.h"
 #include "engine/core/Log.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuSystem.h"
 #include "menus/MultiplayerGameSettingsMenu.h"
 #include "menus/MultiplayerSelectLobbyMenu.h"
 #include "menus/PlayMenu.h"

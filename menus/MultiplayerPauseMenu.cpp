@@ -7,6 +7,7 @@
 #include "engine/input/InputDevice.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/MenuGame.h"
+#include "menus/MenuSystem.h"
 #include "menus/MultiplayerMenuOptions.h"
 #include "multiplayer/NetGame.h"
 

@@ -6,6 +6,7 @@
 #include "engine/input/InputDevice.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/MenuGame.h"
+#include "menus/MenuSystem.h"
 #include "menus/ScreenServices.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "menus/LevelSelectMenu2.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCharacterInteraction.h"
+#include "menus/MenuSystem.h"
 #include "menus/MultiplayerMenu.h"
 #include "menus/ScreenServices.h"
 #include "menus/SelectPlayersCoopMenu.h"

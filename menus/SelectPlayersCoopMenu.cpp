@@ -1,6 +1,7 @@
 #include "menus/SelectPlayersCoopMenu.h"
 
 #include "character/PlayerManager.h"
+#include "menus/MenuSystem.h"
 #include "menus/PlayMenu.h"
 #include "menus/SelectPlayersMenu.h"
 #include "multiplayer/NetGame.h"

@@ -16,7 +16,10 @@
    (core/save, multiplayer/chat) is a node, each include from one node into another an edge; a
    cycle is refused with the includes that make it. Inside one folder, a header and its source
    with the same stem are one unit; two units that include each other (X.h/X.cpp includes Y.h and
-   Y.h/Y.cpp includes X.h) are refused too.
+   Y.h/Y.cpp includes X.h) are refused too when both directions run from a header: X.h includes
+   Y.h and Y.h includes X.h, which only compiles by the order the guards happen to see them in.
+   A header used by the other's source (Object.h includes Component.h, Component.cpp includes
+   Object.h) is two classes working together and stays allowed.
 
 Usage: check_includes.py [--no-layers] [source root, default: this repository]
   --no-layers  check the library rule only (for the library rule's own test on a copy of the tree)
@@ -344,6 +347,9 @@ def main(argv):
     for ua in sorted(unit_edges):
         for ub in sorted(unit_edges[ua]):
             if ub > ua and ua in unit_edges.get(ub, {}):
+                from_header = lambda sites: any(not site[0].endswith(".cpp") for site in sites)
+                if not (from_header(unit_edges[ua][ub]) and from_header(unit_edges[ub][ua])):
+                    continue
                 name = lambda u: os.path.join(u[0], u[1])
                 lines = ["circle between units %s and %s (a header and its source are one unit):" % (name(ua), name(ub)),
                          "    %s -> %s:" % (name(ua), name(ub))]

@@ -5,6 +5,7 @@
 #include "character/Floppet.h"
 #include "engine/math/Quaternion.h"
 #include "game/Game.h"
+#include "menus/MenuSystem.h"
 #include "menus/MultiplayerPauseMenu.h"
 #include "menus/SubtitleManager.h"
 #include "multiplayer/NetTransport.h"

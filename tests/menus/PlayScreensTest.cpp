@@ -11,6 +11,7 @@
 #include "menus/AuthenticationMenu.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/ExtrasMenu.h"
+#include "menus/MenuSystem.h"
 #include "menus/PlayMenu.h"
 #include "menus/ScreenServices.h"
 #include "menus/SelectPlayersCoopMenu.h"
