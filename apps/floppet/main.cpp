@@ -1,12 +1,16 @@
 // The game executable: sets up the engine and runs the frame loop, in a window or headless.
+#include <cxxabi.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "ConsoleInput.h"
@@ -24,6 +28,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/StackTrace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FileStorage.h"
@@ -74,6 +79,22 @@ void FlushSaves() {
   manager.Save();
   if (!engine::MainThreadQueue::Instance().PollUntil(settled, 10.0))
     engine::Log::Warning("the saved game was still being written at quit");
+}
+
+// Something a frame or a scene load threw that nothing below caught: said with its type, message
+// and the stack where it was caught, and the run ends with status 4 instead of a terminate. The
+// settings are still written; the saved game is left as the last save made it.
+int UncaughtExit(const char* type, const char* what) {
+  engine::Log::Error(std::string("floppet: uncaught ") + type + ": " + what + "\n" + engine::StackTrace::Current(1));
+  engine::PreferenceStore::CloseInstance();
+  std::fprintf(stderr, "floppet: the run ended on an uncaught %s: %s\n", type, what);
+  return 4;
+}
+
+int UncaughtExit(const std::exception& e) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+  return UncaughtExit(status == 0 && name ? name.get() : typeid(e).name(), e.what());
 }
 
 }  // namespace
@@ -153,7 +174,11 @@ int main(int argc, char** argv) {
     engine.DontDestroyOnLoad(o);
     trace = &o.AddComponent<MechanismTrace>();
   }
-  if (!engine::SceneFile::LoadScene(options.scene)) return 1;
+  try {
+    if (!engine::SceneFile::LoadScene(options.scene)) return 1;
+  } catch (const std::exception& e) {
+    return UncaughtExit(e);
+  }
   engine::Log::Info("scene " + options.scene + " loaded");
   // The resource catalogue lasts the run (unless the scene brought one); the translations start
   // from its master table until the level runner does that itself.
@@ -167,22 +192,28 @@ int main(int argc, char** argv) {
   IntroDrones::followFrameClock = options.frames.has_value();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-    if (engine.QuitRequested()) break;
-    if (engine::QuitSignals::Received()) {
-      engine::Log::Info("quit on signal " + std::to_string(engine::QuitSignals::LastSignal()));
-      break;
+  try {
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+      if (engine.QuitRequested()) break;
+      if (engine::QuitSignals::Received()) {
+        engine::Log::Info("quit on signal " + std::to_string(engine::QuitSignals::LastSignal()));
+        break;
+      }
+      if (options.frames) {
+        // Scripted runs (tests) advance by exactly one physics step per frame.
+        engine.Frame(engine.fixedDeltaTime);
+        continue;
+      }
+      auto now = Clock::now();
+      float dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      engine.Frame(dt);
+      std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
     }
-    if (options.frames) {
-      // Scripted runs (tests) advance by exactly one physics step per frame.
-      engine.Frame(engine.fixedDeltaTime);
-      continue;
-    }
-    auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine.Frame(dt);
-    std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
+  } catch (const std::exception& e) {
+    return UncaughtExit(e);
+  } catch (...) {
+    return UncaughtExit("exception of an unknown type", "(no message)");
   }
   if (!options.screenshot.empty()) SaveScreenshot(*renderer, options.screenshot);
   if (!options.dumpFile.empty())

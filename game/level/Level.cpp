@@ -9,6 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/level/LevelObjects.h"
 #include "multiplayer/NetGame.h"
@@ -34,6 +36,13 @@ void Level::OnActivated() {
   const auto& render = engine::RenderSettings::Current();
   fogColor = render.fogColor;
   fogDensity = render.fogDensity;
+  // A level is played inside the game; a scene of one opened on its own (a lobby scene, say)
+  // has nobody to report to, which is said plainly instead of the registry's bare miss.
+  if (!Dependencies::IsInitialized<IGame>()) {
+    const engine::Scene* scene = GetObject().GetScene();
+    throw std::runtime_error("the scene " + (scene ? scene->Name() : std::string("?")) +
+                             " is played inside the game and has no game root to report to: open it from the game");
+  }
   isClient = Dependencies::Get<IGame>()->LevelLoaded(*this);
   CollectCheckpoints();
 }

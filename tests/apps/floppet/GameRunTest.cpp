@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -95,6 +97,35 @@ TEST(GameRun, MissingSceneFailsWithAMessage) {
 
 using floppet_test::CloudCopy;
 using floppet_test::ReadCloud;
+
+// Every scene the game ships opens on its own and runs 100 frames without an abort. A scene that
+// is played only inside the game (the lobby for user levels) says so and ends with status 4, as
+// anything uncaught does, never with a terminate.
+TEST(GameRun, EveryShippedSceneRunsOnItsOwnOrEndsWithAPlainMessage) {
+  const char* assets = std::getenv("FLOPPET_ASSETS");
+  ASSERT_NE(assets, nullptr) << "the tests run with FLOPPET_ASSETS set";
+  const std::filesystem::path scenes = std::filesystem::path(assets) / "scenes";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(scenes))
+    if (e.is_regular_file() && e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 5u) << scenes;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    RunResult r = RunGame("--headless --scene " + name + " --frames 100");
+    EXPECT_EQ(r.output.find("terminate called"), std::string::npos) << r.output;
+    if (name == "WorkshopLobby") {
+      EXPECT_EQ(r.status, 4) << r.output;
+      EXPECT_NE(r.output.find("floppet: the run ended on an uncaught std::runtime_error: the scene WorkshopLobby is "
+                              "played inside the game"),
+                std::string::npos)
+          << r.output;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.output;
+      EXPECT_NE(r.output.find("ran 100 frames"), std::string::npos) << r.output;
+    }
+  }
+}
 
 TEST(GameRun, SettingsSurviveInTheCloudSavedGameAcrossRuns) {
   floppet_test::TempFolder data;
