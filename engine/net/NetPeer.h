@@ -176,6 +176,7 @@ class NetPeer {
   Link* FindPending(LinkState state, uint32_t requestId);
   std::shared_ptr<const ProtocolToken> ReadToken(std::span<const uint8_t> bytes, const char* what);
   void ConnectFailedNow(Link& link);
+  void QueueStream(NetConnection& c, const StreamChannel& channel, std::span<const uint8_t> bytes);
   void SendDatagram(NetConnection& c, std::span<const uint8_t> bytes);
   void DisconnectConnection(NetConnection& c, const ProtocolToken* token, NetDisconnectReason reason);
 

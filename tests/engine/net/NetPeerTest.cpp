@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -431,4 +432,40 @@ TEST(NetPeer, ClosingAConnectionSendsItsQueuedStreamFirst) {
   c->Disconnect();
   ASSERT_TRUE(pair.Pump([&] { return !seen.empty() && seen.back() == "gone"; }));
   EXPECT_EQ(seen, (std::vector<std::string>{"data 6000", "gone"}));
+}
+
+TEST(NetPeer, AConnectionWhoseStreamQueueOutgrowsItsBoundIsClosedWithTheOrdinaryReason) {
+  LogCapture log;
+  LoopbackLobby lobby;
+  ConnectedPair pair(lobby, lobby.Peer("alice"));
+  ASSERT_EQ(pair.host.Clients().size(), 1u);
+  const StreamChannel ch = pair.host.CreateStreamChannel("DataReliable");
+  pair.client.CreateStreamChannel("DataReliable");
+  int received = 0;
+  pair.client.StreamDataReceived.Subscribe([&](std::shared_ptr<NetConnection>, const StreamChannel&, std::span<const uint8_t>) { ++received; });
+  std::optional<NetDisconnectReason> reason;
+  pair.client.Disconnected.Subscribe([&](std::shared_ptr<NetConnection> c) { reason = c->DisconnectReason(); });
+
+  std::shared_ptr<NetConnection> c = pair.host.Clients().front();
+  c->SetStreamBandwidth(400);
+  const auto bound = static_cast<size_t>(pair.host.Settings().streamQueueSeconds * 400);
+  ASSERT_EQ(bound, 2000u);
+  // A message far larger than the bound is taken by an empty queue, and the bound's worth behind it.
+  c->StreamBytes(ch, std::vector<uint8_t>(6000, 1));
+  c->StreamBytes(ch, std::vector<uint8_t>(bound / 2, 2));
+  c->StreamBytes(ch, std::vector<uint8_t>(bound / 2, 3));
+  EXPECT_EQ(c->StreamBacklog(), bound);
+  EXPECT_EQ(c->PendingStreamBytes(), 6000 + bound);
+  EXPECT_EQ(pair.host.Stats().streamQueueOverflows, 0u);
+  // One byte more: the connection goes, with its queue.
+  c->StreamBytes(ch, std::vector<uint8_t>(1, 4));
+  EXPECT_EQ(pair.host.Stats().streamQueueOverflows, 1u);
+  EXPECT_EQ(c->PendingStreamBytes(), 0u);
+  c->StreamBytes(ch, std::vector<uint8_t>(10, 5));
+  EXPECT_EQ(c->PendingStreamBytes(), 0u) << "a closing connection takes nothing more";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "its stream queue would hold 2001 bytes behind the message being sent, more than the 2000"));
+
+  ASSERT_TRUE(pair.Pump([&] { return reason.has_value() && pair.host.Clients().empty(); }));
+  EXPECT_EQ(*reason, NetDisconnectReason::Disconnected);
+  EXPECT_EQ(received, 0) << "the dropped queue is not sent";
 }
