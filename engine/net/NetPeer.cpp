@@ -622,6 +622,13 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
       return;
     }
     OnPeerMessage(*link, m->payload);
+  } else if (auto* m = std::get_if<wire::ConnectExpected>(&*reply)) {
+    if (mode_ != NetMode::Host || state_ != State::Running) {
+      ++stats_.unexpected;
+      return;
+    }
+    // The client's transport gives up after its own connect time-out; so does the cookie.
+    impl_->filter.Expect(m->cookie, Now() + settings_.connectTimeoutMs / 1000.0);
   } else if (auto* m = std::get_if<wire::RelayClosed>(&*reply)) {
     if (Link* link = FindLinkByRelay(m->relayId)) {
       link->relayId = 0;
@@ -643,7 +650,8 @@ void NetPeer::ConnectLinkTransport(Link& link) {
     return;
   }
   a.port = link.endPoint.port;
-  ENetPeer* p = enet_host_connect(impl_->host, &a, 3, 0);
+  // The ticket's cookie in the request lets it through the host's door however it is flooded.
+  ENetPeer* p = enet_host_connect(impl_->host, &a, 3, wire::ConnectCookie(link.ticket));
   if (!p) {
     ConnectFailedNow(link);
     return;

@@ -24,7 +24,9 @@
 // The peer's port takes connection requests only through a ConnectFilter (settings.connect):
 // a flood of requests that are never completed is dropped before it takes a slot, the
 // half-open connections let through are answered once and dropped after a short time-out, and
-// one address holds at most settings.maxPeersPerAddress connections.
+// one address holds at most settings.maxPeersPerAddress connections. A client's request carries
+// its ticket's cookie, which the lobby announces to the host beforehand: such a request passes
+// the host's door without counting against its rates, so a flood cannot spend real joins.
 #include <chrono>
 #include <cstdint>
 #include <deque>
