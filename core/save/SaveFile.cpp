@@ -1,5 +1,6 @@
 #include "core/save/SaveFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,9 @@ class BlobReader {
     uint32_t length = ReadLength();
     Need(length, "string of " + std::to_string(length) + " bytes");
     auto text = bytes_.subspan(pos_, length);
+    // No text of the store holds a zero byte: one here is the padding (or damage) read as text.
+    if (std::find(text.begin(), text.end(), uint8_t{0}) != text.end())
+      throw BlobError("a zero byte inside the string at byte " + std::to_string(pos_));
     pos_ += length;
     // Invalid UTF-8 is replaced by U+FFFD, so the store only ever holds valid text.
     return engine::RepairUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
@@ -64,6 +68,19 @@ class BlobReader {
   std::span<const uint8_t> bytes_;
   size_t pos_ = 0;
 };
+
+// The pairs must end where the zero padding begins. The last byte of the pairs may be a zero
+// only as the length of an empty last value; any further zero they took was padding, read as
+// data: a pair count larger than the pairs written (each extra pair two zeros), or a length
+// running past its text. Such a blob is damaged, however well it parses.
+void CheckPairsEndBeforePadding(std::span<const uint8_t> bytes, size_t end, bool lastValueEmpty) {
+  size_t padding = bytes.size();
+  while (padding > 8 && bytes[padding - 1] == 0) --padding;
+  const size_t zerosRead = end > padding ? end - padding : 0;
+  if (zerosRead > 1 || (zerosRead == 1 && !lastValueEmpty))
+    throw BlobError("the pairs run " + std::to_string(zerosRead) + " bytes into the zero padding at byte " +
+                    std::to_string(padding));
+}
 
 void WriteInt32(std::vector<uint8_t>& out, int32_t v) {
   auto u = static_cast<uint32_t>(v);
@@ -162,6 +179,12 @@ std::vector<uint8_t> SaveFile::HexToByteArray(std::string_view text) {
 // --- writers
 
 void SaveFile::Store(std::string_view key, std::string value) {
+  // The blob's reader takes a zero byte in a text for the padding: such a text would make the
+  // whole saved game unreadable, so it is never stored.
+  if (key.find('\0') != std::string_view::npos || value.find('\0') != std::string::npos) {
+    engine::Log::Error("[SAVE] Not stored: the value of \"" + engine::LogSafe(key) + "\" holds a zero byte");
+    return;
+  }
   auto it = m_GameData.find(key);
   if (it == m_GameData.end()) {
     m_GameData.emplace(std::string(key), std::move(value));
@@ -326,11 +349,14 @@ bool SaveFile::FromBinary(std::span<const uint8_t> bytes) {
     if (count < 0) throw BlobError("negative pair count " + std::to_string(count));
     // Read everything first: a blob that breaks off half way must not leave half a save behind.
     std::map<std::string, std::string, std::less<>> loaded;
+    bool lastValueEmpty = false;
     for (int32_t i = 0; i < count; ++i) {
       std::string key = reader.ReadString();
       std::string value = reader.ReadString();
+      lastValueEmpty = value.empty();
       loaded.insert_or_assign(std::move(key), std::move(value));
     }
+    if (count > 0) CheckPairsEndBeforePadding(bytes, reader.Position(), lastValueEmpty);
     m_GameData = std::move(loaded);
     ++changeCount_;
     m_bHasChanged = false;
