@@ -69,19 +69,6 @@ class BlobReader {
   size_t pos_ = 0;
 };
 
-// The pairs must end where the zero padding begins. The last byte of the pairs may be a zero
-// only as the length of an empty last value; any further zero they took was padding, read as
-// data: a pair count larger than the pairs written (each extra pair two zeros), or a length
-// running past its text. Such a blob is damaged, however well it parses.
-void CheckPairsEndBeforePadding(std::span<const uint8_t> bytes, size_t end, bool lastValueEmpty) {
-  size_t padding = bytes.size();
-  while (padding > 8 && bytes[padding - 1] == 0) --padding;
-  const size_t zerosRead = end > padding ? end - padding : 0;
-  if (zerosRead > 1 || (zerosRead == 1 && !lastValueEmpty))
-    throw BlobError("the pairs run " + std::to_string(zerosRead) + " bytes into the zero padding at byte " +
-                    std::to_string(padding));
-}
-
 void WriteInt32(std::vector<uint8_t>& out, int32_t v) {
   auto u = static_cast<uint32_t>(v);
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
@@ -179,10 +166,14 @@ std::vector<uint8_t> SaveFile::HexToByteArray(std::string_view text) {
 // --- writers
 
 void SaveFile::Store(std::string_view key, std::string value) {
-  // The blob's reader takes a zero byte in a text for the padding: such a text would make the
-  // whole saved game unreadable, so it is never stored.
+  // The blob's reader takes a zero byte in a text, and an empty key with an empty value, for the
+  // padding: either would make the whole saved game unreadable, so neither is ever stored.
   if (key.find('\0') != std::string_view::npos || value.find('\0') != std::string::npos) {
     engine::Log::Error("[SAVE] Not stored: the value of \"" + engine::LogSafe(key) + "\" holds a zero byte");
+    return;
+  }
+  if (key.empty() && value.empty()) {
+    engine::Log::Error("[SAVE] Not stored: an empty value under an empty key");
     return;
   }
   auto it = m_GameData.find(key);
@@ -349,14 +340,14 @@ bool SaveFile::FromBinary(std::span<const uint8_t> bytes) {
     if (count < 0) throw BlobError("negative pair count " + std::to_string(count));
     // Read everything first: a blob that breaks off half way must not leave half a save behind.
     std::map<std::string, std::string, std::less<>> loaded;
-    bool lastValueEmpty = false;
     for (int32_t i = 0; i < count; ++i) {
+      const size_t at = reader.Position();
       std::string key = reader.ReadString();
       std::string value = reader.ReadString();
-      lastValueEmpty = value.empty();
+      // Two empty texts are two zero bytes: a count past the pairs written reads the padding so.
+      if (key.empty() && value.empty()) throw BlobError("an empty pair at byte " + std::to_string(at) + ": the pairs run into zeros");
       loaded.insert_or_assign(std::move(key), std::move(value));
     }
-    if (count > 0) CheckPairsEndBeforePadding(bytes, reader.Position(), lastValueEmpty);
     m_GameData = std::move(loaded);
     ++changeCount_;
     m_bHasChanged = false;

@@ -12,7 +12,8 @@
 //
 // Values are typed only by the getter that reads them: ints as decimal text, floats in the
 // invariant form ("0.3", "1E+10"), byte arrays as upper-case hex. A key or text holding a zero
-// byte is not stored (logged): the reader would take it for the padding. Every writer marks the store
+// byte, and an empty text under an empty key, are not stored (logged): the reader would take
+// them for the padding. Every writer marks the store
 // changed only when the stored text really changes; a new store, and emptying one that is
 // already empty, is no change, so a run in which nothing was set never writes its empty store
 // over a cloud copy it could not read. Only the save manager and SavePrefs touch a SaveFile.
@@ -94,9 +95,10 @@ class SaveFile {
   std::optional<std::vector<uint8_t>> ToBinary();
   /// Reads a blob. The store is replaced only by a blob that reads completely: a wrong format
   /// number, a negative pair count, a length running past the end of the data, a truncated
-  /// blob, an over-long length number, a text with a zero byte, or pairs that run into the zero
-  /// padding (a count larger than the pairs written, a length longer than its text: zeros of the
-  /// padding read as data) give false (logged) and leave the store as it was,
+  /// blob, an over-long length number, or pairs that run into the zero padding (a count larger
+  /// than the pairs written reads a pair of two empty texts, a length longer than its text reads
+  /// a text with a zero byte; neither is ever written) give false (logged) and leave the store
+  /// as it was,
   /// changed flag included: a refused blob neither brings the store in line with the cloud
   /// (clearing it would drop changes still to be saved) nor changes it.
   /// Later duplicates of a key replace earlier ones; bytes after the last pair are not read.

@@ -359,6 +359,8 @@ TEST_F(SaveFileTest, PairsThatRunIntoTheZeroPaddingAreRefused) {
     return b;
   };
   const Bytes one = {1}, none = {0}, five = {5};
+  Bytes amid = blob(101, {});
+  amid[300] = 4;  // the padding's end is past the pairs: only the pairs themselves tell
   struct Case {
     const char* name;
     Bytes blob;
@@ -372,6 +374,7 @@ TEST_F(SaveFileTest, PairsThatRunIntoTheZeroPaddingAreRefused) {
       {"a zero byte inside a text", blob(1, {{"k", one}, {std::string("a\0b", 3), {3}}}), false},
       {"an empty last value", blob(2, {{"a", one}, {"1", one}, {"k", one}, {"", none}}), true},
       {"an empty first key", blob(2, {{"", none}, {"v", one}, {"k", one}, {"w", one}}), true},
+      {"zeros read as pairs before other bytes", amid, false},
       {"every pair written", blob(2, {{"a", one}, {"1", one}, {"b", one}, {"2", one}}), true},
   };
   for (const Case& c : cases) {
@@ -381,16 +384,19 @@ TEST_F(SaveFileTest, PairsThatRunIntoTheZeroPaddingAreRefused) {
     EXPECT_EQ(save.FromBinary(c.blob), c.reads);
     EXPECT_EQ(save.HasValue("keep"), !c.reads);
   }
-  // A store's own blob always reads back: a text with a zero byte is never stored.
+  // A store's own blob always reads back: a text with a zero byte, or an empty text under an
+  // empty key, is never stored.
   SaveFile own;
-  own.SetString("", "");
   own.SetString("z", "");
   own.ClearHasChangedFlag();
   own.SetString("z", std::string("a\0", 2));
   own.SetString(std::string("n\0", 2), "v");
-  EXPECT_EQ(own.GameData().size(), 2u);
+  own.SetString("", "");
+  EXPECT_EQ(own.GameData().size(), 1u);
   EXPECT_EQ(own.GetString("z", "x"), "");
   EXPECT_FALSE(own.HasChangedSinceLastSave());
+  own.SetString("", "a key may be empty");
+  EXPECT_EQ(own.GameData().size(), 2u);
   SaveFile back;
   EXPECT_TRUE(back.FromBinary(*own.ToBinary()));
   EXPECT_EQ(back.GameData(), own.GameData());

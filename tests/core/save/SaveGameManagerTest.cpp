@@ -343,7 +343,7 @@ TEST_F(SaveGameManagerTest, ABlobWhosePairsRunIntoThePaddingIsKeptAsideBeforeThe
     MainThreadQueue::Instance().Poll();
   }
   ASSERT_TRUE(log.Contains("Loading Retry"));
-  EXPECT_TRUE(log.Contains("pairs run 2 bytes into the zero padding"));
+  EXPECT_TRUE(log.Contains("the pairs run into zeros"));
   EXPECT_FALSE(Manager().HasValue("progressLevel"));
 
   SavePrefs::SetInt("tutorialSeen", 1);  // the quit, after something was set
