@@ -12,6 +12,7 @@
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "multiplayer/NetGameHooks.h"
@@ -304,6 +305,8 @@ void NetGame::ServerHandshake(NetHost& host, NetStream& stream) {
     return;
   }
   host.name = stream.ReadString();
+  // The name goes to every client (AddHost) and with every chat line of this client.
+  if (!TakeClientText(host, host.name, kMaxNameChars, "a peer name")) return;
   if (transport && transport->IsRelayed(host) && NetSessionHooks::onRelayConnection) NetSessionHooks::onRelayConnection(host);
 
   NetStream* load = BeginMessage(NetMsgId::LoadLevel);
@@ -404,7 +407,8 @@ void NetGame::ClientHelo(const ConnectionId& serverConnection, NetStream& stream
   }
   StopLocalGame();
   ClearHosts();
-  NetHost& me = NewHost({}, transport ? transport->GetMyName() : std::string{});
+  // Cut as the server cuts a peer's name, so this device's own never counts against it.
+  NetHost& me = NewHost({}, engine::CutUtf8(transport ? transport->GetMyName() : std::string{}, kMaxNameChars));
   me.isLocal = true;
   me.hostId = myId;
   local = &me;
@@ -594,7 +598,7 @@ void NetGame::AddLocalPlayer() {
 void NetGame::AddLocalPlayer(uint32_t coopIndex) {
   const int seat = static_cast<int>(coopIndex);
   const std::string userId = transport ? transport->getUserId(seat) : std::string{};
-  const std::string userName = transport ? transport->getUserName(seat) : std::string{};
+  const std::string userName = engine::CutUtf8(transport ? transport->getUserName(seat) : std::string{}, kMaxNameChars);
   const std::vector<uint8_t> crc = NetPlayerHooks::localSkinCRC ? NetPlayerHooks::localSkinCRC(coopIndex) : std::vector<uint8_t>{};
   if (isClient) {
     if (!server) return;
@@ -724,8 +728,10 @@ void NetGame::Flush() {
 
 // ---------------------------------------------------------------- chat, achievements
 
-void NetGame::SendChatMessage(const std::string& text) {
+void NetGame::SendChatMessage(const std::string& typed) {
   if (!local) return;
+  // Cut as the server cuts a client's line: what this device shows is what the others get.
+  const std::string text = engine::CutUtf8(typed, kMaxChatChars);
   const std::string nick = transport ? transport->getUserName(0) : std::string{};
   if (NetSessionHooks::chatReceive) NetSessionHooks::chatReceive(local->hostId, nick, text);
   StreamHold chat(BeginMessage(NetMsgId::Chat));

@@ -12,7 +12,8 @@
 // whose packets keep failing is kicked. It enforces the full lobby, the protocol number and kicks
 // by closing the connection itself, takes one handshake per connection, at most two players per
 // client, rewrites the sender of relayed chat and takes a look (SendSkin) only for the sender's
-// own players. Containers never nest and carry only the unreliable messages (Move, Delta, Event
+// own players. It takes a client's texts (its name, its players' names, its chat lines) only up
+// to their length and its chat only within a budget; a client that keeps sending more is dropped. Containers never nest and carry only the unreliable messages (Move, Delta, Event
 // and their acknowledgements).
 //
 // Main thread only; `stateLock` guards the four session flags, `sendLock` every send.
@@ -54,6 +55,19 @@ class NetGame : public engine::Component, public IDependency {
   static constexpr size_t kMaxPlayersPerHost = 2;
   /// Failed packets after which the server kicks a client.
   static constexpr int kMaxReceiveFaults = 4;
+  /// What the server takes of a text from a client, in characters (code points after UTF-8
+  /// repair): a chat line, and the name of a peer or of a player. A longer text is cut there
+  /// (the server shows and relays the cut text) and is a strike against its sender. This
+  /// device's own texts are cut the same way before they are sent.
+  static constexpr size_t kMaxChatChars = 256;
+  static constexpr size_t kMaxNameChars = 32;
+  /// Chat text the server relays for one client: a burst and its refill per second, in bytes.
+  /// Well below every other client's stream rate, so no client's chat can hold up the reliable
+  /// traffic of the others; a line over it is dropped and is a strike.
+  static constexpr double kChatBurstBytes = 8192;
+  static constexpr double kChatBytesPerSecond = 2048;
+  /// Strikes after which the server drops a client (with the ordinary reason, not a kick).
+  static constexpr int kMaxTextStrikes = 4;
   /// The message the client logs when a received buffer fails.
   static constexpr const char* kClientReceiveError =
       "** OnClientReceive threw exception, 99.9% this is the buffer overflow due to applying data to stale objects.";
@@ -199,6 +213,8 @@ class NetGame : public engine::Component, public IDependency {
 
   // ---- session services --------------------------------------------------------------------
 
+  /// Shows the line here and sends it (the server to every ready client, a client to the
+  /// server), cut to kMaxChatChars characters.
   void SendChatMessage(const std::string& text);
   /// Server: remembers the connection, sends Kick and closes the connection.
   void Kick(NetHost& host);
@@ -240,6 +256,13 @@ class NetGame : public engine::Component, public IDependency {
   void OnClientReceive(const ConnectionId& connection, NetStream& stream, bool inContainer);
   void ServerReceivePacket(NetHost& host, NetStream& stream);
   void ReceiveServerFault(NetHost& host, const std::string& what);
+  /// Server: `text` from a client as the session takes it (repaired, at most maxChars
+  /// characters); an over-long one is a strike. False when that strike dropped the client.
+  bool TakeClientText(NetHost& host, std::string& text, size_t maxChars, const char* what);
+  /// Server: whether the client's chat budget holds `bytes` more (and spends them).
+  bool TakeChatBudget(NetHost& host, size_t bytes);
+  /// Server: one strike against the client; at kMaxTextStrikes it is dropped. False then.
+  bool Strike(NetHost& host, const std::string& why);
   void UnpackContainer(NetStream& stream, uint8_t expectedInstance, NetHost& sender,
                        const std::function<void(NetStream&)>& dispatch);
   NetScope* StaleFilter(uint32_t scopeId);

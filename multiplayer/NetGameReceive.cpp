@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/scene/Engine.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetPlayer.h"
@@ -70,6 +71,40 @@ void NetGame::ReceiveServerFault(NetHost& host, const std::string& what) {
                          " failed packets");
     Kick(host);
   }
+}
+
+bool NetGame::Strike(NetHost& host, const std::string& why) {
+  ++host.textStrikes;
+  engine::Log::Warning("Host " + std::to_string(host.hostId) + ": " + why);
+  if (host.textStrikes < kMaxTextStrikes) return true;
+  // Not a kick: nothing it sent was unreadable, it only kept sending more than a player types.
+  engine::Log::Warning("Host " + std::to_string(host.hostId) + " dropped after " + std::to_string(host.textStrikes) +
+                       " over-long or too frequent texts");
+  Disconnect(host);
+  return false;
+}
+
+bool NetGame::TakeClientText(NetHost& host, std::string& text, size_t maxChars, const char* what) {
+  bool cut = false;
+  std::string taken = engine::CutUtf8(text, maxChars, &cut);
+  const size_t received = text.size();
+  text = std::move(taken);
+  if (!cut) return true;
+  return Strike(host, std::string(what) + " of " + std::to_string(received) + " bytes cut to " + std::to_string(maxChars) +
+                          " characters");
+}
+
+bool NetGame::TakeChatBudget(NetHost& host, size_t bytes) {
+  const double now = engine::Engine::HasInstance() ? engine::Engine::Instance().UnscaledTime() : 0.0;
+  if (host.chatAllowance < 0) {
+    host.chatAllowance = kChatBurstBytes;
+  } else {
+    host.chatAllowance = std::min(kChatBurstBytes, host.chatAllowance + std::max(0.0, now - host.chatRefilledAt) * kChatBytesPerSecond);
+  }
+  host.chatRefilledAt = std::max(host.chatRefilledAt, now);
+  if (static_cast<double>(bytes) > host.chatAllowance) return false;
+  host.chatAllowance -= static_cast<double>(bytes);
+  return true;
 }
 
 void NetGame::UnpackContainer(NetStream& stream, uint8_t expectedInstance, NetHost& sender,
@@ -158,12 +193,14 @@ void NetGame::OnServerReceive(NetHost& host, NetStream& stream, bool inContainer
 void NetGame::OnServerAddPlayer(NetHost& host, NetStream& stream) {
   const uint32_t coop = stream.ReadNetId();
   std::string userId = stream.ReadString();
+  std::string userName = stream.ReadString();
+  const std::vector<uint8_t> crc = stream.ReadArray(8);
   // Where the transport confirmed who is on the connection, that id is the player's: a client
   // naming another's id (or none) would hide from the roster, dodge a kick or take a look that
   // is not its own.
   if (std::string verified = transport ? transport->VerifiedUserId(host) : std::string{}; !verified.empty()) userId = std::move(verified);
-  const std::string userName = stream.ReadString();
-  const std::vector<uint8_t> crc = stream.ReadArray(8);
+  // The name goes to every client in the AddPlayer announcement.
+  if (!TakeClientText(host, userName, kMaxNameChars, "a player name")) return;
   // Two seats per device, each once.
   if (host.players.size() >= kMaxPlayersPerHost || coop >= kMaxPlayersPerHost) return;
   if (std::any_of(host.players.begin(), host.players.end(), [&](const NetPlayer* p) { return p->coopIndex == coop; })) return;
@@ -173,7 +210,12 @@ void NetGame::OnServerAddPlayer(NetHost& host, NetStream& stream) {
 void NetGame::OnServerChat(NetHost& host, NetStream& stream) {
   stream.ReadNetId();
   stream.ReadString();  // the name the client typed in: not believed
-  const std::string text = stream.ReadString();
+  std::string text = stream.ReadString();
+  if (!TakeClientText(host, text, kMaxChatChars, "a chat line")) return;
+  if (!TakeChatBudget(host, text.size())) {
+    Strike(host, "a chat line over its chat budget dropped");
+    return;
+  }
   // Relayed under the sender's own id and the name it joined with: a client cannot speak for
   // another, take another's colour or slip past a mute of its own id.
   const std::string& nick = host.name;
@@ -199,7 +241,7 @@ void NetGame::OnRequestSkinServer(NetHost& host, NetStream& stream) {
     out->WriteNetId(coop);
     out->Write(userId);
     out->WriteArray(p->skinData, 32);
-    Trace("OnRequestSkinServer>SendSkin " + userId + " " + std::to_string(coop) + " (size: " + std::to_string(out->UseBuffedSize()) + " bytes)");
+    Trace("OnRequestSkinServer>SendSkin " + engine::LogSafe(userId) + " " + std::to_string(coop) + " (size: " + std::to_string(out->UseBuffedSize()) + " bytes)");
     SendAndRelease(host, out);
   }
 }
@@ -208,7 +250,7 @@ void NetGame::OnReceiveSkin(NetHost* from, NetStream& stream) {
   const uint32_t coop = stream.ReadNetId();
   const std::string userId = stream.ReadString();
   std::vector<uint8_t> blob = stream.ReadArray(32);
-  Trace("OnReceiveSkin " + userId + " " + std::to_string(coop) + " (size: " + std::to_string(blob.size()) + " bytes)");
+  Trace("OnReceiveSkin " + engine::LogSafe(userId) + " " + std::to_string(coop) + " (size: " + std::to_string(blob.size()) + " bytes)");
   auto it = std::find_if(players.begin(), players.end(),
                          [&](const NetPlayer* p) { return p->skinUserId == userId && p->coopIndex == coop; });
   if (it == players.end()) return;

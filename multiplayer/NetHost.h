@@ -47,6 +47,13 @@ class NetHost : public NetPeerLink {
   /// Received packets whose handling failed (malformed or hostile); at kMaxReceiveFaults the
   /// client is kicked.
   int receiveFaults = 0;
+  /// Texts longer than the session takes and chat over its budget; at kMaxTextStrikes the
+  /// client is dropped.
+  int textStrikes = 0;
+  /// Bytes of chat the server may still relay for this client (-1: the full burst, not yet
+  /// spent), and the unscaled time it was last refilled.
+  double chatAllowance = -1;
+  double chatRefilledAt = 0;
 
   std::mutex unreliableStreamLock;
   uint32_t currentBufferTag = kNoBufferTag;

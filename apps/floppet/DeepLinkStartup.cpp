@@ -10,8 +10,9 @@
 
 namespace {
 
-// At most one: a newer link replaces one the joining flow has not taken yet.
-std::optional<engine::ConnectLink> pendingInvitation;
+// The one-link queue: the last link received and not yet processed. A newer link replaces it,
+// whatever either says; it is matched only when the queue is processed.
+std::string queuedDeepLink;
 
 std::vector<std::string> LinksOf(const GameOptions& options) {
   std::vector<std::string> links;
@@ -46,29 +47,31 @@ bool StartDeepLinks(const GameOptions& options) {
   return true;
 }
 
-void ReceiveDeepLink(const std::string& link) {
+void ReceiveDeepLink(const std::string& link) { queuedDeepLink = link; }
+
+std::optional<engine::ConnectLink> TakePendingInvitation() {
+  if (queuedDeepLink.empty()) return std::nullopt;
+  const std::string link = std::move(queuedDeepLink);
+  queuedDeepLink.clear();
   auto invitation = engine::DeepLinks::ParseConnect(link);
   if (!invitation) {
     engine::Log::Error("[MobileDeepLink] Received deeplink with incorrect format: ");
-    return;
+    return std::nullopt;
   }
   engine::Log::Info("[MobileDeepLink] Searchtoken: " + invitation->searchToken);
-  pendingInvitation = std::move(*invitation);
-}
-
-std::optional<engine::ConnectLink> TakePendingInvitation() {
-  auto invitation = std::move(pendingInvitation);
-  pendingInvitation.reset();
   return invitation;
 }
 
-bool HasPendingInvitation() { return pendingInvitation.has_value(); }
+bool HasPendingInvitation() { return !queuedDeepLink.empty(); }
 
 void InvitationJoin::BeforeFrame() {
   using Multiplayer::NetGame;
-  // A newer link replaces one still waiting; a join already under way goes on.
-  if (HasPendingInvitation()) invitation_ = TakePendingInvitation();
-  if (!invitation_ || !Game::instance || !App::instance || !NetGame::instance) return;
+  // The queue is processed once the game root is there; a join already under way goes on, and
+  // only a link that matches replaces one still waiting for a load to end.
+  if (!Game::instance) return;
+  if (HasPendingInvitation())
+    if (auto taken = TakePendingInvitation()) invitation_ = std::move(taken);
+  if (!invitation_ || !App::instance || !NetGame::instance) return;
   auto* skiff = dynamic_cast<Multiplayer::NetTransportSkiff*>(NetGame::instance->transport);
   if (!skiff) {
     engine::Log::Error("[MobileDeepLink] invitations need the middleware transport");

@@ -1,9 +1,10 @@
 #pragma once
 // Deep links at start-up. `floppet "floppetkeelo://connect?s=...&p=..."` while a game of this user
 // already runs hands the link to that game and ends; otherwise this game takes the links of its
-// own command line and listens for those of later launches. A link that matches the connect form
-// becomes the pending invitation, which the joining flow takes (one frame after another) with
-// `TakePendingInvitation`. Only the search token is ever logged; the password never is.
+// own command line and listens for those of later launches. The last link received waits in a
+// one-link queue, which the joining flow processes once the game root exists: only then is the
+// link matched against the connect form (`TakePendingInvitation`). Only the search token is ever
+// logged; the password never is.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -18,15 +19,16 @@
 /// listens for later links unless another game already does).
 bool StartDeepLinks(const GameOptions& options);
 
-/// Handles one received link on the main thread: a link of the connect form is logged as
-/// "[MobileDeepLink] Searchtoken: <token>" and replaces any invitation not yet taken; any other
-/// text is logged as an error (without the text) and dropped.
+/// Handles one received link on the main thread: it becomes the queued link, replacing any link
+/// not yet processed (the queue holds one), whatever either says.
 void ReceiveDeepLink(const std::string& link);
 
-/// The invitation of the last matching link, once: the slot is empty after this until the next
-/// link arrives. Main thread.
+/// Processes the queue: the queued link, matched now, once. A link of the connect form is logged
+/// as "[MobileDeepLink] Searchtoken: <token>" and its invitation returned; any other text is
+/// logged as an error (without the text) and gives none. The queue is empty after this until
+/// the next link arrives. Main thread.
 std::optional<engine::ConnectLink> TakePendingInvitation();
-/// True while an invitation waits to be taken. Main thread.
+/// True while a link waits in the queue. Main thread.
 bool HasPendingInvitation();
 
 /// Accepts the pending invitation once the game root exists: during the start-up the pair goes

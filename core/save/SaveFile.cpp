@@ -1,5 +1,6 @@
 #include "core/save/SaveFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,9 @@ class BlobReader {
     uint32_t length = ReadLength();
     Need(length, "string of " + std::to_string(length) + " bytes");
     auto text = bytes_.subspan(pos_, length);
+    // No text of the store holds a zero byte: one here is the padding (or damage) read as text.
+    if (std::find(text.begin(), text.end(), uint8_t{0}) != text.end())
+      throw BlobError("a zero byte inside the string at byte " + std::to_string(pos_));
     pos_ += length;
     // Invalid UTF-8 is replaced by U+FFFD, so the store only ever holds valid text.
     return engine::RepairUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
@@ -162,6 +166,16 @@ std::vector<uint8_t> SaveFile::HexToByteArray(std::string_view text) {
 // --- writers
 
 void SaveFile::Store(std::string_view key, std::string value) {
+  // The blob's reader takes a zero byte in a text, and an empty key with an empty value, for the
+  // padding: either would make the whole saved game unreadable, so neither is ever stored.
+  if (key.find('\0') != std::string_view::npos || value.find('\0') != std::string::npos) {
+    engine::Log::Error("[SAVE] Not stored: the value of \"" + engine::LogSafe(key) + "\" holds a zero byte");
+    return;
+  }
+  if (key.empty() && value.empty()) {
+    engine::Log::Error("[SAVE] Not stored: an empty value under an empty key");
+    return;
+  }
   auto it = m_GameData.find(key);
   if (it == m_GameData.end()) {
     m_GameData.emplace(std::string(key), std::move(value));
@@ -327,8 +341,11 @@ bool SaveFile::FromBinary(std::span<const uint8_t> bytes) {
     // Read everything first: a blob that breaks off half way must not leave half a save behind.
     std::map<std::string, std::string, std::less<>> loaded;
     for (int32_t i = 0; i < count; ++i) {
+      const size_t at = reader.Position();
       std::string key = reader.ReadString();
       std::string value = reader.ReadString();
+      // Two empty texts are two zero bytes: a count past the pairs written reads the padding so.
+      if (key.empty() && value.empty()) throw BlobError("an empty pair at byte " + std::to_string(at) + ": the pairs run into zeros");
       loaded.insert_or_assign(std::move(key), std::move(value));
     }
     m_GameData = std::move(loaded);

@@ -6,11 +6,14 @@
 //   offset 0  int32 LE  format number, always 101
 //   offset 4  int32 LE  N, the number of pairs
 //   offset 8  N pairs: key string, value string; each string is its UTF-8 byte length as an
-//             unsigned LEB128 number followed by the bytes (no terminator, no byte-order mark)
+//             unsigned LEB128 number followed by the bytes (no terminator, no byte-order mark,
+//             never a zero byte)
 //   then zero bytes up to 65,536 (a blob that outgrows that is exactly the written bytes)
 //
 // Values are typed only by the getter that reads them: ints as decimal text, floats in the
-// invariant form ("0.3", "1E+10"), byte arrays as upper-case hex. Every writer marks the store
+// invariant form ("0.3", "1E+10"), byte arrays as upper-case hex. A key or text holding a zero
+// byte, and an empty text under an empty key, are not stored (logged): the reader would take
+// them for the padding. Every writer marks the store
 // changed only when the stored text really changes; a new store, and emptying one that is
 // already empty, is no change, so a run in which nothing was set never writes its empty store
 // over a cloud copy it could not read. Only the save manager and SavePrefs touch a SaveFile.
@@ -92,7 +95,10 @@ class SaveFile {
   std::optional<std::vector<uint8_t>> ToBinary();
   /// Reads a blob. The store is replaced only by a blob that reads completely: a wrong format
   /// number, a negative pair count, a length running past the end of the data, a truncated
-  /// blob or an over-long length number give false (logged) and leave the store as it was,
+  /// blob, an over-long length number, or pairs that run into the zero padding (a count larger
+  /// than the pairs written reads a pair of two empty texts, a length longer than its text reads
+  /// a text with a zero byte; neither is ever written) give false (logged) and leave the store
+  /// as it was,
   /// changed flag included: a refused blob neither brings the store in line with the cloud
   /// (clearing it would drop changes still to be saved) nor changes it.
   /// Later duplicates of a key replace earlier ones; bytes after the last pair are not read.

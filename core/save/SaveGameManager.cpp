@@ -85,9 +85,8 @@ void SaveGameManager::LoadComplete(LoadOutcome outcome, std::span<const uint8_t>
       Log::Warning("[SaveGameManager] Giving up loading after " + std::to_string(loadAttempts_) +
                    (unread ? " failed reads of the cloud save" : " unreadable cloud saves") + "; the store is unchanged");
       loadAttempts_ = 0;
-      // A copy that could not be read at all may be fine: keep it until a load reads it. A copy
-      // that reads but never parses may be replaced by the next save, once it is kept aside.
-      if (!unread) cloudCopyUnread_ = !MoveDamagedCopyAside(bytes);
+      // A copy that could not be read at all may be fine: it is kept until a load reads it. A
+      // copy that reads but never parses was kept aside already: the next save may replace it.
     }
   };
   switch (outcome) {
@@ -117,6 +116,9 @@ void SaveGameManager::LoadComplete(LoadOutcome outcome, std::span<const uint8_t>
         result = true;
       } else {
         endLoad();
+        // Kept aside at once, not after the re-reads: a save may come first (the player
+        // quits), and it must not replace the one copy of what could not be parsed.
+        cloudCopyUnread_ = !MoveDamagedCopyAside(bytes);
         retryOrGiveUp(false);
       }
       break;

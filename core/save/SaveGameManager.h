@@ -10,10 +10,11 @@
 //    few times, then ends with the store unchanged, and no save is written over the cloud copy
 //    until a later load has read it.
 //  - A blob that does not parse is re-read a bounded number of times, then the load ends idle
-//    with the store unchanged. The unreadable copy is first moved aside, byte for byte, to
-//    "FloppetKeeloSave.dat.damaged" in the damaged-copy folder (the newest three are kept, as
-//    ".damaged", ".damaged.1" and ".damaged.2"); only then may a save replace it. When it cannot
-//    be moved aside, saves stay held back as for a copy that could not be read.
+//    with the store unchanged. The unreadable copy is moved aside when it first fails to parse,
+//    byte for byte, to "FloppetKeeloSave.dat.damaged" in the damaged-copy folder (the newest
+//    three are kept, as ".damaged", ".damaged.1" and ".damaged.2"; the same copy met again is
+//    kept once); only then may a save replace it, also one that comes between the re-reads.
+//    When it cannot be moved aside, saves stay held back as for a copy that could not be read.
 //  - Values changed while a save is in flight stay marked changed, so the next Save writes them.
 //  - A save that fails (or is held back) is logged as an error and raised through SaveFailed,
 //    and LastSaveFailed() stays true until a save succeeds, so menus and the exit can tell.

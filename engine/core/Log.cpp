@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace engine {
@@ -24,6 +25,12 @@ LogState& State() {
   return s;
 }
 
+// Read at each error line, so a developer's shell or a test may switch it while the game runs.
+bool DeveloperWantsTraces() {
+  const char* v = std::getenv(Log::kStackTracesVariable);
+  return v && std::string_view(v) == "1";
+}
+
 const char* LevelName(LogLevel l) {
   switch (l) {
     case LogLevel::Warning: return "warning: ";
@@ -41,7 +48,7 @@ void Log::Error(std::string_view t, std::string_view c) { Write(LogLevel::Error,
 void Log::Write(LogLevel level, std::string_view text, std::string_view context) {
   LogEntry e{level, std::string(text), std::string(context), {}};
   LogState& s = State();
-  if (level == LogLevel::Error && s.captureStacks) e.stackTrace = StackTrace::Current(1);
+  if (level == LogLevel::Error && (s.captureStacks || DeveloperWantsTraces())) e.stackTrace = StackTrace::Current(1);
   if (s.echo && static_cast<int>(level) >= s.minEcho) {
     bool nl = !e.text.empty() && e.text.back() == '\n';
     std::fprintf(stderr, "%s%s%s", LevelName(level), e.text.c_str(), nl ? "" : "\n");

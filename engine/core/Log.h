@@ -34,9 +34,14 @@ class Log {
   /// Echo to standard error (on by default; tests and the dedicated host may turn it off).
   static void SetEcho(bool on);
   static void SetMinEchoLevel(LogLevel level);
-  /// While on, every error entry carries the writer's stack trace (the console shows it). Off by
-  /// default: walking and naming the stack costs milliseconds.
+  /// While on, every error entry carries the writer's stack trace: the console turns it on while
+  /// it is open, to show the trace under the error. Off by default, since the first trace of a
+  /// run costs a quarter of a second and tens of megabytes (the debug information is read) and
+  /// every later one milliseconds, and an error line may be what a peer's bad packet causes.
+  /// The developer option kStackTracesVariable=1 in the environment asks for a trace on every
+  /// error line all the same.
   static void SetCaptureStackTraces(bool on);
+  static constexpr const char* kStackTracesVariable = "FLOPPET_STACK_TRACES";
 };
 
 /// Records every log entry written while it lives (tests).

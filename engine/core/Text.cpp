@@ -1,5 +1,6 @@
 #include "engine/core/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -59,6 +60,24 @@ std::string RepairUtf8(std::string_view text) {
   return out;
 }
 
+std::string CutUtf8(std::string_view text, size_t maxChars, bool* cut) {
+  std::string out;
+  uint32_t cp;
+  size_t i = 0;
+  for (size_t chars = 0; i < text.size() && chars < maxChars; ++chars) {
+    size_t n = SequenceAt(text, i, cp);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  if (cut) *cut = i < text.size();
+  return out;
+}
+
 bool HasControlCharacters(std::string_view text) {
   uint32_t cp;
   for (size_t i = 0; i < text.size();) {
@@ -80,12 +99,13 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string LogSafe(std::string_view text) {
+std::string LogSafe(std::string_view text, size_t maxChars) {
   std::string out;
-  out.reserve(text.size());
+  out.reserve(std::min(text.size(), maxChars));
   char buf[16];
   uint32_t cp;
-  for (size_t i = 0; i < text.size();) {
+  size_t i = 0;
+  for (size_t chars = 0; i < text.size() && chars < maxChars; ++chars) {
     size_t n = SequenceAt(text, i, cp);
     if (n == 0) {
       std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(static_cast<uint8_t>(text[i])));
@@ -108,6 +128,7 @@ std::string LogSafe(std::string_view text) {
     }
     i += n;
   }
+  if (i < text.size()) out += "...(+" + std::to_string(text.size() - i) + " bytes)";
   return out;
 }
 

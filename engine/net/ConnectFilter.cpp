@@ -14,7 +14,8 @@ namespace {
 // in bits 12-13, "compressed" in bit 14 and "sent time follows" in bit 15; the 16-bit sent time
 // when that bit is set; then commands, each starting with a command byte whose low 4 bits are
 // the command number. A connection is opened only by a datagram to the all-ones peer id whose
-// first command is a whole CONNECT (48 bytes); anything else to that id is ignored.
+// first command is a whole CONNECT (48 bytes); anything else to that id is ignored. The
+// CONNECT's last four bytes are its 32-bit data, big-endian, as the client's connect call set it.
 constexpr uint16_t kPeerIdMask = 0x0FFF;
 constexpr uint16_t kNoPeer = 0x0FFF;
 constexpr uint16_t kCompressed = 1u << 14;
@@ -22,6 +23,10 @@ constexpr uint16_t kSentTime = 1u << 15;
 constexpr uint8_t kCommandMask = 0x0F;
 constexpr uint8_t kConnectCommand = 2;
 constexpr size_t kConnectSize = 48;
+constexpr size_t kConnectDataOffset = 44;
+
+// The header with the sent time, or without; d holds at least the header word.
+size_t HeaderSize(std::span<const uint8_t> d) { return (static_cast<uint16_t>(d[0] << 8 | d[1]) & kSentTime) ? 4 : 2; }
 
 // Blocks remembered at once; past this, idle ones are forgotten, and when none is idle the new
 // ones share one bucket, so spoofed sources cannot grow the table without bound.
@@ -37,12 +42,40 @@ ConnectFilter::Kind ConnectFilter::Classify(std::span<const uint8_t> d) {
   if (d.size() < 2) return Kind::Malformed;  // too short for the transport to read at all
   uint16_t header = static_cast<uint16_t>(d[0] << 8 | d[1]);
   if ((header & kPeerIdMask) != kNoPeer) return Kind::Session;
-  size_t headerSize = (header & kSentTime) ? 4 : 2;
+  size_t headerSize = HeaderSize(d);
   // No compressor is set up on our hosts, so a compressed datagram is never read.
   if (header & kCompressed) return Kind::Malformed;
   if (d.size() < headerSize + kConnectSize) return Kind::Malformed;
   if ((d[headerSize] & kCommandMask) != kConnectCommand) return Kind::Malformed;
   return Kind::Connect;
+}
+
+uint32_t ConnectFilter::ConnectData(std::span<const uint8_t> d) {
+  if (Classify(d) != Kind::Connect) return 0;
+  const size_t at = HeaderSize(d) + kConnectDataOffset;
+  return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | uint32_t(d[at + 3]);
+}
+
+void ConnectFilter::Expect(uint32_t cookie, double expires) {
+  if (cookie == 0) return;
+  if (expected_.size() >= kMaxExpected && !expected_.count(cookie)) {
+    auto first = std::min_element(expected_.begin(), expected_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.expires < b.second.expires; });
+    expected_.erase(first);
+  }
+  expected_[cookie] = Expected{expires, kExpectedUses};
+}
+
+bool ConnectFilter::TakeExpected(uint32_t cookie, double now) {
+  if (cookie == 0) return false;
+  auto it = expected_.find(cookie);
+  if (it == expected_.end()) return false;
+  if (now > it->second.expires) {
+    expected_.erase(it);
+    return false;
+  }
+  if (--it->second.usesLeft <= 0) expected_.erase(it);
+  return true;
 }
 
 bool ConnectFilter::Take(Bucket& b, double rate, double burst, double now) {
@@ -70,6 +103,11 @@ bool ConnectFilter::Admit(std::span<const uint8_t> datagram, uint32_t sourceAddr
     case Kind::Session: return true;
     case Kind::Malformed: ++stats_.malformed; return false;
     case Kind::Connect: break;
+  }
+  // A client the lobby vouched for is not one of a flood's requests, whatever the flood spent.
+  if (TakeExpected(ConnectData(datagram), now)) {
+    ++stats_.expected;
+    return true;
   }
   // The block's own rate first, so one block's flood cannot spend the shared budget.
   uint32_t block = ntohl(sourceAddress) >> 8;

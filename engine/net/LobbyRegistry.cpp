@@ -184,6 +184,8 @@ void LobbyRegistry::Handle(uint32_t peerId, Peer& p, const wire::LobbyRequest& r
     }
     wire::Secret t = RandomSecret();
     tickets_[t] = TicketInfo{peerId, p.userId, m->sessionId, now + limits_.ticketLifetime};
+    // The host first: its door then knows the request before the client can make it.
+    Send(sessions_[m->sessionId].owner, wire::ConnectExpected{wire::ConnectCookie(t)});
     Send(peerId, wire::Ticket{m->requestId, t});
     return;
   }

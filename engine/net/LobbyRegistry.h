@@ -1,7 +1,8 @@
 #pragma once
 // The lobby service's logic, apart from its sockets: sign-in with a lobby-issued id and secret,
 // the session registry and its list pushes, one-time connect tickets that let a host check who a
-// client is, and the relay that carries a client's traffic to a host through the lobby. The
+// client is (and whose cookie the host is told beforehand, so its door lets that client's
+// connection request through whatever floods it), and the relay that carries a client's traffic to a host through the lobby. The
 // server (LobbyServer) feeds it peer connects, messages and disconnects; tests and the fuzz
 // target drive it directly. It never logs tokens, secrets or tickets.
 #include <cstdint>

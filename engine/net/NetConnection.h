@@ -41,8 +41,12 @@ class NetConnection {
   void SetStreamBandwidth(int bytesPerSecond) { bandwidth_ = bytesPerSecond; }
   int StreamBandwidth() const { return bandwidth_; }
   /// Queues one message on a stream channel; it arrives whole, in order, within the bandwidth.
+  /// A message that would take the queue past its bound (NetPeerSettings::streamQueueSeconds)
+  /// closes the connection instead; nothing is queued on a connection that is closing.
   void StreamBytes(const StreamChannel& channel, std::span<const uint8_t> bytes);
   size_t PendingStreamBytes() const;
+  /// The bytes queued behind the message being sent (what the queue's bound counts).
+  size_t StreamBacklog() const;
 
   void SendUnreliable(std::span<const uint8_t> bytes);
   /// Moves the oldest received datagram into out; false when there is none.

@@ -3,8 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <random>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -103,18 +104,17 @@ struct NetPeer::Impl {
 // ---- NetConnection ------------------------------------------------------------------------
 
 void NetConnection::StreamBytes(const StreamChannel& channel, std::span<const uint8_t> bytes) {
-  if (!connected_ || !owner_) return;
-  if (bytes.size() > wire::kMaxStreamMessage) {
-    Log::Error("[NET] Stream message of " + std::to_string(bytes.size()) + " bytes is too long; dropped");
-    return;
-  }
-  outStreams_.push_back(OutMessage{channel.id, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+  if (connected_ && owner_) owner_->QueueStream(*this, channel, bytes);
 }
 
 size_t NetConnection::PendingStreamBytes() const {
   size_t n = 0;
   for (auto& m : outStreams_) n += m.data.size() - m.offset;
   return n;
+}
+
+size_t NetConnection::StreamBacklog() const {
+  return outStreams_.empty() ? 0 : PendingStreamBytes() - (outStreams_.front().data.size() - outStreams_.front().offset);
 }
 
 void NetConnection::SendUnreliable(std::span<const uint8_t> bytes) {
@@ -622,6 +622,13 @@ void NetPeer::OnLobbyReply(std::span<const uint8_t> bytes) {
       return;
     }
     OnPeerMessage(*link, m->payload);
+  } else if (auto* m = std::get_if<wire::ConnectExpected>(&*reply)) {
+    if (mode_ != NetMode::Host || state_ != State::Running) {
+      ++stats_.unexpected;
+      return;
+    }
+    // The client's transport gives up after its own connect time-out; so does the cookie.
+    impl_->filter.Expect(m->cookie, Now() + settings_.connectTimeoutMs / 1000.0);
   } else if (auto* m = std::get_if<wire::RelayClosed>(&*reply)) {
     if (Link* link = FindLinkByRelay(m->relayId)) {
       link->relayId = 0;
@@ -643,7 +650,8 @@ void NetPeer::ConnectLinkTransport(Link& link) {
     return;
   }
   a.port = link.endPoint.port;
-  ENetPeer* p = enet_host_connect(impl_->host, &a, 3, 0);
+  // The ticket's cookie in the request lets it through the host's door however it is flooded.
+  ENetPeer* p = enet_host_connect(impl_->host, &a, 3, wire::ConnectCookie(link.ticket));
   if (!p) {
     ConnectFailedNow(link);
     return;
@@ -840,6 +848,29 @@ void NetPeer::CheckDeadlines() {
 void NetPeer::SendConnectionCount() {
   if (sessionAnnounced_ || sessionPending_)
     SendLobby(wire::ConnectionCount{secret_, static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))});
+}
+
+void NetPeer::QueueStream(NetConnection& c, const StreamChannel& channel, std::span<const uint8_t> bytes) {
+  Link* link = FindLink(c.linkId_);
+  if (!link || link->state != LinkState::Connected) return;
+  if (bytes.size() > wire::kMaxStreamMessage) {
+    Log::Error("[NET] Stream message of " + std::to_string(bytes.size()) + " bytes is too long; dropped");
+    return;
+  }
+  const double bound = settings_.streamQueueSeconds * c.bandwidth_;
+  if (!c.outStreams_.empty() && bound > 0 && static_cast<double>(c.StreamBacklog() + bytes.size()) > bound) {
+    // The other side takes less than it is given: what waits for it would only grow.
+    ++stats_.streamQueueOverflows;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", settings_.streamQueueSeconds);
+    Log::Warning("[NET] Closing the connection to " + Where(link->endPoint) + ": its stream queue would hold " +
+                 std::to_string(c.StreamBacklog() + bytes.size()) + " bytes behind the message being sent, more than the " +
+                 std::to_string(static_cast<size_t>(bound)) + " its rate sends in " + seconds + " s");
+    c.outStreams_.clear();
+    CloseLink(*link, true, NetDisconnectReason::Disconnected, {});
+    return;
+  }
+  c.outStreams_.push_back(NetConnection::OutMessage{channel.id, std::vector<uint8_t>(bytes.begin(), bytes.end())});
 }
 
 void NetPeer::SendDatagram(NetConnection& c, std::span<const uint8_t> bytes) {

@@ -24,7 +24,9 @@
 // The peer's port takes connection requests only through a ConnectFilter (settings.connect):
 // a flood of requests that are never completed is dropped before it takes a slot, the
 // half-open connections let through are answered once and dropped after a short time-out, and
-// one address holds at most settings.maxPeersPerAddress connections.
+// one address holds at most settings.maxPeersPerAddress connections. A client's request carries
+// its ticket's cookie, which the lobby announces to the host beforehand: such a request passes
+// the host's door without counting against its rates, so a flood cannot spend real joins.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -176,6 +178,7 @@ class NetPeer {
   Link* FindPending(LinkState state, uint32_t requestId);
   std::shared_ptr<const ProtocolToken> ReadToken(std::span<const uint8_t> bytes, const char* what);
   void ConnectFailedNow(Link& link);
+  void QueueStream(NetConnection& c, const StreamChannel& channel, std::span<const uint8_t> bytes);
   void SendDatagram(NetConnection& c, std::span<const uint8_t> bytes);
   void DisconnectConnection(NetConnection& c, const ProtocolToken* token, NetDisconnectReason reason);
 

@@ -77,6 +77,13 @@ struct NetPeerSettings {
   int peerTimeoutMs = 5000;     ///< same for a connection to a host or client
   int connectTimeoutMs = 10000; ///< longest wait from Connect to accept or refusal
   int streamBandwidth = 20480;  ///< bytes per second per connection, until changed on it
+  /// Seconds of a connection's stream rate that may wait behind the message it is sending. A
+  /// connection whose queue would grow past that (the other side does not take what it is sent
+  /// as fast as it is given more) is closed with the ordinary reason and its queue dropped, so
+  /// one slow or stalled peer cannot grow this process without bound. A message handed to an
+  /// empty queue is always taken, whatever its size. 0 or less, or a connection without a rate
+  /// limit: no bound.
+  double streamQueueSeconds = 5;
   size_t maxConnections = 64;
   /// Developer option for testing bad networks: the share (0..1) of this peer's unreliable
   /// datagrams that are dropped, and of those sent that are sent twice. Off (0) by default.
@@ -95,6 +102,7 @@ struct NetStats {
   uint64_t malformed = 0;         ///< messages that did not decode, or broke the stream framing
   uint64_t unexpected = 0;        ///< well-formed messages that made no sense in that state
   uint64_t datagramsDropped = 0;  ///< received datagrams dropped because nobody polled them
+  uint64_t streamQueueOverflows = 0;  ///< connections closed because their stream queue outgrew its bound
 };
 
 }  // namespace engine

@@ -245,6 +245,19 @@ void RelayDelivered::Read(PacketReader& r) {
 void RelayClosed::Write(PacketWriter& w) const { w.WriteUInt(relayId); }
 void RelayClosed::Read(PacketReader& r) { relayId = r.ReadUInt(); }
 
+void ConnectExpected::Write(PacketWriter& w) const { w.WriteUInt(cookie); }
+void ConnectExpected::Read(PacketReader& r) { cookie = r.ReadUInt(); }
+
+uint32_t ConnectCookie(const Secret& ticket) {
+  // FNV-1a over the ticket: the ticket is random, so its cookie cannot be guessed without it.
+  uint32_t h = 2166136261u;
+  for (uint8_t b : ticket) {
+    h ^= b;
+    h *= 16777619u;
+  }
+  return h == 0 ? 1 : h;
+}
+
 void ConnectRequest::Write(PacketWriter& w) const {
   w.WriteByte(version);
   w.WriteString(claimedUserId);

@@ -201,8 +201,21 @@ struct RelayClosed {
   void Write(PacketWriter& w) const;
   void Read(PacketReader& r);
 };
+/// To a host: a client was given a ticket for its session and will ask the host's port to
+/// connect with this cookie in its request (ConnectCookie of the ticket).
+struct ConnectExpected {
+  static constexpr uint8_t kType = 43;
+  uint32_t cookie = 0;
+  void Write(PacketWriter& w) const;
+  void Read(PacketReader& r);
+};
 using LobbyReply = std::variant<SignedIn, SignInRefused, SessionCreated, SessionCreationFailed, SessionList, Ticket,
-                                TicketRefused, TicketVerdict, RelayOpened, RelayDelivered, RelayClosed>;
+                                TicketRefused, TicketVerdict, RelayOpened, RelayDelivered, RelayClosed, ConnectExpected>;
+
+/// The 32 bits a client with `ticket` puts in the transport's connection request (its connect
+/// data), and the lobby announces to the host: the host's door lets such a request through
+/// without counting it against its rates. Never 0 (a request without a ticket carries 0).
+uint32_t ConnectCookie(const Secret& ticket);
 
 // ---- peer to peer -------------------------------------------------------------------------
 struct ConnectRequest {

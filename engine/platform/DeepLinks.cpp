@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include <algorithm>
+#include <cerrno>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DeepLinkReader.h"
@@ -181,9 +183,42 @@ void DeepLinks::StopListening() {
 }
 
 void DeepLinks::ListenMain(int fd) {
+  // Every sender is read beside the others: one that connects and says nothing holds up no
+  // later link, it only runs out its own time.
+  struct Sender {
+    int fd;
+    std::chrono::steady_clock::time_point until;
+    DeepLinkReader reader;
+  };
+  std::vector<Sender> senders;
+  auto finish = [this](Sender& s) {
+    ::close(s.fd);
+    if (s.reader.TooLong()) Log::Warning("[DeepLink] dropped an over-long link");
+    else if (auto link = s.reader.Finish()) Deliver(std::move(*link));
+  };
+  std::vector<pollfd> fds;
   while (!stop_) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 50) <= 0) continue;
+    fds.assign(1, pollfd{fd, POLLIN, 0});
+    for (const Sender& s : senders) fds.push_back(pollfd{s.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), 50) < 0) continue;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<bool> done(senders.size(), false);
+    char buf[512];
+    for (size_t i = 0; i < senders.size(); ++i) {
+      if (fds[i + 1].revents == 0) {
+        done[i] = now >= senders[i].until;
+        continue;
+      }
+      ssize_t n = ::recv(senders[i].fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      done[i] = n <= 0 || !senders[i].reader.Append(std::string_view(buf, static_cast<size_t>(n))) || now >= senders[i].until;
+    }
+    for (size_t i = senders.size(); i-- > 0;)
+      if (done[i]) {
+        finish(senders[i]);
+        senders.erase(senders.begin() + static_cast<ptrdiff_t>(i));
+      }
+    if (!(fds[0].revents & POLLIN)) continue;
     int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) continue;
     ucred cred{};
@@ -195,19 +230,14 @@ void DeepLinks::ListenMain(int fd) {
       ::close(c);
       continue;
     }
-    DeepLinkReader reader;
-    char buf[512];
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!stop_ && std::chrono::steady_clock::now() < until) {
-      pollfd q{c, POLLIN, 0};
-      if (::poll(&q, 1, 50) <= 0) continue;
-      ssize_t n = ::recv(c, buf, sizeof buf, 0);
-      if (n <= 0 || !reader.Append(std::string_view(buf, static_cast<size_t>(n)))) break;
+    if (senders.size() >= kMaxSenders) {
+      // Full of senders that keep quiet: the one waiting longest goes, the new one may be a link.
+      ::close(senders.front().fd);
+      senders.erase(senders.begin());
     }
-    ::close(c);
-    if (reader.TooLong()) Log::Warning("[DeepLink] dropped an over-long link");
-    else if (auto link = reader.Finish()) Deliver(std::move(*link));
+    senders.push_back(Sender{c, now + kSenderTime, {}});
   }
+  for (Sender& s : senders) ::close(s.fd);
 }
 
 bool DeepLinks::SendToRunningGame(std::string_view link) {

@@ -6,6 +6,7 @@
 // anyone listens waits for the first subscriber. The link text carries a password: it is never
 // written to the log.
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -47,8 +48,15 @@ class DeepLinks {
   Event<const std::string&>::Token Subscribe(std::function<void(const std::string&)> handler);
   void Unsubscribe(Event<const std::string&>::Token token);
 
-  /// Listens on RuntimeDir()/"deeplink.sock" for links from later launches. False when another
-  /// game already listens there (hand the link to it with `SendToRunningGame`) or on an error.
+  /// Senders the listener reads at once, and how long one may take to send its link. A sender
+  /// past its time is done (what it sent counts); past kMaxSenders the one waiting longest is
+  /// dropped, so senders that keep quiet delay no link.
+  static constexpr size_t kMaxSenders = 16;
+  static constexpr std::chrono::seconds kSenderTime{2};
+
+  /// Listens on RuntimeDir()/"deeplink.sock" for links from later launches, reading every
+  /// sender beside the others. False when another game already listens there (hand the link
+  /// to it with `SendToRunningGame`) or on an error.
   bool StartListening();
   void StopListening();
   bool IsListening() const { return listening_; }

@@ -21,18 +21,22 @@ int64_t ToUnixMs(system_clock::time_point t) {
   return std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count();
 }
 
-std::optional<SavedGameMetadata> ReadMeta(const fs::path& file, const std::string& name) {
-  auto text = FileStorage::ReadAllText(file, kMaxMetaBytes);
-  if (!text) return std::nullopt;
-  std::string why;
-  auto m = ServiceFiles::ReadSavedGameCopy(*text, &why);
+// The copy's metadata; when its file cannot be read, metadata made from the data file `data`.
+SavedGameMetadata ReadMeta(const fs::path& file, const fs::path& data, const std::string& name) {
+  std::string why = "it cannot be read";
+  std::optional<SavedGameMetadata> m;
+  if (auto text = FileStorage::ReadAllText(file, kMaxMetaBytes)) m = ServiceFiles::ReadSavedGameCopy(*text, &why);
   if (!m) {
-    Log::Warning("[GameServices] ignoring unreadable saved-game copy " + file.string() + ": " + why);
-    return std::nullopt;
+    // The data file is whole (it is written before its metadata): the game is in it.
+    Log::Warning("[GameServices] the metadata of saved-game copy " + file.string() + " is damaged (" + why +
+                 "); the copy is read from its data alone");
+    m = SavedGameMetadata{};
+    m->lastModified = FileStorage::LastWriteTimeUtc(data).value_or(system_clock::time_point{});
+    m->metadataRecovered = true;
   }
   m->filename = name;
   m->copy = file.stem().string();
-  return m;
+  return *m;
 }
 
 // The copy a conflict keeps: longest play time, then the newest, then the later name.
@@ -70,7 +74,7 @@ std::vector<SavedGameMetadata> SavedGameService::Copies(std::string_view name) c
     if (file.extension() != ".json") continue;
     auto data = fs::path(file).replace_extension(".dat");
     if (!FileStorage::FileExists(data)) continue;  // a copy whose write never finished
-    if (auto m = ReadMeta(file, std::string(name))) out.push_back(*m);
+    out.push_back(ReadMeta(file, data, std::string(name)));
   }
   std::sort(out.begin(), out.end(), Better);
   return out;
@@ -84,6 +88,22 @@ std::vector<SavedGameMetadata> SavedGameService::List() const {
   }
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.lastModified > b.lastModified; });
   return out;
+}
+
+void SavedGameService::SetDamagedMetadataAside(const SavedGameMetadata& copy, bool keep) const {
+  const fs::path meta = GameFolder(copy.filename) / (copy.copy + ".json");
+  const fs::path aside = GameFolder(copy.filename) / (copy.copy + ".json.damaged");
+  std::error_code ec;
+  fs::rename(meta, aside, ec);
+  if (ec) {
+    Log::Error("[GameServices] cannot keep the damaged metadata " + meta.string() + " aside: " + ec.message());
+    return;  // left where it is: the copy is read from its data again next time
+  }
+  Log::Warning("[GameServices] kept the damaged metadata of saved game " + copy.filename + " aside as " + aside.string());
+  if (!keep) return;
+  SavedGameMetadata fresh = copy;
+  fresh.metadataRecovered = false;
+  FileStorage::WriteAllText(meta, ServiceFiles::WriteSavedGameCopy(fresh));
 }
 
 std::optional<std::string> SavedGameService::WriteCopy(std::string_view name, const std::vector<uint8_t>& data,
@@ -123,9 +143,16 @@ void SavedGameService::Open(std::string_view name, SavedGameSource, ConflictReso
       auto copies = Copies(name);
       if (!copies.empty()) {
         meta = copies.front();
-        // Only one device's history survives: the one that was played longest.
+        if (meta.metadataRecovered) SetDamagedMetadataAside(meta, true);
+        meta.metadataRecovered = false;
+        // Only one device's history survives: the one that was played longest. A copy read
+        // from its data alone may have lost its play time with its metadata: its data stays.
         for (size_t i = 1; i < copies.size(); ++i) {
           fs::path dir = GameFolder(name);
+          if (copies[i].metadataRecovered) {
+            SetDamagedMetadataAside(copies[i], false);
+            continue;
+          }
           FileStorage::DeleteFile(dir / (copies[i].copy + ".json"));
           FileStorage::DeleteFile(dir / (copies[i].copy + ".dat"));
         }

@@ -3,6 +3,13 @@
 // folder under "SavedGames" holding one or more copies (data + metadata); more than one copy is a
 // conflict, as when two devices wrote the same game. Opening resolves it by keeping the copy with
 // the longest total play time (the newest one on a tie) and deleting the rest.
+//
+// A copy whose metadata file cannot be read (damaged on disk) is still a copy: its data file is
+// whole, so it is read with metadata made from the data file alone (its write time; no play
+// time or description). Opening keeps the damaged metadata aside as "<copy>.json.damaged" and,
+// when that copy is the one kept, writes it fresh metadata; when it loses a conflict its data
+// file is kept rather than deleted. A data file without any metadata file is a copy whose
+// write never finished and is passed over, as before.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +37,8 @@ struct SavedGameMetadata {
   std::chrono::system_clock::time_point lastModified{};
   bool isOpen = false;
   std::string copy;  ///< Which stored copy was opened; empty for a game not written yet.
+  /// Its metadata file could not be read: the metadata above was made from the data file alone.
+  bool metadataRecovered = false;
 };
 
 struct SavedGameUpdate {
@@ -85,6 +94,8 @@ class SavedGameService {
 
  private:
   std::filesystem::path GameFolder(std::string_view name) const;
+  /// Moves a recovered copy's damaged metadata aside; when `keep`, writes it fresh metadata.
+  void SetDamagedMetadataAside(const SavedGameMetadata& copy, bool keep) const;
   std::optional<std::string> WriteCopy(std::string_view name, const std::vector<uint8_t>& data,
                                        const SavedGameMetadata& meta) const;
   /// AuthenticationError while signed out or without saved games enabled, else Success.

@@ -8,6 +8,7 @@
 #include "core/LocalizationManager.h"
 #include "core/save/SavePrefs.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/platform/ShareSheet.h"
 #include "multiplayer/NetHost.h"
 #include "multiplayer/NetStream.h"
@@ -474,15 +475,16 @@ void NetTransportSkiff::HandleSessionListUpdated(const std::vector<engine::NetSe
   std::string report;
   for (const engine::NetSession& s : sessions) {
     if (s.kind != engine::SessionKind::Lobby || s.source != engine::SessionSource::LobbyService) {
-      report += "Invalid session " + s.hostName + "\n";
+      report += "Invalid session " + engine::LogSafe(s.hostName) + "\n";
       continue;
     }
     const auto* info = dynamic_cast<const LobbyInfo*>(s.token.get());
     if (!info) {
-      report += "Lobby " + s.hostName + " (no lobby info! Ignored)\n";
+      report += "Lobby " + engine::LogSafe(s.hostName) + " (no lobby info! Ignored)\n";
       continue;
     }
-    report += "Lobby " + s.hostName + " (" + info->hostName + ") " + (info->ignore ? "(IGNORED)" : "") +
+    // Both names come from other machines: escaped and cut, as every remote text in the log.
+    report += "Lobby " + engine::LogSafe(s.hostName) + " (" + engine::LogSafe(info->hostName) + ") " + (info->ignore ? "(IGNORED)" : "") +
               " (private: " + (info->isPrivate ? "True" : "False") + ", player count: " + std::to_string(s.connectionCount) +
               "/" + std::to_string(info->maxPlayers) + ", level: " + std::to_string(info->levelIndex) + ")\n";
     if (info->ignore) continue;
@@ -552,7 +554,7 @@ void NetTransportSkiff::KickPlayer(const std::string& userId) {
     c.connection->Disconnect(&info, engine::NetDisconnectReason::Disconnected);
     return;
   }
-  engine::Log::Error("[SKIFF] Could not find player (user id " + userId + ") to kick");
+  engine::Log::Error("[SKIFF] Could not find player (user id " + engine::LogSafe(userId) + ") to kick");
 }
 
 std::string NetTransportSkiff::VerifiedUserId(const NetHost& client) {

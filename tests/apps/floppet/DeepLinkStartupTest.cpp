@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -20,12 +21,14 @@ extern char** environ;
 
 namespace {
 
-TEST(PendingInvitation, MatchingLinksFillTheSlotAndOnlyTheTokenIsLogged) {
+// The queue holds the last link; it is matched when the queue is processed, so a later link
+// replaces an earlier one whatever either says.
+TEST(PendingInvitation, TheQueueHoldsTheLastLinkAndMatchesItWhenProcessed) {
   engine::Log::SetEcho(false);
   engine::LogCapture log;
   ReceiveDeepLink("floppetkeelo://connect?s=Lobby7&p=Secret7");
-  ReceiveDeepLink("floppetkeelo://connect?s=Lobby8&p=Secret8");  // replaces the one not taken
-  ReceiveDeepLink("floppetkeelo://connect?s=Lobby-9&p=Secret9");  // not of the connect form
+  ReceiveDeepLink("floppetkeelo://connect?s=Lobby8&p=Secret8");  // replaces the one not processed
+  EXPECT_FALSE(log.Contains("Searchtoken")) << "nothing is matched on arrival";
   ASSERT_TRUE(HasPendingInvitation());
   auto invitation = TakePendingInvitation();
   ASSERT_TRUE(invitation.has_value());
@@ -33,10 +36,16 @@ TEST(PendingInvitation, MatchingLinksFillTheSlotAndOnlyTheTokenIsLogged) {
   EXPECT_EQ(invitation->password, "Secret8");
   EXPECT_FALSE(HasPendingInvitation());
   EXPECT_FALSE(TakePendingInvitation().has_value()) << "taken once";
-
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[MobileDeepLink] Searchtoken: Lobby7"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[MobileDeepLink] Searchtoken: Lobby8"));
+  EXPECT_FALSE(log.Contains("Lobby7"));
+
+  // A malformed link replaces a good one not yet processed: processing it joins nothing.
+  ReceiveDeepLink("floppetkeelo://connect?s=Lobby10&p=Secret10");
+  ReceiveDeepLink("floppetkeelo://connect?s=Lobby-9&p=Secret9");  // not of the connect form
+  EXPECT_FALSE(TakePendingInvitation().has_value());
+  EXPECT_FALSE(HasPendingInvitation());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[MobileDeepLink] Received deeplink with incorrect format: "));
+  EXPECT_FALSE(log.Contains("Lobby10"));
   for (const char* secret : {"Secret", "Lobby-9"}) EXPECT_FALSE(log.Contains(secret)) << secret;
 
   ReceiveDeepLink("floppetkeelo://connect?s=Public&p=");
@@ -86,6 +95,16 @@ class GameProcess {
   pid_t pid_ = -1;
 };
 
+/// Waits (bounded) until `done` holds.
+bool PollFor(const std::function<bool()>& done, double seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
 /// Runs a launch to its end; its exit status and output.
 std::pair<int, std::string> Launch(const std::string& env, const std::string& args) {
   std::string cmd = "env " + env + " '" + std::string(FLOPPET_EXE) + "' " + args + " 2>&1";
@@ -110,11 +129,14 @@ TEST(DeepLinkLaunch, LaterLaunchHandsItsLinkToTheRunningGameAndEnds) {
   auto stale = dir.Path() / "data" / ("preferences.json.tmp-" + std::to_string(dead) + "-0");
   ASSERT_TRUE(engine::FileStorage::WriteAllText(stale, "{\"ints\": {"));
 
+  // A scene of its own and no game root: the links reach its queue, which is processed (and
+  // its link matched) only once a game root exists, which this run never makes.
   GameProcess first(env, "--headless --scene Empty 'floppetkeelo://connect?s=FirstLobby&p=FirstSecret'",
                     dir.Path() / "first.log");
   ASSERT_TRUE(first.Running());
-  // Its own command line's link is taken once the frames run.
-  ASSERT_TRUE(first.WaitFor("[MobileDeepLink] Searchtoken: FirstLobby", 60.0)) << first.Output();
+  const std::string arrived = "[DeepLink] a link arrived";
+  // Its own command line's link arrives once the frames run.
+  ASSERT_TRUE(first.WaitFor(arrived, 60.0)) << first.Output();
   EXPECT_FALSE(engine::FileStorage::FileExists(stale));
 
   // Later launches are given a frame count, so one that wrongly starts a game still ends.
@@ -123,17 +145,18 @@ TEST(DeepLinkLaunch, LaterLaunchHandsItsLinkToTheRunningGameAndEnds) {
   EXPECT_EQ(status, 0) << second;
   EXPECT_NE(second.find("handed the link to the game that is already running"), std::string::npos) << second;
   EXPECT_EQ(second.find("scene Empty loaded"), std::string::npos) << "the later launch starts no game";
-  ASSERT_TRUE(first.WaitFor("[MobileDeepLink] Searchtoken: SecondLobby", 20.0)) << first.Output();
+  auto arrivals = [&] { return Count(first.Output(), arrived); };
+  ASSERT_TRUE(PollFor([&] { return arrivals() == 2; }, 20.0)) << first.Output();
 
   auto [badStatus, bad] = Launch(env, "--headless --frames 100 'floppetkeelo://connect?s=Third-Lobby&p=ThirdSecret'");
   EXPECT_EQ(badStatus, 0) << bad;
-  ASSERT_TRUE(first.WaitFor("Received deeplink with incorrect format", 20.0)) << first.Output();
+  ASSERT_TRUE(PollFor([&] { return arrivals() == 3; }, 20.0)) << first.Output();
   // A few more frames: a link raised twice would show by now.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
   std::string out = first.Output();
-  EXPECT_EQ(Count(out, "[MobileDeepLink] Searchtoken: SecondLobby"), 1u) << out;
-  EXPECT_EQ(Count(out, "[MobileDeepLink] Searchtoken: FirstLobby"), 1u) << out;
+  EXPECT_EQ(Count(out, arrived), 3u) << out;
+  EXPECT_EQ(Count(out, "Searchtoken"), 0u) << "matched only when the queue is processed\n" << out;
   for (const std::string& log : {out, second, bad})
     for (const char* secret : {"FirstSecret", "SecondSecret", "ThirdSecret", "Third-Lobby"})
       EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;

@@ -347,3 +347,57 @@ TEST_F(SaveFileTest, TextDumpRoundTripAndBadLines) {
 }
 
 }  // namespace
+
+// The pairs end where the zero padding begins: a blob whose count or last length reaches into
+// the padding took zeros for data, and is refused however well it parses; the zero bytes a
+// store of its own may end with (an empty last value, an empty first key) still read.
+TEST_F(SaveFileTest, PairsThatRunIntoTheZeroPaddingAreRefused) {
+  auto blob = [](int32_t count, std::initializer_list<std::pair<std::string, Bytes>> texts) {
+    Bytes b = Header(101, count);
+    for (const auto& [text, length] : texts) PutText(b, text, length);
+    b.resize(65536, 0);
+    return b;
+  };
+  const Bytes one = {1}, none = {0}, five = {5};
+  Bytes amid = blob(101, {});
+  amid[300] = 4;  // the padding's end is past the pairs: only the pairs themselves tell
+  struct Case {
+    const char* name;
+    Bytes blob;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"one pair more than written", blob(2, {{"a", one}, {"1", one}}), false},
+      {"a thousand more", blob(1001, {{"a", one}, {"1", one}}), false},
+      {"the last value's length past its text", blob(1, {{"k", one}, {"ab", five}}), false},
+      {"the last value one byte past its text", blob(1, {{"k", one}, {"ab", {3}}}), false},
+      {"a zero byte inside a text", blob(1, {{"k", one}, {std::string("a\0b", 3), {3}}}), false},
+      {"an empty last value", blob(2, {{"a", one}, {"1", one}, {"k", one}, {"", none}}), true},
+      {"an empty first key", blob(2, {{"", none}, {"v", one}, {"k", one}, {"w", one}}), true},
+      {"zeros read as pairs before other bytes", amid, false},
+      {"every pair written", blob(2, {{"a", one}, {"1", one}, {"b", one}, {"2", one}}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFile save;
+    save.SetString("keep", "me");
+    EXPECT_EQ(save.FromBinary(c.blob), c.reads);
+    EXPECT_EQ(save.HasValue("keep"), !c.reads);
+  }
+  // A store's own blob always reads back: a text with a zero byte, or an empty text under an
+  // empty key, is never stored.
+  SaveFile own;
+  own.SetString("z", "");
+  own.ClearHasChangedFlag();
+  own.SetString("z", std::string("a\0", 2));
+  own.SetString(std::string("n\0", 2), "v");
+  own.SetString("", "");
+  EXPECT_EQ(own.GameData().size(), 1u);
+  EXPECT_EQ(own.GetString("z", "x"), "");
+  EXPECT_FALSE(own.HasChangedSinceLastSave());
+  own.SetString("", "a key may be empty");
+  EXPECT_EQ(own.GameData().size(), 2u);
+  SaveFile back;
+  EXPECT_TRUE(back.FromBinary(*own.ToBinary()));
+  EXPECT_EQ(back.GameData(), own.GameData());
+}

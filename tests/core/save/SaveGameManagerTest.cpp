@@ -297,6 +297,71 @@ TEST_F(SaveGameManagerTest, UnparsableCloudBlobIsKeptAsideAndOnlyARealChangeRepl
   EXPECT_FALSE(Manager().LastSaveFailed());
 }
 
+// 14 bytes of garbage in the metadata beside the saved game: the game starts with the player's
+// keys from the intact data file, the quit writes them back with this run's change, and the
+// damaged metadata is kept aside.
+TEST_F(SaveGameManagerTest, DamagedMetadataBesideTheSaveLosesNoKeyAtStartOrQuit) {
+  ASSERT_TRUE(services->SavedGames().AddCopy(kName, BlobOf({{"progressLevel", "5"}, {"audioMaster", "3"}}), milliseconds(60000), "earlier"));
+  const auto folder = services->Folder() / "SavedGames" / kName;
+  const std::string copy = services->SavedGames().Copies(kName).front().copy;
+  const std::string garbage = "{\"playedMs\":#~";
+  ASSERT_EQ(garbage.size(), 14u);
+  ASSERT_TRUE(engine::FileStorage::WriteAllText(folder / (copy + ".json"), garbage));
+
+  Manager().Load();  // the start
+  RunUntilIdle();
+  EXPECT_EQ(SavePrefs::GetInt("progressLevel", 0), 5);
+  EXPECT_EQ(Options::audioMaster(), 3);
+  EXPECT_FALSE(Manager().IsNewSave());
+  EXPECT_EQ(Commits(), 0) << "no empty saved game written over it";
+  EXPECT_EQ(engine::FileStorage::ReadAllText(folder / (copy + ".json.damaged")), garbage);
+
+  Options::SetAudioMaster(7);  // the quit, after a setting was changed
+  Manager().Save();
+  RunUntilIdle();
+  ASSERT_EQ(Commits(), 1);
+  EXPECT_EQ(CloudSave().GetInt("progressLevel", 0), 5);
+  EXPECT_EQ(CloudSave().GetInt("audioMaster", 0), 7);
+
+  UseServices(services->Folder());  // the next run
+  Manager().Load();
+  RunUntilIdle();
+  EXPECT_EQ(SavePrefs::GetInt("progressLevel", 0), 5);
+  EXPECT_EQ(engine::FileStorage::ReadAllText(folder / (copy + ".json.damaged")), garbage);
+}
+
+// A blob that claims one pair more than it holds parses only by reading the padding as a pair:
+// it is refused and kept aside byte for byte at once, so a quit that saves before the load's
+// re-reads are over replaces it only once it is safe.
+TEST_F(SaveGameManagerTest, ABlobWhosePairsRunIntoThePaddingIsKeptAsideBeforeTheQuitSaves) {
+  Bytes damaged = BlobOf({{"progressLevel", "5"}});
+  damaged[4] = 2;
+  ASSERT_TRUE(services->SavedGames().AddCopy(kName, damaged, milliseconds(60000), "earlier"));
+  Manager().Load();  // the start
+  for (int frame = 0; frame < 1000 && !log.Contains("Loading Retry"); ++frame) {
+    Manager().Update(0.02);
+    MainThreadQueue::Instance().Poll();
+  }
+  ASSERT_TRUE(log.Contains("Loading Retry"));
+  EXPECT_TRUE(log.Contains("the pairs run into zeros"));
+  EXPECT_FALSE(Manager().HasValue("progressLevel"));
+
+  SavePrefs::SetInt("tutorialSeen", 1);  // the quit, after something was set
+  Manager().Save();
+  RunUntilIdle();
+  const std::filesystem::path aside = Manager().DamagedCopyPath(0);
+  EXPECT_EQ(FileBytes(aside), damaged);
+  EXPECT_EQ(CloudSave().GetInt("tutorialSeen", 0), 1);
+  // Later runs never write over the copy kept aside.
+  UseServices(services->Folder());
+  Manager().Load();
+  RunUntilIdle();
+  SavePrefs::SetInt("tutorialSeen", 2);
+  Manager().Save();
+  RunUntilIdle();
+  EXPECT_EQ(FileBytes(aside), damaged);
+}
+
 // The newest three different damaged copies are kept; meeting the same one again keeps it once.
 TEST_F(SaveGameManagerTest, DamagedCopiesRotateKeepingTheNewestThree) {
   std::vector<Bytes> copies;

@@ -1,6 +1,9 @@
 // Stack traces for error reports: the caller's frames, by name, and none from the walker itself.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/StackTrace.h"
 
@@ -13,6 +16,21 @@ TEST(StackTrace, NamesTheCallersFunctions) {
   EXPECT_NE(trace.find("TraceFromHere"), std::string::npos) << trace;
   EXPECT_NE(trace.find("NamesTheCallersFunctions"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("StackTrace::Current"), std::string::npos) << "the walker leaves itself out\n" << trace;
+}
+
+TEST(StackTrace, TheDeveloperOptionGivesEveryErrorATrace) {
+  engine::Log::SetEcho(false);
+  engine::LogCapture log;
+  for (const char* value : {"1", "0", ""}) {
+    ::setenv(engine::Log::kStackTracesVariable, value, 1);
+    engine::Log::Error(std::string("with ") + value);
+  }
+  ::unsetenv(engine::Log::kStackTracesVariable);
+  engine::Log::Error("without");
+  const auto entries = log.Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_NE(entries[0].stackTrace.find("TheDeveloperOptionGivesEveryErrorATrace"), std::string::npos) << entries[0].stackTrace;
+  for (size_t i = 1; i < entries.size(); ++i) EXPECT_TRUE(entries[i].stackTrace.empty()) << entries[i].text;
 }
 
 TEST(StackTrace, ErrorsCarryTheTraceOnlyWhileCaptureIsOn) {

@@ -82,3 +82,40 @@ TEST(Text, LogSafeKeepsEveryForgedTextOnOneValidLine) {
   std::set<std::string> outs = {LogSafe("\n"), LogSafe("\\n"), LogSafe("\xFF"), LogSafe("\\xFF")};
   EXPECT_EQ(outs.size(), 4u);
 }
+
+TEST(Text, CutKeepsTheFirstCharactersRepairedAndSaysWhetherItCut) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    const char* name;
+    std::string in;
+    size_t max;
+    std::string out;
+    bool cut;
+  };
+  for (const Case& c : {
+           Case{"shorter", "abc", 5, "abc", false},
+           Case{"exactly the bound", "abcde", 5, "abcde", false},
+           Case{"one over", "abcdef", 5, "abcde", true},
+           Case{"characters, not bytes", "\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9", true},
+           Case{"a four-byte character is one", "\xF0\x9F\x98\x80z", 1, "\xF0\x9F\x98\x80", true},
+           Case{"a bad byte counts as one and is repaired", "\xFF\xFE" "ab", 3, fffd + fffd + "a", true},
+           Case{"a sequence is never split", "a\xE0\xB8\x81", 1, "a", true},
+           Case{"nothing kept", "abc", 0, "", true},
+           Case{"empty", "", 0, "", false},
+       }) {
+    bool cut = !c.cut;
+    EXPECT_EQ(CutUtf8(c.in, c.max, &cut), c.out) << c.name;
+    EXPECT_EQ(cut, c.cut) << c.name;
+  }
+}
+
+TEST(Text, LogSafeWritesABoundedLineAndSaysWhatItLeftOut) {
+  const std::string flood(1'000'000, 'x');
+  const std::string safe = LogSafe(flood);
+  EXPECT_EQ(safe, std::string(kLogSafeMaxChars, 'x') + "...(+" + std::to_string(flood.size() - kLogSafeMaxChars) + " bytes)");
+  // The bound counts characters of the text, not the longer escapes written for them.
+  EXPECT_EQ(LogSafe("\n\n\nabc", 4), "\\n\\n\\na...(+2 bytes)");
+  EXPECT_EQ(LogSafe("\xC3\xA9\xC3\xA9", 1), "\xC3\xA9...(+2 bytes)");
+  EXPECT_EQ(LogSafe("\xFF\xFF\xFF", 2), "\\xFF\\xFF...(+1 bytes)");
+  EXPECT_EQ(LogSafe("abcd", 4), "abcd") << "a text at the bound is whole";
+}

@@ -90,3 +90,50 @@ TEST(ConnectFilter, ReportsDropsOncePerInterval) {
   EXPECT_EQ(f.TakeReport(30), "");
   EXPECT_EQ(f.TakeReport(35), "Dropped 2 connection requests in the last 10 s: 2 over the per-block rate, 0 over the total rate, 0 malformed");
 }
+
+// A request with a cookie the lobby announced is a vouched-for client: it passes whatever a
+// flood has spent and spends nothing, as often as a client repeats one request, until it expires.
+TEST(ConnectFilter, ExpectedCookiesPassWithoutCountingAgainstTheRates) {
+  ConnectLimits l;
+  l.connectsPerSecond = 2;
+  l.connectBurst = 2;
+  ConnectFilter f(l);
+  const std::vector<uint8_t> connect = CaptureConnect();
+  EXPECT_EQ(ConnectFilter::ConnectData(connect), 0u) << "a request without a ticket carries no cookie";
+  const std::vector<uint8_t> ticketed = WithConnectData(connect, 0xC0FFEE01);
+  EXPECT_EQ(ConnectFilter::ConnectData(ticketed), 0xC0FFEE01u);
+  EXPECT_EQ(ConnectFilter::ConnectData(std::vector<uint8_t>{0x00, 0x01, 0x06, 0x00}), 0u) << "no request at all";
+
+  // Announced cookies take nothing from the rates: the burst is all there after them.
+  f.Expect(0xC0FFEE01, 5.0);
+  f.Expect(0, 5.0);
+  for (int i = 0; i < ConnectFilter::kExpectedUses; ++i) EXPECT_TRUE(f.Admit(ticketed, Ip("127.0.0.1"), 0)) << i;
+  EXPECT_EQ(f.Stats().expected, static_cast<uint64_t>(ConnectFilter::kExpectedUses));
+  EXPECT_EQ(f.Stats().admitted, 0u);
+  EXPECT_TRUE(f.Admit(connect, Ip("127.1.0.1"), 0));
+  EXPECT_TRUE(f.Admit(connect, Ip("127.2.0.1"), 0));
+  EXPECT_FALSE(f.Admit(connect, Ip("127.3.0.1"), 0)) << "the flood has spent the burst";
+  // Used up, cookie 0, not announced, or expired: counted as any other request, and dropped.
+  EXPECT_FALSE(f.Admit(ticketed, Ip("127.0.0.1"), 0));
+  EXPECT_FALSE(f.Admit(WithConnectData(connect, 0), Ip("127.0.0.1"), 0));
+  f.Expect(0xC0FFEE02, -1.0);
+  EXPECT_FALSE(f.Admit(WithConnectData(connect, 0xC0FFEE02), Ip("127.0.0.1"), 0));
+  EXPECT_FALSE(f.Admit(WithConnectData(connect, 0xC0FFEE03), Ip("127.0.0.1"), 0));
+  // An announced one passes even now.
+  f.Expect(0xC0FFEE04, 5.0);
+  EXPECT_TRUE(f.Admit(WithConnectData(connect, 0xC0FFEE04), Ip("127.0.0.1"), 0));
+  EXPECT_EQ(f.Stats().expected, static_cast<uint64_t>(ConnectFilter::kExpectedUses) + 1);
+  EXPECT_EQ(f.Stats().admitted, 2u);
+}
+
+TEST(ConnectFilter, ExpectedCookiesAreBoundedAndTheFirstToExpireGoesFirst) {
+  ConnectFilter f;
+  const std::vector<uint8_t> connect = CaptureConnect();
+  for (uint32_t i = 1; i <= ConnectFilter::kMaxExpected; ++i) f.Expect(i, 100.0 + i);
+  f.Expect(0xFFFF0000u, 50.0);  // one more: cookie 1, the first to expire, makes room
+  for (uint32_t cookie : {2u, static_cast<uint32_t>(ConnectFilter::kMaxExpected), 0xFFFF0000u})
+    EXPECT_TRUE(f.Admit(WithConnectData(connect, cookie), Ip("127.0.0.1"), 0)) << cookie;
+  const uint64_t before = f.Stats().expected;
+  f.Admit(WithConnectData(connect, 1), Ip("127.0.0.1"), 0);
+  EXPECT_EQ(f.Stats().expected, before) << "cookie 1 was forgotten";
+}

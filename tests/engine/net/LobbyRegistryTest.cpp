@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -239,6 +240,15 @@ TEST_F(Lobby, TicketsAreOneTimeAndBoundToTheUserAndTheSession) {
   };
 
   Secret t1 = ticket(1);
+  // The session's host (and only it) was told the ticket's cookie, before the ticket went out.
+  auto expected = Last<ConnectExpected>(1);
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(expected->cookie, ConnectCookie(t1));
+  EXPECT_FALSE(Last<ConnectExpected>(2));
+  EXPECT_FALSE(Last<ConnectExpected>(3));
+  auto at = [&](auto pick) { return std::find_if(sent_.begin(), sent_.end(), pick) - sent_.begin(); };
+  EXPECT_LT(at([](const Sent& m) { return m.peer == 1 && DecodeLobbyReply(m.bytes) && std::holds_alternative<ConnectExpected>(*DecodeLobbyReply(m.bytes)); }),
+            at([](const Sent& m) { return m.peer == 3 && DecodeLobbyReply(m.bytes) && std::holds_alternative<Ticket>(*DecodeLobbyReply(m.bytes)); }));
   EXPECT_TRUE(verify(1, h, t1, "alice"));
   EXPECT_FALSE(verify(1, h, t1, "alice"));  // used up
   EXPECT_FALSE(verify(1, h, ticket(2), "bob"));  // claims someone else

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/net/NetPeer.h"
 #include "engine/net/UdpHost.h"
 #include "tests/engine/net/ProcessHarness.h"
+#include "tests/engine/net/RawUdp.h"
 #include "tests/engine/net/testpeer/TestTokens.h"
 
 using namespace engine;
@@ -431,4 +433,94 @@ TEST(NetPeer, ClosingAConnectionSendsItsQueuedStreamFirst) {
   c->Disconnect();
   ASSERT_TRUE(pair.Pump([&] { return !seen.empty() && seen.back() == "gone"; }));
   EXPECT_EQ(seen, (std::vector<std::string>{"data 6000", "gone"}));
+}
+
+TEST(NetPeer, AConnectionWhoseStreamQueueOutgrowsItsBoundIsClosedWithTheOrdinaryReason) {
+  LogCapture log;
+  LoopbackLobby lobby;
+  ConnectedPair pair(lobby, lobby.Peer("alice"));
+  ASSERT_EQ(pair.host.Clients().size(), 1u);
+  const StreamChannel ch = pair.host.CreateStreamChannel("DataReliable");
+  pair.client.CreateStreamChannel("DataReliable");
+  int received = 0;
+  pair.client.StreamDataReceived.Subscribe([&](std::shared_ptr<NetConnection>, const StreamChannel&, std::span<const uint8_t>) { ++received; });
+  std::optional<NetDisconnectReason> reason;
+  pair.client.Disconnected.Subscribe([&](std::shared_ptr<NetConnection> c) { reason = c->DisconnectReason(); });
+
+  std::shared_ptr<NetConnection> c = pair.host.Clients().front();
+  c->SetStreamBandwidth(400);
+  const auto bound = static_cast<size_t>(pair.host.Settings().streamQueueSeconds * 400);
+  ASSERT_EQ(bound, 2000u);
+  // A message far larger than the bound is taken by an empty queue, and the bound's worth behind it.
+  c->StreamBytes(ch, std::vector<uint8_t>(6000, 1));
+  c->StreamBytes(ch, std::vector<uint8_t>(bound / 2, 2));
+  c->StreamBytes(ch, std::vector<uint8_t>(bound / 2, 3));
+  EXPECT_EQ(c->StreamBacklog(), bound);
+  EXPECT_EQ(c->PendingStreamBytes(), 6000 + bound);
+  EXPECT_EQ(pair.host.Stats().streamQueueOverflows, 0u);
+  // One byte more: the connection goes, with its queue.
+  c->StreamBytes(ch, std::vector<uint8_t>(1, 4));
+  EXPECT_EQ(pair.host.Stats().streamQueueOverflows, 1u);
+  EXPECT_EQ(c->PendingStreamBytes(), 0u);
+  c->StreamBytes(ch, std::vector<uint8_t>(10, 5));
+  EXPECT_EQ(c->PendingStreamBytes(), 0u) << "a closing connection takes nothing more";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "its stream queue would hold 2001 bytes behind the message being sent, more than the 2000"));
+
+  ASSERT_TRUE(pair.Pump([&] { return reason.has_value() && pair.host.Clients().empty(); }));
+  EXPECT_EQ(*reason, NetDisconnectReason::Disconnected);
+  EXPECT_EQ(received, 0) << "the dropped queue is not sent";
+}
+
+// Connection requests flood the host's port at 250 a second from 64 address blocks (each block
+// within its own rate, so together they spend the host's whole budget) while four real players
+// join: each joins, because its request carries the cookie of its lobby ticket.
+TEST(NetPeer, AConnectFloodFromManyBlocksDoesNotSpendTheJoinsOfRealPlayers) {
+  LogCapture log;
+  LoopbackLobby lobby;
+  NetPeer host(lobby.Peer("hank"));
+  std::vector<std::unique_ptr<NetPeer>> players;
+  for (int i = 0; i < 4; ++i) {
+    NetPeerSettings s = lobby.Peer("player" + std::to_string(i));
+    s.connectTimeoutMs = 6000;
+    players.push_back(std::make_unique<NetPeer>(s));
+  }
+  StartSession(lobby, host, FreePorts(1)[0], {players[0].get(), players[1].get(), players[2].get(), players[3].get()});
+  host.ConnectRequest.Subscribe([&](const NetEndPoint& ep, const ProtocolToken*) { host.Accept(ep, nullptr); });
+  int failed = 0;
+  for (auto& p : players) p->ConnectFailed.Subscribe([&](const NetEndPoint&, const ProtocolToken*) { ++failed; });
+
+  std::vector<std::unique_ptr<RawUdp>> blocks;
+  for (int b = 0; b < 64; ++b) {
+    blocks.push_back(std::make_unique<RawUdp>("127.100." + std::to_string(b) + ".1"));
+    ASSERT_TRUE(blocks.back()->Ok());
+  }
+  const std::vector<uint8_t> connect = CaptureConnect();
+  const auto start = std::chrono::steady_clock::now();
+  size_t flooded = 0;
+  bool joining = false;
+  // 250 a second for at most 12 s: at most 3,000 requests, then it stops whatever happened.
+  auto floodAndPoll = [&] {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (size_t due = static_cast<size_t>(elapsed * 250); flooded < due && flooded < 3000; ++flooded)
+      blocks[flooded % blocks.size()]->SendTo(host.Port(), WithConnectId(connect, static_cast<uint32_t>(flooded + 1)));
+    for (auto& b : blocks) b->Drain();
+    lobby.server.Poll(0);
+    host.Poll();
+    for (auto& p : players) p->Poll();
+    // The players start once the flood has filled the host's door.
+    if (!joining && elapsed > 1.0) {
+      joining = true;
+      for (auto& p : players) {
+        ConnectToken t;
+        t.userId = p->LocalUserId();
+        p->Connect(p->Sessions().front(), &t);
+      }
+    }
+    return joining && host.Clients().size() == players.size();
+  };
+  EXPECT_TRUE(PollUntil(floodAndPoll, 12s)) << host.Clients().size() << " of 4 joined";
+  EXPECT_EQ(failed, 0);
+  for (auto& p : players) EXPECT_NE(p->ServerConnection(), nullptr) << p->LocalUserId();
+  EXPECT_GT(host.ConnectStats().overTotal, 0u) << "the flood did fill the door";
+  EXPECT_GE(host.ConnectStats().expected, players.size());
 }

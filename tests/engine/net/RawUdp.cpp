@@ -90,6 +90,12 @@ std::vector<uint8_t> WithConnectId(std::vector<uint8_t> connect, uint32_t id) {
   return connect;
 }
 
+std::vector<uint8_t> WithConnectData(std::vector<uint8_t> connect, uint32_t data) {
+  uint32_t net = htonl(data);
+  std::memcpy(connect.data() + HeaderSize(connect) + kConnectIdOffset + 4, &net, 4);
+  return connect;
+}
+
 std::optional<uint32_t> VerifyConnectId(std::span<const uint8_t> d) {
   if (d.size() < 2) return std::nullopt;
   size_t h = HeaderSize(d);

@@ -38,6 +38,8 @@ class RawUdp {
 std::vector<uint8_t> CaptureConnect();
 /// The same request with another connect id (the 32 bits the transport tells requests apart by).
 std::vector<uint8_t> WithConnectId(std::vector<uint8_t> connect, uint32_t id);
+/// The same request with other connect data (the 32 bits the client's connect call passes).
+std::vector<uint8_t> WithConnectData(std::vector<uint8_t> connect, uint32_t data);
 /// The connect id a VERIFY_CONNECT answer is for; nullopt for any other datagram.
 std::optional<uint32_t> VerifyConnectId(std::span<const uint8_t> datagram);
 

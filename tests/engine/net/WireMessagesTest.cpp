@@ -44,6 +44,7 @@ std::vector<std::vector<uint8_t>> AllKinds() {
       Encode(LobbyReply(RelayOpened{13, 4, 0x0100007F, 5000})),
       Encode(LobbyReply(RelayDelivered{4, 1, {8}})),
       Encode(LobbyReply(RelayClosed{4})),
+      Encode(LobbyReply(ConnectExpected{0xDEADBEEF})),
       Encode(PeerMessage(ConnectRequest{kProtocolVersion, "alice", S(13), {1}})),
       Encode(PeerMessage(ConnectAccept{{2}})),
       Encode(PeerMessage(ConnectRefuse{{3}})),

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -107,6 +109,63 @@ TEST_F(DeepLinksTest, RunningGameReceivesLinksFromALaterLaunch) {
 
   game.StopListening();
   EXPECT_FALSE(DeepLinks::SendToRunningGame("floppetkeelo://connect?s=Late&p="));
+}
+
+// A connection that sends nothing holds up no other sender: with eight of them open, a link
+// arrives at once, not after their time has run out one by one (eight times two seconds).
+TEST_F(DeepLinksTest, SilentSendersDelayNoLink) {
+  DeepLinks game;
+  ASSERT_TRUE(game.StartListening());
+  std::vector<std::string> got;
+  game.Subscribe([&](const std::string& l) { got.push_back(l); });
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, DeepLinks::SocketPath().c_str(), sizeof addr.sun_path - 1);
+  std::vector<int> silent;
+  for (int i = 0; i < 8; ++i) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    silent.push_back(fd);
+  }
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_TRUE(DeepLinks::SendToRunningGame("floppetkeelo://connect?s=Through&p="));
+  ASSERT_TRUE(MainThreadQueue::Instance().PollUntil([&] { return !got.empty(); }, 10.0));
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, DeepLinks::kSenderTime) << "it waited behind a silent sender";
+  EXPECT_EQ(got, (std::vector<std::string>{"floppetkeelo://connect?s=Through&p="}));
+  // The silent ones run out their time and bring nothing.
+  for (int fd : silent) ::close(fd);
+  MainThreadQueue::Instance().PollUntil([] { return false; }, 0.3);
+  EXPECT_EQ(got.size(), 1u);
+  game.StopListening();
+}
+
+// More quiet senders than the listener reads at once: the one waiting longest makes room (with
+// the part of a link it sent), so a link still gets through.
+TEST_F(DeepLinksTest, TheLongestWaitingQuietSenderMakesRoomForANewOne) {
+  DeepLinks game;
+  ASSERT_TRUE(game.StartListening());
+  std::vector<std::string> got;
+  game.Subscribe([&](const std::string& l) { got.push_back(l); });
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, DeepLinks::SocketPath().c_str(), sizeof addr.sun_path - 1);
+  auto open = [&] {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+  };
+  const int slow = open();
+  const std::string part = "floppetkeelo://connect?s=Slow&p=";
+  ASSERT_EQ(::send(slow, part.data(), part.size(), MSG_NOSIGNAL), static_cast<ssize_t>(part.size()));
+  std::vector<int> quiet;
+  for (size_t i = 0; i < DeepLinks::kMaxSenders + 4; ++i) quiet.push_back(open());
+  ASSERT_TRUE(DeepLinks::SendToRunningGame("floppetkeelo://connect?s=Late&p="));
+  ASSERT_TRUE(MainThreadQueue::Instance().PollUntil([&] { return !got.empty(); }, 10.0));
+  EXPECT_EQ(got.front(), "floppetkeelo://connect?s=Late&p=");
+  EXPECT_EQ(got.size(), 1u) << "the slow sender was dropped to make room, with what it sent";
+  for (int fd : quiet) ::close(fd);
+  ::close(slow);
+  game.StopListening();
 }
 
 TEST_F(DeepLinksTest, SocketFolderOfAnotherUserIsNotUsed) {

@@ -198,6 +198,48 @@ TEST_F(GameServicesTest, ConflictKeepsTheCopyPlayedLongest) {
   EXPECT_EQ(ReadGame(OpenGame("FloppetKeeloSave.dat")).second, "mine");
 }
 
+// A copy whose metadata file was damaged on disk is read from its data file, which is whole:
+// the damaged metadata is kept aside, and the copy gets fresh metadata when it is the one kept,
+// or keeps its data file when another copy wins.
+TEST_F(GameServicesTest, ACopyWithDamagedMetadataIsReadFromItsDataAndItsMetadataKeptAside) {
+  SignIn();
+  auto& saves = services->SavedGames();
+  const std::string name = "FloppetKeeloSave.dat";
+  const auto folder = services->Folder() / "SavedGames" / name;
+  const std::string garbage = "\x01\x7F{not json}?!";  // 14 bytes
+  ASSERT_EQ(garbage.size(), 14u);
+  auto damage = [&](const std::string& copy) {
+    ASSERT_TRUE(FileStorage::WriteAllText(folder / (copy + ".json"), garbage));
+  };
+
+  ASSERT_TRUE(saves.AddCopy(name, Bytes("progress"), milliseconds(60'000), "earlier"));
+  const std::string copy = saves.Copies(name).front().copy;
+  damage(copy);
+  auto listed = saves.Copies(name);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_TRUE(listed[0].metadataRecovered);
+  EXPECT_EQ(listed[0].totalTimePlayed, milliseconds(0));
+  EXPECT_EQ(listed[0].lastModified, *FileStorage::LastWriteTimeUtc(folder / (copy + ".dat")));
+
+  auto opened = OpenGame(name);
+  EXPECT_EQ(opened.copy, copy);
+  EXPECT_EQ(ReadGame(opened), std::make_pair(SavedGameStatus::Success, std::string("progress")));
+  EXPECT_EQ(FileStorage::ReadAllText(folder / (copy + ".json.damaged")), garbage);
+  auto again = saves.Copies(name);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_FALSE(again[0].metadataRecovered) << "it has fresh metadata now";
+
+  // Against a copy with readable metadata, the damaged one loses (its play time went with its
+  // metadata), but its data stays on disk.
+  ASSERT_TRUE(saves.AddCopy(name, Bytes("other device"), milliseconds(1'000), "other"));
+  damage(copy);
+  auto kept = OpenGame(name);
+  EXPECT_EQ(ReadGame(kept).second, "other device");
+  EXPECT_EQ(FileStorage::ReadAllBytes(folder / (copy + ".dat")), Bytes("progress"));
+  EXPECT_EQ(FileStorage::ReadAllText(folder / (copy + ".json.damaged")), garbage);
+  EXPECT_EQ(saves.Copies(name).size(), 1u);
+}
+
 TEST_F(GameServicesTest, SavedGameCallsFailWhenScriptedOrNotAllowed) {
   // Signed out: every call is an authentication error.
   OpenGame("FloppetKeeloSave.dat", SavedGameStatus::AuthenticationError);

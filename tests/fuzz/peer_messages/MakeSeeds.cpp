@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
       {"session_list", wire::Encode(wire::LobbyReply(list))},
       {"ticket", wire::Encode(wire::LobbyReply(wire::Ticket{}))},
       {"relay_delivered", wire::Encode(wire::LobbyReply(delivered))},
+      {"connect_expected", wire::Encode(wire::LobbyReply(wire::ConnectExpected{wire::ConnectCookie(wire::Secret{})}))},
   };
 
   wire::ConnectRequest request;

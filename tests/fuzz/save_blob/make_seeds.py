@@ -25,6 +25,7 @@ seeds = {
     'duplicate.bin': blob([('k', 'first'), ('k', 'second')]),
     'truncated.bin': blob([('a', '1'), ('b', '2')], count=3, pad=False),
     'wrong-version.bin': blob([('a', '1')], version=100),
+    'zero-pairs.bin': blob([], count=101)[:300] + bytes([4]) + bytes(723),
 }
 for name, data in seeds.items():
     with open('seeds/' + name, 'wb') as f:

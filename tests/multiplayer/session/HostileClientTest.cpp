@@ -133,6 +133,79 @@ TEST_F(HostileClient, TheHostAndTheOtherClientsRunOn) {
          EXPECT_TRUE(ChatTo("evil").empty()) << "not sent back to its author";
          EXPECT_EQ(shownChat, (std::vector<std::string>{line}));
        }},
+      {"a chat line is cut where it ends for everybody, and the cut is a strike",
+       [&] {
+         Join("evil");
+         Receive("evil", ChatBytes(0, "x", std::string(1'000'000, 'x')));
+         Receive("evil", ChatBytes(0, "x", "marker"));
+       },
+       [&] {
+         const std::string id = std::to_string(Evil()->hostId);
+         const std::vector<std::string> lines = {id + " evil: " + std::string(NetGame::kMaxChatChars, 'x'), id + " evil: marker"};
+         EXPECT_EQ(ChatTo("a"), lines);
+         EXPECT_EQ(shownChat, lines) << "the host shows what it relays";
+         EXPECT_EQ(Evil()->textStrikes, 1);
+       }},
+      {"a line is cut in characters after its bad bytes are repaired",
+       [&] {
+         Join("evil");
+         std::string text = "\xFF";
+         for (size_t i = 1; i < NetGame::kMaxChatChars; ++i) text += "\xC3\xA9";
+         Receive("evil", ChatBytes(0, "x", text));
+         Receive("evil", ChatBytes(0, "x", text + "\xC3\xA9"));
+       },
+       [&] {
+         std::string text = "\xEF\xBF\xBD";
+         for (size_t i = 1; i < NetGame::kMaxChatChars; ++i) text += "\xC3\xA9";
+         const std::string line = std::to_string(Evil()->hostId) + " evil: " + text;
+         EXPECT_EQ(ChatTo("a"), (std::vector<std::string>{line, line}));
+         EXPECT_EQ(Evil()->textStrikes, 1) << "only the second line was over the limit";
+       }},
+      {"names are cut where they end for everybody",
+       [&] {
+         game->OnConnect("evil");
+         std::string name;
+         for (int i = 0; i < 40; ++i) name += "\xC3\xA9";
+         Receive("evil", ClientHeloBytes(name));
+         Receive("evil", AddPlayerRequest(0, std::string(100, 'n')));
+       },
+       [&] {
+         ASSERT_NE(Evil(), nullptr);
+         std::string name;
+         for (size_t i = 0; i < NetGame::kMaxNameChars; ++i) name += "\xC3\xA9";
+         EXPECT_EQ(Evil()->name, name);
+         ASSERT_EQ(Evil()->players.size(), 1u);
+         EXPECT_EQ(Evil()->players[0]->userName, std::string(NetGame::kMaxNameChars, 'n'));
+         EXPECT_EQ(Evil()->textStrikes, 2);
+       }},
+      {"chat over the budget is dropped and is a strike",
+       [&] {
+         Join("evil");
+         const std::string line(NetGame::kMaxChatChars, 'c');
+         const int fit = static_cast<int>(NetGame::kChatBurstBytes) / static_cast<int>(line.size());
+         for (int i = 0; i < fit + 1; ++i) Receive("evil", ChatBytes(0, "x", line));
+       },
+       [&] {
+         const int fit = static_cast<int>(NetGame::kChatBurstBytes) / static_cast<int>(NetGame::kMaxChatChars);
+         EXPECT_EQ(ChatTo("a").size(), static_cast<size_t>(fit));
+         EXPECT_EQ(Evil()->textStrikes, 1);
+       }},
+      {"a client that keeps sending too much is dropped with the ordinary reason, not kicked",
+       [&] {
+         Join("evil");
+         for (int i = 0; i < NetGame::kMaxTextStrikes; ++i) Receive("evil", ChatBytes(0, "x", std::string(300, 'x')));
+         Receive("evil", ChatBytes(0, "x", "after the drop"));
+       },
+       [&] {
+         EXPECT_EQ(Evil(), nullptr);
+         EXPECT_TRUE(transport.Disconnected("evil"));
+         EXPECT_TRUE(transport.kicked.empty());
+         EXPECT_EQ(ChatTo("a").size(), static_cast<size_t>(NetGame::kMaxTextStrikes - 1)) << "the last line went with its sender";
+         transport.sent.clear();
+         game->OnConnect("evil");
+         ASSERT_FALSE(transport.To("evil").empty());
+         EXPECT_EQ(transport.To("evil")[0].Id(), NetMsgId::Helo) << "it may come back";
+       }},
       {"a player takes the id its connection was vouched for, not the one it names",
        [&] {
          transport.vouchedIds["evil"] = "evil-user";
@@ -232,6 +305,27 @@ TEST_F(HostileClient, TheHostAndTheOtherClientsRunOn) {
     Receive("b", ChatBytes(b->hostId, "b", "still here"));
     EXPECT_EQ(ChatTo("a"), (std::vector<std::string>{std::to_string(b->hostId) + " b: still here"}));
   }
+}
+
+}  // namespace
+}  // namespace Multiplayer
+
+namespace Multiplayer {
+namespace {
+
+TEST_F(HostileClient, TheChatBudgetRefillsAtItsRate) {
+  NetHost* evil = Join("evil");
+  ASSERT_NE(evil, nullptr);
+  const std::string line(NetGame::kMaxChatChars, 'c');
+  const size_t fit = static_cast<size_t>(NetGame::kChatBurstBytes) / line.size();
+  for (size_t i = 0; i < fit; ++i) Receive("evil", ChatBytes(0, "x", line));
+  ASSERT_EQ(ChatTo("a").size(), fit);
+  // One second later the budget holds one second's worth again, and no more.
+  engine.Frame(1.0f);
+  const size_t refilled = static_cast<size_t>(NetGame::kChatBytesPerSecond) / line.size();
+  for (size_t i = 0; i < refilled + 1; ++i) Receive("evil", ChatBytes(0, "x", line));
+  EXPECT_EQ(ChatTo("a").size(), fit + refilled);
+  EXPECT_EQ(evil->textStrikes, 1);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ class SkiffFixture {
     raw_.push_back(std::make_unique<engine::NetPeer>(Settings(user)));
     return *raw_.back();
   }
+  /// Something else to run in every frame (a transport the fixture does not own).
+  void AlsoEachFrame(std::function<void()> step) { extra_.push_back(std::move(step)); }
   engine::LobbyServer& Lobby() { return *lobby_; }
   void StopLobby() { lobby_->Stop(); }
 
@@ -81,6 +83,7 @@ class SkiffFixture {
       p->transport->OnLateUpdate();
     }
     for (auto& r : raw_) r->Poll();
+    for (auto& step : extra_) step();
   }
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
     return nettest::PollUntil(
@@ -130,6 +133,7 @@ class SkiffFixture {
   std::unique_ptr<engine::LobbyServer> lobby_;
   std::vector<std::unique_ptr<SkiffUnderTest>> peers_;
   std::vector<std::unique_ptr<engine::NetPeer>> raw_;
+  std::vector<std::function<void()>> extra_;
 };
 
 }  // namespace Multiplayer::TestUtil
