@@ -14,7 +14,7 @@
 #include "engine/ui/RichText.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetSessionHooks.h"
-#include "multiplayer/chat/NetChat.h"
+#include "menus/chat/NetChat.h"
 #include "tests/fuzz/session_server/SessionFuzzRig.h"
 
 using namespace Multiplayer;
