@@ -1,6 +1,7 @@
 // The breaking level loaded headless through the game's type registration and stepped: the
 // level's first reset joins the planks, a weight dropped from the shelf breaks the bridge plank,
-// the lever snaps off past its end, a pane shatters into its pieces and the metal plate dents.
+// the lever snaps off past its end, a pane shatters into its pieces and the metal plate dents;
+// with a sound device each break plays the emitter the level binds to it.
 #include <gtest/gtest.h>
 
 #include "apps/floppet/GameTypes.h"

@@ -1,7 +1,7 @@
 // The servo law of both designs (ServoMotor driving a kit joint, ServoBase through a kinematic
 // LinearServo): the trajectory toward a goal, the speed kept or dropped at the goal, reversals,
 // the servo motor's power factor and its refused voltage, the velocity output, speed-mode ends,
-// and the replicated outputs.
+// the servo motor's command held within one tension of a blocked body, and the replicated outputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
