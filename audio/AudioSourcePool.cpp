@@ -48,7 +48,8 @@ engine::AudioSource* AudioSourcePool::Allocate(engine::Object* /*parent*/, const
         it = active_.erase(it);
         continue;
       }
-      if (!(*it)->IsPlaying()) {
+      // The banks play one-shots, which the source's own playing flag does not cover.
+      if (!(*it)->IsPlaying() && (*it)->ActiveOneShots() == 0) {
         o = &(*it)->GetObject();
         active_.erase(it);
         break;

@@ -33,8 +33,9 @@ class AudioSourcePool : public engine::Component {
 
   /// A source of the pool `id` placed at `pos`, or null (logged) when no such pool is active.
   static engine::AudioSource* Allocate(AudioSourcePoolId id, engine::Object* parent, const engine::Vector3& pos);
-  /// A source placed at `pos`: a returned one, else the first handed-out one that has stopped,
-  /// else a new copy of the template (`parent` is not used: sources stay below the pool).
+  /// A source placed at `pos`: a returned one, else the first handed-out one that has stopped
+  /// (its one-shots too), else a new copy of the template (`parent` is not used: sources stay
+  /// below the pool).
   engine::AudioSource* Allocate(engine::Object* parent, const engine::Vector3& pos);
   /// Takes a handed-out source back (deactivated, queued); logs an error for any other source.
   void Free(engine::AudioSource& source);

@@ -82,6 +82,31 @@ TEST_F(FigureAudio, ListenerFollowsTheHeads) {
   EXPECT_EQ(listener->GetObject().Parent(), &Head(a));
 }
 
+TEST_F(FigureAudio, ListenerSitsAtTheMeanOfThreeEarsAndAveragesTheirTurns) {
+  // Three local players: each ear weighs the same, whatever its place in the list.
+  auto ear = [&](const char* name, Vector3 p, float yaw) -> Object& {
+    Object& o = engine.CreateObject(name);
+    o.GetTransform().SetPositionAndRotation(p, engine::Quaternion::AngleAxis(yaw, Vector3::up()));
+    listener->AddListenTransform(o);
+    return o;
+  };
+  ear("first", {0, 0, 0}, 0);
+  Object& second = ear("second", {3, 0, 0}, 30);
+  ear("third", {0, 6, 3}, 90);
+  EXPECT_EQ(listener->GetObject().Parent(), home);
+  engine.Frame();
+  ExpectNear(listener->GetTransform().Position(), Vector3(1, 2, 1), 1e-4f);
+  // The running slerp about one axis: 15 degrees after two ears, 15 + 75 / 3 = 40 after three.
+  EXPECT_NEAR(engine::Quaternion::Angle(listener->GetTransform().Rotation(), engine::Quaternion::AngleAxis(40, Vector3::up())), 0,
+              0.05f);
+  // An ear gone between two hierarchy updates counts for nothing, not even its place.
+  engine.DestroyImmediate(second);
+  engine.Frame();
+  ExpectNear(listener->GetTransform().Position(), Vector3(0, 3, 1.5f), 1e-4f);
+  EXPECT_NEAR(engine::Quaternion::Angle(listener->GetTransform().Rotation(), engine::Quaternion::AngleAxis(45, Vector3::up())), 0,
+              0.05f);
+}
+
 TEST_F(FigureAudio, PinnedListenerIgnoresTheEarsUntilReleased) {
   Floppet& a = Make();
   Object& camera = engine.CreateObject("CustomizationCamera");

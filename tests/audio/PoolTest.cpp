@@ -95,3 +95,31 @@ TEST_F(AudioScene, OneShotPoolsByIdGrowAndComplain) {
   o.SetActive(false);
   EXPECT_FALSE(AudioSourcePool::Allocate(AudioSourcePoolId::Environment, nullptr, engine::Vector3()));
 }
+
+// The impact banks sound their hits as one-shots: a source still sounding one is busy, or the
+// next hit would drag the first one's tail to its own place, pitch and channel.
+TEST_F(AudioScene, APooledSourceSoundingAOneShotIsNotHandedOutAgain) {
+  engine::Object& o = scene.CreateObject("Impacts");
+  o.SetActive(false);
+  auto& impacts = o.AddComponent<AudioSourcePool>();
+  impacts.minItems = 3;
+  o.SetActive(true);
+  ASSERT_EQ(impacts.AvailableCount(), 2);
+  auto clip = Tone("hit", 300, 0.5f);
+  std::vector<AudioSource*> got;
+  for (int i = 0; i < 3; ++i) {
+    AudioSource* s = AudioSourcePool::Allocate(AudioSourcePoolId::Impacts, nullptr, engine::Vector3(float(i), 0, 0));
+    ASSERT_TRUE(s);
+    s->PlayOneShot(clip);
+    got.push_back(s);
+  }
+  EXPECT_NE(got[2], got[0]) << "three one-shots in a row make a third source";
+  EXPECT_NE(got[2], got[1]);
+  EXPECT_EQ(impacts.ActiveCount(), 3);
+  EXPECT_FLOAT_EQ(got[0]->GetTransform().Position().x, 0.0f) << "the first hit still sounds where it was";
+  // Once its one-shot has ended the source is recycled.
+  audio.Audio().Render(kRate);
+  Frame();
+  EXPECT_EQ(got[0]->ActiveOneShots(), 0);
+  EXPECT_EQ(AudioSourcePool::Allocate(AudioSourcePoolId::Impacts, nullptr, engine::Vector3(5, 0, 0)), got[0]);
+}

@@ -150,6 +150,46 @@ TEST_F(Emitter, PauseAndResumeRamps) {
   EXPECT_EQ(emitter->pauseSpeed, 0.0f);
 }
 
+TEST_F(Emitter, FadesAndThePauseRampRunOnUnscaledTime) {
+  // The pause menu stops the game's clock (time scale 0) and a slow-motion moment slows it;
+  // the music and the pause ramp must carry on at their own pace either way.
+  for (float timeScale : {0.0f, 0.5f}) {
+    SCOPED_TRACE(timeScale);
+    scene.SetTimeScale(timeScale);
+    Frame(0.1f);  // the frame time is now 0.1 s
+    emitter->SetSample(MakeSample("hum", {"a", "b"}));
+    emitter->FadeIn(emitter->soundSample->GetClip("a"), true, 0, 1.0f);
+    AudioSource* first = emitter->GetActiveSource();
+    ASSERT_TRUE(first);
+    float t = 0.1f;
+    for (int frame = 0; frame < 12; ++frame) {
+      ASSERT_NEAR(first->Volume(), std::sqrt(std::min(t, 1.0f)), 1e-4f) << "at " << t << " s";
+      Frame(0.1f);
+      t += 0.1f;
+    }
+    EXPECT_EQ(emitter->fadeInDuration, 0.0f) << "the fade-in has finished";
+
+    emitter->Pause();
+    for (int i = 0; i < 5; ++i) Frame(0.1f);
+    EXPECT_NEAR(emitter->pauseVol, 0.5f, 1e-4f);
+    for (int i = 0; i < 6; ++i) Frame(0.1f);
+    EXPECT_EQ(emitter->pauseVol, 0.0f);
+    EXPECT_TRUE(first->IsPaused());
+    emitter->Resume();
+    for (int i = 0; i < 31; ++i) Frame(0.1f);
+    EXPECT_FLOAT_EQ(emitter->pauseVol, 1.0f);
+
+    // A crossfade over 0.5 s lets the old clip go after five frames.
+    emitter->CrossfadeSound(emitter->soundSample->GetClip("b"), true, 0, 0.5f);
+    EXPECT_EQ(emitter->inactiveSource.Get(), first);
+    for (int i = 0; i < 6; ++i) Frame(0.1f);
+    EXPECT_FALSE(emitter->inactiveSource) << "the fade-out has ended";
+    EXPECT_FALSE(first->IsPlaying());
+    emitter->StopSound();
+    for (int i = 0; i < 2; ++i) Frame(0.1f);
+  }
+}
+
 TEST_F(Emitter, OneShotsInTheWorldStayWhereTheyStarted) {
   emitter->SetSample(MakeSample("click", {"click"}, 1.0f));
   auto findShot = [&]() -> AudioSource* {

@@ -463,6 +463,31 @@ TEST_F(ImpactBank, VoiceLimiterOfThree) {
   EXPECT_TRUE(bank.CanPlay(bank.playingLoudness.back() * 2));
 }
 
+TEST_F(ImpactBank, EachHitPlaysIntoTheGroupOfItsChannel) {
+  SampleLibrary& bank = Bank({0.5f, 0.5f});
+  bank.maxVoices = 10;
+  auto playing = [] {
+    std::set<engine::AudioSource*> out;
+    for (engine::AudioSource* s : engine::AudioSource::All())
+      if (s->ActiveOneShots() > 0) out.insert(s);
+    return out;
+  };
+  for (AudioChannel channel : {AudioChannel::Physics, AudioChannel::Footsteps, AudioChannel::Body, AudioChannel::Music,
+                               AudioChannel::Effects, AudioChannel::AmbienceFX}) {
+    SCOPED_TRACE(std::string(AudioChannelName(channel)));
+    engine::AudioMixerGroup* group = AudioRouting::GetChannel(channel);
+    ASSERT_NE(group, nullptr) << "the default layout has the channel's group";
+    const auto before = playing();
+    ASSERT_TRUE(bank.PlayRMS(channel, engine::Vector3(2, 0, 0), 1, 1));
+    std::vector<engine::AudioSource*> started;
+    for (engine::AudioSource* s : playing())
+      if (!before.count(s)) started.push_back(s);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]->OutputGroup(), group);
+    EXPECT_EQ(started[0]->OutputGroup()->Name(), AudioRouting::instance->GroupName(channel));
+  }
+}
+
 // The checked-in library: library.txt agrees with the WAV folders (a full load writes it back
 // byte for byte), every clip decodes, and the samples the game binds by name are there.
 TEST_F(AudioScene, CheckedInLibraryLoadsWhole) {

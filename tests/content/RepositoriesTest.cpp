@@ -432,6 +432,16 @@ TEST_F(PresetTest, TheLegacySkinTextureMovesIntoANewPreset) {
   EXPECT_EQ(repo.presetRepo.BySource(Source::LocalWorkshop).size(), 2u);
 }
 
+TEST_F(PresetTest, AnOldSkinThatCouldNotBeCopiedIsKept) {
+  SaveNew("existing");
+  FileTools::WriteAllText("pr:characterTexture0.png", "old skin pixels");
+  // Something already stands where the copy must go (a folder of that name): the copy fails.
+  std::filesystem::create_directories(Root() / "Presets" / "1" / "ModelFull.png");
+  WriteFile(Root() / "Presets" / "1" / "ModelFull.png" / "keep", "x");
+  repo.presetRepo.MigrateLegacySkin();
+  EXPECT_EQ(Text("pr:characterTexture0.png"), "old skin pixels") << "the only copy of the player's paint stays";
+}
+
 TEST_F(PresetTest, WithEveryPresetFolderTakenTheMigrationWaitsAndStartUpGoesOn) {
   while (repo.presetRepo.BySource(Source::LocalWorkshop).size() < 100) SaveNew("full");
   FileTools::WriteAllText("pr:characterTexture0.png", "old skin pixels");

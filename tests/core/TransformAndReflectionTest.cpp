@@ -17,6 +17,7 @@ TEST(TransformExtensions, FindRecursiveSearchesDepthFirstInChildOrder) {
   //   first
   //     inner
   //       target      <- found before the second child of the same name
+  //       first       <- a namesake below never hides the object itself
   //   target
   //   last (inactive)
   //     hidden
@@ -24,19 +25,21 @@ TEST(TransformExtensions, FindRecursiveSearchesDepthFirstInChildOrder) {
   engine::Object& first = engine.CreateObject("first", &root);
   engine::Object& inner = engine.CreateObject("inner", &first);
   engine::Object& deep = engine.CreateObject("target", &inner);
+  engine.CreateObject("first", &inner);
   engine.CreateObject("target", &root);
   engine::Object& last = engine.CreateObject("last", &root);
   engine::Object& hidden = engine.CreateObject("hidden", &last);
   last.SetActive(false);
 
   struct Case { const char* name; engine::Object* found; };
-  const Case cases[] = {{"root", &root}, {"target", &deep}, {"inner", &inner}, {"hidden", &hidden},
+  const Case cases[] = {{"root", &root}, {"target", &deep}, {"inner", &inner}, {"first", &first}, {"hidden", &hidden},
                         {"Target", nullptr}, {"", nullptr}, {"missing", nullptr}};
   for (const Case& c : cases) {
     engine::Transform* t = TransformExtensions::FindRecursive(root.GetTransform(), c.name);
     EXPECT_EQ(t ? &t->GetObject() : nullptr, c.found) << c.name;
   }
   EXPECT_EQ(TransformExtensions::FindRecursive(first.GetTransform(), "last"), nullptr) << "only below the start";
+  EXPECT_EQ(TransformExtensions::FindRecursive(first.GetTransform(), "first"), &first.GetTransform()) << "the start itself first";
 }
 
 struct Replicated {};

@@ -1,9 +1,13 @@
 // The breaking level loaded headless through the game's type registration and stepped: the
 // level's first reset joins the planks, a weight dropped from the shelf breaks the bridge plank,
-// the lever snaps off past its end, a pane shatters into its pieces and the metal plate dents.
+// the lever snaps off past its end, a pane shatters into its pieces and the metal plate dents;
+// with a sound device each break plays the emitter the level binds to it.
 #include <gtest/gtest.h>
 
 #include "apps/floppet/GameTypes.h"
+#include "audio/AudioRouting.h"
+#include "audio/Sound2.h"
+#include "audio/SoundSourcePool.h"
 #include "core/Dependencies.h"
 #include "core/level/IGame.h"
 #include "destruction/Breakable.h"
@@ -19,6 +23,7 @@
 #include "levelkit/AngularJoint.h"
 #include "levelkit/BreakableLever.h"
 #include "multiplayer/NetLevelHooks.h"
+#include "tests/audio/AudioFixture.h"
 #include "tests/support/LevelHost.h"
 
 namespace {
@@ -122,6 +127,62 @@ TEST_F(BreakScene, APaneShattersIntoItsPiecesAndTheMetalPlateDents) {
   metal.PlayCrack({-400, 0, 0}, {22, 1, 0});
   EXPECT_NE(layer.vertices, layer.vertexBackup);
   EXPECT_FALSE(metal.shattered);
+}
+
+// The same level with a sound device (offline) and the game root's sound pool and routing.
+class BreakSceneSounds : public BreakScene {
+ protected:
+  static engine::AudioEngineOptions Offline() {
+    engine::AudioEngineOptions o;
+    o.offline = true;
+    return o;
+  }
+  void SetUp() override {
+    BreakScene::SetUp();
+    audio.Audio().Mixer().BuildDefaultLayout();
+    engine::Object& root = engine.CreateObject("Audio");
+    engine.DontDestroyOnLoad(root);
+    root.AddComponent<AudioRouting>();
+    engine.CreateObject("SoundSourcePool", &root).AddComponent<SoundSourcePool>();
+  }
+  /// Gives the level's emitter at `path` a sample of one tone clip named `clip`.
+  void Bind(const char* path, const char* clip) {
+    Sound2& emitter = On<Sound2>(path);
+    auto sample = std::make_shared<SoundLibrary::SerializedSample>();
+    sample->name = emitter.sample;
+    sample->AddClip(std::string("Break/") + clip + ".wav", clip, nullptr, audiotest::Tone(clip, 400, 1.0f));
+    sample->loaded = true;
+    emitter.SetSample(sample);
+  }
+  /// Sources playing the clip of that name.
+  static int Playing(const char* clip) {
+    int n = 0;
+    for (engine::AudioSource* s : engine::AudioSource::All())
+      n += s->IsPlaying() && s->Clip() && s->Clip()->Name() == clip;
+    return n;
+  }
+  engine::AudioSystem audio{Offline(), &engine};
+};
+
+TEST_F(BreakSceneSounds, EveryBreakPlaysTheSoundTheLevelBindsToIt) {
+  Bind("Shelf/ShelfBreak", "shelf-break");
+  Bind("BreakLever/LeverSnap", "lever-snap");
+  Steps(2);
+  EXPECT_EQ(Playing("shelf-break"), 0);
+  On<Breakable>("Shelf").Shatter();
+  EXPECT_EQ(Playing("shelf-break"), 1) << "the breakable's one-shot";
+
+  auto& hinge = On<FloppetAPI::AngularJoint>("BreakLever");
+  auto& lever = On<FloppetAPI::BreakableLever>("BreakLever");
+  hinge.SetTarget(40);
+  for (int i = 0; i < 200 && lever.Intact(); ++i) {
+    EXPECT_EQ(Playing("lever-snap"), 0);
+    Steps(1);
+  }
+  ASSERT_FALSE(lever.Intact());
+  EXPECT_EQ(Playing("lever-snap"), 1) << "the lever's snap, once";
+  Steps(5);
+  EXPECT_EQ(Playing("lever-snap"), 1) << "and not again while it hangs broken";
 }
 
 }  // namespace

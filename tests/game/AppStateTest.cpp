@@ -3,11 +3,13 @@
 // the server and client ranges, and the state setter's trace line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/game/AppFixture.h"
+#include "tests/multiplayer/RecordingTransport.h"
 
 namespace floppet_test {
 namespace {
@@ -182,6 +184,31 @@ TEST_F(AppTable, WrongStateDiagnosticsNameStateSiteAndStack) {
   // The trace names the test body that called it.
   EXPECT_NE(log.Entries()[1].text.find("WrongStateDiagnosticsNameStateSiteAndStack"), std::string::npos)
       << log.Entries()[1].text;
+}
+
+// Quitting ends a session cleanly for the others: a host closes it, a client leaves it, and the
+// offline game (and every state outside a session) asks nothing of the transport.
+TEST_F(AppTable, QuittingStopsAHostedSessionAndLeavesAJoinedOne) {
+  Multiplayer::TestUtil::RecordingTransport transport;
+  net->transport = &transport;
+  auto count = [&](const char* call) { return std::count(transport.calls.begin(), transport.calls.end(), call); };
+  for (AppSate s : kAll) {
+    transport.calls.clear();
+    App::SetState(s);
+    app->OnAppQuit();
+    const int v = static_cast<int>(s);
+    EXPECT_EQ(count("StopServer"), v >= 5 && v <= 9 ? 1 : 0) << AppSateName(s);
+    EXPECT_EQ(count("LeaveGame"), v >= 10 && v <= 15 ? 1 : 0) << AppSateName(s);
+  }
+  // The same through the engine's quit, which reaches App once however often it is asked.
+  transport.calls.clear();
+  App::SetState(AppSate::ClientPlayLevel);
+  Frames(1);
+  engine.Quit();
+  engine.Quit();
+  EXPECT_EQ(count("LeaveGame"), 1);
+  EXPECT_EQ(count("StopServer"), 0);
+  net->transport = nullptr;
 }
 
 }  // namespace

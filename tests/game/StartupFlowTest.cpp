@@ -153,8 +153,11 @@ TEST_F(StartupFlow, NotYetAskedShowsTheButtonAndARefusalLetsATapQuitOnlyAfterOne
   EXPECT_FALSE(Find("AllowAccess")->ActiveSelf());
   EXPECT_EQ(LabelOf("Explanation"), LocalizationManager::GetTermTranslation("START/PermissionRequired"));
   Tap();
-  EXPECT_FALSE(engine.QuitRequested()) << "a tap within the first second does not quit";
-  Frames(50);
+  EXPECT_FALSE(engine.QuitRequested()) << "a tap just after the refusal does not quit";
+  Frames(40);  // 0.86 s after the refusal
+  Tap();
+  EXPECT_FALSE(engine.QuitRequested()) << "nor one late in the first second";
+  Frames(10);  // past the second
   Tap();
   EXPECT_TRUE(engine.QuitRequested());
 }

@@ -1,7 +1,7 @@
 // The servo law of both designs (ServoMotor driving a kit joint, ServoBase through a kinematic
 // LinearServo): the trajectory toward a goal, the speed kept or dropped at the goal, reversals,
 // the servo motor's power factor and its refused voltage, the velocity output, speed-mode ends,
-// and the replicated outputs.
+// the servo motor's command held within one tension of a blocked body, and the replicated outputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -196,6 +196,41 @@ TEST_F(ServoTest, OutsideAResetProcessDoesNothing) {
   s.input.initialValue = 1;
   Reset();
   EXPECT_EQ(s.position, 1) << "a reset jumps to the goal";
+}
+
+TEST_F(ServoTest, ServoMotorCommandStaysWithinTensionOfABlockedBody) {
+  // A sprung joint whose drive has no force: the body stays where the reset put it, and the
+  // command must not run away from it (or the body would leap when the force comes back).
+  struct Case {
+    const char* what;
+    float resetInput, input;
+  };
+  for (const Case& c : {Case{"pushed up from the bottom", 0, 1}, Case{"pulled down from the top", 1, 0}}) {
+    SCOPED_TRACE(c.what);
+    engine::Object& o = Body({0, 0, 0});
+    o.SetActive(false);
+    auto& j = o.AddComponent<LinearJoint>();
+    j.body.Reset(&o);
+    j.minValue = 0;
+    j.maxValue = 2;
+    j.maxForce = 0;
+    auto& s = o.AddComponent<ServoMotor>();
+    s.power.initialValue = 1;
+    s.input.initialValue = c.resetInput;
+    o.SetActive(true);
+    Reset();
+    ASSERT_FALSE(j.isKinematic());
+    ASSERT_TRUE(j.useSpring);
+    const float held = j.GetValue();
+    ASSERT_NEAR(held, c.resetInput * 2, 1e-3f) << "the reset placed the body";
+    s.input.value = c.input;
+    Steps(100);
+    EXPECT_NEAR(j.GetValue(), held, 1e-3f) << "the body does not follow";
+    EXPECT_LE(std::fabs(s.position - j.GetValue()), j.tensionDist + 1e-4f) << "held back by the body";
+    EXPECT_GT(std::fabs(s.position - held), 0.05f) << "but up to one tension ahead of it";
+    EXPECT_FLOAT_EQ(j.GetTarget(), s.position) << "the joint is driven toward the held-back command";
+    engine.DestroyImmediate(o);
+  }
 }
 
 // --- replicated outputs (and the base's position) through the shared harness ---

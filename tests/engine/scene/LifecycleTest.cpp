@@ -180,3 +180,36 @@ TEST_F(Lifecycle, DontDestroySurvivesSceneReplace) {
   EXPECT_FALSE(l);
   EXPECT_EQ(engine.ActiveScene().Name(), "Next");
 }
+
+TEST_F(Lifecycle, QuitReachesEveryActiveComponentOnceAndOnlyOnce) {
+  struct Quitter : Recorder {
+    using Recorder::Recorder;
+    void OnAppQuit() override { Note("quit"); }
+  };
+  Object& a = engine.CreateObject("a");
+  a.AddComponent<Quitter>("a");
+  Object& parent = engine.CreateObject("parent");
+  engine.CreateObject("child", &parent).AddComponent<Quitter>("child");
+  Object& off = engine.CreateObject("off");
+  off.AddComponent<Quitter>("off");
+  Object& hiddenParent = engine.CreateObject("hiddenParent");
+  engine.CreateObject("underHidden", &hiddenParent).AddComponent<Quitter>("underHidden");
+  engine.CreateObject("disabled").AddComponent<Quitter>("disabled").SetEnabled(false);
+  engine.Frame();
+  off.SetActive(false);
+  hiddenParent.SetActive(false);
+  auto quits = [] {
+    std::vector<std::string> out;
+    for (auto& c : g_calls)
+      if (c.ends_with(".quit")) out.push_back(c);
+    return out;
+  };
+  // The game's loop asks first (a tap, the window closing) and tells everyone when it ends.
+  engine.RequestQuit();
+  EXPECT_TRUE(quits().empty()) << "asking to quit tells nobody yet";
+  engine.Quit();
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_EQ(quits(), (std::vector<std::string>{"a.quit", "child.quit"}));
+  engine.Quit();
+  EXPECT_EQ(quits(), (std::vector<std::string>{"a.quit", "child.quit"})) << "a second quit tells nobody again";
+}
