@@ -8,8 +8,9 @@
 #include "core/LocalizationManager.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/ui/RichText.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/CheatCodes.h"
 #include "menus/SubtitleManager.h"
@@ -297,6 +298,19 @@ TEST_F(Console, EverythingTypedInOneFrameReachesTheLine) {
   EXPECT_EQ(fovCalls, std::vector<std::string>{"20"});
 }
 
+TEST_F(Console, ALineWhoseFieldLostTheFocusIsNotRun) {
+  RegisterFov();
+  Key(engine::KeyCode::BackQuote);
+  Type("fov 5");
+  // Clicked elsewhere: something else is selected and the edit ended.
+  auto& events = engine.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+  events.SetSelectedGameObject(shell->ui.Get());
+  field->DeactivateInputField();
+  Key(engine::KeyCode::Return);
+  EXPECT_TRUE(fovCalls.empty());
+  EXPECT_EQ(field->GetText(), "fov 5");
+}
+
 TEST_F(Console, TheKeysOfTheFrameThatClosesItAreNotTheMenus) {
   auto& probe = engine.CreateObject("Probe").AddComponent<KeyboardOwnerProbe>();
   Key(engine::KeyCode::BackQuote);
@@ -372,7 +386,9 @@ TEST_F(ConsolePanel, TheHelpListingAfterAFullLogShowsToItsLastLine) {
 
 TEST_F(ConsolePanel, PageUpAndDownScrollByAPageAndRunningACommandComesBack) {
   for (int i = 1; i <= 39; ++i) Shell::Print("line " + std::to_string(i));
+  Tap(engine::KeyCode::PageUp);  // the console is closed: the key is the game's
   Tap(engine::KeyCode::BackQuote);
+  EXPECT_EQ(shell->ScrolledBack(), 0) << "it opens on the newest";
   const Shell::View newest = shell->Shown();
   ASSERT_EQ(newest.total, 40);
   ASSERT_EQ(newest.first + newest.count, 40);

@@ -225,6 +225,7 @@ TEST_F(Widgets, AMenuButtonsSecondTransitionInAFrameIsInstantAndOnIsBlack) {
   b.SetIsOn(true);  // same frame: instant
   EXPECT_NEAR(image.CanvasRendererColor().r, 0, 1e-6f);
   EXPECT_NEAR(image.CanvasRendererColor().a, 0.9f, 1e-6f);
+  EXPECT_NEAR(image.CanvasRendererColor().b, 0, 1e-6f) << "black";
   EXPECT_EQ(label.CanvasRendererColor().r, 1.0f) << "the label of a chosen entry is white";
   const MenuButton::Look look = b.LookOf(engine::SelectionState::Highlighted, false);
   EXPECT_EQ(look.background.a, 1.0f);
@@ -258,6 +259,12 @@ TEST_F(Widgets, AMenuButtonIsFramedWhileFocusedOrHoveredUnlessAListEntryHighligh
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->GetObject().ActiveInHierarchy());
   EXPECT_FALSE(frame->RaycastTarget()) << "clicks go to the button";
+  const auto frameCorners = engine::RectOf(frame->GetObject()).GetWorldCorners();
+  const auto buttonCorners = engine::RectOf(plain.GetObject()).GetWorldCorners();
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(frameCorners[i].x, buttonCorners[i].x) << "the frame covers the button exactly";
+    EXPECT_FLOAT_EQ(frameCorners[i].y, buttonCorners[i].y);
+  }
   const engine::Color c = frame->GetColor();
   EXPECT_LT(std::max({c.r, c.g, c.b}), 0.8f) << "below bloom's threshold";
   entry.Select();
@@ -287,6 +294,7 @@ TEST_F(Widgets, TheFocusFrameIsARingInsideItsRectangle) {
   };
   const Case cases[] = {
       {{200, 60}, 6, 4, 6},
+      {{200, 60}, 1, 4, 1},
       {{200, 60}, 0, 0, 0},
       {{10, 8}, 6, 4, 4},  // no wider than half the rectangle: a small one fills in
   };

@@ -587,6 +587,7 @@ TEST_F(TextEntry, KeysAndTextOfOneFrameTakeTheirTurns) {
       {"Backspace takes the letter before it", {{"hel", K::Backspace}}, "p", "hep", true, {}},
       {"Left moves the caret among the letters", {{"ab", K::LeftArrow}}, "X", "aXb", true, {}},
       {"Home, then Delete", {{"xyz", K::Home}, {"", K::Delete}}, "", "yz", true, {}},
+      {"Home, End, and on", {{"ab", K::Home}, {"", K::End}}, "c", "abc", true, {}},
       {"Return submits what came before it", {{"ab", K::Return}}, "cd", "ab", false, {"ab"}},
       {"Escape gives it all up", {{"ab", K::Escape}}, "cd", "", false, {}},
       {"text alone", {}, "help", "help", true, {}},
