@@ -331,6 +331,7 @@ class ConsolePanel : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
+    engine.CreateObject("EventSystem").AddComponent<engine::EventSystem>();  // the menus' own
     root = engine::SceneFile::Instantiate("Console");
     ASSERT_NE(root, nullptr);
     shell = Shell::instance;
@@ -386,7 +387,9 @@ TEST_F(ConsolePanel, TheHelpListingAfterAFullLogShowsToItsLastLine) {
 
 TEST_F(ConsolePanel, PageUpAndDownScrollByAPageAndRunningACommandComesBack) {
   for (int i = 1; i <= 39; ++i) Shell::Print("line " + std::to_string(i));
-  Tap(engine::KeyCode::PageUp);  // the console is closed: the key is the game's
+  Tap(engine::KeyCode::BackQuote);
+  Tap(engine::KeyCode::BackQuote);
+  Tap(engine::KeyCode::PageUp);  // the console is closed (its line still selected): the game's key
   Tap(engine::KeyCode::BackQuote);
   EXPECT_EQ(shell->ScrolledBack(), 0) << "it opens on the newest";
   const Shell::View newest = shell->Shown();

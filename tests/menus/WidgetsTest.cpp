@@ -233,7 +233,8 @@ TEST_F(Widgets, AMenuButtonsSecondTransitionInAFrameIsInstantAndOnIsBlack) {
   const MenuButton::Look plain = b.LookOf(engine::SelectionState::Highlighted, false);
   EXPECT_EQ(plain.background.g, 0.4f) << "the colour set's highlight";
   EXPECT_EQ(plain.text.r, 0.0f);
-  EXPECT_EQ(b.LookOf(engine::SelectionState::Pressed, false).background.a, 0.75f);
+  const MenuButton::Look pressed = b.LookOf(engine::SelectionState::Pressed, false);
+  EXPECT_EQ(pressed.background, (engine::Color{0, 0, 0, 0.75f})) << "a black press";
 }
 
 TEST_F(Widgets, AMenuButtonIsFramedWhileFocusedOrHoveredUnlessAListEntryHighlightsIt) {

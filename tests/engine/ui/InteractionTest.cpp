@@ -453,6 +453,32 @@ TEST_F(Navigation3x3, AHeldKeyStepsOnceWhenPressedThenRepeats) {
   EXPECT_EQ(Selected(), At(1, 1));
 }
 
+TEST_F(Widgets, AHeldKeyRepeatsAtItsRateAfterTheDelay) {
+  std::vector<Button*> column;
+  for (int i = 0; i < 6; ++i) column.push_back(&MakeButton("Row", {0, 200 - 60.0f * static_cast<float>(i)}));
+  column[0]->Select();
+  Frame();
+  auto row = [&] {
+    for (size_t i = 0; i < column.size(); ++i)
+      if (events->CurrentSelectedGameObject() == &column[i]->GetObject()) return static_cast<int>(i);
+    return -1;
+  };
+  // Delay 0.5 s, then ten a second: steps at 0, 0.5, 0.6, 0.7 ...
+  struct Step {
+    float dt;
+    int row;
+  };
+  input.InjectKey(KeyCode::S, true);
+  for (const Step& st : {Step{0.02f, 1}, Step{0.43f, 1}, Step{0.1f, 2}, Step{0.07f, 2}, Step{0.05f, 3}, Step{0.12f, 4}}) {
+    Frame(st.dt);
+    EXPECT_EQ(row(), st.row) << "after " << st.dt;
+  }
+  input.InjectKey(KeyCode::S, false);
+  Frame();
+  Frame(1.0f);
+  EXPECT_EQ(row(), 4) << "let go, it stays";
+}
+
 TEST_F(Navigation3x3, APadTapBetweenTwoFramesStepsAndSubmits) {
   auto pad = input.AttachDevice("Pad");
   int clicks = 0;
