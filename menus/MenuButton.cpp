@@ -1,6 +1,7 @@
 #include "menus/MenuButton.h"
 
 #include "engine/scene/Time.h"
+#include "menus/FocusFrame.h"
 #include "menus/LevelSelectMenu2.h"
 #include "menus/MenuSystem.h"
 
@@ -45,6 +46,9 @@ MenuButton::Look MenuButton::LookOf(engine::SelectionState s, bool instant) cons
 
 void MenuButton::DoStateTransition(engine::SelectionState state, bool instant) {
   if (!GetObject().ActiveSelf() || listViewMode) return;
+  // The highlight tint may be the button's own white (pointer mode) and screen effects brighten
+  // what is light: the frame is what shows the focus.
+  FocusFrame::Show(GetObject(), state == engine::SelectionState::Highlighted);
   const Look look = LookOf(state, instant);
   if (state == engine::SelectionState::Highlighted && !isOn && !instant) TestMenuText();
   const long long frame = engine::Time::FrameCount();

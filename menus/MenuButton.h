@@ -1,7 +1,8 @@
 #pragma once
 // The menus' button: its own background and label colours per state, an "on" mark for the
 // chosen entry of a list, and colour fades that run on unscaled time. A second state change in
-// the same rendered frame shows at once (no fade from a state that was never seen).
+// the same rendered frame shows at once (no fade from a state that was never seen). While it is
+// highlighted (focused or hovered) it shows a FocusFrame, unless a list entry highlights it.
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

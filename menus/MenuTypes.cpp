@@ -15,6 +15,7 @@
 #include "menus/InputModeSwitchHandler.h"
 #include "menus/LocalizeOnAwake.h"
 #include "menus/MenuSlider.h"
+#include "menus/FocusFrame.h"
 #include "menus/TweenkitGraphic.h"
 #include "menus/DialogOverlay.h"
 #include "menus/MainMenu.h"
@@ -394,6 +395,10 @@ void RegisterMenuTypes() {
           "fillRect", [](const MenuSlider& s) { return engine::Ref<engine::RectTransform>(s.FillRect()); },
           [](MenuSlider& s, const engine::Ref<engine::RectTransform>& r) { s.SetFillRect(r.Get()); });
   reg.Register<TweenkitGraphic>("TweenkitGraphic");
+  // Made by the widgets at run time; named so that a scene saved with one loads again.
+  reg.Register<FocusFrame>("FocusFrame")
+      .Property("color", &engine::Graphic::GetColor, &engine::Graphic::SetColor)
+      .Field("thickness", &FocusFrame::thickness);
   RegisterListTypes();
   RegisterMultiplayerScreens();
   reg.Register<AutoNavigation>("AutoNavigation")

@@ -49,6 +49,9 @@ class InputControl {
   }
   /// Forgets edges: the previous value becomes the present one.
   void ClearEdges() { previous_ = value_; }
+  /// The control was let go and pressed again between the last sample and this one: this
+  /// sample shows a fresh press, not a hold.
+  void MarkPressedAgain() { previous_ = 0.0f; }
 
  private:
   float value_ = 0.0f;

@@ -61,6 +61,7 @@ void InputDevice::SetRawButton(InputControlType button, bool down) {
   if (IsAnalogControl(button) || button == InputControlType::None ||
       Index(button) >= rawButtons_.size())
     throw std::logic_error("InputDevice: not a button");
+  if (down && !rawButtons_[Index(button)]) pressedSinceSample_[Index(button)] = true;
   rawButtons_[Index(button)] = down;
 }
 
@@ -126,19 +127,29 @@ void InputDevice::Sample(uint64_t tick) {
   for (int i = 1; i < kInputControlCount; ++i) {
     auto type = static_cast<InputControlType>(i);
     if (IsAnalogControl(type)) continue;
-    changed |= controls_[Index(type)].Sample(rawButtons_[Index(type)] ? 1.0f : 0.0f);
+    const bool pressed = pressedSinceSample_[Index(type)];
+    InputControl& control = controls_[Index(type)];
+    const bool wasDown = control.IsPressed();
+    changed |= control.Sample(rawButtons_[Index(type)] || pressed ? 1.0f : 0.0f);
+    if (pressed && wasDown) {
+      control.MarkPressedAgain();
+      changed = true;
+    }
   }
+  pressedSinceSample_ = {};
   if (changed) lastChangeTick_ = tick;
 }
 
 void InputDevice::ClearEdges() {
   for (auto& c : controls_) c.ClearEdges();
+  pressedSinceSample_ = {};
 }
 
 void InputDevice::ReleaseAll() {
   rawSticks_ = {};
   rawTriggers_ = {};
   rawButtons_ = {};
+  pressedSinceSample_ = {};
 }
 
 // --- VirtualController ---

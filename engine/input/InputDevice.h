@@ -60,7 +60,9 @@ class InputDevice {
   void SetRawTrigger(TriggerId trigger, float value) {
     rawTriggers_[static_cast<int>(trigger)] = value;
   }
-  /// A button control (anything but stick directions and triggers).
+  /// A button control (anything but stick directions and triggers). A press let go before the
+  /// next sample still shows as pressed in that one sample, and a button let go and pressed
+  /// again between two samples shows a fresh press: quick taps at a low frame rate are not lost.
   void SetRawButton(InputControlType button, bool down);
   Vector2 RawStick(StickId stick) const { return rawSticks_[static_cast<int>(stick)]; }
   float RawTrigger(TriggerId trigger) const { return rawTriggers_[static_cast<int>(trigger)]; }
@@ -93,6 +95,8 @@ class InputDevice {
   std::array<Vector2, 2> rawSticks_{};
   std::array<float, 2> rawTriggers_{};
   std::array<bool, kInputControlCount> rawButtons_{};
+  /// A button went down (from up) since the last sample.
+  std::array<bool, kInputControlCount> pressedSinceSample_{};
 };
 
 /// A device whose values are submitted by software once per input update: the on-screen touch

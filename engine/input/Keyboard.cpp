@@ -10,6 +10,7 @@ void Keyboard::OnKey(KeyCode key, bool down) {
     physical_[i] = true;
     pendingDown_[i] = true;
     pendingOrder_.push_back(key);
+    pendingPresses_.push_back({key, pendingText_.size()});
   } else {
     if (!physical_[i]) return;
     physical_[i] = false;
@@ -25,6 +26,8 @@ void Keyboard::Sample() {
   held_ = physical_;
   downOrder_.swap(pendingOrder_);
   pendingOrder_.clear();
+  presses_.swap(pendingPresses_);
+  pendingPresses_.clear();
   text_.swap(pendingText_);
   pendingText_.clear();
   pendingDown_.reset();
@@ -38,6 +41,8 @@ void Keyboard::ClearEdges() {
   pendingUp_.reset();
   downOrder_.clear();
   pendingOrder_.clear();
+  presses_.clear();
+  pendingPresses_.clear();
   text_.clear();
   pendingText_.clear();
 }

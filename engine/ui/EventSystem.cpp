@@ -246,24 +246,60 @@ void EventSystem::Process() {
   ProcessNavigation();
 }
 
-void EventSystem::ProcessNavigation() {
-  if (!sendNavigationEvents || keyboardOwner_) {
-    lastMove_ = MoveDirection::None;
-    return;
+namespace {
+
+bool Contains(const std::vector<KeyCode>& keys, KeyCode k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); }
+
+bool AnyHeld(const Input& in, const std::vector<KeyCode>& keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](KeyCode k) { return in.GetKey(k); });
+}
+
+MoveDirection DirectionOf(Vector2 v) {
+  if (v.x == 0 && v.y == 0) return MoveDirection::None;
+  if (std::fabs(v.x) > std::fabs(v.y)) return v.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+  return v.y > 0 ? MoveDirection::Up : MoveDirection::Down;
+}
+
+Vector2 UnitOf(MoveDirection d) {
+  switch (d) {
+    case MoveDirection::Left: return {-1, 0};
+    case MoveDirection::Right: return {1, 0};
+    case MoveDirection::Up: return {0, 1};
+    case MoveDirection::Down: return {0, -1};
+    case MoveDirection::None: break;
   }
-  Input& in = Input::Instance();
-  Vector2 v{0, 0};
-  if (in.GetKey(KeyCode::LeftArrow)) v.x -= 1;
-  if (in.GetKey(KeyCode::RightArrow)) v.x += 1;
-  if (in.GetKey(KeyCode::UpArrow)) v.y += 1;
-  if (in.GetKey(KeyCode::DownArrow)) v.y -= 1;
-  bool submit = in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter);
-  bool cancel = in.GetKeyDown(KeyCode::Escape);
+  return {0, 0};
+}
+
+/// The attached controllers and the active device (a virtual one while it is active).
+std::vector<InputDevice*> Controllers(const Input& in) {
   std::vector<InputDevice*> devices;
   for (auto& dv : in.Devices()) devices.push_back(dv.get());
   if (std::find(devices.begin(), devices.end(), &in.ActiveDevice()) == devices.end())
     devices.push_back(&in.ActiveDevice());
-  for (InputDevice* dv : devices) {
+  return devices;
+}
+
+}  // namespace
+
+MoveDirection EventSystem::KeyDirection(KeyCode key) const {
+  const NavigationKeys& k = navigationKeys;
+  if (Contains(k.up, key)) return MoveDirection::Up;
+  if (Contains(k.down, key)) return MoveDirection::Down;
+  if (Contains(k.left, key)) return MoveDirection::Left;
+  if (Contains(k.right, key)) return MoveDirection::Right;
+  return MoveDirection::None;
+}
+
+Vector2 EventSystem::HeldDirection() const {
+  const Input& in = Input::Instance();
+  const NavigationKeys& k = navigationKeys;
+  Vector2 v{0, 0};
+  if (AnyHeld(in, k.left)) v.x -= 1;
+  if (AnyHeld(in, k.right)) v.x += 1;
+  if (AnyHeld(in, k.up)) v.y += 1;
+  if (AnyHeld(in, k.down)) v.y -= 1;
+  for (InputDevice* dv : Controllers(in)) {
     if (dv->GetControl(InputControlType::DPadLeft).IsPressed()) v.x -= 1;
     if (dv->GetControl(InputControlType::DPadRight).IsPressed()) v.x += 1;
     if (dv->GetControl(InputControlType::DPadUp).IsPressed()) v.y += 1;
@@ -271,46 +307,86 @@ void EventSystem::ProcessNavigation() {
     Vector2 s = dv->LeftStick();
     if (std::fabs(s.x) >= 0.5f) v.x += s.x;
     if (std::fabs(s.y) >= 0.5f) v.y += s.y;
-    submit = submit || dv->GetControl(InputControlType::Action1).WasPressed();
-    cancel = cancel || dv->GetControl(InputControlType::Action2).WasPressed();
   }
-  MoveDirection dir = MoveDirection::None;
-  if (v.x != 0 || v.y != 0) {
-    if (std::fabs(v.x) > std::fabs(v.y))
-      dir = v.x > 0 ? MoveDirection::Right : MoveDirection::Left;
-    else
-      dir = v.y > 0 ? MoveDirection::Up : MoveDirection::Down;
+  return v;
+}
+
+void EventSystem::Move(MoveDirection dir, Vector2 v) {
+  if (!selected_ && firstSelectedGameObject) {
+    SetSelectedGameObject(firstSelectedGameObject.Get());
+    return;
   }
-  double now = Now();
+  AxisEventData e;
+  e.moveDir = dir;
+  e.moveVector = v;
+  ExecuteEvents::Execute<IMoveHandler>(selected_.Get(), [&](IMoveHandler& h) { h.OnMove(e); });
+}
+
+void EventSystem::Submit() {
+  BaseEventData e;
+  ExecuteEvents::Execute<ISubmitHandler>(selected_.Get(), [&](ISubmitHandler& h) { h.OnSubmit(e); });
+}
+
+void EventSystem::Cancel() {
+  BaseEventData e;
+  ExecuteEvents::Execute<ICancelHandler>(selected_.Get(), [&](ICancelHandler& h) { h.OnCancel(e); });
+}
+
+void EventSystem::ProcessNavigation() {
+  if (!sendNavigationEvents || keyboardOwner_) {
+    lastMove_ = MoveDirection::None;
+    return;
+  }
+  const Input& in = Input::Instance();
+  // The frame's key presses first, each in its turn. A handler may give the keyboard to a text
+  // field (a submit that opens one): the keys after that are the field's.
+  bool stepped = false;
+  for (const KeyPress& p : in.GetKeyboard().KeyPresses()) {
+    if (keyboardOwner_ || !sendNavigationEvents) return;
+    if (const MoveDirection d = KeyDirection(p.key); d != MoveDirection::None) {
+      Move(d, UnitOf(d));
+      stepped = true;
+    } else if (Contains(navigationKeys.submit, p.key)) {
+      Submit();
+    } else if (Contains(navigationKeys.cancel, p.key)) {
+      Cancel();
+    }
+  }
+  if (keyboardOwner_ || !sendNavigationEvents) return;
+  // A D-pad press steps the same way (a press and release, or two, may lie between frames).
+  for (InputDevice* dv : Controllers(in))
+    for (auto [control, d] : {std::pair{InputControlType::DPadUp, MoveDirection::Up},
+                              std::pair{InputControlType::DPadDown, MoveDirection::Down},
+                              std::pair{InputControlType::DPadLeft, MoveDirection::Left},
+                              std::pair{InputControlType::DPadRight, MoveDirection::Right}})
+      if (dv->GetControl(control).WasPressed()) {
+        Move(d, UnitOf(d));
+        stepped = true;
+      }
+  // Then what is held: a stick's first push, and the repeat of a held key, button or push.
+  const Vector2 v = HeldDirection();
+  const MoveDirection dir = DirectionOf(v);
+  const double now = Now();
   bool fire = false;
-  if (dir == MoveDirection::None) {
-    lastMove_ = dir;
-  } else if (dir != lastMove_) {
+  if (stepped) {
+    // What was pressed this frame has stepped already; held on, it repeats after the delay.
+    nextMoveTime_ = now + repeatDelay;
+  } else if (dir != MoveDirection::None && dir != lastMove_) {
     fire = true;
     nextMoveTime_ = now + repeatDelay;
-  } else if (now >= nextMoveTime_) {
+  } else if (dir != MoveDirection::None && now >= nextMoveTime_) {
     fire = true;
     nextMoveTime_ = now + 1.0 / std::max(0.01f, inputActionsPerSecond);
   }
   lastMove_ = dir;
-  if (fire) {
-    if (!selected_ && firstSelectedGameObject) {
-      SetSelectedGameObject(firstSelectedGameObject.Get());
-    } else {
-      AxisEventData e;
-      e.moveDir = dir;
-      e.moveVector = v;
-      ExecuteEvents::Execute<IMoveHandler>(selected_.Get(), [&](IMoveHandler& h) { h.OnMove(e); });
-    }
+  if (fire) Move(dir, v);
+  bool submit = false, cancel = false;
+  for (InputDevice* dv : Controllers(in)) {
+    submit = submit || dv->GetControl(InputControlType::Action1).WasPressed();
+    cancel = cancel || dv->GetControl(InputControlType::Action2).WasPressed();
   }
-  if (submit) {
-    BaseEventData e;
-    ExecuteEvents::Execute<ISubmitHandler>(selected_.Get(), [&](ISubmitHandler& h) { h.OnSubmit(e); });
-  }
-  if (cancel) {
-    BaseEventData e;
-    ExecuteEvents::Execute<ICancelHandler>(selected_.Get(), [&](ICancelHandler& h) { h.OnCancel(e); });
-  }
+  if (submit) Submit();
+  if (cancel) Cancel();
 }
 
 }  // namespace engine

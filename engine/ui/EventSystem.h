@@ -1,11 +1,17 @@
 #pragma once
 // The UI event system: the selected object, pointer events from the mouse and touches (enter,
 // exit, down, up, click with a click count, drag, scroll) found by raycasting the canvases'
-// graphics, and navigation from the keyboard and controllers (move with repeat from the arrows,
-// the D-pad and the left stick; submit; cancel). Events come from the input layer (engine::Input).
-// One per scene: EventSystem::Current().
+// graphics, and navigation from the keyboard and controllers (move with repeat from the
+// navigation keys, the D-pad and the left stick; submit; cancel). Events come from the input
+// layer (engine::Input). One per scene: EventSystem::Current().
+//
+// Each key press of a frame moves, submits or cancels once, in the order the keys went down,
+// whether or not the key is still held when the frame samples it: at a low frame rate a tap
+// lies between two samples, and "Down, Down, Return" may all arrive in one.
 #include <map>
 #include <vector>
+
+#include "engine/input/KeyCode.h"
 
 #include "engine/scene/Component.h"
 #include "engine/ui/EventData.h"
@@ -45,6 +51,18 @@ class EventSystem : public Component {
   /// Pointer hover selects the selectable under it.
   bool selectOnHover = false;
 
+  /// The keys that navigate: each moves the selection (and repeats while held), submits to it
+  /// or cancels it.
+  struct NavigationKeys {
+    std::vector<KeyCode> up{KeyCode::UpArrow, KeyCode::W};
+    std::vector<KeyCode> down{KeyCode::DownArrow, KeyCode::S};
+    std::vector<KeyCode> left{KeyCode::LeftArrow};
+    std::vector<KeyCode> right{KeyCode::RightArrow};
+    std::vector<KeyCode> submit{KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Space};
+    std::vector<KeyCode> cancel{KeyCode::Escape};
+  };
+  NavigationKeys navigationKeys;
+
   /// Turns the reading of input on and off (menus in transition, a dialog taking over).
   bool InputModuleEnabled() const { return moduleEnabled_; }
   void SetInputModuleEnabled(bool on);
@@ -73,6 +91,13 @@ class EventSystem : public Component {
   void HoverChange(PointerEventData& d, Object* over);
   void ProcessDrag(PointerEventData& d);
   void ProcessNavigation();
+  /// The way a navigation key moves (None for any other key).
+  MoveDirection KeyDirection(KeyCode key) const;
+  /// The direction the navigation keys and every controller hold now.
+  Vector2 HeldDirection() const;
+  void Move(MoveDirection dir, Vector2 v);
+  void Submit();
+  void Cancel();
   void ReleaseAll();
 
   Ref<Object> selected_;

@@ -104,54 +104,95 @@ void InputField::Insert(std::u32string_view chars) {
   Set(EncodeUtf8(s), true);
 }
 
+void InputField::TypeText(std::string_view utf8) {
+  if (!utf8.empty()) Insert(DecodeUtf8(utf8));
+}
+
+bool InputField::EditKey(KeyCode key) {
+  std::u32string s = DecodeUtf8(text_);
+  const int n = static_cast<int>(s.size());
+  switch (key) {
+    case KeyCode::Backspace:
+      if (caret_ > 0) {
+        s.erase(static_cast<size_t>(caret_) - 1, 1);
+        --caret_;
+        Set(EncodeUtf8(s), true);
+      }
+      return true;
+    case KeyCode::Delete:
+      if (caret_ < n) {
+        s.erase(static_cast<size_t>(caret_), 1);
+        Set(EncodeUtf8(s), true);
+      }
+      return true;
+    case KeyCode::LeftArrow:
+      if (caret_ > 0) --caret_;
+      return true;
+    case KeyCode::RightArrow:
+      if (caret_ < n) ++caret_;
+      return true;
+    case KeyCode::Home: caret_ = 0; return true;
+    case KeyCode::End: caret_ = n; return true;
+    case KeyCode::UpArrow:
+    case KeyCode::DownArrow:
+      if (MultiLine() && textComponent_) MoveCaretToLine(key == KeyCode::UpArrow);
+      return true;
+    case KeyCode::Return:
+    case KeyCode::KeypadEnter:
+      if (lineType == LineType::MultiLineNewline) {
+        Insert(U"\n");
+        return true;
+      }
+      onSubmit.Invoke(text_);
+      DeactivateInputField();
+      return false;
+    case KeyCode::Escape:
+      Set(original_, true);
+      DeactivateInputField();
+      return false;
+    default: return true;
+  }
+}
+
+void InputField::MoveCaretToLine(bool up) {
+  // To the same place in the line above or below (or that line's end when it is shorter).
+  const auto& lines = textComponent_->Layout().lines;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    bool last = i + 1 == lines.size();
+    if (caret_ < lines[i].start || (caret_ > lines[i].end && !last)) continue;
+    size_t to = up ? (i == 0 ? i : i - 1) : (last ? i : i + 1);
+    int column = caret_ - lines[i].start;
+    caret_ = std::min(lines[to].start + column, lines[to].end);
+    break;
+  }
+}
+
 void InputField::FrameTick() {
   Selectable::FrameTick();
   if (!focused_ || !Input::HasInstance()) return;
   // The key that opened the field (Return on a controller-selected field) is not typed into it.
   if (Time::FrameCount() == activatedFrame_) return;
-  Input& in = Input::Instance();
-  if (!in.InputString().empty()) Insert(DecodeUtf8(in.InputString()));
-  std::u32string s = DecodeUtf8(text_);
-  int n = static_cast<int>(s.size());
-  if (in.GetKeyDown(KeyCode::Backspace) && caret_ > 0) {
-    s.erase(static_cast<size_t>(caret_) - 1, 1);
-    --caret_;
-    Set(EncodeUtf8(s), true);
-  } else if (in.GetKeyDown(KeyCode::Delete) && caret_ < n) {
-    s.erase(static_cast<size_t>(caret_), 1);
-    Set(EncodeUtf8(s), true);
-  }
-  n = static_cast<int>(DecodeUtf8(text_).size());
-  if (in.GetKeyDown(KeyCode::LeftArrow) && caret_ > 0) --caret_;
-  if (in.GetKeyDown(KeyCode::RightArrow) && caret_ < n) ++caret_;
-  if (in.GetKeyDown(KeyCode::Home)) caret_ = 0;
-  if (in.GetKeyDown(KeyCode::End)) caret_ = n;
-  bool up = in.GetKeyDown(KeyCode::UpArrow), down = in.GetKeyDown(KeyCode::DownArrow);
-  if (MultiLine() && (up || down) && textComponent_) {
-    // To the same place in the line above or below (or that line's end when it is shorter).
-    const auto& lines = textComponent_->Layout().lines;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      bool last = i + 1 == lines.size();
-      if (caret_ < lines[i].start || (caret_ > lines[i].end && !last)) continue;
-      size_t to = up ? (i == 0 ? i : i - 1) : (last ? i : i + 1);
-      int column = caret_ - lines[i].start;
-      caret_ = std::min(lines[to].start + column, lines[to].end);
+  const Input& in = Input::Instance();
+  const Keyboard& keyboard = in.GetKeyboard();
+  const std::string& typed = keyboard.InputString();
+  // Text and editing keys in the order they came: at a low frame rate "hel", Backspace, "p"
+  // arrive in one frame and mean "hep". A key that ends the edit ends the frame's typing too.
+  size_t at = 0;
+  bool editing = true;
+  for (const KeyPress& p : keyboard.KeyPresses()) {
+    const size_t upTo = std::min(p.textOffset, typed.size());
+    if (upTo > at) {
+      TypeText(std::string_view(typed).substr(at, upTo - at));
+      at = upTo;
+    }
+    if (!EditKey(p.key)) {
+      editing = false;
       break;
     }
   }
-  bool enter = in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter);
-  if (enter) {
-    if (lineType == LineType::MultiLineNewline) {
-      Insert(U"\n");
-    } else {
-      onSubmit.Invoke(text_);
-      DeactivateInputField();
-    }
-  } else if (in.GetKeyDown(KeyCode::Escape)) {
-    Set(original_, true);
-    DeactivateInputField();
-  }
-  if (in.AnyKeyDown() || !in.InputString().empty()) caretSince_ = Time::UnscaledTime();  // steady while typing
+  if (editing && at < typed.size()) TypeText(std::string_view(typed).substr(at));
+  if (!focused_) return;
+  if (in.AnyKeyDown() || !typed.empty()) caretSince_ = Time::UnscaledTime();  // steady while typing
   UpdateCaret();
 }
 

@@ -4,8 +4,10 @@
 // in plain mode, so typed markup stays as typed. Return submits (single line and multi line with
 // submit) or breaks the line; Escape gives up the edit and restores the text it started with.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -39,6 +41,10 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
   /// Characters before the caret.
   int CaretPosition() const { return caret_; }
   void ActivateInputField();
+  /// Types text at the caret as the keyboard would (line breaks dropped on a single line, other
+  /// control characters skipped, the character limit kept), whether or not the field is being
+  /// edited; for an owner that read a frame's keys before the field did.
+  void TypeText(std::string_view utf8);
   /// Ends the edit (onEndEdit fires).
   void DeactivateInputField();
 
@@ -55,6 +61,9 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
  private:
   void Set(std::string_view t, bool notify);
   void Insert(std::u32string_view chars);
+  /// Applies one editing key; false when it ended the edit (submit, Escape).
+  bool EditKey(KeyCode key);
+  void MoveCaretToLine(bool up);
   void UpdateLabel();
   void UpdateCaret();
   bool MultiLine() const { return lineType != LineType::SingleLine; }

@@ -197,4 +197,36 @@ StyledText ParseRichText(std::string_view utf8, bool rich) {
   return out;
 }
 
+std::string OpenStyleTags(std::string_view cutOff) {
+  struct Open {
+    std::string kind, tag;
+  };
+  std::vector<Open> open;
+  for (size_t at = cutOff.find('<'); at != std::string_view::npos; at = cutOff.find('<', at + 1)) {
+    const size_t close = cutOff.find('>', at + 1);
+    if (close == std::string_view::npos) break;
+    const std::string tag(cutOff.substr(at, close - at + 1));
+    const std::string body = tag.substr(1, tag.size() - 2);
+    std::string kind;
+    bool closing = !body.empty() && body[0] == '/';
+    const std::string name = closing ? body.substr(1) : body;
+    if (name == "b" || name == "i") kind = name;
+    else if (name.rfind("color", 0) == 0 || (!name.empty() && name[0] == '#')) kind = "color";
+    else if (name.rfind("size", 0) == 0) kind = "size";
+    else continue;
+    if (!closing) {
+      open.push_back({kind, tag});
+      continue;
+    }
+    for (size_t i = open.size(); i-- > 0;)
+      if (open[i].kind == kind) {
+        open.erase(open.begin() + static_cast<long>(i));
+        break;
+      }
+  }
+  std::string out;
+  for (const Open& o : open) out += o.tag;
+  return out;
+}
+
 }  // namespace engine

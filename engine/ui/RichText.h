@@ -35,5 +35,9 @@ std::u32string DecodeUtf8(std::string_view utf8);
 std::string EncodeUtf8(std::u32string_view text);
 /// "#RRGGBB" or "#RRGGBBAA"; false for anything else.
 bool ParseHtmlColor(std::string_view s, Color& out);
+/// The style tags still open at the end of `cutOff` (the part of a rich text cut away before
+/// what is shown), in the order they were opened: put before the rest, a line that lost its first
+/// rows keeps its colour.
+std::string OpenStyleTags(std::string_view cutOff);
 
 }  // namespace engine

@@ -34,40 +34,6 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
 }
 
-/// The style tags still open at the end of `dropped` (the text cut off the panel's top), in the
-/// order they were opened, so the line that lost its first rows keeps its colour.
-std::string OpenTagsOf(std::string_view dropped) {
-  struct Open {
-    std::string kind, tag;
-  };
-  std::vector<Open> open;
-  for (size_t at = dropped.find('<'); at != std::string_view::npos; at = dropped.find('<', at + 1)) {
-    const size_t close = dropped.find('>', at + 1);
-    if (close == std::string_view::npos) break;
-    const std::string tag(dropped.substr(at, close - at + 1));
-    const std::string body = tag.substr(1, tag.size() - 2);
-    std::string kind;
-    bool closing = !body.empty() && body[0] == '/';
-    const std::string name = closing ? body.substr(1) : body;
-    if (name == "b" || name == "i") kind = name;
-    else if (name.rfind("color", 0) == 0 || (!name.empty() && name[0] == '#')) kind = "color";
-    else if (name.rfind("size", 0) == 0) kind = "size";
-    else continue;
-    if (!closing) {
-      open.push_back({kind, tag});
-      continue;
-    }
-    for (size_t i = open.size(); i-- > 0;)
-      if (open[i].kind == kind) {
-        open.erase(open.begin() + static_cast<long>(i));
-        break;
-      }
-  }
-  std::string out;
-  for (const Open& o : open) out += o.tag;
-  return out;
-}
-
 bool NetStarted() {
   std::lock_guard lock(NetGame::stateLock);
   return NetGame::isNetStarted;
@@ -128,7 +94,7 @@ void NetChat::CropContents() {
     } else {
       // The oldest row goes: a wrapped line loses its first row only, and keeps its colour.
       const size_t cut = std::min(static_cast<size_t>(lines[1].sourceStart), contents.size());
-      contents = OpenTagsOf(std::string_view(contents).substr(0, cut)) + contents.substr(cut);
+      contents = engine::OpenStyleTags(std::string_view(contents).substr(0, cut)) + contents.substr(cut);
     }
     label->SetText(contents);
   }

@@ -81,6 +81,9 @@ class LobbyScreensFixture : public testing::Test {
     Dialogs::ResetStatics();
     ScreenServices::ResetStatics();
     LevelSelectMenu2::ResetStatics();
+    // An engine that ends runs no hooks: a lobby controller of an earlier test's engine is gone
+    // without having let go of the instance, and must not be torn down here.
+    MultiplayerLobbyController::instance = nullptr;
     engine::RegisterUiTypes();
     RegisterAppTypes();
     logToken = engine::Log::Subscribe([this](const engine::LogEntry& e) { log.push_back(e.text); });

@@ -3,6 +3,7 @@
 #include "core/LocalizationManager.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/ButtonGroup.h"
+#include "menus/FocusFrame.h"
 #include "menus/IgnoreRaycast.h"
 #include "menus/InputModeSwitchHandler.h"
 #include "menus/LocalizeOnAwake.h"
@@ -18,6 +19,14 @@ namespace {
 
 class Widgets : public MenuFixture {
  protected:
+  static void PointerEnterOf(engine::Selectable& s) {
+    engine::PointerEventData e;
+    s.OnPointerEnter(e);
+  }
+  static void PointerExitOf(engine::Selectable& s) {
+    engine::PointerEventData e;
+    s.OnPointerExit(e);
+  }
   template <typename T>
   T& Picker(int options) {
     screen->GetObject().SetActive(true);
@@ -216,6 +225,7 @@ TEST_F(Widgets, AMenuButtonsSecondTransitionInAFrameIsInstantAndOnIsBlack) {
   b.SetIsOn(true);  // same frame: instant
   EXPECT_NEAR(image.CanvasRendererColor().r, 0, 1e-6f);
   EXPECT_NEAR(image.CanvasRendererColor().a, 0.9f, 1e-6f);
+  EXPECT_NEAR(image.CanvasRendererColor().b, 0, 1e-6f) << "black";
   EXPECT_EQ(label.CanvasRendererColor().r, 1.0f) << "the label of a chosen entry is white";
   const MenuButton::Look look = b.LookOf(engine::SelectionState::Highlighted, false);
   EXPECT_EQ(look.background.a, 1.0f);
@@ -223,7 +233,106 @@ TEST_F(Widgets, AMenuButtonsSecondTransitionInAFrameIsInstantAndOnIsBlack) {
   const MenuButton::Look plain = b.LookOf(engine::SelectionState::Highlighted, false);
   EXPECT_EQ(plain.background.g, 0.4f) << "the colour set's highlight";
   EXPECT_EQ(plain.text.r, 0.0f);
-  EXPECT_EQ(b.LookOf(engine::SelectionState::Pressed, false).background.a, 0.75f);
+  const MenuButton::Look pressed = b.LookOf(engine::SelectionState::Pressed, false);
+  EXPECT_EQ(pressed.background, (engine::Color{0, 0, 0, 0.75f})) << "a black press";
+}
+
+TEST_F(Widgets, AMenuButtonIsFramedWhileFocusedOrHoveredUnlessAListEntryHighlightsIt) {
+  screen->GetObject().SetActive(true);
+  MenuSystem::FocusOnMouseOver(false);
+  input.InjectMouseMove({5, 5}, {0, 0});  // away from the buttons
+  auto button = [&](const char* name, bool listEntry) -> MenuButton& {
+    engine::Object& o = engine.CreateObject(name, &screen->GetObject());
+    engine::RectOf(o).SetSizeDelta({200, 60});
+    o.AddComponent<engine::Image>();
+    auto& b = o.AddComponent<MenuButton>();
+    b.listViewMode = listEntry;
+    Label("Label", o);
+    return b;
+  };
+  MenuButton& plain = button("Plain", false);
+  MenuButton& entry = button("Entry", true);
+  Frame();
+  EXPECT_EQ(FocusFrame::Of(plain.GetObject()), nullptr) << "made only when first shown";
+  plain.Select();
+  Frame();
+  const FocusFrame* frame = FocusFrame::Of(plain.GetObject());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->GetObject().ActiveInHierarchy());
+  EXPECT_FALSE(frame->RaycastTarget()) << "clicks go to the button";
+  const auto frameCorners = engine::RectOf(frame->GetObject()).GetWorldCorners();
+  const auto buttonCorners = engine::RectOf(plain.GetObject()).GetWorldCorners();
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(frameCorners[i].x, buttonCorners[i].x) << "the frame covers the button exactly";
+    EXPECT_FLOAT_EQ(frameCorners[i].y, buttonCorners[i].y);
+  }
+  const engine::Color c = frame->GetColor();
+  EXPECT_LT(std::max({c.r, c.g, c.b}), 0.8f) << "below bloom's threshold";
+  entry.Select();
+  Frame();
+  EXPECT_FALSE(frame->GetObject().ActiveInHierarchy()) << "focus gone";
+  EXPECT_EQ(FocusFrame::Of(entry.GetObject()), nullptr) << "the list entry highlights itself";
+  // Hovered by the pointer counts as highlighted too; leaving and coming back reuses the frame.
+  PointerEnterOf(plain);
+  EXPECT_TRUE(frame->GetObject().ActiveInHierarchy());
+  PointerExitOf(plain);
+  EXPECT_FALSE(frame->GetObject().ActiveInHierarchy());
+  PointerEnterOf(plain);
+  EXPECT_EQ(FocusFrame::Of(plain.GetObject()), frame);
+  EXPECT_EQ(plain.GetObject().ChildCount(), 2u) << "the label and one frame";
+  // Pressed or disabled is no longer highlighted.
+  plain.SetInteractable(false);
+  Frame();
+  EXPECT_FALSE(frame->GetObject().ActiveInHierarchy());
+}
+
+TEST_F(Widgets, TheFocusFrameIsARingInsideItsRectangle) {
+  struct Case {
+    engine::Vector2 size;
+    float thickness;
+    size_t quads;
+    float ring;  // the width drawn
+  };
+  const Case cases[] = {
+      {{200, 60}, 6, 4, 6},
+      {{200, 60}, 1, 4, 1},
+      {{200, 60}, 0, 0, 0},
+      {{10, 8}, 6, 4, 4},  // no wider than half the rectangle: a small one fills in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size.x);
+    engine::Object& o = engine.CreateObject("Framed", &screen->GetObject());
+    engine::RectOf(o).SetSizeDelta(c.size);
+    auto& frame = o.AddComponent<FocusFrame>();
+    frame.thickness = c.thickness;
+    frame.SetColor(FocusFrame::kColor);
+    engine::VertexHelper vh;
+    frame.PopulateMesh(vh);
+    ASSERT_EQ(vh.vertices.size(), c.quads * 4);
+    if (c.quads == 0) continue;
+    const engine::Rect r = engine::RectOf(o).GetRect();
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, area = 0;
+    for (const engine::UiVertex& v : vh.vertices) {
+      minX = std::min(minX, v.position.x);
+      maxX = std::max(maxX, v.position.x);
+      minY = std::min(minY, v.position.y);
+      maxY = std::max(maxY, v.position.y);
+      EXPECT_EQ(v.color.r, FocusFrame::kColor.r);
+    }
+    // Quads run lower-left, upper-left, upper-right, lower-right: together they cover the ring
+    // and leave the middle, where the label is, alone.
+    for (size_t q = 0; q < vh.vertices.size(); q += 4) {
+      const engine::Vector3 bl = vh.vertices[q].position, tr = vh.vertices[q + 2].position;
+      area += (tr.x - bl.x) * (tr.y - bl.y);
+    }
+    EXPECT_NEAR(area, r.width * r.height - (r.width - 2 * c.ring) * (r.height - 2 * c.ring), 1e-2f);
+    EXPECT_FLOAT_EQ(minX, r.x);
+    EXPECT_FLOAT_EQ(maxX, r.xMax());
+    EXPECT_FLOAT_EQ(minY, r.y);
+    EXPECT_FLOAT_EQ(maxY, r.yMax());
+    // The top band is exactly the ring's width.
+    EXPECT_FLOAT_EQ(vh.vertices[1].position.y - vh.vertices[0].position.y, c.ring);
+  }
 }
 
 TEST_F(Widgets, AButtonGroupLoopsItsActiveWidgets) {

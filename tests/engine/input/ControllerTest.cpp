@@ -113,6 +113,49 @@ TEST_F(ControllerTest, SticksTriggersAndButtons) {
   EXPECT_FALSE(pad.GetControl(InputControlType::DPadLeft).WasPressed());
 }
 
+// At a low frame rate a quick press of a pad button lies between two samples.
+TEST(ControllerButtons, APressLetGoBeforeTheSampleIsSeenForThatOneSample) {
+  InputDevice pad("Pad", InputDeviceClass::Controller);
+  const InputControl& a = pad.GetControl(InputControlType::Action1);
+  pad.SetRawButton(InputControlType::Action1, true);
+  pad.SetRawButton(InputControlType::Action1, false);
+  pad.Sample(1);
+  EXPECT_TRUE(a.WasPressed());
+  EXPECT_EQ(pad.LastChangeTick(), 1u);
+  pad.Sample(2);
+  EXPECT_TRUE(a.WasReleased());
+  pad.Sample(3);
+  EXPECT_FALSE(a.IsPressed());
+  EXPECT_FALSE(a.WasReleased());
+  // Two taps in two gaps: two presses, not one hold. Held through, it is a hold.
+  for (uint64_t tick : {10u, 11u}) {
+    pad.SetRawButton(InputControlType::Action1, true);
+    pad.SetRawButton(InputControlType::Action1, false);
+    pad.Sample(tick);
+    EXPECT_TRUE(a.WasPressed()) << tick;
+    EXPECT_EQ(pad.LastChangeTick(), tick);
+  }
+  pad.Sample(12);
+  pad.SetRawButton(InputControlType::Action1, true);
+  pad.Sample(13);
+  pad.SetRawButton(InputControlType::Action1, true);  // told again, never let go
+  pad.Sample(14);
+  EXPECT_TRUE(a.IsPressed());
+  EXPECT_FALSE(a.WasPressed());
+  EXPECT_EQ(pad.LastChangeTick(), 13u);
+  pad.SetRawButton(InputControlType::Action1, false);
+  pad.Sample(15);
+  // Forgotten edges and a let-go pad take a pending tap with them.
+  for (bool detach : {false, true}) {
+    pad.SetRawButton(InputControlType::Action1, true);
+    pad.SetRawButton(InputControlType::Action1, false);
+    if (detach) pad.ReleaseAll();
+    else pad.ClearEdges();
+    pad.Sample(4);
+    EXPECT_FALSE(a.IsPressed()) << detach;
+  }
+}
+
 TEST_F(ControllerTest, ChangeTickAndActiveDevice) {
   VirtualPad& first = AttachPad();
   VirtualPad& second = AttachPad();

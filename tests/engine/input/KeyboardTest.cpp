@@ -71,6 +71,35 @@ TEST_F(KeyboardTest, KeysDownKeepTheirOrder) {
   EXPECT_EQ(input.GetKeyboard().KeysDown()[1], KeyCode::Escape);
 }
 
+// A slow frame gets a word and the Return after it in one sample: each press says how much of
+// the sample's text came before it, and a key pressed twice is there twice.
+TEST_F(KeyboardTest, EachPressKnowsWhereItFellInTheText) {
+  Send(input, TextEvent("he"));
+  Send(input, KeyEvent(KeyCode::Backspace, true));
+  Send(input, KeyEvent(KeyCode::Backspace, false));
+  Send(input, KeyEvent(KeyCode::Backspace, true));
+  Send(input, KeyEvent(KeyCode::Backspace, true, true));  // auto-repeat: no new press
+  Send(input, TextEvent("\xc3\xa9l"));
+  Send(input, KeyEvent(KeyCode::Return, true));
+  input.Update();
+  const std::vector<KeyPress>& presses = input.GetKeyboard().KeyPresses();
+  ASSERT_EQ(presses.size(), 3u);
+  EXPECT_EQ(presses[0].key, KeyCode::Backspace);
+  EXPECT_EQ(presses[0].textOffset, 2u);
+  EXPECT_EQ(presses[1].key, KeyCode::Backspace);
+  EXPECT_EQ(presses[1].textOffset, 2u);
+  EXPECT_EQ(presses[2].key, KeyCode::Return);
+  EXPECT_EQ(presses[2].textOffset, 5u) << "offsets count bytes of the UTF-8 text";
+  EXPECT_EQ(input.InputString(), "he\xc3\xa9l");
+  input.Update();
+  EXPECT_TRUE(input.GetKeyboard().KeyPresses().empty());
+  // Cleared edges take the pending presses with them.
+  Send(input, KeyEvent(KeyCode::Q, true));
+  input.ClearState();
+  input.Update();
+  EXPECT_TRUE(input.GetKeyboard().KeyPresses().empty());
+}
+
 TEST_F(KeyboardTest, TextTypedSinceTheLastSample) {
   Send(input, TextEvent("h"));
   Send(input, TextEvent("\xc3\xa9"));  // é

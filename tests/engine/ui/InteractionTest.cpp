@@ -387,6 +387,114 @@ TEST_F(Navigation3x3, DPadAndStickMoveWithRepeat) {
   EXPECT_EQ(Selected(), At(0, 1));
 }
 
+// At a low frame rate whole taps, and several of them, fall between two samples of the keys.
+TEST_F(Navigation3x3, EveryKeyPressOfAFrameStepsOrSubmitsInItsTurn) {
+  std::vector<Object*> clicked;
+  for (auto& row : grid)
+    for (Button* b : row) b->onClick.Subscribe([&clicked, b] { clicked.push_back(&b->GetObject()); });
+  using K = KeyCode;
+  struct Case {
+    const char* what;
+    std::vector<K> taps;  // each pressed and released before the one frame
+    int row, col;
+    int clickedRow = -1, clickedCol = -1;
+  };
+  const Case cases[] = {
+      {"one tap", {K::DownArrow}, 2, 1},
+      {"two taps", {K::RightArrow, K::UpArrow}, 0, 2},
+      {"the same key again", {K::UpArrow, K::DownArrow, K::DownArrow}, 2, 1},
+      {"S steps down", {K::S}, 2, 1},
+      {"W steps up", {K::W}, 0, 1},
+      {"a move, then Return on where it landed", {K::LeftArrow, K::Return}, 1, 0, 1, 0},
+      {"Return, then a move", {K::Return, K::LeftArrow}, 1, 0, 1, 1},
+      {"Space submits", {K::Space}, 1, 1, 1, 1},
+      {"so does the keypad's Enter", {K::KeypadEnter}, 1, 1, 1, 1},
+      {"other keys do nothing", {K::A, K::D, K::Tab}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid[1][1]->Select();
+    Frame();
+    clicked.clear();
+    for (K k : c.taps) {
+      input.InjectKey(k, true);
+      input.InjectKey(k, false);
+    }
+    Frame();
+    EXPECT_EQ(Selected(), At(c.row, c.col));
+    if (c.clickedRow < 0) {
+      EXPECT_TRUE(clicked.empty());
+    } else {
+      ASSERT_EQ(clicked.size(), 1u);
+      EXPECT_EQ(clicked[0], At(c.clickedRow, c.clickedCol));
+    }
+  }
+}
+
+TEST_F(Navigation3x3, AHeldKeyStepsOnceWhenPressedThenRepeats) {
+  grid[2][0]->Select();
+  Frame();
+  input.InjectKey(KeyCode::RightArrow, true);
+  Frame(0.1f);
+  EXPECT_EQ(Selected(), At(2, 1)) << "one step for the press, not a second for the hold";
+  Frame(0.3f);
+  EXPECT_EQ(Selected(), At(2, 1)) << "within the repeat delay";
+  Frame(0.25f);
+  EXPECT_EQ(Selected(), At(2, 2)) << "the repeat";
+  input.InjectKey(KeyCode::RightArrow, false);
+  Frame();
+  // A key the keyboard's owner (a text field being edited) takes does not navigate.
+  grid[1][1]->Select();
+  Frame();
+  events->SetKeyboardOwner(grid[0][0]);
+  input.InjectKey(KeyCode::DownArrow, true);
+  input.InjectKey(KeyCode::DownArrow, false);
+  Frame();
+  EXPECT_EQ(Selected(), At(1, 1));
+}
+
+TEST_F(Widgets, AHeldKeyRepeatsAtItsRateAfterTheDelay) {
+  std::vector<Button*> column;
+  for (int i = 0; i < 6; ++i) column.push_back(&MakeButton("Row", {0, 200 - 60.0f * static_cast<float>(i)}));
+  column[0]->Select();
+  Frame();
+  auto row = [&] {
+    for (size_t i = 0; i < column.size(); ++i)
+      if (events->CurrentSelectedGameObject() == &column[i]->GetObject()) return static_cast<int>(i);
+    return -1;
+  };
+  // Delay 0.5 s, then ten a second: steps at 0, 0.5, 0.6, 0.7 ...
+  struct Step {
+    float dt;
+    int row;
+  };
+  input.InjectKey(KeyCode::S, true);
+  for (const Step& st : {Step{0.02f, 1}, Step{0.43f, 1}, Step{0.1f, 2}, Step{0.07f, 2}, Step{0.05f, 3}, Step{0.12f, 4}}) {
+    Frame(st.dt);
+    EXPECT_EQ(row(), st.row) << "after " << st.dt;
+  }
+  input.InjectKey(KeyCode::S, false);
+  Frame();
+  Frame(1.0f);
+  EXPECT_EQ(row(), 4) << "let go, it stays";
+}
+
+TEST_F(Navigation3x3, APadTapBetweenTwoFramesStepsAndSubmits) {
+  auto pad = input.AttachDevice("Pad");
+  int clicks = 0;
+  grid[2][1]->onClick.Subscribe([&] { ++clicks; });
+  pad->SetRawButton(InputControlType::DPadDown, true);
+  pad->SetRawButton(InputControlType::DPadDown, false);
+  Frame();
+  EXPECT_EQ(Selected(), At(2, 1));
+  Frame();
+  EXPECT_EQ(Selected(), At(2, 1)) << "the tap is over: one step";
+  pad->SetRawButton(InputControlType::Action1, true);
+  pad->SetRawButton(InputControlType::Action1, false);
+  Frame();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Navigation3x3, HoverSelectsWhenAsked) {
   MoveMouse(Screen({120, 60}));
   Frame();
@@ -483,6 +591,68 @@ TEST_F(TextEntry, LimitsLinesAndEscape) {
   input.InjectText("-");
   Frame();
   EXPECT_EQ(field->GetText(), "a-bc\nx");
+}
+
+// A slow frame holds several keys and the text typed around them: each key acts where it was
+// pressed in the text.
+TEST_F(TextEntry, KeysAndTextOfOneFrameTakeTheirTurns) {
+  struct Step {
+    const char* text;  // typed before the key (none: no key)
+    KeyCode key;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* after;  // typed after the last key
+    const char* text;
+    bool editing;
+    std::vector<std::string> submitted;
+  };
+  using K = KeyCode;
+  const Case cases[] = {
+      {"Backspace takes the letter before it", {{"hel", K::Backspace}}, "p", "hep", true, {}},
+      {"Left moves the caret among the letters", {{"ab", K::LeftArrow}}, "X", "aXb", true, {}},
+      {"Home, then Delete", {{"xyz", K::Home}, {"", K::Delete}}, "", "yz", true, {}},
+      {"Home, End, and on", {{"ab", K::Home}, {"", K::End}}, "c", "abc", true, {}},
+      {"Return submits what came before it", {{"ab", K::Return}}, "cd", "ab", false, {"ab"}},
+      {"Escape gives it all up", {{"ab", K::Escape}}, "cd", "", false, {}},
+      {"text alone", {}, "help", "help", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->SetText("");
+    submitted.clear();
+    field->ActivateInputField();
+    Frame();
+    for (const Step& st : c.steps) {
+      input.InjectText(st.text);
+      input.InjectKey(st.key, true);
+      input.InjectKey(st.key, false);
+    }
+    input.InjectText(c.after);
+    Frame();
+    EXPECT_EQ(field->GetText(), c.text);
+    EXPECT_EQ(field->IsFocused(), c.editing);
+    EXPECT_EQ(submitted, c.submitted);
+    field->DeactivateInputField();
+  }
+}
+
+TEST_F(TextEntry, TextTypedForTheFieldGoesAtTheCaretWithinItsRules) {
+  field->characterLimit = 6;
+  field->SetText("ad");
+  field->TypeText("b\nc");  // not being edited: at the end, the line break dropped
+  EXPECT_EQ(field->GetText(), "adbc");
+  field->ActivateInputField();
+  Frame();
+  Tap(KeyCode::LeftArrow);
+  Tap(KeyCode::LeftArrow);
+  Tap(KeyCode::LeftArrow);
+  field->TypeText("\x01xyz");  // a control character skipped, the limit kept
+  EXPECT_EQ(field->GetText(), "axydbc");
+  EXPECT_EQ(field->CaretPosition(), 3);
+  field->TypeText("");
+  EXPECT_EQ(field->GetText(), "axydbc");
 }
 
 TEST(UiAnimation, TweensAndStatesRunOnUnscaledTime) {

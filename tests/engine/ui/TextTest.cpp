@@ -51,6 +51,28 @@ TEST(RichText, ClosingAnOuterTagKeepsTheInnerOne) {
   EXPECT_FALSE(t.styles[2].italic);
 }
 
+// A text cut from the top keeps the styles still open where it was cut.
+TEST(RichText, TheTagsStillOpenAtACutAreTheOnesToCarryOn) {
+  struct Case {
+    const char* cutOff;
+    const char* open;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"plain line\r\n", ""},
+      {"<#FF0000>red, closed</color>\r\n", ""},
+      {"<#FF0000>red, wrapped", "<#FF0000>"},
+      {"<b><color=#00FF00>both", "<b><color=#00FF00>"},
+      {"<b><i>x</b>", "<i>"},
+      {"<#FF0000>a</#><size=20>b", "<size=20>"},
+      {"<#FF0000>a<#00FF00>b</color>", "<#FF0000>"},  // the inner colour closes first
+      {"</color>stray close", ""},
+      {"<u>not a tag we know", ""},
+      {"<#FF0000 unfinished", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OpenStyleTags(c.cutOff), c.open) << c.cutOff;
+}
+
 TEST(RichText, PlainModeShowsMarkupLiterally) {
   const char* name = "<b>Bob</b><color=#FF0000>!";
   StyledText t = ParseRichText(name, false);
