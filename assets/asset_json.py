@@ -18,6 +18,23 @@ def trigger(name, pos, size, component):
         component]}
 
 
+# A level's fall volume lies just under its play area: its top this far below the bottom of the
+# level's lowest solid (nothing standing on a floor or hanging from its edge reaches it, and a
+# figure that falls off meets it after a short drop, not at the speed of a long one). It is a
+# sheet of this thickness, wide enough to cover any level's ground.
+FALL_VOLUME_GAP = 2
+FALL_VOLUME_THICKNESS = 2
+FALL_VOLUME_WIDTH = 400
+
+
+def fall_volume(lowest, x=0, z=0):
+    """The level's FallTrigger, centred on (x, z), its top FALL_VOLUME_GAP under `lowest` (the
+    bottom of the level's lowest solid collider; the level check test holds every level to it)."""
+    y = lowest - FALL_VOLUME_GAP - FALL_VOLUME_THICKNESS / 2
+    return trigger("FallVolume", (x, y, z), (FALL_VOLUME_WIDTH, FALL_VOLUME_THICKNESS, FALL_VOLUME_WIDTH),
+                   {"type": "FallTrigger"})
+
+
 def with_net_hash(doc):
     """The level scene `doc` with its network hash: a CRC-32 of the scene's content (written
     without the hash), stored on its BuiltinLevel as a signed 32-bit value. Host and client

@@ -11,7 +11,7 @@ emitters). Scene ids of the replicated objects from 10.
 Run from anywhere: python3 assets/make_break_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import box_mesh, sun, trigger, with_net_hash, write_json
+from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -132,7 +132,7 @@ def break_level():
              "children": [box_mesh("GroundMesh", (40, 1, 12), (0.55, 0.6, 0.5, 1))]},
             trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
             trigger("PassZone", (28, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
-            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+            fall_volume(lowest=-1),  # under the ground
         ] + bridge() + breakable_lever()
           + glass_pane("GlassPane1", 6, 14, 15, 403, 404)
           + glass_pane("GlassPane2", 8, 15, 18, 406, 407)

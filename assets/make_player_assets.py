@@ -16,7 +16,7 @@ import copy
 import json
 import os
 
-from asset_json import with_net_hash, write_json
+from asset_json import fall_volume, with_net_hash, write_json
 from menu_player_list import name_tag
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -161,7 +161,7 @@ def intro():
             zone("Checkpoint2", (0, 1, 44), (4, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
             zone("Checkpoint3", (0, 2.4, 56), (4, 2, 2), {"type": "Checkpoint", "fields": {"number": 3}}),
             zone("PassZone", (0, 2.4, 65), (6, 3, 2), {"type": "LevelPassTrigger"}),
-            zone("FallVolume", (0, -30, 30), (400, 2, 400), {"type": "FallTrigger"}),
+            fall_volume(lowest=-1, z=30),  # under the floor slabs
         ]}]}
 
 

@@ -2,7 +2,7 @@
 """Writes scenes/Push.json, the level of levers and buttons: a lever whose signal drives a servo
 that slides a door open, two push buttons (one pushed in and latching, one pressed by grabbing),
 a swinging log that knocks figures down, and checkpoints 0..2 along +x with a pass zone after the
-last and a fall volume far below. The motor and clicks sound through the level kit's sound seams
+last and a fall volume just under the ground. The motor and clicks sound through the level kit's sound seams
 until the sound emitters are bound.
 
 The level's scope replicates the lever's angle and the door's slide with its servo's outputs to
@@ -15,7 +15,7 @@ drawn by a cube on a child the size of its collider, in a colour of its own.
 Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import box_mesh, sun, with_net_hash, write_json
+from asset_json import box_mesh, fall_volume, sun, with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -159,7 +159,7 @@ def push_level():
             trigger("Checkpoint1", (10, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
             trigger("Checkpoint2", (20, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
             trigger("PassZone", (26, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
-            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+            fall_volume(lowest=-1),  # under the ground
         ] + lever_and_door()
           + button("PushButton", 23, 3, 102, 12, "Physics", 302, True, PUSH_BUTTON)
           + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False, GRAB_BUTTON)

@@ -5,13 +5,13 @@ one-axis joint of the level kit (a wheel of two turns, a slider, a two-leaf gap 
 tether); and scenes/test/Crates.json with its saved rest poses scenes/test/Crates.poses.txt
 (falling crates on a pallet that respawn as one group, moved on at checkpoints 1 and 3). The
 first two have checkpoints 0..2 along +x (no floor:
-the tests' stand-in figures float), a pass zone after the last, a fall volume far below, a machine reset by a signal and a sleeping
+the tests' stand-in figures float), a pass zone after the last, a fall volume just under the ground, a machine reset by a signal and a sleeping
 chain (a box resting on a box that is its parent).
 
 Run from anywhere: python3 assets/make_test_levels.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import write_json
+from asset_json import fall_volume, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -40,7 +40,7 @@ def level(name):
             trigger("Checkpoint1", (10, 0, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
             trigger("Checkpoint2", (20, 0, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
             trigger("PassZone", (30, 0, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
-            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+            fall_volume(lowest=-1),
             {"name": "Machine", "components": [{"type": "ResetOnSignal", "fields": {"height": 0}}],
              "children": [{"name": "Lamp", "components": [{"type": "SetStateOnReset", "fields": {"activeOnReset": True}}]}]},
             box("ChainGround", (5, -0.5, 6), (4, 1, 4)),
@@ -141,7 +141,7 @@ def crates_level():
             {"name": "SceneManager", "components": [
                 {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
             box("Floor", (15, -0.5, 0), (60, 1, 10)),
-            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+            fall_volume(lowest=-1),
         ] + [checkpoint(n) for n in range(4)] + [pallet, override("AtCheckpoint1", 1), override("AtCheckpoint3", 3)]}]}
 
 

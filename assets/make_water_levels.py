@@ -11,7 +11,7 @@ are drawn as cubes the size of their colliders; water as a thin translucent slab
 Run from anywhere: python3 assets/make_water_levels.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import box_mesh, sun, with_net_hash, write_json
+from asset_json import box_mesh, fall_volume, sun, with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -81,7 +81,7 @@ def river_level():
             solid("DeepFloor", (20, -9.5, 0), (12, 1, 12), DEEP_FLOOR),
             trigger("Checkpoint0", (-6, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
             trigger("PassZone", (32, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
-            trigger("FallVolume", (0, -30, 0), (400, 2, 400), {"type": "FallTrigger"}),
+            fall_volume(lowest=-10),  # under the deep end's floor
             # The pond: 2 m of still water, with a current pushing toward the deep end.
             water("Pond", (6, -0.2, 0), (16, 12), 2.0, False,
                   children=[current("PondCurrent", (0, 0, 0), (1.5, 0, 0), 6.0)]),

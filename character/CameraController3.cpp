@@ -227,7 +227,10 @@ CameraController3::ModeView CameraController3::CalculateFarCam() {
   ModeView v;
   v.fov = kModeFov;
   v.nearClip = nearClip;
-  const float step = engine::Time::FixedDeltaTime();
+  // The phases move by the game time of the frame: at one physics step a frame that is the fixed
+  // step, and a slow frame moves them as far as all its steps together, so the view settles in
+  // the same game time at any frame rate (and holds while the game is paused).
+  const float step = engine::Time::DeltaTime();
   const FloppetControls* c = floppet ? floppet->controls.Get() : nullptr;
   const float controlPitch = c ? c->cameraPitchAngle : 0.0f;
   v.yaw = c ? c->cameraYawAngle : 0.0f;

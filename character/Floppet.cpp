@@ -13,6 +13,7 @@
 #include "character/SafeForces.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -36,6 +37,25 @@ constexpr float kScrollSteps = 2048.0f;  // 2^(bits - 1)
 Vector3 Gravity() {
   engine::PhysicsWorld* w = engine::PhysicsWorld::Find();
   return w ? w->Gravity() : Vector3{0, -9.81f, 0};
+}
+
+// How thick the body's thinnest solid shape is about its centre (a sphere's or capsule's radius,
+// half a box's shortest side, scaled): what its continuous collision may sweep without stopping
+// the part short of what it would touch. 0 when the body has no such collider of its own.
+float InnerRadius(const engine::RigidBody& body) {
+  const engine::Vector3 s = body.GetTransform().LossyScale();
+  const float scale = std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  float radius = 0;
+  for (const engine::Collider* c : body.GetObject().GetComponents<engine::Collider>()) {
+    if (c->IsTrigger()) continue;
+    float r = 0;
+    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) r = sphere->Radius();
+    else if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(c)) r = capsule->Radius();
+    else if (const auto* box = dynamic_cast<const engine::BoxCollider*>(c)) r = 0.5f * std::min({box->Size().x, box->Size().y, box->Size().z});
+    if (r <= 0) continue;
+    radius = radius > 0 ? std::min(radius, r * scale) : r * scale;
+  }
+  return radius;
 }
 
 int32_t QuantizeScroll(float value) {
@@ -256,6 +276,11 @@ void Floppet::InitializeBodies() {
   for (engine::RigidBody* b : GetObject().GetComponentsInChildren<engine::RigidBody>(true)) {
     rigidbodies.emplace_back(b);
     b->SetMaxAngularVelocity(kMaxAngularVelocity);
+    // A fast part (a fall, a throw, a catapult) would pass a whole floor slab in one step and
+    // end inside or under it: a step longer than the part is thick is swept first.
+    const float r = InnerRadius(*b);
+    b->SetCcdMotionThreshold(r * kCcdThresholdShare);
+    b->SetCcdSweptSphereRadius(r * kCcdRadiusShare);
     mass += b->Mass();
   }
   velocities.assign(rigidbodies.size(), Vector3::zero());
@@ -303,7 +328,11 @@ void Floppet::Reset() {
 
 void Floppet::SpawnAt(const Vector3& pos) {
   state = FloppetState::Spawning;
-  const Vector3 v = KillHorizontalVelocity();
+  KillHorizontalVelocity();
+  // A figure that fell into a fall volume would bring its whole fall speed along and land at
+  // twice it; it keeps only a capped part of it, so every respawn lands the way a spawn from rest
+  // about does.
+  const Vector3 v{0, LimitVerticalVelocity(kMaxSpawnSpeed).y, 0};
   // From here a body moving with v under gravity passes pos after 2 s.
   SetPosition(pos - 2.0f * v - 2.0f * Gravity());
   if (v.SqrMagnitude() < 25.0f) AddRandomTorque(1.0f);
@@ -359,6 +388,15 @@ Vector3 Floppet::KillHorizontalVelocity() {
   for (const auto& b : rigidbodies)
     if (b) b->SetVelocity(b->Velocity() - h);
   return {0, v.y, 0};
+}
+
+Vector3 Floppet::LimitVerticalVelocity(float max) {
+  const Vector3 v = Velocity();
+  const float y = std::clamp(v.y, -max, max);
+  if (y != v.y)
+    for (const auto& b : rigidbodies)
+      if (b) b->SetVelocity(b->Velocity() + Vector3{0, y - v.y, 0});
+  return {v.x, y, v.z};
 }
 
 Vector3 Floppet::LimitHorizontalVelocity(float max) {

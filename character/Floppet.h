@@ -47,6 +47,13 @@ class Floppet : public FloppetAPI::FloppetBase {
   static constexpr float kMaxAngularVelocity = 10.0f;
   static constexpr int kGroundAngleSamples = 60;
   static constexpr float kSlideAngle = 45.0f;
+  /// The largest vertical speed a figure keeps through SpawnAt (units/s).
+  static constexpr float kMaxSpawnSpeed = 5.0f;
+  /// Continuous collision of every body, in shares of the body's inner radius (the largest
+  /// sphere about its centre inside its solid colliders): a step longer than the threshold is
+  /// swept with a sphere of the radius share.
+  static constexpr float kCcdThresholdShare = 1.0f;
+  static constexpr float kCcdRadiusShare = 0.9f;
 
   engine::Vector3 targetDirection;
   engine::Vector3 targetLiftDirection;
@@ -101,7 +108,8 @@ class Floppet : public FloppetAPI::FloppetBase {
   /// InitializeBodies.
   void Initialize();
   /// Collects the rigid bodies of this object and below (ball and parts), zeroes the remembered
-  /// velocities, caps each body's angular speed at 10 rad/s, sums the mass.
+  /// velocities, caps each body's angular speed at 10 rad/s, gives each its continuous collision
+  /// (kCcdThresholdShare, kCcdRadiusShare), sums the mass.
   void InitializeBodies();
 
   /// Sum of velocity x mass over the bodies.
@@ -122,7 +130,8 @@ class Floppet : public FloppetAPI::FloppetBase {
   /// Managers reset; the ground-angle samples and their sum to 0.
   void Reset();
   /// Spawns so the figure falls through `pos` 2 s later (19.62 above it at rest), with a random
-  /// spin when slow; state Spawning until it lands.
+  /// spin when slow; state Spawning until it lands. The horizontal velocity goes, the vertical is
+  /// capped at kMaxSpawnSpeed either way.
   void SpawnAt(const engine::Vector3& pos);
   /// SpawnAt(spawn point position + offset).
   void SpawnAt(const engine::Transform& spawnPoint, const engine::Vector3& offset);
@@ -140,6 +149,9 @@ class Floppet : public FloppetAPI::FloppetBase {
 
   /// Removes the whole-body horizontal velocity; returns (0, V.y, 0).
   engine::Vector3 KillHorizontalVelocity();
+  /// Caps the whole-body vertical speed at `max` up or down, the same change to every body;
+  /// returns the resulting velocity.
+  engine::Vector3 LimitVerticalVelocity(float max);
   /// Caps the whole-body horizontal speed at `max`; returns the resulting velocity.
   engine::Vector3 LimitHorizontalVelocity(float max);
   /// Caps the whole-body velocity (its vertical part alone when `killHorizontal`); returns the

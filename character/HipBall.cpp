@@ -61,7 +61,7 @@ void Ball::HandleCollision(const engine::Contact& contact) {
   Floppet* f = floppet.Get();
   if (!f) return;
   const Vector3 i = CollisionExtensions::GetImpulse(ToCollisionReport(contact));
-  if (i.y > 0 && f->onGround) timeSinceLastNonzeroImpulse = static_cast<float>(engine::Time::TimeSinceStart());
+  if (i.y > 0 && f->onGround) timeSinceLastNonzeroImpulse = static_cast<float>(engine::Time::FixedTime());
 
   // The walk vector keeps its last value after the player stops, so a figure standing in front
   // of a kerb still finds it.

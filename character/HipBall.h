@@ -29,8 +29,8 @@ class Ball : public engine::Component {
   /// The figure on this object and its ragdoll (found at activation).
   engine::Ref<Floppet> floppet;
   engine::Ref<Ragdoll> ragdoll;
-  /// Game time (seconds) of the last contact whose impulse had an upward part while the figure
-  /// was on the ground: a time stamp, not a duration.
+  /// Physics time (engine::Time::FixedTime, seconds) of the last contact whose impulse had an
+  /// upward part while the figure was on the ground: a time stamp, not a duration.
   float timeSinceLastNonzeroImpulse = 0;
 
   void OnActivated() override;

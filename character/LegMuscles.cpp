@@ -100,9 +100,10 @@ void LegMuscles::OnFixedUpdate(Vector3 feedback) {
 }
 
 void LegMuscles::RunAnimation(Vector3 feedback, float tonus) {
-  // The cycle follows the application's clock, not the game's: it runs on through pauses and
-  // time scales.
-  legPhase = static_cast<float>(engine::Time::UnscaledTime() * 1.5);
+  // The cycle follows the physics clock: every step moves it on by the same part of a cycle,
+  // however many steps a rendered frame holds (a clock read per frame would hold the legs still
+  // for all the steps of a slow frame, then jump them on).
+  legPhase = static_cast<float>(engine::Time::FixedTime() * 1.5);
   feedback += AnimateLeg(ragdoll->partLeftThigh, ragdoll->partLeftLeg, ragdoll->partLeftFoot, legPhase, feedback, tonus);
   feedback +=
       AnimateLeg(ragdoll->partRightThigh, ragdoll->partRightLeg, ragdoll->partRightFoot, legPhase + 0.5f, feedback, tonus);
@@ -204,7 +205,7 @@ void LegMuscles::JumpAnimation(Vector3 feedback) {
     framesToApplyJumpImpulse = 1;
     const Ball* hipBall = floppet->GetObject().GetComponent<Ball>();
     const bool freshContact =
-        hipBall && engine::Time::TimeSinceStart() - hipBall->timeSinceLastNonzeroImpulse < 0.2;
+        hipBall && engine::Time::FixedTime() - hipBall->timeSinceLastNonzeroImpulse < 0.2;
     if (floppet->onGround || freshContact) {
       upImpulse /= static_cast<float>(framesToApplyJumpImpulse);
       forwardImpulse /= static_cast<float>(framesToApplyJumpImpulse);

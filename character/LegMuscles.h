@@ -34,7 +34,8 @@ class LegMuscles {
   /// Seconds the figure keeps stepping once a turn on the spot starts, and the time left.
   float stepToAlignOverrideDuration = 0.5f;
   float stepToAlignOverride = 0;
-  /// Phase of the step cycle (one cycle per unit; the right leg half a cycle later).
+  /// Phase of the step cycle (one cycle per unit; the right leg half a cycle later): the physics
+  /// clock x 1.5, one cycle every 2/3 s of simulated time.
   float legPhase = 0;
   /// Pending jump impulse (forward and up parts) and the steps left to apply it.
   float forwardImpulse = 0;

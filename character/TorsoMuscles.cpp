@@ -83,7 +83,7 @@ Vector3 TorsoMuscles::FallAnimation() { return ApplyTorsoPose(0.5f, 1, 0, 0.3f);
 
 Vector3 TorsoMuscles::FreeFallAnimation() {
   floppet->AddRandomTorque(0.01f);
-  const float a = 0.1f * std::sin(3.0f * static_cast<float>(engine::Time::TimeSinceStart()));
+  const float a = 0.1f * std::sin(3.0f * static_cast<float>(engine::Time::FixedTime()));
   const Vector3 f = Vector3::up() * floppet->weight * a;
   segment::Push(ragdoll->partHips, -f);
   segment::Push(ragdoll->partChest, f);

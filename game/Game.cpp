@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "character/Floppet.h"
+#include "character/GrabManager.h"
 #include "character/GroundManager.h"
 #include "character/MenuCameraEffects.h"
 #include "content/FileTools.h"
@@ -361,7 +362,9 @@ void Game::RespawnAllPlayers() {
 
 void Game::ResetPlayer(Floppet* floppet) {
   if (!floppet) return;
-  // Other figures letting go of this one comes with grabbing.
+  // A figure that held this one would be dragged along to the spawn point, or hang on to a
+  // joint stretched across the level: every hand on it lets go first.
+  GrabManager::Release(&floppet->GetObject(), 0.0f);
   floppet->ReleaseGrab(0.0f);
   floppet->Reset();
 }

@@ -92,6 +92,7 @@ class Game : public engine::Component, public IGame, public IMenuGame {
   void Respawn(Floppet* floppet, const engine::Vector3& offset);
   /// Every figure at the current checkpoint: three abreast, 2 apart, rows 2 behind.
   void RespawnAllPlayers();
+  /// Every figure lets go of this one, it lets go with both hands and its managers reset.
   void ResetPlayer(Floppet* floppet);
   void ResetAllPLayers();
   void RestartLevel(bool reset = true) override;

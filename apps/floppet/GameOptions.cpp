@@ -43,6 +43,15 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
         if (r.ec != std::errc() || r.ptr != v->data() + v->size() || n < 0) o.error = "--frames takes a whole number";
         else o.frames = n;
       }
+    } else if (a == "--frame-time") {
+      if (auto v = value("--frame-time")) {
+        double t = 0;
+        auto r = std::from_chars(v->data(), v->data() + v->size(), t);
+        // Beyond a second a frame only hits the step cap harder; at 0 no time would pass.
+        if (r.ec != std::errc() || r.ptr != v->data() + v->size() || !(t > 0 && t <= 1))
+          o.error = "--frame-time takes seconds above 0, at most 1";
+        else o.frameTime = t;
+      }
     } else if (a == "--set") {
       if (auto v = value("--set")) {
         size_t eq = v->find('=');
@@ -111,7 +120,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
 }
 
 const char* GameUsage() {
-  return "usage: floppet [--headless] [--scene NAME] [--frames N] [--set KEY=VALUE]...\n"
+  return "usage: floppet [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS] [--set KEY=VALUE]...\n"
          "               [--script KEYS] [--dump FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n"
          "               [--user NAME] [--lobby ADDR:PORT] [--host-port N] [--host [--token-file FILE] | --join TOKEN]\n"
          "               [--datagram-loss P] [--datagram-duplication P] [--share-file FILE]\n";

@@ -10,6 +10,9 @@ struct GameOptions {
   bool headless = false;
   std::string scene = "Boot";  ///< the first scene: the permission check, then the start-up
   std::optional<long long> frames;  ///< stop after this many frames (tests, the dedicated host)
+  /// --frame-time SECONDS: every frame advances this much game time, whatever the wall clock
+  /// says (developer option: plays a slow machine's frame rate, the step cap included).
+  std::optional<double> frameTime;
   std::vector<std::string> links;   ///< positional arguments: launch invitations / deep links
   /// --set KEY=VALUE: saved-game values stored once the saved game has loaded (scripted runs)
   std::vector<std::pair<std::string, std::string>> settings;

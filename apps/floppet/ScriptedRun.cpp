@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "character/Floppet.h"
 #include "destruction/Breakable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -48,8 +50,22 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
     auto r = std::from_chars(l.data(), l.data() + l.size(), e.frame);
     if (r.ec != std::errc() || e.frame < 0) return fail("expected a frame number");
     std::string_view rest = engine::Trim(l.substr(static_cast<size_t>(r.ptr - l.data())));
-    if (rest == "quit") {
-      e.quit = true;
+    if (rest == "quit" || rest == "spawn") {
+      (rest == "quit" ? e.quit : e.spawn) = true;
+      events.push_back(e);
+      continue;
+    }
+    if (rest.starts_with("look ")) {
+      // Two numbers: the mouse's motion in pixels, right and down.
+      const std::string_view args = engine::Trim(rest.substr(5));
+      float dx = 0, dy = 0;
+      auto x = std::from_chars(args.data(), args.data() + args.size(), dx);
+      const std::string_view second = x.ec == std::errc() ? engine::Trim(args.substr(static_cast<size_t>(x.ptr - args.data()))) : "";
+      auto y = std::from_chars(second.data(), second.data() + second.size(), dy);
+      if (x.ec != std::errc() || x.ptr == args.data() + args.size() || y.ec != std::errc() ||
+          y.ptr != second.data() + second.size() || !std::isfinite(dx) || !std::isfinite(dy))
+        return fail("expected look <dx> <dy>");
+      e.look = engine::Vector2{dx, dy};
       events.push_back(e);
       continue;
     }
@@ -85,7 +101,7 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       continue;
     }
     if (rest.starts_with("down ")) e.down = true;
-    else if (!rest.starts_with("up ")) return fail("expected down, up, break, level, menu, log, chat, type, repeat or quit");
+    else if (!rest.starts_with("up ")) return fail("expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit");
     const std::string_view name = engine::Trim(rest.substr(e.down ? 5 : 3));
     e.key = engine::KeyFromName(name);
     for (int b = 0; e.key == engine::KeyCode::None && b < engine::kMouseButtonCount; ++b)
@@ -179,6 +195,14 @@ void KeyScriptPlayer::Play() {
       // The lines after it may already be due: the scene may have run for a while.
       continue;
     }
+    if (e.spawn) {
+      const Floppet* figure = Floppet::GetLocalFloppet();
+      if (!figure || figure->state != FloppetState::Spawning) break;
+      countsSteps_ = true;
+      origin_ = engine.StepCount();
+      clockStart_ = ++next_;
+      continue;
+    }
     if (e.Waits()) {
       const auto& chat = Multiplayer::NetChat::ShownChat();
       if (!e.menu.empty() && ShownMenuScreen() != e.menu) break;
@@ -217,6 +241,8 @@ void KeyScriptPlayer::Play() {
       // Its lever or joint is at its end: the script goes on.
     } else if (!e.text.empty()) {
       input.InjectText(e.text);
+    } else if (e.look) {
+      input.InjectMouseMove({0, 0}, *e.look);
     } else if (e.button) {
       input.InjectMouseButton(*e.button, e.down, {0, 0});
     } else {
@@ -290,6 +316,10 @@ void MechanismTrace::Sample() {
     const bool joined = l->angularJoint ? l->angularJoint->jointCreated() : l->joint.Get() != nullptr;
     Record("lever", l->GetObject(), Number(l->output.value) + (joined ? " 1" : " 0"));
   }
+  // The figures' movement states live where they are simulated.
+  if (!Multiplayer::NetGame::isClient)
+    for (const auto& f : Floppet::all)
+      if (f) Record("figure", f->GetObject(), std::to_string(static_cast<int>(f->state)));
   SampleBreakables();
 }
 

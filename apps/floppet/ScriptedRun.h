@@ -5,17 +5,22 @@
 //
 // A key script is text, one event per line: "<frame> down <key>" or "<frame> up <key>", the key
 // by its shown name ("W", "Space", "Up Arrow") or a mouse button by its ("Left Mouse Button":
-// the figure's left hand); "<frame> break <object path>" breaks that breakable object (or
-// breakable lever) on this peer alone, as its own impact or pull logic would; "<frame> quit"
-// ends the run as a quit request does (the dump is written); "<frame> level <scene>" holds the
-// script until the scene of that name is the active one, and the numbers of the lines after it
-// count that scene's physics steps from its load instead of frames - a figure moves by physics
-// steps, so a route played after a level starts is the same however long the start took and
-// however the frames fall. "<frame> menu <screen>" holds the script until that menu screen is
-// the one shown (the menu system's active screen, named by its registered type: "MainMenu",
-// "PlayMenu", "MultiplayerMenu", "MultiplayerLobbyMenu", ...), and the lines after it count frames
-// from the frame the wait ended - menus go by frames, and a screen comes when the flow before it
-// is done, not at a frame known beforehand. A "level" or "menu" line's number is when it starts
+// the figure's left hand); "<frame> look <dx> <dy>" moves the mouse by that many pixels (right
+// and down: during play the look stick, so the camera and the figure's aim turn);
+// "<frame> break <object path>" breaks that breakable object (or breakable lever) on this peer
+// alone, as its own impact or pull logic would; "<frame> quit" ends the run as a quit request
+// does (the dump is written); "<frame> level <scene>" holds the script until the scene of that
+// name is the active one, and the numbers of the lines after it count that scene's physics steps
+// from its load instead of frames - a figure moves by physics steps, so a route played after a
+// level starts is the same however long the start took and however the frames fall.
+// "<frame> spawn" holds the script until this device's own figure is spawning (placed by a spawn
+// or a respawn and not yet landed), and the lines after it count physics steps from the first
+// step it was seen so: a route played from a respawn starts with the figure, however the frames
+// fell before it. "<frame> menu <screen>" holds the script until that menu screen is the one
+// shown (the menu system's active screen, named by its registered type: "MainMenu", "PlayMenu",
+// "MultiplayerMenu", "MultiplayerLobbyMenu", ...), and the lines after it count frames from the
+// frame the wait ended - menus go by frames, and a screen comes when the flow before it is done,
+// not at a frame known beforehand. A "level", "spawn" or "menu" line's number is when it starts
 // to wait, on the clock of the lines above it, and it waits for those too.
 // "<frame> log <text>" holds the script until this process has logged a line holding the text
 // (at any time since the script started), "<frame> chat <sender>: <text>" until this device's chat
@@ -59,11 +64,15 @@ struct KeyScriptEvent {
   engine::KeyCode key = engine::KeyCode::None;
   bool down = false;
   std::optional<engine::MouseButton> button;
+  /// A "look" line's mouse motion (pixels, right and down).
+  std::optional<engine::Vector2> look;
   /// A "break" event's object path.
   std::string breakPath;
   bool quit = false;
   /// A "level" line's scene.
   std::string level;
+  /// A "spawn" line.
+  bool spawn = false;
   /// A "menu" line's screen.
   std::string menu;
   /// A "type" line's text.
@@ -77,7 +86,7 @@ struct KeyScriptEvent {
   long long repeatFrom = 0;
   /// A line that holds the script until something happened (a level, a screen, a log or chat
   /// line) and starts a clock of its own.
-  bool Waits() const { return !level.empty() || !menu.empty() || !logged.empty() || !chat.empty(); }
+  bool Waits() const { return !level.empty() || spawn || !menu.empty() || !logged.empty() || !chat.empty(); }
   bool operator==(const KeyScriptEvent&) const = default;
 };
 
@@ -123,7 +132,8 @@ class KeyScriptPlayer : public engine::EngineSystem {
   /// The frames this player saw begin, the present one included.
   long long frames_ = 0;
   /// The script's clock: frames until its first "level" line, then physics steps since the load
-  /// of the scene the last one waited for; after a "menu" line, frames since its wait ended.
+  /// of the scene the last one waited for (after a "spawn" line, since that wait ended); after a
+  /// "menu" line, frames since its wait ended.
   bool countsSteps_ = false;
   long long origin_ = 0;
   engine::Event<engine::Scene&>::Token sceneLoaded_ = 0;
@@ -144,10 +154,12 @@ std::string DumpPoses(const engine::Engine& engine);
 
 /// What a scripted run records of the level's mechanisms for its dump: each one-axis joint's
 /// value, each servo motor's motor and velocity outputs, each lever's output and whether its joint
-/// exists, each breakable's broken flag and whether its joint exists, as the level's replicated
-/// state has them: where the simulation runs (host, offline) after every physics step, when the
-/// step's state is collected, with the session's frame counter; on a joined client once a frame,
-/// after the received state is shown, with the frame it shows and the newest it holds. Breakables
+/// exists, each breakable's broken flag and whether its joint exists, each figure's movement
+/// state, as the level's replicated state has them: where the simulation runs (host, offline)
+/// after every physics step, when the step's state is collected, with the session's frame
+/// counter; on a joined client once a frame, after the received state is shown, with the frame it
+/// shows and the newest it holds (a client has no figure lines: states live where figures are
+/// simulated). Breakables
 /// are looked at once more every frame before that (a local break and its undoing may fall in
 /// one frame). A line is written when what it shows changed; every line carries this run's
 /// physics step count. Lines (the path last, since it may hold spaces):
@@ -155,6 +167,7 @@ std::string DumpPoses(const engine::Engine& engine);
 ///   "servo STEP FRAME NEWEST MOTOR VELOCITY PATH"
 ///   "lever STEP FRAME NEWEST OUTPUT JOINT PATH"
 ///   "breakable STEP FRAME NEWEST BROKEN JOINT PATH"
+///   "figure STEP FRAME NEWEST STATE PATH" (STATE: FloppetState's number)
 /// and at the end "net sent BITS": every bit this process handed the transport.
 /// Tests compare a host's and a client's records.
 class MechanismTrace : public engine::Component {

@@ -199,6 +199,15 @@ int main(int argc, char** argv) {
         engine::Log::Info("quit on signal " + std::to_string(engine::QuitSignals::LastSignal()));
         break;
       }
+      if (options.frameTime) {
+        // A forced frame clock: the frame loop owes the steps of that much time, and the step cap
+        // applies as on a machine that slow. A scripted run goes as fast as it can; a played one
+        // shows each frame for that long.
+        const auto start = Clock::now();
+        engine.Frame(static_cast<float>(*options.frameTime));
+        if (!options.frames) std::this_thread::sleep_until(start + std::chrono::duration<double>(*options.frameTime));
+        continue;
+      }
       if (options.frames) {
         // Scripted runs (tests) advance by exactly one physics step per frame.
         engine.Frame(engine.fixedDeltaTime);

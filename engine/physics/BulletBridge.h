@@ -197,6 +197,19 @@ struct OverlapFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world, with one more operation. A body on continuous collision gets predictive
+// contacts in each step it sweeps; Bullet keeps them, pointing at their bodies, until the start
+// of the next step, so a body removed in between would leave them dangling when they are let go
+// (and the contact-ended hook reads them). The world lets go of them as soon as its step is done.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  /// One step of dt, then its predictive contacts are released.
+  void StepOnce(btScalar dt) {
+    stepSimulation(dt, 0, dt);
+    releasePredictiveContacts();
+  }
+};
+
 struct WorldImpl {
   explicit WorldImpl(PhysicsWorld& owner);
   ~WorldImpl();
@@ -206,7 +219,7 @@ struct WorldImpl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   OverlapFilter filter;
 
   std::vector<std::unique_ptr<PhysObject>> objects;  // creation order: deterministic

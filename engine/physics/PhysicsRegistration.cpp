@@ -22,6 +22,8 @@ void RegisterPhysicsTypes() {
       .Property("maxAngularVelocity", &RigidBody::MaxAngularVelocity, &RigidBody::SetMaxAngularVelocity)
       .Property("maxDepenetrationVelocity", &RigidBody::MaxDepenetrationVelocity,
                 &RigidBody::SetMaxDepenetrationVelocity)
+      .Property("ccdMotionThreshold", &RigidBody::CcdMotionThreshold, &RigidBody::SetCcdMotionThreshold)
+      .Property("ccdSweptSphereRadius", &RigidBody::CcdSweptSphereRadius, &RigidBody::SetCcdSweptSphereRadius)
       .Property<int>(
           "constraints", [](const RigidBody& b) { return int(b.Constraints()); },
           [](RigidBody& b, const int& flags) { b.SetConstraints(uint32_t(flags)); });

@@ -418,6 +418,8 @@ void WorldImpl::ApplyBodySettings(PhysObject& o) {
   rb->setDamping(DampingFromDrag(b.drag_, dt), DampingFromDrag(b.angularDrag_, dt));
   float v = std::sqrt(2.0f * b.sleepThreshold_);
   rb->setSleepingThresholds(v, v);
+  rb->setCcdMotionThreshold(b.ccdMotionThreshold_);
+  rb->setCcdSweptSphereRadius(b.ccdSweptSphereRadius_);
   uint32_t f = uint32_t(b.constraints_);
   rb->setLinearFactor(btVector3(f & kFreezePositionX ? 0 : 1, f & kFreezePositionY ? 0 : 1, f & kFreezePositionZ ? 0 : 1));
   rb->setAngularFactor(btVector3(f & kFreezeRotationX ? 0 : 1, f & kFreezeRotationY ? 0 : 1, f & kFreezeRotationZ ? 0 : 1));
@@ -1093,7 +1095,7 @@ void PhysicsWorld::Integrate(float dt) {
   if (!autoSimulation_) return;
   impl_->Prepare();
   impl_->SyncIn();
-  impl_->world.stepSimulation(dt, 0, dt);
+  impl_->world.StepOnce(dt);
   impl_->SyncOut();
   impl_->ProjectJoints();
   simulatedThisStep_ = true;
@@ -1109,7 +1111,7 @@ void PhysicsWorld::AfterIntegrate() {
 void PhysicsWorld::Simulate(float dt) {
   impl_->Prepare();
   impl_->SyncIn();
-  impl_->world.stepSimulation(dt, 0, dt);
+  impl_->world.StepOnce(dt);
   impl_->SyncOut();
   impl_->ProjectJoints();
   impl_->Contacts();

@@ -67,6 +67,14 @@ void RigidBody::SetMaxDepenetrationVelocity(float v) {
   // Its contacts are read for the limit: the world works out who needs them again.
   if (PhysicsWorld* w = PhysicsWorld::Find(); w && physObject_) w->Impl().recheckListeners = true;
 }
+void RigidBody::SetCcdMotionThreshold(float distance) {
+  ccdMotionThreshold_ = distance > 0 ? distance : 0;
+  SettingsChanged();
+}
+void RigidBody::SetCcdSweptSphereRadius(float radius) {
+  ccdSweptSphereRadius_ = radius > 0 ? radius : 0;
+  SettingsChanged();
+}
 void RigidBody::SetConstraints(uint32_t f) {
   constraints_ = int(f & kFreezeAll);
   SettingsChanged();

@@ -45,6 +45,16 @@ class RigidBody : public Component {
   /// Largest speed at which contacts push overlapping bodies apart (default: no limit).
   float MaxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
   void SetMaxDepenetrationVelocity(float v);
+  /// Continuous collision (Bullet's CCD): in a step that would move the body's centre of mass
+  /// farther than the motion threshold (world units; 0, the default, turns it off), a sphere of
+  /// the swept radius is swept along the move first, and the body stops where that sphere meets
+  /// a solid collider (triggers and pairs that never collide are passed through); the contact
+  /// then acts from the next step. Choose the radius no larger than the body's shape is thick
+  /// around its centre, or the body stops short of what it would touch. Negative values read 0.
+  float CcdMotionThreshold() const { return ccdMotionThreshold_; }
+  void SetCcdMotionThreshold(float distance);
+  float CcdSweptSphereRadius() const { return ccdSweptSphereRadius_; }
+  void SetCcdSweptSphereRadius(float radius);
   uint32_t Constraints() const { return uint32_t(constraints_); }
   void SetConstraints(uint32_t freezeFlags);
 
@@ -109,6 +119,8 @@ class RigidBody : public Component {
   float sleepThreshold_ = 0.005f;
   float maxAngularVelocity_ = 7.0f;
   float maxDepenetrationVelocity_ = kInfinity;
+  float ccdMotionThreshold_ = 0.0f;
+  float ccdSweptSphereRadius_ = 0.0f;
   int constraints_ = kFreezeNone;  // RigidBodyFreeze flags
   bool customCenterOfMass_ = false;
   bool customInertia_ = false;

@@ -373,6 +373,7 @@ void Engine::Step() {
   FlushDestroyed();
   for (EngineSystem* s : systems) s->Integrate(fixedDeltaTime);
   ++stepCount_;
+  fixedTime_ += fixedDeltaTime;
   time_ += fixedDeltaTime;  // scaled time advances with the steps while inside them
   for (EngineSystem* s : systems) s->AfterIntegrate();
   FlushDestroyed();
@@ -405,7 +406,14 @@ void Engine::Frame(float realDt) {
     Step();
     ++steps;
   }
-  if (steps == maxStepsPerFrame && accumulator_ > fixedDeltaTime) accumulator_ = 0;  // give up on a backlog
+  if (steps == maxStepsPerFrame && accumulator_ > fixedDeltaTime) {
+    // Give up on a backlog: the frame was longer than the capped steps can simulate, and the
+    // game slows down rather than let its clock run ahead of its physics. The dropped time never
+    // happened for anything on scaled time (frame deltas, timers, routines), so what such code
+    // measures agrees with what the steps moved.
+    deltaTime_ = static_cast<float>(std::max(0.0, static_cast<double>(deltaTime_) - accumulator_));
+    accumulator_ = 0;
+  }
   time_ = frameStart + deltaTime_;
 
   RunFirstFrames();
@@ -441,6 +449,7 @@ float Time::DeltaTime() { return Engine::Instance().DeltaTime(); }
 float Time::UnscaledDeltaTime() { return Engine::Instance().UnscaledDeltaTime(); }
 float Time::FixedDeltaTime() { return Engine::Instance().fixedDeltaTime; }
 double Time::TimeSinceStart() { return Engine::Instance().Time(); }
+double Time::FixedTime() { return Engine::Instance().FixedTime(); }
 double Time::UnscaledTime() { return Engine::Instance().UnscaledTime(); }
 double Time::TimeSinceSceneLoad() { return Engine::Instance().TimeSinceSceneLoad(); }
 float Time::TimeScale() { return Engine::Instance().TimeScale(); }

@@ -83,7 +83,9 @@ class Engine {
   // --- loop ---
   /// One rendered frame of `realDt` seconds: pre-frame work, as many physics steps as the
   /// accumulated scaled time asks for (at most maxStepsPerFrame), FrameTick, frame routines,
-  /// AfterFrameTick, post-frame work and rendering. A component hook that throws is logged with
+  /// AfterFrameTick, post-frame work and rendering. A frame that owes more steps than the cap
+  /// drops the rest, and its scaled time is only what the steps simulated (the game runs in slow
+  /// motion; unscaled time keeps the wall clock). A component hook that throws is logged with
   /// its component and object, and the frame goes on.
   void Frame(float realDt);
   /// Frame() with exactly one fixed step of time.
@@ -116,6 +118,9 @@ class Engine {
   float DeltaTime() const { return inStep_ ? fixedDeltaTime : deltaTime_; }
   float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
   double Time() const { return time_; }
+  /// The physics clock: seconds simulated by the steps so far (fixed step per step, advanced
+  /// after each integration), the same at every frame rate.
+  double FixedTime() const { return fixedTime_; }
   double UnscaledTime() const { return unscaledTime_; }
   double TimeSinceSceneLoad() const { return time_ - activeScene_->loadTime; }
   long long FrameCount() const { return frameCount_; }
@@ -174,6 +179,7 @@ class Engine {
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   double time_ = 0.0;
+  double fixedTime_ = 0.0;
   double unscaledTime_ = 0.0;
   double accumulator_ = 0.0;
   long long frameCount_ = 0;

@@ -9,6 +9,9 @@ class Time {
   static float UnscaledDeltaTime();
   static float FixedDeltaTime();
   static double TimeSinceStart();  ///< scaled
+  /// Seconds the physics steps have simulated: grows by the fixed step after each integration,
+  /// so step code that reads it sees the same clock at any frame rate.
+  static double FixedTime();
   static double UnscaledTime();
   static double TimeSinceSceneLoad();
   static float TimeScale();

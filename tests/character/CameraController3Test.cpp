@@ -150,6 +150,30 @@ TEST_F(RigTest, TheFovSettingWidensTheViewAndMovesTheCameraIn) {
   }
 }
 
+// The far view's phases move with the game time of the frames: the view settles as fast at one
+// frame a second as at fifty, and holds while the game is paused.
+TEST_F(RigTest, TheFarViewSettlesInTheSameGameTimeAtAnyFrameLength) {
+  rig->mode = CameraMode::Far;
+  controls->cameraPitchAngle = 40;  // looking half way down, standing still
+  controls->holding = true;
+  struct Case {
+    float frame;
+    int frames;
+  } cases[] = {{0.02f, 25}, {0.1f, 5}, {0.16f, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    rig->standPhase = rig->holdPhase = 0;
+    for (int i = 0; i < c.frames; ++i) engine.Frame(c.frame);
+    const float t = c.frame * static_cast<float>(c.frames);
+    EXPECT_NEAR(rig->standPhase, t, 1e-4f) << "toward (0.5 x 0.5 + 0.5) at one per second";
+    EXPECT_NEAR(rig->holdPhase, t, 1e-4f);
+  }
+  engine.SetTimeScale(0);
+  const float stand = rig->standPhase;
+  engine.Frame(0.1f);
+  EXPECT_EQ(rig->standPhase, stand) << "paused";
+}
+
 TEST_F(RigTest, BehindThePauseMenuTheArmIsTwoThirdsButNeverBelowTheMinimum) {
   MenuCameraEffects& effects = engine.CreateObject("Effects").AddComponent<MenuCameraEffects>();
   MenuCameraEffects::instance = &effects;
@@ -274,8 +298,11 @@ TEST_F(RigTest, ATransitionNeedsADurationAndMovesTheFigureLinearlyOnScreen) {
   const Vector3 start = cam->WorldToViewportPoint(figure->GetTransform().Position());
   const Vector3 end{0.5f, 0.5f, 3};  // the computed pose looks straight at the figure
   for (int i = 1; i <= 4; ++i) {
-    rig->PostSimulate();
-    engine.Frame(0.5f);
+    // Half a second of game time in frames under the step cap.
+    for (int f = 0; f < 5; ++f) {
+      rig->PostSimulate();
+      engine.Frame(0.1f);
+    }
     const float p = 0.25f * static_cast<float>(i);
     ExpectNear(cam->WorldToViewportPoint(figure->GetTransform().Position()), Vector3::Lerp(start, end, p), 2e-3f);
   }

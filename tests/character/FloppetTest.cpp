@@ -286,10 +286,83 @@ TEST_F(FigureStates, BodiesAreCappedAndWeighed) {
     EXPECT_EQ(b->MaxAngularVelocity(), 10.0f);
     sum += b->Mass();
   }
+  // Continuous collision sized to each part: the ball's sphere, a capsule's radius.
+  struct Part {
+    const char* name;
+    const FloppetSegment& segment;
+    float radius;
+  } parts[] = {{"ball", f->ragdoll->partBall, 0.2f},     {"head", f->ragdoll->partHead, 0.17f},
+               {"chest", f->ragdoll->partChest, 0.14f},  {"left hand", f->ragdoll->partLeftHand, 0.07f},
+               {"right foot", f->ragdoll->partRightFoot, 0.08f}};
+  for (const Part& p : parts) {
+    EXPECT_FLOAT_EQ(p.segment.rigidbody->CcdMotionThreshold(), p.radius * Floppet::kCcdThresholdShare) << p.name;
+    EXPECT_FLOAT_EQ(p.segment.rigidbody->CcdSweptSphereRadius(), p.radius * Floppet::kCcdRadiusShare) << p.name;
+  }
+  for (const auto& b : f->rigidbodies) EXPECT_GT(b->CcdSweptSphereRadius(), 0.0f) << b->GetObject().Name();
   EXPECT_FLOAT_EQ(f->mass, sum);
   EXPECT_FLOAT_EQ(f->weight, sum * 9.81f);
   ASSERT_TRUE(f->motionControl2->torso && f->motionControl2->legs && f->motionControl2->hands);
   EXPECT_EQ(f->motionControl2->floppet.Get(), f);
+}
+
+// Each part's sweep fits its own shape, whatever the template gives it: a box part sweeps half its
+// shortest side, a scaled part its scaled size, and a part of two shapes the thinner.
+TEST_F(FigureTest, ContinuousCollisionFitsEachPartsShape) {
+  Floppet& f = Make();
+  engine::Object& head = f.ragdoll->partHead.rigidbody->GetObject();
+  engine.DestroyImmediate(*head.GetComponent<engine::CapsuleCollider>());
+  head.AddComponent<engine::BoxCollider>().SetSize({0.3f, 0.24f, 0.5f});
+  engine::Object& chest = f.ragdoll->partChest.rigidbody->GetObject();
+  chest.GetTransform().SetLocalScale({2, 0.5f, 2});
+  chest.AddComponent<engine::SphereCollider>().SetRadius(0.1f);
+  chest.AddComponent<engine::BoxCollider>().SetIsTrigger(true);  // a trigger is not a shape it hits with
+  f.InitializeBodies();
+  struct Case {
+    const char* what;
+    const FloppetSegment& part;
+    float radius;
+  } cases[] = {{"a box: half its shortest side", f.ragdoll->partHead, 0.12f},
+               {"a capsule and a sphere at half scale: the thinner", f.ragdoll->partChest, 0.05f},
+               {"the template's capsule", f.ragdoll->partWaist, 0.12f}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(c.part.rigidbody->CcdSweptSphereRadius(), c.radius * Floppet::kCcdRadiusShare) << c.what;
+    EXPECT_FLOAT_EQ(c.part.rigidbody->CcdMotionThreshold(), c.radius * Floppet::kCcdThresholdShare) << c.what;
+  }
+}
+
+// A respawn keeps the figure's vertical speed only up to 5 either way and none of its horizontal
+// speed; from where it is put, that speed passes the spawn point 2 s later (no gravity here), and
+// only a slow figure gets the random spin.
+TEST_F(FigureStates, ARespawnKeepsAtMostACappedVerticalSpeed) {
+  struct Case {
+    float fallSpeed, kept;
+    bool spins;
+  } cases[] = {{-25, -5, false}, {-5, -5, false}, {-3, -3, true}, {0, 0, true}, {12, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fallSpeed);
+    for (const auto& b : f->rigidbodies) {
+      b->SetVelocity({4, c.fallSpeed, -2});
+      b->SetAngularVelocity(Vector3::zero());
+    }
+    f->SpawnAt(Vector3{1, 2, 3});
+    EXPECT_EQ(f->state, FloppetState::Spawning);
+    for (const auto& b : f->rigidbodies) ExpectNear(b->Velocity(), {0, c.kept, 0}, 1e-3f);
+    ExpectNear(f->GetTransform().Position(), Vector3{1, 2, 3} - Vector3{0, c.kept, 0} * 2.0f, 1e-3f);
+    EXPECT_EQ(f->rigidbodies[3]->AngularVelocity().Magnitude() > 50.0f, c.spins);
+    engine.Step();
+  }
+}
+
+TEST_F(FigureStates, LimitVerticalVelocityMovesEveryBodyAlike) {
+  for (size_t i = 0; i < f->rigidbodies.size(); ++i) f->rigidbodies[i]->SetVelocity({1, -10.0f - static_cast<float>(i % 2), 0});
+  const Vector3 before = f->Velocity();
+  const Vector3 after = f->LimitVerticalVelocity(4);
+  EXPECT_NEAR(after.y, -4, 1e-4f);
+  EXPECT_NEAR(after.x, before.x, 1e-4f);
+  ExpectNear(f->Velocity(), after, 1e-3f);
+  // The parts keep their speeds relative to each other.
+  EXPECT_NEAR(f->rigidbodies[1]->Velocity().y - f->rigidbodies[0]->Velocity().y, -1, 1e-3f);
+  ExpectNear(f->LimitVerticalVelocity(10), after, 1e-3f);  // under the cap: unchanged
 }
 
 TEST_F(FigureStates, WholeBodyVelocityOperations) {
@@ -328,6 +401,27 @@ TEST_F(FigureStates, TargetDirectionsFollowPitchAndYaw) {
   ExpectNear(f->targetLiftDirection, Floppet::Direction(80, 90), 1e-5f);  // lift pitch capped at 80
   ExpectNear(Floppet::Direction(0, 90), {1, 0, 0}, 1e-5f);
   ExpectNear(Floppet::Direction(90, 0), {0, -1, 0}, 1e-5f);  // positive pitch looks down
+}
+
+// A limp, spinning figure let fall from 70 units up at 25 units/s lands at about 45 (as a respawn
+// that kept a long fall's speed did): a step carries a part most of the way through the floor slab
+// (1 thick), and without continuous collision parts end in or under it. Whatever the spin, once
+// it has lain a few seconds every part is on the slab's top.
+TEST_F(FigureTest, AFigureLandingAtFallSpeedStaysOnTheFloorSlab) {
+  Floor();
+  for (uint32_t seed = 100; seed < 106; ++seed) {
+    SCOPED_TRACE(seed);
+    Floppet& f = Make();
+    engine.Step();
+    engine::Random::Shared().InitState(seed);
+    f.GetTransform().SetPosition({0, 70.6f, 0});
+    for (const auto& b : f.rigidbodies) b->SetVelocity({0, -25, 0});
+    f.AddRandomTorque(1.0f);
+    f.state = FloppetState::Spawning;
+    Steps(300);
+    for (const auto& b : f.rigidbodies) EXPECT_GT(b->Position().y, 0.0f) << b->GetObject().Name();
+    engine.DestroyImmediate(f.GetObject());
+  }
 }
 
 TEST_F(FigureTest, AllAndInstanceAreHandlesThatReadNullAfterDestruction) {

@@ -95,7 +95,7 @@ TEST_F(HipBallTest, WalkingIntoAKerbKicksTheBallOverItWalkingAwayDoesNot) {
 TEST_F(HipBallTest, AnUpwardImpulseOnTheGroundRenewsTheTimeStamp) {
   Ball& ball = MakeBall({-8, 0.2f, -8});
   Steps(5);
-  EXPECT_NEAR(ball.timeSinceLastNonzeroImpulse, engine::Time::TimeSinceStart(), 1e-4) << "resting on the floor";
+  EXPECT_NEAR(ball.timeSinceLastNonzeroImpulse, engine::Time::FixedTime(), 1e-4) << "resting on the floor";
   // Not standing (just after a jump) while it still touches: the stamp stays.
   figure->groundDelay = 1.0f;
   const float stamp = ball.timeSinceLastNonzeroImpulse;

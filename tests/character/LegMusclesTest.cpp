@@ -95,22 +95,23 @@ TEST_F(LegTest, StepCycleBands) {
 }
 
 TEST_F(LegTest, TheRightLegRunsHalfACycleBehind) {
-  // The cycle runs on the application clock at 1.5 cycles a second.
+  // The cycle runs on the physics clock at 1.5 cycles a second.
   struct Case {
-    float clock;       // seconds since start
-    bool leftLifts;    // else the right lifts (and the left plants)
+    int steps;       // physics steps since start
+    bool leftLifts;  // else the right lifts (and the left plants)
   };
-  const Case cases[] = {{0.6f / 1.5f, false}, {1.1f / 1.5f, true}};
+  const Case cases[] = {{20, false}, {37, true}};  // phases 0.6 and 1.11
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.clock);
+    SCOPED_TRACE(c.steps);
     Floppet& f = Loose();
-    engine.Frame(c.clock - static_cast<float>(engine::Time::UnscaledTime()));
+    while (engine.StepCount() < c.steps) engine.Step();
     Rest();
     controls->walkDirection = {0, 0, 1};
     const Vector3 fb{0, -100, 0};
+    const double clock = engine::Time::FixedTime();
     Legs().RunAnimation(fb, 1);
     engine.Step();
-    EXPECT_NEAR(Legs().legPhase, engine::Time::UnscaledTime() * 1.5, 1e-4);
+    EXPECT_NEAR(Legs().legPhase, clock * 1.5, 1e-4);
     const Vector3 lift{0, 20, 0};
     // The later leg is handed the feedback already changed by the earlier one's return.
     const Vector3 plant = c.leftLifts ? (fb - lift) * 0.2f : fb * 0.2f;
@@ -118,6 +119,34 @@ TEST_F(LegTest, TheRightLegRunsHalfACycleBehind) {
     ExpectNear(ForceOn(f.ragdoll->partRightFoot), c.leftLifts ? plant : lift, 0.02f);
     engine.Destroy(f.GetObject());
     engine.Step();
+  }
+}
+
+// A slow frame runs several physics steps; the cycle moves on in each of them as it does at one
+// step a frame, so a frame's steps together move it 1.5 cycles per second of simulated time (a
+// clock read once a frame would hold the legs in one band for all of a slow frame's steps, then
+// jump them on by the wall clock).
+TEST_F(LegTest, TheStepCycleMovesOnWithEveryStepWhateverTheFrameLength) {
+  Floppet& f = Stand();
+  Walk(0);
+  // Standing, then walking: the muscles of a step run before it picks its state.
+  while (f.state != FloppetState::Walk && engine.StepCount() < 10) engine.Step();
+  ASSERT_EQ(f.state, FloppetState::Walk);
+  engine.Step();
+  for (const float frame : {0.02f, 0.1f, 0.25f}) {
+    SCOPED_TRACE(frame);
+    float phase = Legs().legPhase;
+    long long steps = engine.StepCount();
+    for (int i = 0; i < 10; ++i) {
+      engine.Frame(frame);
+      const long long ran = engine.StepCount() - steps;
+      ASSERT_GT(ran, 0);
+      EXPECT_NEAR(Legs().legPhase - phase, 1.5 * kStep * static_cast<double>(ran), 1e-3) << "frame " << i;
+      phase = Legs().legPhase;
+      steps = engine.StepCount();
+    }
+    EXPECT_EQ(f.state, FloppetState::Walk);
+    EXPECT_NEAR(Legs().legPhase, (engine::Time::FixedTime() - kStep) * 1.5, 1e-3) << "as of the last step";
   }
 }
 
@@ -243,7 +272,7 @@ TEST_F(LegTest, JumpImpulse) {
     controls->walkDirection = {0, 0, 1};
     controls->unsmoothedWalkSpeed = 0.5f;
     f.GetObject().GetComponent<Ball>()->timeSinceLastNonzeroImpulse =
-        static_cast<float>(engine::Time::TimeSinceStart()) - (c.freshBallContact ? 0.1f : 1.0f);
+        static_cast<float>(engine::Time::FixedTime()) - (c.freshBallContact ? 0.1f : 1.0f);
     engine::Object& box = Box(100);
     engine.Step();  // the box joins the world
     Rest();

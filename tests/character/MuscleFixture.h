@@ -1,7 +1,6 @@
 #pragma once
 // A figure standing on the flat floor with its controls on the figure object, standing on the
-// real contacts of its ball and feet, and stepped through whole frames so the application clock
-// (the step cycle's) advances with the physics.
+// real contacts of its ball and feet, and stepped through whole frames of one physics step each.
 #include <cmath>
 #include <string>
 

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "character/CollisionSensor.h"
 #include "character/Floppet.h"
+#include "character/GrabManager.h"
+#include "character/Ragdoll.h"
 #include "content/FileTools.h"
 #include "core/IReset.h"
 #include "core/LocalizationManager.h"
@@ -22,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/Transform.h"
 #include "game/ResetOnSignal.h"
 #include "game/StatsAndAchievements.h"
@@ -84,6 +88,27 @@ class GameFlow : public AppFixture {
   /// Where a figure at rest appears for a spawn point: high enough to fall through it after 2 s.
   static Vector3 Spawned(Vector3 point) { return point - 2.0f * engine::PhysicsWorld::Get().Gravity(); }
   Vector3 CheckpointPosition(int n) { return Game::currentLevel->GetCheckpoint(n)->GetTransform().Position(); }
+  /// The middle of the current level's fall volume.
+  Vector3 FallVolumePosition() {
+    engine::Object* volume = engine.FindObject(Game::currentLevel->GetObject().Name() + "/FallVolume");
+    EXPECT_TRUE(volume) << "the level has a fall volume";
+    return volume ? volume->GetTransform().Position() : Vector3{};
+  }
+  /// A whole figure from the figure template (ragdoll, hands, managers), kept across loads as a
+  /// player's is.
+  Floppet& RealFigure(const std::string& name) {
+    auto text = engine::Resources::LoadText("templates/Floppet.json");
+    EXPECT_TRUE(text.has_value());
+    auto roots = engine::SceneFile::Load(text.value_or(""), "Floppet.json");
+    EXPECT_EQ(roots.size(), 1u);
+    engine::Object& root = *roots.at(0);
+    root.SetName(name);
+    engine.DontDestroyOnLoad(root);
+    Floppet& f = *root.GetComponent<Floppet>();
+    root.GetComponentInChildren<Ragdoll>()->BindBall(root);
+    f.Initialize();
+    return f;
+  }
 
   TempFolder data;
   std::unique_ptr<engine::RenderSystem> renderer;
@@ -131,7 +156,7 @@ TEST_F(GameFlow, CheckpointsAreProgressAndFallsRespawnThere) {
   // Back at checkpoint 0 in a linear level: nothing changes.
   MoveFigure(figures[0], CheckpointPosition(0));
   EXPECT_EQ(game->currentCheckpointNumber, 1);
-  MoveFigure(figures[0], {0, -30, 0});
+  MoveFigure(figures[0], FallVolumePosition());
   ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
   EXPECT_NE(std::find(StatsAndAchievements::Calls().begin(), StatsAndAchievements::Calls().end(), "IncreaseFallCount"),
             StatsAndAchievements::Calls().end());
@@ -142,12 +167,46 @@ TEST_F(GameFlow, APassZoneThenAFallLoadsTheNextLevel) {
   Play(0);
   MoveFigure(figures[0], {30, 0, 0});
   EXPECT_TRUE(game->passedLevel);
-  MoveFigure(figures[0], {0, -30, 0});
+  MoveFigure(figures[0], FallVolumePosition());
   FramesUntil([this] { return loaded.back() == "test/LevelB" && App::State() == AppSate::PlayLevel; });
   EXPECT_EQ(loaded.back(), "test/LevelB");
   EXPECT_EQ(game->currentLevelNumber, 1);
   EXPECT_EQ(GameSave::savedState.progressLevel, 1) << "the next level's start is recorded as reached";
   ExpectNear(figures[0]->GetTransform().Position(), Spawned({0, 0, 0}), 1e-3f);
+}
+
+// A figure that falls and respawns is let go by every figure that held it, whichever hand, and
+// lets go of what it held itself; nobody is dragged to the checkpoint or left holding a joint
+// across the level.
+TEST_F(GameFlow, ARespawnedFigureIsLetGoByEveryOtherFigure) {
+  Floppet& fallen = RealFigure("Fallen");
+  Floppet& holder = RealFigure("Holder");
+  Floppet& bystander = RealFigure("Bystander");
+  Play(0);
+  Frames(2);
+  engine::Collider& chest = *fallen.ragdoll->partChest.collider;
+  engine::Collider& box = *engine.FindObject("LevelA/ChainBase")->GetComponent<engine::Collider>();
+  CollisionSensor& holding = *holder.ragdoll->partRightHand.sensor;
+  CollisionSensor& fallenHand = *fallen.ragdoll->partLeftHand.sensor;
+  CollisionSensor& other = *bystander.ragdoll->partLeftHand.sensor;
+  for (auto [hand, target] : {std::pair{&holding, &chest}, {&fallenHand, &box}, {&other, &box}}) {
+    hand->grabFilter = target;
+    hand->grabPosition = hand->GetTransform().Position();
+    hand->grab = true;
+  }
+  Frames(1);
+  ASSERT_TRUE(holding.grabJoint && fallenHand.grabJoint && other.grabJoint) << "every grab made";
+  ASSERT_EQ(fallen.grabbedByFloppet.Get(), &holder);
+  ASSERT_TRUE(holder.grabManager->IsGrabbed(&fallen.GetObject()));
+
+  game->Fall(&fallen, false);
+  EXPECT_FALSE(holding.grabJoint) << "the holder let go";
+  EXPECT_FALSE(holder.grabManager->hasGrabbed());
+  EXPECT_FALSE(GrabManager::IsGrabbedAny(&fallen.GetObject()));
+  EXPECT_FALSE(fallen.grabbedByFloppet);
+  EXPECT_FALSE(fallenHand.grabJoint) << "the fallen figure let go too";
+  EXPECT_TRUE(other.grabJoint) << "a hold on something else stays";
+  EXPECT_EQ(fallen.state, FloppetState::Spawning);
 }
 
 TEST_F(GameFlow, AHostWhoseLobbyLocksTheLevelIgnoresThePassZone) {

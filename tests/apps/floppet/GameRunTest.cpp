@@ -26,6 +26,9 @@ TEST(GameOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.scene, "Lobby");
   EXPECT_EQ(o.frames, 30);
+  EXPECT_FALSE(o.frameTime) << "the wall clock, unless asked";
+  for (const auto& [text, seconds] : {std::pair{"0.25", 0.25}, {"1", 1.0}, {"0.001", 0.001}})
+    EXPECT_EQ(ParseGameOptions({"--frame-time", text}).frameTime, seconds) << text;
   EXPECT_EQ(o.links, std::vector<std::string>{"floppetkeelo://connect?s=ab&p="});
   GameOptions set = ParseGameOptions({"--set", "audioMaster=7", "--set", "WorkshopRoot=a=b"});
   using Setting = std::pair<std::string, std::string>;
@@ -34,6 +37,12 @@ TEST(GameOptions, ParsesTheCommandLine) {
   const Bad bad[] = {{{"--frames"}, "--frames needs a value"},
                      {{"--frames", "x"}, "--frames takes a whole number"},
                      {{"--frames", "-3"}, "--frames takes a whole number"},
+                     {{"--frame-time"}, "--frame-time needs a value"},
+                     {{"--frame-time", "0"}, "--frame-time takes seconds above 0, at most 1"},
+                     {{"--frame-time", "-0.25"}, "--frame-time takes seconds above 0, at most 1"},
+                     {{"--frame-time", "1.5"}, "--frame-time takes seconds above 0, at most 1"},
+                     {{"--frame-time", "0.25s"}, "--frame-time takes seconds above 0, at most 1"},
+                     {{"--frame-time", "nan"}, "--frame-time takes seconds above 0, at most 1"},
                      {{"--set", "=1"}, "--set takes KEY=VALUE"},
                      {{"--set", "novalue"}, "--set takes KEY=VALUE"},
                      {{"--fly"}, "unknown option --fly"}};

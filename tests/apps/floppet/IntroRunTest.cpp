@@ -1,8 +1,11 @@
 // The first level run by the game itself, headless, with a scripted walk: the player is spawned
 // into it with its camera, the camera follows the figure, and the same script run twice ends in
-// bit-identical poses of every body and camera.
+// bit-identical poses of every body and camera. A fall into the gap respawns the figure whole on
+// the floor, and the route from that respawn up onto the ledge plays the same at one physics step
+// a frame and at four frames a second (eight steps a frame, the step cap's slow motion).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -10,6 +13,7 @@
 #include <vector>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/apps/floppet/GameRun.h"
 #include "tests/support/TempFolder.h"
@@ -113,6 +117,131 @@ TEST(IntroRun, TheScriptedWalkCarriesTheFigureFiveMetresWithTheCameraBehind) {
   EXPECT_GT(head->y, 1.2) << "upright";
   EXPECT_LT(cam->z, head->z) << "the camera follows behind";
   EXPECT_LT(head->z - cam->z, 7.5);
+}
+
+/// The figure's movement states from a run's trace: (physics step, FloppetState number) at each
+/// change.
+std::vector<std::pair<long long, int>> FigureStates(const std::string& dump) {
+  std::vector<std::pair<long long, int>> states;
+  std::istringstream lines(dump);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string kind;
+    long long step = 0, frame = 0, newest = 0;
+    int state = 0;
+    if (fields >> kind && kind == "figure" && fields >> step >> frame >> newest >> state) states.emplace_back(step, state);
+  }
+  return states;
+}
+
+// FloppetState numbers.
+constexpr int kIdle = 0, kWalk = 1, kJump = 3, kFall = 5, kFreeFall = 6, kUnconscious = 7, kSpawning = 9;
+
+/// What a run did from the figure's first respawn on: the steps from the respawn to landing and
+/// to standing, and the states after it stood.
+struct Respawn {
+  long long at = -1, landed = -1, stood = -1;
+  std::vector<int> after;
+};
+
+Respawn FirstRespawn(const std::vector<std::pair<long long, int>>& states) {
+  Respawn r;
+  int spawns = 0;
+  for (const auto& [step, state] : states) {
+    if (r.stood >= 0) {
+      r.after.push_back(state);
+    } else if (state == kSpawning && ++spawns == 2) {
+      r.at = step;  // the first spawn puts the figure into the level; the second is the respawn
+    } else if (r.at >= 0 && r.landed < 0 && state == kUnconscious) {
+      r.landed = step;
+    } else if (r.landed >= 0 && (state == kIdle || state == kWalk)) {
+      r.stood = step;
+    }
+  }
+  return r;
+}
+
+// From the level's start: W walks the figure into the gap at z = 25; the script's clock starts
+// again at the respawn, with W still held: the figure lands at checkpoint 0 and lies limp, gets up
+// and walks on, jumps the gap, walks into the ledge at z = 47 with both hands out, jumps at its
+// face, looks down to pull itself up, and lets W go on the upper floor.
+std::string RouteScript() {
+  std::string s = "0 level Intro\n0 spawn\n0 down W\n300 spawn\n622 down Space\n632 up Space\n"
+                  "850 down Left Mouse Button\n850 down Right Mouse Button\n1000 down Space\n1010 up Space\n";
+  for (int step = 1030; step <= 1060; ++step) s += std::to_string(step) + " look 0 -20\n";
+  return s + "1150 up W\n1250 quit\n";
+}
+
+struct FrameRun {
+  std::vector<std::pair<long long, int>> states;
+  std::map<std::string, Pose> poses;
+};
+
+FrameRun RunAtFrameTime(const TempFolder& folder, const std::string& script, const char* frameTime) {
+  const auto keys = folder.Path() / "route.keys";
+  std::ofstream(keys) << script;
+  const auto dump = folder.Path() / (std::string("run-") + frameTime + ".dump");
+  RunResult r = RunGame(std::string("--headless --scene Intro --frames 6000 --frame-time ") + frameTime + " --script '" +
+                        keys.string() + "' --dump '" + dump.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("ran "), std::string::npos) << "the script quit the run";
+  const std::string text = ReadFile(dump);
+  return {FigureStates(text), ReadDump(text)};
+}
+
+TEST(IntroRun, FromARespawnToTheLedgeTopTheSameAtEveryFrameRate) {
+  TempFolder folder;
+  const std::string script = RouteScript();
+  std::vector<long long> standing;
+  for (const char* frameTime : {"0.02", "0.25"}) {
+    SCOPED_TRACE(frameTime);
+    const FrameRun run = RunAtFrameTime(folder, script, frameTime);
+    const Respawn r = FirstRespawn(run.states);
+    ASSERT_GE(r.stood, 0) << "respawned, landed and stood up";
+    // Two seconds of fall from the spawn point, then three limp on the floor.
+    EXPECT_NEAR(r.landed - r.at, 100, 15);
+    EXPECT_NEAR(r.stood - r.landed, 150, 1);
+    standing.push_back(r.stood - r.at);
+    for (int state : r.after) {
+      EXPECT_NE(state, kSpawning) << "fell off the route and respawned";
+      EXPECT_NE(state, kUnconscious) << "went limp on the way (a jump's landing sat it down)";
+      EXPECT_NE(state, kFall);
+      EXPECT_NE(state, kFreeFall);
+    }
+    EXPECT_GE(std::count(r.after.begin(), r.after.end(), kJump), 2) << "jumped the gap and at the ledge";
+    const auto root = Find(run.poses, "/Player/Floppet");
+    ASSERT_TRUE(root);
+    EXPECT_GT(root->y, 1.4) << "on the upper level (the ledge's top at 1.4)";
+    EXPECT_GT(root->z, 47.0) << "past the ledge's face";
+    EXPECT_LT(root->z, 67.0) << "still on the upper floor";
+  }
+  ASSERT_EQ(standing.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(standing[1]), static_cast<double>(standing[0]), 0.1 * static_cast<double>(standing[0]))
+      << "stood up in as many physics steps after the respawn";
+}
+
+// A fall into the gap, respawned at checkpoint 0: three seconds after the landing no part of the
+// figure lies in or under the floor slab (top at 0, 1 thick), at either frame rate.
+TEST(IntroRun, AFigureRespawnedAfterAFallLandsOnTheFloorNotInIt) {
+  TempFolder folder;
+  const std::string script = "0 level Intro\n0 spawn\n0 down W\n300 spawn\n0 up W\n260 quit\n";
+  for (const char* frameTime : {"0.02", "0.25"}) {
+    SCOPED_TRACE(frameTime);
+    const FrameRun run = RunAtFrameTime(folder, script, frameTime);
+    const Respawn r = FirstRespawn(run.states);
+    ASSERT_GE(r.landed, 0) << "respawned and landed";
+    EXPECT_LE(r.landed, r.at + 110) << "three seconds of the run left after the landing";
+    int parts = 0;
+    for (const auto& [path, pose] : run.poses) {
+      if (path.find("/Player/Floppet") == std::string::npos) continue;
+      ++parts;
+      EXPECT_GT(pose.y, 0.0) << path;
+      EXPECT_LT(std::hypot(pose.x, pose.z), 5.0) << path << ": at checkpoint 0";
+    }
+    EXPECT_EQ(parts, 17) << "the ball and the sixteen parts";
+  }
 }
 
 // Every level opened on its own starts the game and puts this device's player into it: the

@@ -1,13 +1,15 @@
-// The key scripts of scripted runs: what a script parses into (keys, mouse buttons, breaking an
-// object, quitting), the line a bad one fails on, and the options that name the script, the pose
-// dump and the screenshot.
+// The key scripts of scripted runs: what a script parses into (keys, mouse buttons, mouse looks,
+// breaking an object, quitting), the line a bad one fails on, the waiting lines, and the options
+// that name the script, the pose dump and the screenshot.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "apps/floppet/GameOptions.h"
 #include "apps/floppet/GameTypes.h"
 #include "apps/floppet/ScriptedRun.h"
+#include "character/Floppet.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Engine.h"
@@ -66,21 +68,21 @@ TEST(KeyScript, ABadLineIsNamed) {
   const Case cases[] = {
       {"x down W", "key script line 1: expected a frame number"},
       {"1 down W\n-4 down W", "key script line 2: expected a frame number"},
-      {"5 press W", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 press W", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
       {"5 down Left Mouse", "key script line 1: unknown key"},
-      {"5 break", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 quit now", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 break", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 quit now", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
       {"5 down Wheel", "key script line 1: unknown key"},
-      {"5 down", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 down W\n6 level  ", "key script line 2: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 menu", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 menu   \t", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 type", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 type    ", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 down", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 down W\n6 level  ", "key script line 2: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 menu", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 menu   \t", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 type", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 type    ", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
       {"-1 menu MainMenu", "key script line 1: expected a frame number"},
-      {"5 log", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 chat  ", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
-      {"5 repeat", "key script line 1: expected down, up, break, level, menu, log, chat, type, repeat or quit"},
+      {"5 log", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 chat  ", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 repeat", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
       {"5 repeat 2", "key script line 1: expected repeat <from> until lever|joint <path>"},
       {"5 repeat x until lever L", "key script line 1: expected repeat <from> until lever|joint <path>"},
       {"5 repeat 2 until lever  ", "key script line 1: expected repeat <from> until lever|joint <path>"},
@@ -89,6 +91,12 @@ TEST(KeyScript, ABadLineIsNamed) {
       {"5 repeat 5 until lever L", "key script line 1: a repeat goes back to a number before its own"},
       {"5 repeat 9 until lever L", "key script line 1: a repeat goes back to a number before its own"},
       {"5 repeat -1 until lever L", "key script line 1: a repeat goes back to a number before its own"},
+      {"5 look", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 look 3", "key script line 1: expected look <dx> <dy>"},
+      {"5 look 3 x", "key script line 1: expected look <dx> <dy>"},
+      {"5 look 3 4 5", "key script line 1: expected look <dx> <dy>"},
+      {"5 look inf 0", "key script line 1: expected look <dx> <dy>"},
+      {"5 spawn now", "key script line 1: expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -191,6 +199,45 @@ TEST(KeyScript, AfterALevelLineTheScriptCountsThatScenesStepsFromItsLoad) {
   frame(1);
   frame(5);
   EXPECT_EQ(probe.held, (std::vector<long long>{loadedAt + 3, loadedAt + 4}));
+}
+
+// A "spawn" line waits until this device's figure is spawning (a figure that is not the device's
+// own does not count), and the lines after it count physics steps from the step that saw it; a
+// "look" line moves the mouse, seen by that step alone.
+TEST(KeyScript, ASpawnLineWaitsForTheOwnFigureAndTheLinesAfterCountStepsFromThere) {
+  ScriptRig rig("0 level Push\n1 look 30 -10\n3 spawn\n2 down S\n3 look 0 5\n");
+  engine::Engine& engine = rig.engine;
+  engine::Input& input = rig.input;
+  StepProbe probe(engine, input, engine::KeyCode::S);
+  struct MouseProbe : engine::EngineSystem {
+    MouseProbe(engine::Engine& e, engine::Input& i) : engine(e), input(i) { engine.AddSystem(this); }
+    ~MouseProbe() override { engine.RemoveSystem(this); }
+    void Integrate(float) override {
+      const engine::Vector2 d = input.GetMouse(engine::InputClock::Step).MotionDelta();
+      if (d.x != 0 || d.y != 0) moves.push_back({engine.StepCount(), d.x, d.y});
+    }
+    engine::Engine& engine;
+    engine::Input& input;
+    std::vector<std::tuple<long long, float, float>> moves;
+  } mouse(engine, input);
+  engine::Scene& push = engine.ReplaceScene("Push");
+  Floppet& other = engine.CreateObject("Other").AddComponent<Floppet>();
+  Floppet& own = engine.CreateObject("Own").AddComponent<Floppet>();
+  own.isLocalPlayer = true;
+  engine.sceneLoaded.Invoke(push);
+  const long long loadedAt = engine.StepCount();
+  for (int step = 0; step < 14; ++step) {
+    // Another device's figure spawns at step 4; this device's from step 7 until it lands at 9.
+    other.state = step >= 4 ? FloppetState::Spawning : FloppetState::Idle;
+    own.state = step < 7 ? FloppetState::Idle : step < 9 ? FloppetState::Spawning : FloppetState::Unconscious;
+    const long long before = engine.StepCount();
+    engine.Frame(engine.fixedDeltaTime + 1e-5f);
+    ASSERT_EQ(engine.StepCount() - before, 1);
+  }
+  ASSERT_FALSE(probe.held.empty());
+  EXPECT_EQ(probe.held.front(), loadedAt + 7 + 2) << "two steps after the own figure's spawn was seen";
+  using Move = std::tuple<long long, float, float>;
+  EXPECT_EQ(mouse.moves, (std::vector<Move>{{loadedAt + 1, 30.0f, -10.0f}, {loadedAt + 7 + 3, 0.0f, 5.0f}}));
 }
 
 // A "menu" line waits until that screen is the one the menus show - another screen, the menus

@@ -204,6 +204,84 @@ TEST_F(PhysicsTest, DepenetrationSpeedIsClampedWhenLimited) {
   EXPECT_NEAR(o.GetTransform().Position().y, 0.5f, 0.02f);
 }
 
+// A small ball at 100 units/s onto a floor slab 1 thick: a step moves it 2, past the whole slab.
+// With continuous collision the step is swept and the ball stays on top; a slab on a layer the
+// ball's ignores does not stop it, nor does the sweep run for a step shorter than the threshold.
+TEST(PhysicsContinuousCollision, KeepsAFastBallOnAThinSlab) {
+  struct Case {
+    const char* what;
+    float threshold, radius;
+    bool ignoredLayer;
+    bool staysOnTop;
+  } cases[] = {
+      {"no continuous collision", 0, 0, false, false},
+      {"swept", 0.1f, 0.09f, false, true},
+      {"swept, the slab's layer ignored", 0.1f, 0.09f, true, false},
+      {"a threshold above the step's move", 3.0f, 0.09f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    Object& slab = e.CreateObject("slab");
+    slab.GetTransform().SetPosition({0, -0.5f, 0});
+    slab.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    slab.SetLayer(3);
+    w.IgnoreLayerCollision(3, 4, c.ignoredLayer);
+    Object& ball = e.CreateObject("ball");
+    ball.SetLayer(4);
+    ball.GetTransform().SetPosition({0, 2.5f, 0});
+    ball.AddComponent<SphereCollider>().SetRadius(0.1f);
+    RigidBody& rb = ball.AddComponent<RigidBody>();
+    rb.SetCcdMotionThreshold(c.threshold);
+    rb.SetCcdSweptSphereRadius(c.radius);
+    EXPECT_EQ(rb.CcdMotionThreshold(), c.threshold);
+    EXPECT_EQ(rb.CcdSweptSphereRadius(), c.radius);
+    e.Step();
+    rb.SetVelocity({0, -100, 0});
+    for (int i = 0; i < 50; ++i) e.Step();
+    const float y = ball.GetTransform().Position().y;
+    if (c.staysOnTop) EXPECT_NEAR(y, 0.1f, 0.02f) << "resting on the slab's top";
+    else EXPECT_LT(y, 0.0f) << "inside or under the slab";
+  }
+}
+
+// The step that sweeps a fast body leaves Bullet's predictive contacts for it; a body removed
+// right after that step (a scene unloaded, a figure destroyed) must leave none behind that still
+// point at it when the next step starts.
+TEST(PhysicsContinuousCollision, ABodyRemovedAfterASweptStepLeavesNoContactBehind) {
+  Engine e;
+  Object& slab = e.CreateObject("slab");
+  slab.GetTransform().SetPosition({0, -0.5f, 0});
+  slab.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+  std::vector<Object*> balls;
+  for (int i = 0; i < 4; ++i) {
+    Object& ball = e.CreateObject("ball");
+    ball.GetTransform().SetPosition({static_cast<float>(i), 1.2f, 0});
+    ball.AddComponent<SphereCollider>().SetRadius(0.1f);
+    RigidBody& rb = ball.AddComponent<RigidBody>();
+    rb.SetCcdMotionThreshold(0.1f);
+    rb.SetCcdSweptSphereRadius(0.09f);
+    balls.push_back(&ball);
+  }
+  e.Step();
+  for (Object* b : balls) b->GetComponent<RigidBody>()->SetVelocity({0, -100, 0});
+  e.Step();  // each ball's move is swept into the slab
+  for (Object* b : balls) e.DestroyImmediate(*b);
+  // New bodies take the freed memory; the next steps start without touching the old ones.
+  std::vector<Object*> boxes;
+  for (int i = 0; i < 8; ++i) {
+    Object& box = e.CreateObject("box");
+    box.GetTransform().SetPosition({static_cast<float>(i), 3, 2});
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<RigidBody>();
+    boxes.push_back(&box);
+  }
+  for (int i = 0; i < 3; ++i) e.Step();
+  // The world went on stepping: three steps of free fall.
+  for (Object* b : boxes) EXPECT_NEAR(b->GetTransform().Position().y, 3 - 9.81f * 0.02f * 0.02f * 6, 1e-3f);
+}
+
 TEST_F(PhysicsTest, SleepAndWake) {
   Ground();
   Object& o = Box({0, 0.5f, 0});

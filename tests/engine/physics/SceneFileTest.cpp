@@ -81,7 +81,8 @@ TEST_F(PhysicsTest, SceneFieldsMeetTheSettersClamps) {
       {"name": "Negative", "id": 4, "position": [3, 5, 0], "components": [
         {"type": "engine::BoxCollider", "id": 5},
         {"type": "engine::RigidBody", "id": 6, "fields": {"mass": -3, "angularDrag": -2, "sleepThreshold": -1,
-          "maxAngularVelocity": -4, "maxDepenetrationVelocity": -5}}]},
+          "maxAngularVelocity": -4, "maxDepenetrationVelocity": -5, "ccdMotionThreshold": -6,
+          "ccdSweptSphereRadius": -7}}]},
       {"name": "Capsule", "id": 7, "components": [
         {"type": "engine::CapsuleCollider", "id": 8, "fields": {"direction": 7}}]}
     ]
@@ -103,6 +104,8 @@ TEST_F(PhysicsTest, SceneFieldsMeetTheSettersClamps) {
       {"sleep threshold -1", negative.SleepThreshold(), 0.0f},
       {"max angular velocity -4", negative.MaxAngularVelocity(), 0.0f},
       {"max depenetration velocity -5", negative.MaxDepenetrationVelocity(), 0.0f},
+      {"CCD motion threshold -6", negative.CcdMotionThreshold(), 0.0f},
+      {"CCD swept sphere radius -7", negative.CcdSweptSphereRadius(), 0.0f},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
   EXPECT_EQ(roots[2]->GetComponent<CapsuleCollider>()->Direction(), 2);

@@ -1,6 +1,7 @@
-// The frame loop's rules: the physics step cap and the dropped backlog, scene-load time and the
-// order of the scene events, stopping every routine of a component, lookups by tag, packaged
-// data by name, and a throwing hook that does not end the frame.
+// The frame loop's rules: the physics step cap and the dropped backlog, the game and physics
+// clocks at any frame length, scene-load time and the order of the scene events, stopping every
+// routine of a component, lookups by tag, packaged data by name, and a throwing hook that does
+// not end the frame.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -59,8 +60,65 @@ TEST(FrameLoop, ALongFrameRunsAtMostMaxStepsAndDropsTheBacklog) {
     EXPECT_EQ(counter.steps, c.maxSteps) << "the backlog is dropped, not run in later frames";
     engine.Frame(engine.fixedDeltaTime);
     EXPECT_EQ(counter.steps, c.maxSteps + 1) << "the next ordinary frame runs one step";
-    EXPECT_NEAR(engine.Time(), 1.0 + engine.fixedDeltaTime, 1e-6) << "scaled time still advances by the whole frame";
+    EXPECT_NEAR(engine.Time(), (c.maxSteps + 1) * engine.fixedDeltaTime, 1e-6)
+        << "scaled time is what the steps simulated: the dropped backlog never happened";
+    EXPECT_NEAR(engine.UnscaledTime(), 1.0 + engine.fixedDeltaTime, 1e-6) << "the wall clock keeps the whole frame";
   }
+}
+
+// Whatever the frame length, the physics clock and the scaled clock agree with the steps run: a
+// frame under the cap keeps its whole length (the rest of a step waits for the next frame), a
+// frame over it is slowed to the capped steps, and what frame code reads as its delta is that.
+TEST(FrameLoop, GameTimeFollowsTheStepsAtAnyFrameLength) {
+  struct FrameProbe : Component {
+    std::vector<float> deltas;
+    void FrameTick() override { deltas.push_back(Time::DeltaTime()); }
+  };
+  struct Case {
+    float frame;
+    int steps;         // steps each frame runs, the first frames on
+    float gameDelta;   // the frame's scaled time
+  } cases[] = {
+      {0.02f, 1, 0.02f},
+      {0.1f, 5, 0.1f},
+      {0.16f, 8, 0.16f},
+      {0.25f, 8, 0.16f},
+      {1.0f, 8, 0.16f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    Engine engine;
+    auto& counter = engine.CreateObject("c").AddComponent<StepCounter>();
+    auto& probe = engine.CreateObject("p").AddComponent<FrameProbe>();
+    for (int i = 0; i < 4; ++i) {
+      const int before = counter.steps;
+      engine.Frame(c.frame);
+      EXPECT_EQ(counter.steps - before, c.steps) << "frame " << i;
+      EXPECT_NEAR(probe.deltas.back(), c.gameDelta, 1e-5f) << "frame " << i;
+    }
+    EXPECT_NEAR(Time::FixedTime(), 4 * c.steps * engine.fixedDeltaTime, 1e-5);
+    EXPECT_NEAR(Time::TimeSinceStart(), 4 * c.gameDelta, 1e-5);
+    EXPECT_NEAR(Time::UnscaledTime(), 4 * c.frame, 1e-5);
+  }
+}
+
+// Step code sees the physics clock move by exactly one fixed step per step, after the step's
+// integration (contact hooks of a step see it moved already), and the clock stops while time does.
+TEST(FrameLoop, ThePhysicsClockMovesOneFixedStepPerStep) {
+  struct StepClock : Component {
+    std::vector<double> seen;
+    void PhysicsTick() override { seen.push_back(Time::FixedTime()); }
+  };
+  Engine engine;
+  auto& clock = engine.CreateObject("c").AddComponent<StepClock>();
+  engine.Frame(0.03f);  // one step, a third of a step left over
+  engine.Frame(0.03f);  // two steps
+  engine.Step();
+  engine.SetTimeScale(0);
+  engine.Frame(0.5f);
+  ASSERT_EQ(clock.seen.size(), 4u);
+  for (size_t i = 0; i < clock.seen.size(); ++i) EXPECT_NEAR(clock.seen[i], 0.02 * static_cast<double>(i), 1e-6);
+  EXPECT_NEAR(Time::FixedTime(), 0.08, 1e-6) << "paused: no step, no physics time";
 }
 
 TEST(FrameLoop, SceneLoadRestartsTheSceneClockAndUnloadsBeforeLoading) {
