@@ -11,7 +11,7 @@ bash "$root/tools/build.sh"
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure -LE gl --timeout 300
 if ctest --test-dir "$build" -N -L gl | grep -q 'Total Tests: [1-9]'; then
   # The windowed game runs draw every frame in software under the virtual X server: minutes on a
-  # busy machine, more under the sanitizers. A few share the server at once, the two long game
-  # runs beside each other and beside the short screenshots.
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$build" -j"${FLOPPET_GL_JOBS:-3}" --output-on-failure -L gl --timeout 1200
+  # busy machine, more under the sanitizers. One at a time: two windowed game runs on one server
+  # starve each other (FLOPPET_GL_JOBS runs more at once).
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$build" -j"${FLOPPET_GL_JOBS:-1}" --output-on-failure -L gl --timeout 1200
 fi
