@@ -104,6 +104,9 @@ TEST_F(SaveFileTest, RoundTripKeepsEveryValueAndClearsTheChangedFlag) {
   save.SetFloat("f", 1e10f);
   save.SetString("empty", "");
   save.SetString("", "empty key");
+  // Lengths of one and of two length bytes, at the step between them.
+  save.SetString("len127", std::string(127, 'a'));
+  save.SetString("len128", std::string(128, 'b'));
   const uint8_t raw[] = {0x00, 0xAB, 0xFF};
   save.SetBytes("bytes", raw);
   auto blob = save.ToBinary();
@@ -265,7 +268,9 @@ TEST_F(SaveFileTest, TypedReadsOfStoredTexts) {
   save.SetString("word", "hello");
   save.SetString("huge", "1e39");
   save.SetString("spaced", " 42 ");
+  save.SetString("tail", "12abc");
   EXPECT_EQ(save.GetString("five", ""), "5");
+  EXPECT_EQ(save.GetInt("tail", 7), 7) << "a number with more after it is no number";
   EXPECT_EQ(save.GetFloat("five", 0), 5.0f);
   EXPECT_EQ(save.GetInt("spaced", 0), 42);
   EXPECT_EQ(save.GetInt("absent", 9), 9);

@@ -337,6 +337,8 @@ TEST_F(SaveGameManagerTest, ABlobWhosePairsRunIntoThePaddingIsKeptAsideBeforeThe
   Bytes damaged = BlobOf({{"progressLevel", "5"}});
   damaged[4] = 2;
   ASSERT_TRUE(services->SavedGames().AddCopy(kName, damaged, milliseconds(60000), "earlier"));
+  std::vector<bool> finished;
+  Manager().SetLoadFinishedListener([&](bool ok) { finished.push_back(ok); });
   Manager().Load();  // the start
   for (int frame = 0; frame < 1000 && !log.Contains("Loading Retry"); ++frame) {
     Manager().Update(0.02);
@@ -344,6 +346,7 @@ TEST_F(SaveGameManagerTest, ABlobWhosePairsRunIntoThePaddingIsKeptAsideBeforeThe
   }
   ASSERT_TRUE(log.Contains("Loading Retry"));
   EXPECT_TRUE(log.Contains("the pairs run into zeros"));
+  EXPECT_EQ(finished, std::vector<bool>{false}) << "a load that did not parse is no success";
   EXPECT_FALSE(Manager().HasValue("progressLevel"));
 
   SavePrefs::SetInt("tutorialSeen", 1);  // the quit, after something was set

@@ -91,6 +91,22 @@ TEST(ConnectFilter, ReportsDropsOncePerInterval) {
   EXPECT_EQ(f.TakeReport(35), "Dropped 2 connection requests in the last 10 s: 2 over the per-block rate, 0 over the total rate, 0 malformed");
 }
 
+TEST(ConnectFilter, EachReportCountsOnlyItsOwnIntervalOfEveryKind) {
+  ConnectLimits l;
+  l.connectsPerSecond = 1;
+  l.connectBurst = 1;
+  l.reportInterval = 10;
+  ConnectFilter f(l);
+  const std::vector<uint8_t> connect = CaptureConnect();
+  f.TakeReport(0);
+  for (int block = 1; block <= 3; ++block) f.Admit(connect, Ip(("127." + std::to_string(block) + ".0.1").c_str()), 1);
+  f.Admit(std::vector<uint8_t>{0xFF, 0xFF}, Ip("127.9.0.1"), 1);
+  EXPECT_EQ(f.TakeReport(10), "Dropped 3 connection requests in the last 10 s: 0 over the per-block rate, 2 over the total rate, 1 malformed");
+  f.Admit(connect, Ip("127.4.0.1"), 10.5);  // refilled by then: admitted
+  f.Admit(connect, Ip("127.5.0.1"), 10.5);
+  EXPECT_EQ(f.TakeReport(20), "Dropped 1 connection requests in the last 10 s: 0 over the per-block rate, 1 over the total rate, 0 malformed");
+}
+
 // A request with a cookie the lobby announced is a vouched-for client: it passes whatever a
 // flood has spent and spends nothing, as often as a client repeats one request, until it expires.
 TEST(ConnectFilter, ExpectedCookiesPassWithoutCountingAgainstTheRates) {

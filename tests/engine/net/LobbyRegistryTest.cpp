@@ -133,11 +133,22 @@ TEST_F(Lobby, SubscribersGetTheListWhenSessionsComeAndGo) {
   EXPECT_EQ(list->sessions[0].address, kAddrB);  // where the lobby saw the host
   EXPECT_EQ(list->sessions[0].port, 60005);
   EXPECT_EQ(list->sessions[0].token, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(list->sessions[0].kind, 1) << "a lobby session";
+  EXPECT_EQ(list->sessions[0].source, 1) << "listed by the lobby service";
 
   Req(1, ConnectionCount{h, 2});
   reg_->Update(0);
   EXPECT_EQ(Last<SessionList>(2)->sessions[0].connectionCount, 2);
   EXPECT_FALSE(Last<SessionList>(1));  // the host did not subscribe
+
+  // Taken down and published again: a new session, listed once.
+  const uint32_t first = Last<SessionCreated>(1)->sessionId;
+  Req(1, UnpublishSession{h});
+  Req(1, PublishSession{h, "efgh", 60006, {}});
+  ASSERT_NE(Last<SessionCreated>(1)->sessionId, first);
+  reg_->Update(0);
+  ASSERT_EQ(Last<SessionList>(2)->sessions.size(), 1u);
+  EXPECT_EQ(Last<SessionList>(2)->sessions[0].name, "efgh");
 
   reg_->OnPeerDisconnected(1);
   reg_->Update(0);

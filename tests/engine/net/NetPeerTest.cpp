@@ -524,3 +524,57 @@ TEST(NetPeer, AConnectFloodFromManyBlocksDoesNotSpendTheJoinsOfRealPlayers) {
   EXPECT_GT(host.ConnectStats().overTotal, 0u) << "the flood did fill the door";
   EXPECT_GE(host.ConnectStats().expected, players.size());
 }
+
+TEST(NetPeer, AStreamMessageMayBeAsLongAsTheLimitAndNoLonger) {
+  LogCapture log;
+  LoopbackLobby lobby;
+  ConnectedPair pair(lobby, lobby.Peer("alice"));
+  const StreamChannel ch = pair.host.CreateStreamChannel("DataReliable");
+  std::shared_ptr<NetConnection> c = pair.host.Clients().front();
+  c->StreamBytes(ch, std::vector<uint8_t>(wire::kMaxStreamMessage + 1, 1));
+  EXPECT_EQ(c->PendingStreamBytes(), 0u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is too long; dropped"));
+  c->StreamBytes(ch, std::vector<uint8_t>(wire::kMaxStreamMessage, 2));
+  EXPECT_EQ(c->PendingStreamBytes(), wire::kMaxStreamMessage);
+}
+
+// A host with no room left turns a connecting stranger away; the stranger's going, which belongs
+// to no connection of the host's, changes nothing.
+TEST(NetPeer, AConnectionTurnedAwayForWantOfRoomGoesWithoutATrace) {
+  LoopbackLobby lobby;
+  NetPeerSettings hs = lobby.Peer("hank");
+  hs.maxConnections = 1;
+  NetPeer host(hs), client(lobby.Peer("alice"));
+  StartSession(lobby, host, FreePorts(1)[0], {&client});
+  host.ConnectRequest.Subscribe([&](const NetEndPoint& ep, const ProtocolToken*) { host.Accept(ep, nullptr); });
+  ConnectToken t;
+  t.userId = "alice";
+  client.Connect(client.Sessions().front(), &t);
+  auto pump = [&](const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    return PollUntil([&] {
+      lobby.server.Poll(0);
+      host.Poll();
+      client.Poll();
+      return done();
+    }, timeout);
+  };
+  ASSERT_TRUE(pump([&] { return host.Clients().size() == 1; }, 15s));
+
+  UdpHost stranger;
+  UdpConfig cfg;
+  cfg.channels = {UdpChannelType::Reliable, UdpChannelType::Reliable, UdpChannelType::Unreliable};
+  ASSERT_EQ(stranger.Open(cfg, 0), UdpError::Ok);
+  UdpError err;
+  stranger.Connect("127.0.0.1", host.Port(), err);
+  ASSERT_EQ(err, UdpError::Ok);
+  bool gone = false;
+  ASSERT_TRUE(pump([&] {
+    for (UdpEvent e = stranger.Receive(); e.type != UdpEventType::Nothing; e = stranger.Receive())
+      if (e.type == UdpEventType::Disconnect) gone = true;
+    return gone;
+  }, 10s)) << "the stranger was not turned away";
+  pump([] { return false; }, 300ms);  // the host sees the stranger go
+  EXPECT_TRUE(host.IsStarted());
+  ASSERT_EQ(host.Clients().size(), 1u);
+  EXPECT_TRUE(host.Clients().front()->IsConnected());
+}

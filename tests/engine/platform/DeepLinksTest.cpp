@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
@@ -43,6 +44,7 @@ TEST(DeepLinkPattern, OnlyTheExactConnectFormMatches) {
   } cases[] = {
       {"floppetkeelo://connect?s=Abc123&p=pw9", true, "Abc123", "pw9"},
       {"floppetkeelo://connect?s=ABC&p=", true, "ABC", ""},  // public lobby
+      {"floppetkeelo://connect?s=az09AZ&p=zZ9", true, "az09AZ", "zZ9"},  // the ends of each range
       {"floppetkeelo://connect?s=abc", false, "", ""},
       {"floppetkeelo://connect?p=pw&s=abc", false, "", ""},
       {"floppetkeelo://connect?s=ab-c&p=pw", false, "", ""},
@@ -123,7 +125,8 @@ TEST_F(DeepLinksTest, SilentSendersDelayNoLink) {
   std::strncpy(addr.sun_path, DeepLinks::SocketPath().c_str(), sizeof addr.sun_path - 1);
   std::vector<int> silent;
   for (int i = 0; i < 8; ++i) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking: a listener that takes no one fails the test instead of hanging it.
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     silent.push_back(fd);
   }
@@ -149,9 +152,16 @@ TEST_F(DeepLinksTest, TheLongestWaitingQuietSenderMakesRoomForANewOne) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strncpy(addr.sun_path, DeepLinks::SocketPath().c_str(), sizeof addr.sun_path - 1);
+  // Each connect waits (bounded) until the listener has room in its backlog: one that takes
+  // no one fails the test instead of hanging it.
   auto open = [&] {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    bool connected = false;
+    for (int tries = 0; tries < 200 && !connected; ++tries) {
+      connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+      if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(connected);
     return fd;
   };
   const int slow = open();

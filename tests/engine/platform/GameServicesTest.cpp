@@ -246,6 +246,8 @@ TEST_F(GameServicesTest, SavedGameCallsFailWhenScriptedOrNotAllowed) {
   SignIn();
   OpenGame("../escape", SavedGameStatus::BadInputError);
   OpenGame(".hidden", SavedGameStatus::BadInputError);
+  OpenGame(std::string(101, 'n'), SavedGameStatus::BadInputError);
+  OpenGame(std::string(100, 'n'));
 
   services->Script().QueueOnce(ServiceCall::OpenSavedGame,
                                ScriptedAnswer::Failure("", 0.0, SavedGameStatus::TimeoutError));
