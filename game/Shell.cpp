@@ -21,7 +21,9 @@ void Shell::OnBuilt() {
   instance = this;
   // Laid out once a frame at most, after the frame's prints: a level load logs hundreds.
   Console::onChanged = [this](const std::string&) { dirty_ = true; };
-  engine::Log::SetCaptureStackTraces(true);
+  // An error line carries its stack only while somebody can read it here: taking one costs far
+  // more than the line.
+  engine::Log::SetCaptureStackTraces(visible);
   logToken_ = engine::Log::Subscribe([this](const engine::LogEntry& e) { OnLog(e); });
   auto help = [](const std::optional<std::string>& p) { Commands().OnHelp(p); };
   RegisterCommand("?", CommandRegistry::ActionStr(help), std::nullopt);
@@ -226,6 +228,7 @@ bool Shell::InputSelected() const {
 
 void Shell::SetVisible(bool on, bool changeFocus) {
   visible = on;
+  engine::Log::SetCaptureStackTraces(on);
   if (engine::Object* root = ui.Get()) root->SetActive(on);
   // Closing, the console keeps the keyboard to the end of the frame: the Escape that closed it
   // is not also the menus' back.

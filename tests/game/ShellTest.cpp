@@ -101,6 +101,8 @@ TEST_F(Console, TheTextStartsWithAnEmptyLine) {
 }
 
 TEST_F(Console, LogLinesAreColouredBySeverity) {
+  Key(engine::KeyCode::BackQuote);  // open: an error line brings its stack along
+  ASSERT_TRUE(Shell::visible);
   engine::Log::Info("plain");
   engine::Log::Warning("careful");
   engine::Log::Error("broken");
@@ -113,6 +115,19 @@ TEST_F(Console, LogLinesAreColouredBySeverity) {
   EXPECT_NE(c.find("LogLinesAreColouredBySeverity"), std::string::npos);
   EXPECT_EQ(c.find("device lost"), std::string::npos);
   EXPECT_TRUE(shell->lostDevice);
+}
+
+// Taking a stack costs far more than the line: only an open console asks for one.
+TEST_F(Console, AnErrorCarriesItsStackOnlyWhileTheConsoleIsOpen) {
+  for (const bool open : {false, true, false}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    if (Shell::visible != open) Key(engine::KeyCode::BackQuote);
+    ASSERT_EQ(Shell::visible, open);
+    engine::LogCapture log;
+    engine::Log::Error("broken");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].stackTrace.empty(), !open) << log.Entries()[0].stackTrace;
+  }
 }
 
 TEST_F(Console, ParserRules) {
