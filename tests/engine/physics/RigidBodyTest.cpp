@@ -128,6 +128,9 @@ TEST_F(PhysicsTest, FreezesHoldTheirAxes) {
   EXPECT_FLOAT_EQ(o.GetTransform().Position().y, 5.0f);
   EXPECT_NEAR(o.GetTransform().Position().x, 0.6f, 1e-3f);
   EXPECT_NEAR(Quaternion::Angle(o.GetTransform().Rotation(), Quaternion::identity()), 0.0f, 1e-3f);
+  // A velocity set directly keeps to the free axes too.
+  rb.SetVelocity({1, 2, 3});
+  EXPECT_EQ(rb.Velocity(), Vector3(1, 0, 3));
 }
 
 TEST_F(PhysicsTest, GravityOffAndWorldGravity) {
@@ -280,6 +283,46 @@ TEST(PhysicsContinuousCollision, ABodyRemovedAfterASweptStepLeavesNoContactBehin
   for (int i = 0; i < 3; ++i) e.Step();
   // The world went on stepping: three steps of free fall.
   for (Object* b : boxes) EXPECT_NEAR(b->GetTransform().Position().y, 3 - 9.81f * 0.02f * 0.02f * 6, 1e-3f);
+}
+
+// Smaller rules of a body: sleeping stops it, a body not yet in the world answers point
+// velocities from what was set on it, an explosion without a radius pushes at any distance, and a
+// small depenetration limit is kept as given.
+TEST_F(PhysicsTest, SleepStopsOutOfWorldPointVelocityExplosionWithoutRadiusDepenetrationLimit) {
+  world.SetGravity(Vector3::zero());
+  Object& moving = Box({0, 0, 0});
+  RigidBody& a = *moving.GetComponent<RigidBody>();
+  engine.Step();
+  a.SetVelocity({1, 2, 3});
+  a.SetAngularVelocity({1, 0, 0});
+  a.Sleep();
+  EXPECT_TRUE(a.IsSleeping());
+  EXPECT_EQ(a.Velocity(), Vector3::zero());
+  EXPECT_EQ(a.AngularVelocity(), Vector3::zero());
+  a.SetVelocity({0, 0, 1});
+  EXPECT_FALSE(a.IsSleeping()) << "a velocity wakes it";
+  a.Sleep();
+  a.SetAngularVelocity({0, 1, 0});
+  EXPECT_FALSE(a.IsSleeping()) << "a spin wakes it";
+
+  Object& waiting = engine.CreateObject("waiting");
+  waiting.SetActive(false);
+  waiting.GetTransform().SetPosition({5, 0, 0});
+  RigidBody& b = waiting.AddComponent<RigidBody>();
+  b.SetVelocity({1, 0, 0});
+  b.SetAngularVelocity({0, 0, 1});
+  const Vector3 v = b.GetPointVelocity({5, 1, 0});  // 1 above the centre, turning about z
+  EXPECT_NEAR(v.x, 0, 1e-5f);
+  EXPECT_NEAR(v.y, 0, 1e-5f);
+
+  Object& far = Box({0, 30, 0});
+  RigidBody& c = *far.GetComponent<RigidBody>();
+  engine.Step();
+  c.AddExplosionForce(10, {0, 0, 0}, 0, 0, ForceMode::VelocityChange);
+  EXPECT_NEAR(c.Velocity().y, 10, 1e-4f) << "no radius: no falloff";
+
+  c.SetMaxDepenetrationVelocity(0.5f);
+  EXPECT_FLOAT_EQ(c.MaxDepenetrationVelocity(), 0.5f);
 }
 
 TEST_F(PhysicsTest, SleepAndWake) {

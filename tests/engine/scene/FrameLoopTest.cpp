@@ -121,6 +121,14 @@ TEST(FrameLoop, ThePhysicsClockMovesOneFixedStepPerStep) {
   EXPECT_NEAR(Time::FixedTime(), 0.08, 1e-6) << "paused: no step, no physics time";
 }
 
+TEST(FrameLoop, AQuitRequestIsKeptForTheLoop) {
+  Engine engine;
+  EXPECT_FALSE(engine.QuitRequested());
+  engine.RequestQuit();
+  engine.Frame();
+  EXPECT_TRUE(engine.QuitRequested()) << "the game's loop reads it after the frame";
+}
+
 TEST(FrameLoop, SceneLoadRestartsTheSceneClockAndUnloadsBeforeLoading) {
   Engine engine;
   engine.ReplaceScene("First");
