@@ -59,9 +59,12 @@ class SoundNodesTest : public LevelKitFixture {
     source->out.SetValue(v);
     node.Process();
   }
+  /// Sources playing the clip of that name at an audible level (a one-shot at volume 1 of a
+  /// sample and clip of level 1 plays at 1).
   static int Sounding(const std::string& clip) {
     int n = 0;
-    for (engine::AudioSource* s : engine::AudioSource::All()) n += s->IsPlaying() && s->Clip() && s->Clip()->Name() == clip;
+    for (engine::AudioSource* s : engine::AudioSource::All())
+      n += s->IsPlaying() && s->Clip() && s->Clip()->Name() == clip && s->Volume() > 0.9f;
     return n;
   }
   engine::AudioSystem audio{Offline(), &engine};
@@ -119,8 +122,8 @@ TEST_F(SoundNodesTest, ALoopRunsWhileTheSignalIsOnEitherWay) {
   OutsideReset();
   Signal(loop, 0.4f);
   EXPECT_FALSE(emitter.isPlaying());
-  Signal(loop, -0.6f);
-  EXPECT_TRUE(emitter.isPlaying()) << "on at either sign";
+  Signal(loop, -0.5f);
+  EXPECT_TRUE(emitter.isPlaying()) << "on at either sign, from a magnitude of 0.5";
   EXPECT_EQ(Sounding("motor-start"), 1);
   ASSERT_TRUE(emitter.activeClip);
   EXPECT_EQ(emitter.activeClip->id(), "motor-loop") << "the start crossfades into the loop";
@@ -130,6 +133,16 @@ TEST_F(SoundNodesTest, ALoopRunsWhileTheSignalIsOnEitherWay) {
   EXPECT_FALSE(emitter.startOnLoad) << "stopped";
   ASSERT_TRUE(emitter.activeClip);
   EXPECT_EQ(emitter.activeClip->id(), "motor-stop");
+
+  // A sample that is no loop plays once: the loop node does not force it to repeat.
+  Sound2& bell = Emitter("Bell", {"bell"});
+  auto& once = bell.GetObject().AddComponent<SignalSoundLoop>();
+  Link(once.input, *source, "out");
+  Activate(once);
+  Signal(once, 1);
+  ASSERT_TRUE(bell.activeClip);
+  EXPECT_EQ(bell.activeClip->id(), "bell");
+  EXPECT_FALSE(bell.activeLoop);
 }
 
 TEST_F(SoundNodesTest, AControlMapsTheSignalOntoTheEmitterOrAPlainSource) {

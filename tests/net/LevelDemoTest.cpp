@@ -431,8 +431,8 @@ TEST_F(LevelPeers, AButtonPressedOnTheHostShowsPressedOnTheClientAndTheLogSwings
     auto it = byFrame.upper_bound(frame);
     return it == byFrame.begin() ? it->second : std::prev(it)->second;
   };
-  int shown = 0;
-  double widest = 0;
+  int shown = 0, mostBehind = 0;
+  double widest = 0, furthest = 0;
   for (const TraceLine& t : clientSwing) {
     if (t.newest == 0) continue;
     SCOPED_TRACE("client step " + std::to_string(t.step) + " frame " + std::to_string(t.frame) + " newest " + std::to_string(t.newest));
@@ -446,9 +446,13 @@ TEST_F(LevelPeers, AButtonPressedOnTheHostShowsPressedOnTheClientAndTheLogSwings
     EXPECT_GE(t.values[0], low - kSwingStep * 1.001) << "client " << t.values[0] << ", host " << low << " .. " << high;
     EXPECT_LE(t.values[0], high + kSwingStep * 1.001) << "client " << t.values[0] << ", host " << low << " .. " << high;
     widest = std::max(widest, std::abs(t.values[0]));
+    furthest = std::max(furthest, std::max(low - t.values[0], t.values[0] - high));
+    mostBehind = std::max(mostBehind, t.newest - t.frame);
   }
   EXPECT_GT(shown, 100) << "the client saw the log swing, frame by frame";
   EXPECT_GT(widest, 29) << "through its whole swing";
+  std::printf("log phase on the client: %d frames shown, at most %.3f steps outside the host's angles, at most %d frames behind\n",
+              shown, std::max(furthest, 0.0) / kSwingStep, mostBehind);
 }
 
 }  // namespace
