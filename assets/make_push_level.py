@@ -2,15 +2,21 @@
 """Writes scenes/Push.json, the level of levers and buttons: a lever whose signal drives a servo
 that slides a door open, two push buttons (one pushed in and latching, one pressed by grabbing),
 a swinging log that knocks figures down, and checkpoints 0..2 along +x with a pass zone after the
-last and a fall volume just under the ground. The motor and clicks sound through the level kit's sound seams
-until the sound emitters are bound.
+last and a fall volume just under the ground.
 
-The level's scope replicates the lever's angle and the door's slide with its servo's outputs to
-joined clients, so a client sees what the host's figures do to them.
+Sounds come from the sample library through emitters bound by sample name, each driven by a node
+that follows a signal: the lever clicks as it is pulled ("lever") and clunks as it springs to its
+end ("leverSnap"); the servo's motor runs start, loop and stop ("servo") with the motor output, its
+pitch rising with the speed; the door thuds at either end ("door"); the buttons click in
+("button") and out ("buttonRelease"); the log thumps what it hits ("impact").
+
+The level's scope replicates the lever's angle, the door's slide with its servo's outputs, the
+buttons' slides and signals and the log's swing to joined clients, so a client sees (and hears)
+what the host's figures do to them.
 
 Object ids: kinematic anchors 1..5, moving bodies 21..25; component ids from 100 (rigid bodies of
-the anchors), 200 (joints), 300 (nodes). Scene ids of the replicated objects from 10. Each solid is
-drawn by a cube on a child the size of its collider, in a colour of its own.
+the anchors), 200 (joints), 300 (nodes), 400 (sound emitters). Scene ids of the replicated objects
+from 10. Each solid is drawn by a cube on a child the size of its collider, in a colour of its own.
 
 Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
 import os
@@ -70,11 +76,24 @@ def body(name, oid, pos, size, comps, color, center=(0, 0, 0), mass=1, gravity=F
     return o
 
 
-def sound(name, motor, velocity=None, pitch_per_velocity=0.0):
-    fields = {"motor": motor, "pitchPerVelocity": pitch_per_velocity}
-    if velocity is not None:
-        fields["velocity"] = velocity
-    return {"name": name, "components": [{"type": "FloppetAPI::SoundSeam", "fields": fields}]}
+def emitter(cid, sample):
+    return {"type": "Sound2", "id": cid, "fields": {"group": "Push", "sample": sample}}
+
+
+def one_shot(name, cid, sample, signal, shaping=None):
+    """An emitter that plays once each time `signal` rises to 0.5 or more; `shaping` is a node on
+    the same object that `signal` links to (it turns the raw signal into an on/off one)."""
+    comps = [emitter(cid, sample)] + ([shaping] if shaping else [])
+    return {"name": name, "components": comps + [{"type": "FloppetAPI::SignalSoundTrigger", "fields": {"input": signal}}]}
+
+
+def motor_sound(name, cid, sample, motor, velocity):
+    # Start, loop and stop with the motor output; the pitch rises by half at full speed.
+    return {"name": name, "components": [
+        emitter(cid, sample),
+        {"type": "FloppetAPI::SignalSoundLoop", "fields": {"input": motor}},
+        {"type": "FloppetAPI::SoundControlNode", "fields": {
+            "input": velocity, "affectVolume": False, "affectPitch": True, "pitchMin": 1, "pitchMax": 1.5}}]}
 
 
 def lever_and_door():
@@ -83,7 +102,7 @@ def lever_and_door():
     # front of a post, within reach of a figure that walks up to the door (the post stops one
     # that slides along the door), and turns about the level's x axis: pulled toward the figure
     # (-z) it goes positive and opens the door.
-    lever_joint, lever, servo, door_joint = 200, 300, 301, 201
+    lever_joint, lever, servo, door_joint, door_sensor = 200, 300, 301, 201, 306
     return [
         {"name": "LeverPost", "position": [7.45, 1, 1.15], "components": [
             {"type": "engine::BoxCollider", "fields": {"size": [0.8, 2, 0.3]}}],
@@ -112,13 +131,39 @@ def lever_and_door():
                 "maxSpeed": 0.5, "tensionDist": 0.1, "maxForce": 200}},
             {"type": "FloppetAPI::ServoMotor", "id": servo, "fields": {
                 "joint": {"component": door_joint}, "input": link(lever, "output"),
-                "power": {"initialValue": 1, "value": 1}}}], DOOR, mass=5),
-        sound("DoorMotorSound", link(servo, "motor"), link(servo, "velocity"), 0.5),
-        sound("LeverClick", link(lever, "output")),
+                "power": {"initialValue": 1, "value": 1}}},
+            # Where the door is, for its thud at either end.
+            {"type": "FloppetAPI::JointSensor", "id": door_sensor}], DOOR, mass=5),
+    ] + lever_and_door_sounds(lever, servo, door_sensor)
+
+
+def lever_and_door_sounds(lever, servo, door_sensor):
+    return [
+        # A click once the handle is halfway out of the middle, either way; a clunk as it springs
+        # into its (positive) end.
+        one_shot("LeverPullSound", 400, "lever", link(310, "output"),
+                 {"type": "FloppetAPI::SignalMathAbs", "id": 310, "fields": {"input": link(lever, "output")}}),
+        one_shot("LeverSnapSound", 401, "leverSnap", link(311, "output"),
+                 {"type": "FloppetAPI::SignalMathThreshold", "id": 311, "fields": {
+                     "input": link(lever, "output"), "treshold": 0.95}}),
+        motor_sound("DoorMotorSound", 402, "servo", link(servo, "motor"), link(servo, "velocity")),
+        # On at either end of the slide (outside the middle 96 %).
+        one_shot("DoorSound", 403, "door", link(312, "invertedOutput"),
+                 {"type": "FloppetAPI::SignalMathInRange", "id": 312, "fields": {
+                     "input": link(door_sensor, "valueNormalized"), "rangeLow": 0.02, "rangeHigh": 0.98}}),
     ]
 
 
-def button(name, oid, base_id, base_rid, x, mode, nid, latch, color):
+def button_sounds(name, signal, press_id, release_id, invert_id):
+    # Both follow the button's replicated signal, so a client hears the host's presses.
+    return [
+        one_shot(name + "PressSound", press_id, "button", link(signal, "output")),
+        one_shot(name + "ReleaseSound", release_id, "buttonRelease", link(invert_id, "output"),
+                 {"type": "FloppetAPI::SignalMathInvert", "id": invert_id, "fields": {"input": link(signal, "output")}}),
+    ]
+
+
+def button(name, oid, base_id, base_rid, x, mode, nid, latch, color, scene_id, signal, sound_ids):
     fields = {"activationMode": mode, "motionRange": 0.05}
     if latch:
         fields.update({"usebuttonaction": True, "buttonAction": "Press"})
@@ -127,18 +172,32 @@ def button(name, oid, base_id, base_rid, x, mode, nid, latch, color):
     joint = dict(locked, connectedBody={"component": base_rid}, targetPosition=[0.05, 0, 0])
     return [
         anchor(name + "Base", base_id, base_rid, (x + 0.2, 1, -2)),
-        body(name, oid, (x, 1, -2), (0.05, 0.3, 0.3), [
+        body(name, oid, (x, 1, -2), (0.05, 0.3, 0.3), replicated(scene_id) + [
+            # The slide travels 5 cm: its position is sent over +-1 m (steps of 8 um), its
+            # rotation not at all (the joint locks it).
+            {"type": "Multiplayer::NetBody", "fields": {
+                "syncPosition": "World", "syncRotation": "None", "posRangeOverride": 1, "m_respawnEvent": []}},
             {"type": "engine::ConfigurableJoint", "fields": joint},
-            {"type": "FloppetAPI::Button", "id": nid, "fields": fields}], color),
-        sound(name + "Click", link(nid, "value")),
-    ]
+            {"type": "FloppetAPI::Button", "id": nid, "fields": fields},
+            # The button's signal as the host has it (the button itself runs only there).
+            {"type": "FloppetAPI::NetSignal", "id": signal, "fields": {"input": link(nid, "value")}}], color),
+    ] + button_sounds(name, signal, *sound_ids)
 
 
 def pendulum():
     # Pivot at the object's origin, the log hangs below it.
-    return body("SwingingLog", 25, (16, 4, 0), (0.6, 3, 0.6), [
+    # Its swing is sent as one angle about its axis (steps of 360/4096 degrees); on a client the
+    # pendulum leaves the body to the host's frames. A zone around its lower end thumps what it
+    # hits (the log's own collider never counts).
+    log = body("SwingingLog", 25, (16, 4, 0), (0.6, 3, 0.6), replicated(14) + [
+        {"type": "Multiplayer::NetBody", "fields": {"syncPosition": "None", "syncRotation": "EulerZ", "m_respawnEvent": []}},
         {"type": "FloppetAPI::Pendulum", "fields": {"axis": [0, 0, 1], "period": 2, "amplitude": 30}},
         {"type": "FloppetAPI::Knockout"}], LOG, center=(0, -1.5, 0), kinematic=True)
+    log["children"].append({"name": "LogImpactZone", "position": [0, -2.3, 0], "components": [
+        {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [0.9, 1.4, 0.9]}},
+        emitter(410, "impact"),
+        {"type": "TriggerEnterSound"}]})
+    return log
 
 
 def push_level():
@@ -161,8 +220,8 @@ def push_level():
             trigger("PassZone", (26, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
             fall_volume(lowest=-1),  # under the ground
         ] + lever_and_door()
-          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True, PUSH_BUTTON)
-          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False, GRAB_BUTTON)
+          + button("PushButton", 23, 3, 102, 12, "Physics", 302, True, PUSH_BUTTON, 12, 304, (404, 405, 313))
+          + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False, GRAB_BUTTON, 13, 305, (406, 407, 314))
           + [pendulum()]}]}
 
 

@@ -94,6 +94,19 @@ def river_level():
         ]}]}
 
 
+# --- splashes: every water volume of the river plays "splash" where a body falls into it ---
+SPLASHING = ("Pond", "DeepWater")
+
+
+def with_splashes(level):
+    for o in level["objects"][1]["children"]:
+        if o.get("name") in SPLASHING:
+            o["components"] += [{"type": "Sound2", "fields": {"group": "River", "sample": "splash"}},
+                                {"type": "TriggerEnterSound"}]
+    return level
+# --- end of splashes ---
+
+
 def buoyancy_scene():
     return {"objects": [
         solid("Floor", (0, -10.5, 0), (40, 1, 40), DEEP_FLOOR),
@@ -108,7 +121,7 @@ def buoyancy_scene():
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(river_level()))
+    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(with_splashes(river_level())))
     write_json(os.path.join(HERE, "scenes/test/Buoyancy.json"), buoyancy_scene())
 
 

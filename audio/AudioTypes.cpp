@@ -15,6 +15,8 @@
 #include "audio/SoundLibrary.h"
 #include "audio/SoundLibrarySample.h"
 #include "audio/SoundSourcePool.h"
+#include "audio/TriggerEnterSound.h"
+#include "engine/physics/Collider.h"
 #include "character/Floppet.h"
 #include "character/FloppetHead.h"
 #include "character/FloppetHooks.h"
@@ -132,6 +134,11 @@ void RegisterAudioGameTypes() {
       .Field("spreadFar", &Sound2::spreadFar)
       .Field("spatialNear", &Sound2::spatialNear)
       .Field("spatialFar", &Sound2::spatialFar);
+  reg.Register<TriggerEnterSound>("TriggerEnterSound")
+      .Field("volume", &TriggerEnterSound::volume)
+      .Field("acceptedColliders", &TriggerEnterSound::acceptedColliders)
+      .Field("minDelay", &TriggerEnterSound::minDelay)
+      .Field("lastSoundTime", &TriggerEnterSound::lastSoundTime);
   reg.Register<ShatterAudioSettings>("ShatterAudioSettings")
       .Field("scenicImpact", &ShatterAudioSettings::scenicImpact)
       .Field("compressTreshold", &ShatterAudioSettings::compressTreshold)

@@ -27,7 +27,11 @@
 #include "levelkit/Servos.h"
 #include "levelkit/SignalManager.h"
 #include "levelkit/SignalBase.h"
-#include "levelkit/SoundSeam.h"
+#include "audio/Sound2.h"
+#include "engine/audio/AudioSource.h"
+#include "levelkit/SignalSoundLoop.h"
+#include "levelkit/SignalSoundTrigger.h"
+#include "levelkit/SoundControlNode.h"
 #include "levelkit/TimingNodes.h"
 #include "levelkit/ValueSignals.h"
 
@@ -305,12 +309,32 @@ void RegisterLevelKitTypes() {
       .Field("showDebug", &ServoMotor::showDebug)
       .Property("neededVoltage", &ServoMotor::NeededVoltage, &ServoMotor::SetNeededVoltage)
       .Field("unpoweredWithoutVoltage", &ServoMotor::unpoweredWithoutVoltage);
-  r.Register<SoundSeam>("FloppetAPI::SoundSeam")
+
+  // --- sounds: nodes that drive the level's emitters ---
+  r.Register<SignalSoundTrigger>("FloppetAPI::SignalSoundTrigger")
       .Base<Node>()
-      .Field("motor", &SoundSeam::motor)
-      .Field("velocity", &SoundSeam::velocity)
-      .Field("basePitch", &SoundSeam::basePitch)
-      .Field("pitchPerVelocity", &SoundSeam::pitchPerVelocity);
+      .Field("input", &SignalSoundTrigger::input)
+      .Field("knownState", &SignalSoundTrigger::knownState)
+      .Field("sound2", &SignalSoundTrigger::sound2);
+  r.Register<SignalSoundLoop>("FloppetAPI::SignalSoundLoop")
+      .Base<Node>()
+      .Field("input", &SignalSoundLoop::input)
+      .Field("sound2", &SignalSoundLoop::sound2)
+      .Field("knownState", &SignalSoundLoop::knownState);
+  r.Register<SoundControlNode>("FloppetAPI::SoundControlNode")
+      .Base<Node>()
+      .Field("input", &SoundControlNode::input)
+      .Field("sound", &SoundControlNode::sound)
+      .Field("scenicSound", &SoundControlNode::scenicSound)
+      .Field("affectVolume", &SoundControlNode::affectVolume)
+      .Field("volumeMin", &SoundControlNode::volumeMin)
+      .Field("volumeMax", &SoundControlNode::volumeMax)
+      .Field("affectLowPassFilter", &SoundControlNode::affectLowPassFilter)
+      .Field("lowPassMin", &SoundControlNode::lowPassMin)
+      .Field("lowPassMax", &SoundControlNode::lowPassMax)
+      .Field("affectPitch", &SoundControlNode::affectPitch)
+      .Field("pitchMin", &SoundControlNode::pitchMin)
+      .Field("pitchMax", &SoundControlNode::pitchMax);
 
   // --- controls ---
   r.Register<Lever>("FloppetAPI::Lever")

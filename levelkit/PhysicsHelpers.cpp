@@ -4,6 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "levelkit/NodeClock.h"
+#include "multiplayer/NetBody.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetReplaySeam.h"
 
 namespace FloppetAPI {
 
@@ -92,6 +95,7 @@ void ForceSleep::PhysicsTick() {
 void Pendulum::OnBuilt() {
   body.Reset(GetObject().GetComponent<RigidBody>());
   originalRotation = GetTransform().Rotation();
+  replicated_ = GetObject().GetComponent<Multiplayer::NetBody>() != nullptr;
 }
 
 float Pendulum::AngleAt(float t) const {
@@ -100,7 +104,9 @@ float Pendulum::AngleAt(float t) const {
 }
 
 void Pendulum::PhysicsTick() {
-  if (RigidBody* b = body.Get()) b->MoveRotation(originalRotation * Quaternion::AngleAxis(AngleAt(time), axis));
+  const bool followsHost = replicated_ && (Multiplayer::NetGame::isClient || Multiplayer::NetReplaySeam::isPlaying);
+  if (RigidBody* b = body.Get(); b && !followsHost)
+    b->MoveRotation(originalRotation * Quaternion::AngleAxis(AngleAt(time), axis));
   time += NodeClock::StepTime();
 }
 

@@ -64,6 +64,8 @@ class ForceSleep : public engine::Component {
 
 /// Swings the own body kinematically: amplitude x sin((timeOffset + time) x 2 pi / period)
 /// degrees about `axis` from its start rotation. A period of 0 holds it at the start rotation.
+/// A body that carries a NetBody is the host's to move: on a joined client (and while a replay
+/// plays) the pendulum keeps its clock but leaves the body to the replicated frames.
 class Pendulum : public engine::Component {
  public:
   engine::Vector3 axis{0, 0, 1};
@@ -81,6 +83,9 @@ class Pendulum : public engine::Component {
   void PhysicsTick() override;
   /// The swing angle at a time (degrees).
   float AngleAt(float t) const;
+
+ private:
+  bool replicated_ = false;
 };
 
 /// Before the first frame: the nearest body at or above this object gets its centre of mass at

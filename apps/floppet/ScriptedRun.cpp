@@ -21,9 +21,13 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/physics/Joint.h"
 #include "levelkit/BreakableLever.h"
+#include "levelkit/Button.h"
 #include "levelkit/JointBase.h"
 #include "levelkit/Lever.h"
+#include "levelkit/NetSignal.h"
+#include "levelkit/PhysicsHelpers.h"
 #include "levelkit/ServoMotor.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
@@ -90,7 +94,8 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       bool trim;
     };
     static constexpr TextLine kTextLines[] = {
-        {"break ", &KeyScriptEvent::breakPath, true}, {"level ", &KeyScriptEvent::level, true},
+        {"break ", &KeyScriptEvent::breakPath, true}, {"press ", &KeyScriptEvent::pressPath, true},
+        {"level ", &KeyScriptEvent::level, true},
         {"menu ", &KeyScriptEvent::menu, true},       {"log ", &KeyScriptEvent::logged, false},
         {"chat ", &KeyScriptEvent::chat, false},      {"type ", &KeyScriptEvent::text, false}};
     const auto textLine = std::find_if(std::begin(kTextLines), std::end(kTextLines), [&](const TextLine& t) { return rest.starts_with(t.word); });
@@ -101,7 +106,7 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       continue;
     }
     if (rest.starts_with("down ")) e.down = true;
-    else if (!rest.starts_with("up ")) return fail("expected down, up, look, break, level, menu, log, chat, type, repeat, spawn or quit");
+    else if (!rest.starts_with("up ")) return fail("expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit");
     const std::string_view name = engine::Trim(rest.substr(e.down ? 5 : 3));
     e.key = engine::KeyFromName(name);
     for (int b = 0; e.key == engine::KeyCode::None && b < engine::kMouseButtonCount; ++b)
@@ -180,6 +185,27 @@ bool KeyScriptPlayer::RepeatEnds(const KeyScriptEvent& e) {
   return true;
 }
 
+namespace {
+
+// A finger on a push button: after each physics step the button's body is put at the pressed end
+// of its slide, as far along the slide's axis as it lacks, so the button's check sees it in.
+engine::Routine HoldIn(engine::Ref<FloppetAPI::Button> button) {
+  constexpr int kPressSteps = 25;
+  for (int i = 0; i < kPressSteps; ++i) {
+    co_await engine::NextPhysicsStep();
+    FloppetAPI::Button* b = button.Get();
+    engine::ConfigurableJoint* j = b ? b->slideJoint.Get() : nullptr;
+    engine::RigidBody* body = b ? b->slideJointRigidBody.Get() : nullptr;
+    if (!j || !body) co_return;
+    const engine::Transform& t = j->GetTransform();
+    const engine::Vector3 axis = t.TransformDirection(j->Axis()).Normalized();
+    body->GetTransform().SetPosition(body->GetTransform().Position() + axis * ((1 - b->NormalizedOffset()) * b->motionRange));
+    body->SetVelocity(engine::Vector3::zero());
+  }
+}
+
+}  // namespace
+
 void KeyScriptPlayer::Play() {
   engine::Engine& engine = engine_;
   engine::Input& input = *input_;
@@ -237,6 +263,11 @@ void KeyScriptPlayer::Play() {
       if (breakable) breakable->Shatter();
       else if (lever) lever->Break();
       else engine::Log::Warning("key script: nothing breakable at " + e.breakPath);
+    } else if (!e.pressPath.empty()) {
+      engine::Object* o = engine.FindObject(e.pressPath);
+      FloppetAPI::Button* button = o ? o->GetComponent<FloppetAPI::Button>() : nullptr;
+      if (button) engine.StartGlobalRoutine(HoldIn(engine::Ref<FloppetAPI::Button>(button)));
+      else engine::Log::Warning("key script: no push button at " + e.pressPath);
     } else if (!e.repeatPath.empty()) {
       // Its lever or joint is at its end: the script goes on.
     } else if (!e.text.empty()) {
@@ -315,6 +346,17 @@ void MechanismTrace::Sample() {
   for (FloppetAPI::Lever* l : engine.FindObjectsOfType<FloppetAPI::Lever>()) {
     const bool joined = l->angularJoint ? l->angularJoint->jointCreated() : l->joint.Get() != nullptr;
     Record("lever", l->GetObject(), Number(l->output.value) + (joined ? " 1" : " 0"));
+  }
+  for (FloppetAPI::Button* b : engine.FindObjectsOfType<FloppetAPI::Button>()) {
+    const FloppetAPI::NetSignal* signal = b->GetObject().GetComponent<FloppetAPI::NetSignal>();
+    Record("button", b->GetObject(), std::string(b->NormalizedOffset() > 0.5f ? "1 " : "0 ") +
+                                         Number(signal ? signal->output.value : b->value.value));
+  }
+  for (FloppetAPI::Pendulum* p : engine.FindObjectsOfType<FloppetAPI::Pendulum>()) {
+    // The turn from the start rotation, as an angle about the pendulum's axis.
+    const engine::Quaternion q = engine::Quaternion::Inverse(p->originalRotation) * p->GetTransform().Rotation();
+    const double along = q.x * p->axis.x + q.y * p->axis.y + q.z * p->axis.z;
+    Record("pendulum", p->GetObject(), Number(2 * std::atan2(along, double(q.w)) * 180 / M_PI));
   }
   // The figures' movement states live where they are simulated.
   if (!Multiplayer::NetGame::isClient)

@@ -68,6 +68,8 @@ struct KeyScriptEvent {
   std::optional<engine::Vector2> look;
   /// A "break" event's object path.
   std::string breakPath;
+  /// A "press" event's object path: a push button held in on this peer for kPressSteps steps.
+  std::string pressPath;
   bool quit = false;
   /// A "level" line's scene.
   std::string level;
@@ -168,6 +170,9 @@ std::string DumpPoses(const engine::Engine& engine);
 ///   "lever STEP FRAME NEWEST OUTPUT JOINT PATH"
 ///   "breakable STEP FRAME NEWEST BROKEN JOINT PATH"
 ///   "figure STEP FRAME NEWEST STATE PATH" (STATE: FloppetState's number)
+///   "button STEP FRAME NEWEST IN SIGNAL PATH" (IN: 1 while pushed past half its travel; SIGNAL:
+///     the replicated signal beside it, else the button's own)
+///   "pendulum STEP FRAME NEWEST ANGLE PATH" (degrees from its start rotation about its axis)
 /// and at the end "net sent BITS": every bit this process handed the transport.
 /// Tests compare a host's and a client's records.
 class MechanismTrace : public engine::Component {

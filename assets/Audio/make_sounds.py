@@ -190,9 +190,17 @@ SAMPLES = [
     ("Lever", "lever", 0.1, 0.9, 1, 1, 40,
      [("lever-1", click(601, 0.08, 1800, 0.6), 1, 0, 1, 0),
       ("lever-2", click(602, 0.08, 1500, 0.6), 1, 0, 1, 0)]),
+    # A lever springing into its end: a low knock under a click.
+    ("Lever", "leverSnap", 0.1, 1, 1, 1, 40,
+     [("leverSnap-%d" % k, [a + b for a, b in zip(thump(610 + k, 0.2, 110 + 20 * k, 0.7, 0.04, 0.6),
+                                                  click(620 + k, 0.2, 1200, 0.35))], 1, 0, 1, 0) for k in range(1, 3)]),
     ("Button", "button", 0.1, 0.9, 0, 1, 0,
      [("button-1", click(701, 0.1, 1100, 0.6), 1, 0, 1, 0),
       ("button-2", click(702, 0.1, 900, 0.6), 1, 0, 0.9, 0)]),
+    # A button springing back out: a lighter, higher click than its press.
+    ("Button", "buttonRelease", 0.1, 0.7, 1, 1, 30,
+     [("buttonRelease-1", click(711, 0.07, 1600, 0.45), 1, 0, 1, 0),
+      ("buttonRelease-2", click(712, 0.07, 1400, 0.45), 1, 0, 1, 0)]),
     ("Servo", "servo", 0.15, 0.6, 0, 1, 0,
      [("servo-start", hum(801, 0.3, 220, 0.01, 0.5, attack=0.15, sweep=0.3), 1, 0, 1, 0),
       ("servo-loop", seamless(hum(802, 0.9, 290, 0.01, 0.5), 0.08), 1, 0, 1, 0),

@@ -4,6 +4,9 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "levelkit/PhysicsHelpers.h"
+#include "multiplayer/NetBody.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetReplaySeam.h"
 #include "tests/levelkit/JointFixture.h"
 #include "tests/support/ExpectNear.h"
 
@@ -110,6 +113,37 @@ TEST_F(PhysicsHelpersTest, PendulumDrivesItsBody) {
   ExpectNear(o.GetTransform().Rotation(), Quaternion::AngleAxis(30, Vector3::forward()), 1e-3f);
   Steps(50);
   ExpectNear(o.GetTransform().Rotation(), Quaternion::AngleAxis(-30, Vector3::forward()), 1e-3f);
+}
+
+// A pendulum whose body replicates is the host's to move: on a client and in a replay the frames
+// put it where the host had it; a pendulum without a NetBody swings wherever it runs.
+TEST_F(PhysicsHelpersTest, APendulumWithANetBodyLeavesItToTheHostOnAClientAndInAReplay) {
+  struct Case {
+    const char* name;
+    bool netBody, client, replay, swings;
+  };
+  const Case cases[] = {{"host", true, false, false, true},
+                        {"client", true, true, false, false},
+                        {"replay", true, false, true, false},
+                        {"unreplicated on a client", false, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Object& o = Body({0, 3, 0}, true);
+    o.SetActive(false);
+    if (c.netBody) o.AddComponent<Multiplayer::NetBody>();
+    auto& p = o.AddComponent<Pendulum>();
+    p.amplitude = 30;
+    p.period = 2;
+    o.SetActive(true);
+    Multiplayer::NetGame::isClient = c.client;
+    Multiplayer::NetReplaySeam::isPlaying = c.replay;
+    Steps(26);
+    Multiplayer::NetGame::isClient = false;
+    Multiplayer::NetReplaySeam::isPlaying = false;
+    ExpectNear(o.GetTransform().Rotation(), c.swings ? Quaternion::AngleAxis(30, Vector3::forward()) : Quaternion::identity(), 1e-3f);
+    EXPECT_NEAR(p.time, 26 * 0.02f, 1e-4f) << "its clock runs either way";
+    engine.DestroyImmediate(o);
+  }
 }
 
 TEST_F(PhysicsHelpersTest, FreezePositionOnSleepActsOnce) {

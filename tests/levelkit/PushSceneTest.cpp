@@ -1,6 +1,8 @@
 // The lever level: it loads from its scene file without errors, and pulling the lever (its joint
-// driven as a figure's pull would turn it) snaps it open, the servo slides the door open with
-// its motor sound running while it moves, and the log swings.
+// driven as a figure's pull would turn it) snaps it open, the servo slides the door open, and the
+// log swings. With a sound device (offline) and the game's sample library, the pull clicks once,
+// the servo's loop runs while the door moves and stops with a stop clip once it has arrived, and
+// the door thuds at its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,14 +18,15 @@
 #include "game/AppTypes.h"
 #include "game/Game.h"
 #include "game/level/LevelObjects.h"
+#include "audio/AudioTypes.h"
 #include "levelkit/AngularJoint.h"
 #include "levelkit/Button.h"
 #include "levelkit/Lever.h"
 #include "levelkit/LinearJoint.h"
 #include "levelkit/ServoMotor.h"
-#include "levelkit/SoundSeam.h"
 #include "levelkit/figures/FigureHelpers.h"
 #include "multiplayer/NetTypes.h"
+#include "tests/audio/SceneSounds.h"
 #include "tests/levelkit/JointFixture.h"
 #include "tests/support/ExpectNear.h"
 #include "tests/support/LevelHost.h"
@@ -41,6 +44,7 @@ class PushSceneTest : public JointFixture {
     engine::RegisterRenderTypes();  // the level's meshes and daylight
     RegisterAppTypes();
     RegisterLevelKitFigureTypes();
+    RegisterAudioGameTypes();  // the level's emitters
     Multiplayer::RegisterReplicationTypes();  // the level's scope and its identities
     engine.AddSystem(renderer.get());
     // Both outlive the scene load, as the game's root does.
@@ -84,36 +88,21 @@ TEST_F(PushSceneTest, PullingTheLeverOpensTheDoor) {
   auto& lever = On<Lever>("LeverHandle");
   auto& door = On<LinearJoint>("Door");
   auto& servo = On<ServoMotor>("Door");
-  auto& motorSound = On<SoundSeam>("DoorMotorSound");
-  auto& click = On<SoundSeam>("LeverClick");
   ASSERT_TRUE(handle.jointCreated() && door.jointCreated());
   EXPECT_EQ(servo.joint.Get(), &door);
 
   Steps(50);
   EXPECT_NEAR(door.GetValue(), 0, 0.02f) << "closed while the lever rests";
   EXPECT_EQ(lever.output.value, 0);
-  EXPECT_TRUE(motorSound.calls.empty());
 
   // A figure's pull turns the handle past three quarters of its positive range; the lever then
   // springs itself to the end.
   handle.SetTarget(35);
   for (int i = 0; i < 100 && handle.GetTarget() != 40; ++i) Steps(1);
   EXPECT_FLOAT_EQ(handle.GetTarget(), 40) << "snapped to the positive end";
-  float opened = 0;
-  bool playedWhileMoving = false;
-  for (int i = 0; i < 400; ++i) {
-    Steps(1);
-    opened = door.GetValue();
-    playedWhileMoving = playedWhileMoving || (motorSound.isPlaying && opened > 0.2f && opened < 1.8f);
-  }
+  Steps(400);
   EXPECT_NEAR(lever.output.value, 1, 0.05f);
-  EXPECT_NEAR(opened, 2, 0.05f) << "the door slid open to its end";
-  EXPECT_TRUE(playedWhileMoving);
-  EXPECT_FALSE(motorSound.isPlaying) << "the motor sound stops once the door arrived";
-  ASSERT_GE(motorSound.calls.size(), 2u);
-  EXPECT_EQ(motorSound.calls.front(), "Play");
-  EXPECT_TRUE(std::find(motorSound.calls.begin(), motorSound.calls.end(), "Stop") != motorSound.calls.end());
-  EXPECT_TRUE(click.isPlaying) << "the lever's signal is on";
+  EXPECT_NEAR(door.GetValue(), 2, 0.05f) << "the door slid open to its end";
 
   // A level reset closes it again: the lever's output returns to 0, and so the servo's goal.
   SignalManager::BeginReset();
@@ -136,4 +125,52 @@ TEST_F(PushSceneTest, ButtonsRestOutAndTheLogSwings) {
   for (Checkpoint* c : engine.FindObjectsOfType<Checkpoint>()) numbers.push_back(c->number);
   std::sort(numbers.begin(), numbers.end());
   EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
+}
+
+namespace {
+
+// The same level heard through the game's own samples, from beside the lever.
+class PushSceneSounds : public PushSceneTest {
+ protected:
+  /// One rendered frame: the physics step, the emitters' fades, the mix.
+  void Frame() {
+    engine.Frame(0.02f);
+    ears.Listen();
+  }
+  audiotest::SceneSounds ears{engine, {7, 1.5f, -0.5f}};
+};
+
+}  // namespace
+
+TEST_F(PushSceneSounds, PullingTheLeverClicksOnceAndTheServoLoopsUntilTheDoorArrives) {
+  Load();
+  auto& handle = On<AngularJoint>("LeverHandle");
+  auto& door = On<LinearJoint>("Door");
+  auto& servo = On<ServoMotor>("Door");
+  for (int i = 0; i < 50; ++i) Frame();
+  EXPECT_TRUE(ears.starts.empty()) << "a level at rest is silent: " << ears.starts.begin()->first;
+  EXPECT_LT(ears.Loudness(), 1e-6);
+
+  handle.SetTarget(35);  // a figure's pull; past three quarters the lever springs to its end
+  int frame = 0, servoLoopFrames = 0, doorArrived = -1;
+  double loudestWhileMoving = 0;
+  for (; frame < 500; ++frame) {
+    Frame();
+    if (ears.Playing("servo-loop")) {
+      ++servoLoopFrames;
+      loudestWhileMoving = std::max(loudestWhileMoving, ears.Loudness());
+    }
+    if (doorArrived < 0 && door.GetValue() > 1.99f) doorArrived = frame;
+  }
+  ASSERT_GE(doorArrived, 0) << "the door never opened";
+  EXPECT_EQ(ears.Starts("lever-"), 1) << "the pull clicks once";
+  EXPECT_EQ(ears.Starts("leverSnap-"), 1) << "and knocks once as it springs into its end";
+  EXPECT_EQ(ears.Starts("servo-start"), 1);
+  EXPECT_GT(servoLoopFrames, 50) << "the motor loops while the door slides";
+  EXPECT_GT(loudestWhileMoving, 1e-3) << "and the mix carries it";
+  EXPECT_EQ(ears.Starts("servo-stop"), 1) << "the motor winds down once";
+  EXPECT_FALSE(ears.Playing("servo-loop")) << "no loop left once the door is open";
+  EXPECT_EQ(servo.motor.value, 0);
+  EXPECT_EQ(ears.Starts("door-"), 1) << "the door thuds at its end";
+  EXPECT_EQ(ears.Starts("button"), 0);
 }

@@ -3,7 +3,8 @@
 // servo opens the door with nothing sent, and a break the script makes stays. Across two
 // processes (lobby service, host, one joined client) the client's door follows the host's within
 // one step of the replicated value at most eight frames behind, a client's early local break is
-// undone by the host's bit and the host's break reaches the client.
+// undone by the host's bit and the host's break reaches the client; a button pressed on the host
+// shows pressed on the client and the swinging log keeps the host's phase there.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -375,6 +376,83 @@ TEST_F(LevelPeers, AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFo
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
   ExpectHostOpenedTheDoor(hostDump);
   ExpectClientDoorFollowedTheHost(hostDump, clientDump);
+}
+
+constexpr const char* kLog = "Push/SwingingLog";
+constexpr const char* kPushButton = "Push/PushButton";
+/// The log's swing travels as one angle over +-180 degrees in 12 bits.
+constexpr double kSwingStep = 360.0 / 4096.0;
+
+/// The first record line of `trace` whose value `index` is `value`, or nullopt.
+std::optional<TraceLine> FirstWith(const std::vector<TraceLine>& trace, size_t index, double value) {
+  for (const TraceLine& t : trace)
+    if (t.values[index] == value) return t;
+  return std::nullopt;
+}
+
+// Nobody walks: the host's script presses the latching button in (its finger, not a figure), and
+// the client only watches.
+TEST_F(LevelPeers, AButtonPressedOnTheHostShowsPressedOnTheClientAndTheLogSwingsInPhase) {
+  const std::string token = Host("Intro", "pressbutton.keys");
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& client = Join("c1", "Intro", token, "none.keys");
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  host.Send("startlevel 1");
+  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 1 as the host", 60s)) << host.ErrText();
+  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 1", 60s)) << client.ErrText();
+  ASSERT_TRUE(Ended(host, 240s)) << host.ErrText();
+  host.Stop();
+  client.Kill(SIGTERM);
+  client.Stop();
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+
+  // The button: in on the host, latched on; the client shows it in and its signal on, from about
+  // the frame the host pressed it.
+  const auto hostButton = Trace(hostDump, "button", kPushButton, 2), clientButton = Trace(clientDump, "button", kPushButton, 2);
+  const auto hostIn = FirstWith(hostButton, 0, 1), clientIn = FirstWith(clientButton, 0, 1);
+  ASSERT_TRUE(hostIn) << "the host's button never went in\n" << hostDump;
+  ASSERT_TRUE(clientIn) << "the client never showed it in\n" << clientDump;
+  EXPECT_LE(std::abs(clientIn->frame - hostIn->frame), kRecordSkewFrames + 1) << "shown as the host's frame of the press";
+  EXPECT_LE(clientIn->newest - clientIn->frame, 8) << "at most eight frames behind";
+  const auto clientOn = FirstWith(clientButton, 1, 1);
+  ASSERT_TRUE(clientOn) << "the client's signal of the button never came on";
+  EXPECT_LE(std::abs(clientOn->frame - hostIn->frame), kRecordSkewFrames + 1);
+  EXPECT_EQ(hostButton.back().values, (std::vector<double>{0, 1})) << "out again, latched on";
+  EXPECT_EQ(clientButton.back().values, (std::vector<double>{0, 1}));
+
+  // The log: every angle the client shows lies within one step of the host's angle at the frames
+  // it may be showing (as for the door above).
+  const auto hostSwing = Trace(hostDump, "pendulum", kLog, 1), clientSwing = Trace(clientDump, "pendulum", kLog, 1);
+  ASSERT_FALSE(hostSwing.empty()) << hostDump;
+  std::map<int, double> byFrame;
+  for (const TraceLine& t : hostSwing) byFrame[t.frame] = t.values[0];
+  auto hostAt = [&](int frame) {
+    auto it = byFrame.upper_bound(frame);
+    return it == byFrame.begin() ? it->second : std::prev(it)->second;
+  };
+  int shown = 0, mostBehind = 0;
+  double widest = 0, furthest = 0;
+  for (const TraceLine& t : clientSwing) {
+    if (t.newest == 0) continue;
+    SCOPED_TRACE("client step " + std::to_string(t.step) + " frame " + std::to_string(t.frame) + " newest " + std::to_string(t.newest));
+    ++shown;
+    EXPECT_LE(t.newest - t.frame, 8) << "rendered too far behind";
+    double low = hostAt(t.newest), high = low;
+    for (int f = std::min(t.newest - 8, t.frame - kRecordSkewFrames); f < t.newest; ++f) {
+      low = std::min(low, hostAt(f));
+      high = std::max(high, hostAt(f));
+    }
+    EXPECT_GE(t.values[0], low - kSwingStep * 1.001) << "client " << t.values[0] << ", host " << low << " .. " << high;
+    EXPECT_LE(t.values[0], high + kSwingStep * 1.001) << "client " << t.values[0] << ", host " << low << " .. " << high;
+    widest = std::max(widest, std::abs(t.values[0]));
+    furthest = std::max(furthest, std::max(low - t.values[0], t.values[0] - high));
+    mostBehind = std::max(mostBehind, t.newest - t.frame);
+  }
+  EXPECT_GT(shown, 100) << "the client saw the log swing, frame by frame";
+  EXPECT_GT(widest, 29) << "through its whole swing";
+  std::printf("log phase on the client: %d frames shown, at most %.3f steps outside the host's angles, at most %d frames behind\n",
+              shown, std::max(furthest, 0.0) / kSwingStep, mostBehind);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The river blockout loaded headless as the game loads it: its pond, current and floaters, its
 // raft afloat, and a figure (with its head dressed by the game's own hook) drowning in the deep
-// water once the dive clock runs out.
+// water once the dive clock runs out; with a sound device (offline) and the game's samples, a
+// body dropped into the pond splashes there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "core/Dependencies.h"
 #include "core/level/IGame.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "game/AppTypes.h"
@@ -22,6 +25,7 @@
 #include "power/FloatingMesh.h"
 #include "power/PowerTypes.h"
 #include "power/WaterPlane.h"
+#include "tests/audio/SceneSounds.h"
 #include "tests/character/FigureFixture.h"
 #include "tests/support/LevelHost.h"
 
@@ -116,6 +120,45 @@ TEST_F(RiverScene, AFigureInTheDeepWaterDrownsWhenItsDiveClockRunsOut) {
   EXPECT_LT(frames, 10 * 50);
   EXPECT_GT(longestDive, 9.0f);
   EXPECT_EQ(head->diveTime, 0.0f);
+}
+
+class RiverSceneSounds : public RiverScene {
+ protected:
+  void Frame() {
+    engine.Frame(0.02f);
+    ears.Listen();
+  }
+  audiotest::SceneSounds ears{engine, {2, 1, -4}};
+};
+
+TEST_F(RiverSceneSounds, ABodyDroppedIntoThePondSplashesWhereItFell) {
+  Load();
+  for (int i = 0; i < 150; ++i) Frame();  // the raft and barrels settle
+  ears.starts.clear();
+  for (int i = 0; i < 25; ++i) Frame();
+  EXPECT_EQ(ears.Starts("splash-"), 0) << "water with nothing falling in is still";
+
+  engine::Object& box = engine.CreateObject("DroppedBox");
+  box.GetTransform().SetPosition({2, 1.5f, -4});
+  box.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+  box.AddComponent<engine::RigidBody>().SetMass(5);
+  int frame = 0;
+  for (; frame < 100 && ears.Starts("splash-") == 0; ++frame) Frame();
+  ASSERT_EQ(ears.Starts("splash-"), 1) << "no splash";
+  EXPECT_LT(box.GetTransform().Position().y, 0.1f) << "when it reached the surface, not before";
+  bool atTheBox = false;
+  for (engine::AudioSource* s : engine::AudioSource::All())
+    if (s->IsPlaying() && s->Clip() && s->Clip()->Name().rfind("splash-", 0) == 0)
+      atTheBox = (s->GetTransform().Position() - box.GetTransform().Position()).Magnitude() < 0.5f;
+  EXPECT_TRUE(atTheBox) << "the splash sounds where the body went in";
+  double loudest = ears.Loudness();
+  for (int i = 0; i < 5; ++i) {
+    Frame();
+    loudest = std::max(loudest, ears.Loudness());
+  }
+  EXPECT_GT(loudest, 1e-3) << "and the mix carries it";
+  for (int i = 0; i < 100; ++i) Frame();
+  EXPECT_EQ(ears.Starts("splash-"), 1) << "once: sinking and bobbing in it is no new entry";
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ def main():
     write("breaklever.keys", ["# snap the lever off", "700 break Break/BreakLever"])
     # A player that does nothing.
     write("none.keys", ["# no input"])
+    write("pressbutton.keys", ["# press the latching button in (no figure: a finger on it), then end a while later",
+                               "0 level Push", "300 press Push/PushButton", "900 quit"])
     # In "Push", the host's own figure: walks away from the path to the side wall and stays.
     write("clearpath.keys", ["# walk off the path to the side wall", "0 level Push", "0 down W"])
 

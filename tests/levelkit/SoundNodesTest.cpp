@@ -1,0 +1,187 @@
+// The kit's sound nodes on a real emitter with an offline sound device: a one-shot on each rising
+// edge (not inside a reset, a negative signal is off), a loop started and stopped by a signal of
+// either sign, and a signal mapped onto an emitter's level and pitch or onto a plain source.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "audio/AudioRouting.h"
+#include "audio/AudioTypes.h"
+#include "audio/Sound2.h"
+#include "audio/SoundSourcePool.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "levelkit/SignalSoundLoop.h"
+#include "levelkit/SignalSoundTrigger.h"
+#include "levelkit/SoundControlNode.h"
+#include "tests/audio/AudioFixture.h"
+#include "tests/levelkit/LevelKitFixture.h"
+#include "tests/levelkit/TestNodes.h"
+
+using namespace FloppetAPI;
+using namespace levelkit_test;
+
+namespace {
+
+class SoundNodesTest : public LevelKitFixture {
+ protected:
+  static engine::AudioEngineOptions Offline() {
+    engine::AudioEngineOptions o;
+    o.offline = true;
+    return o;
+  }
+  void SetUp() override {
+    LevelKitFixture::SetUp();
+    RegisterTestNodes();
+    RegisterAudioGameTypes();
+    audio.Audio().Mixer().BuildDefaultLayout();
+    engine::Object& root = engine.CreateObject("Audio");
+    root.AddComponent<AudioRouting>();
+    engine.CreateObject("SoundSourcePool", &root).AddComponent<SoundSourcePool>();
+    source = &engine.CreateObject("Source").AddComponent<Probe>();
+  }
+  /// An emitter bound to a loaded sample of tone clips with these ids, on a new inactive object.
+  Sound2& Emitter(const std::string& name, const std::vector<std::string>& ids) {
+    engine::Object& o = engine.CreateObject(name);
+    o.SetActive(false);
+    Sound2& s = o.AddComponent<Sound2>();
+    auto sample = std::make_shared<SoundLibrary::SerializedSample>();
+    sample->name = name;
+    for (const auto& id : ids) sample->AddClip("Test/" + id + ".wav", id, nullptr, audiotest::Tone(id, 400, 1.0f));
+    sample->loaded = true;
+    s.SetSample(sample);
+    return s;
+  }
+  /// The source node's output becomes `v`; the node linked to it runs.
+  void Signal(Node& node, float v) {
+    source->out.SetValue(v);
+    node.Process();
+  }
+  /// Sources playing the clip of that name at an audible level (a one-shot at volume 1 of a
+  /// sample and clip of level 1 plays at 1).
+  static int Sounding(const std::string& clip) {
+    int n = 0;
+    for (engine::AudioSource* s : engine::AudioSource::All())
+      n += s->IsPlaying() && s->Clip() && s->Clip()->Name() == clip && s->Volume() > 0.9f;
+    return n;
+  }
+  engine::AudioSystem audio{Offline(), &engine};
+  Probe* source = nullptr;
+};
+
+TEST_F(SoundNodesTest, ATriggerPlaysOnceOnEachRisingEdgeOutsideAReset) {
+  Sound2& emitter = Emitter("Click", {"click"});
+  auto& trigger = emitter.GetObject().AddComponent<SignalSoundTrigger>();
+  Link(trigger.input, *source, "out");
+  Activate(trigger);
+  EXPECT_EQ(trigger.sound2.Get(), &emitter) << "the own object's emitter";
+  EXPECT_EQ(trigger.priority, NodePriority::Frame);
+  OutsideReset();
+  struct Step {
+    float value;
+    int sounding;  // one-shots started so far
+  };
+  const Step steps[] = {{0.2f, 0}, {1, 1}, {0.7f, 1}, {0.49f, 1}, {0.5f, 2}, {-1, 2}, {1, 3}, {2, 3}};
+  for (const Step& s : steps) {
+    Signal(trigger, s.value);
+    EXPECT_EQ(Sounding("click"), s.sounding) << "at " << s.value;
+  }
+  // Inside a reset a rise only takes note: the next rise needs a fall first.
+  Signal(trigger, 0);
+  SignalManager::skipTransitions = true;
+  Signal(trigger, 1);
+  SignalManager::skipTransitions = false;
+  EXPECT_EQ(Sounding("click"), 3);
+  EXPECT_TRUE(trigger.knownState);
+  Signal(trigger, 0);
+  Signal(trigger, 1);
+  EXPECT_EQ(Sounding("click"), 4);
+}
+
+TEST_F(SoundNodesTest, ATriggerWithoutAnEmitterSaysSoAndStaysSilent) {
+  engine::LogCapture log;
+  auto& trigger = Make<SignalSoundTrigger>("Mute");
+  Link(trigger.input, *source, "out");
+  Activate(trigger);
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(log.Entries()[0].text, "SignalSoundTrigger requires a sound");
+  OutsideReset();
+  Signal(trigger, 1);
+  EXPECT_TRUE(trigger.knownState);
+}
+
+TEST_F(SoundNodesTest, ALoopRunsWhileTheSignalIsOnEitherWay) {
+  Sound2& emitter = Emitter("Motor", {"motor-start", "motor-loop", "motor-stop"});
+  auto& loop = emitter.GetObject().AddComponent<SignalSoundLoop>();
+  Link(loop.input, *source, "out");
+  Activate(loop);
+  EXPECT_EQ(loop.sound2.Get(), &emitter);
+  OutsideReset();
+  Signal(loop, 0.4f);
+  EXPECT_FALSE(emitter.isPlaying());
+  Signal(loop, -0.5f);
+  EXPECT_TRUE(emitter.isPlaying()) << "on at either sign, from a magnitude of 0.5";
+  EXPECT_EQ(Sounding("motor-start"), 1);
+  ASSERT_TRUE(emitter.activeClip);
+  EXPECT_EQ(emitter.activeClip->id(), "motor-loop") << "the start crossfades into the loop";
+  Signal(loop, -1);  // still on: nothing restarts
+  EXPECT_EQ(Sounding("motor-start"), 1);
+  Signal(loop, 0.1f);
+  EXPECT_FALSE(emitter.startOnLoad) << "stopped";
+  ASSERT_TRUE(emitter.activeClip);
+  EXPECT_EQ(emitter.activeClip->id(), "motor-stop");
+
+  // A sample that is no loop plays once: the loop node does not force it to repeat.
+  Sound2& bell = Emitter("Bell", {"bell"});
+  auto& once = bell.GetObject().AddComponent<SignalSoundLoop>();
+  Link(once.input, *source, "out");
+  Activate(once);
+  Signal(once, 1);
+  ASSERT_TRUE(bell.activeClip);
+  EXPECT_EQ(bell.activeClip->id(), "bell");
+  EXPECT_FALSE(bell.activeLoop);
+}
+
+TEST_F(SoundNodesTest, AControlMapsTheSignalOntoTheEmitterOrAPlainSource) {
+  Sound2& emitter = Emitter("Servo", {"hum"});
+  auto& control = emitter.GetObject().AddComponent<SoundControlNode>();
+  Link(control.input, *source, "out");
+  control.volumeMin = 0.2f;
+  control.volumeMax = 0.6f;
+  control.affectPitch = true;
+  control.pitchMin = 1;
+  control.pitchMax = 2;
+  Activate(control);
+  EXPECT_EQ(control.sound.Get(), &emitter);
+  Signal(control, 0.25f);
+  EXPECT_FLOAT_EQ(emitter.rtVolume, 0.3f);
+  EXPECT_FLOAT_EQ(emitter.rtPitch, 1.25f);
+  Signal(control, 2);
+  EXPECT_FLOAT_EQ(emitter.rtVolume, 0.6f) << "the input is clamped to 0..1";
+  EXPECT_FLOAT_EQ(emitter.rtPitch, 2);
+  control.affectVolume = false;
+  control.affectLowPassFilter = true;
+  control.lowPassMin = 1000;
+  control.lowPassMax = 3000;
+  Signal(control, 0.5f);
+  EXPECT_FLOAT_EQ(emitter.rtVolume, 0.6f) << "left alone";
+  EXPECT_FLOAT_EQ(emitter.lowPass, 2000);
+
+  // Without an emitter: the first audio source on the node's object or below.
+  engine::Object& holder = engine.CreateObject("Plain");
+  holder.SetActive(false);
+  auto& speaker = engine.CreateObject("Speaker", &holder).AddComponent<engine::AudioSource>();
+  auto& plain = holder.AddComponent<SoundControlNode>();
+  Link(plain.input, *source, "out");
+  plain.affectPitch = true;
+  Activate(plain);
+  EXPECT_EQ(plain.scenicSound.Get(), &speaker);
+  Signal(plain, 0.75f);
+  EXPECT_FLOAT_EQ(speaker.Volume(), 0.75f);
+  EXPECT_FLOAT_EQ(speaker.Pitch(), 1.25f);
+}
+
+}  // namespace
