@@ -62,6 +62,11 @@ std::string Bundle(int scenes, int templates, int assets, const std::string& fir
 TEST_F(SceneLimitsTest, ADocumentWithMoreBodiesThanTheLimitMakesNothing) {
   engine::LogCapture log;
   EXPECT_EQ(SceneFile::Load(Objects(3), "three.json").size(), 1u) << "at the limit it loads";
+  // Components that are no list make nothing, so they count for nothing.
+  std::string notAList = Objects(3);
+  notAList.insert(notAList.find("{\"name\": \"Pile\""),
+                  R"({"name": "Odd", "components": {"a": {"type": "engine::RigidBody"}}}, {"name": "Bare"}, )");
+  EXPECT_EQ(SceneFile::Load(notAList, "odd.json").size(), 3u);
   EXPECT_NE(engine.FindObject("Pile/Box2"), nullptr);
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "maxBodies"));
 
@@ -69,7 +74,7 @@ TEST_F(SceneLimitsTest, ADocumentWithMoreBodiesThanTheLimitMakesNothing) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "four.json holds 4 rigid bodies, more than the 3 a level may hold (SceneLimits::maxBodies)"));
   int piles = 0;
   for (engine::Object* r : engine.ActiveScene().Roots()) piles += r->Name() == "Pile";
-  EXPECT_EQ(piles, 1) << "the refused document made no object";
+  EXPECT_EQ(piles, 2) << "the refused document made no object";
 }
 
 TEST_F(SceneLimitsTest, ASceneFileAboveTheLimitIsRefusedAndTheSceneStays) {
@@ -129,14 +134,31 @@ TEST_F(SceneLimitsTest, AHundredThousandSceneBundleIsRefusedByItsEntries) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "100000 entries, more than the 1024"));
 }
 
-// The depth check reads only the structure: brackets inside texts (escaped quotes too) are text.
-TEST_F(SceneLimitsTest, BracketsInsideTextsAreNoNesting) {
-  std::string brackets(400, '[');
+// The depth check reads only the structure: brackets inside texts (escaped quotes too) are text,
+// and blanks between brackets do not hide nesting.
+TEST_F(SceneLimitsTest, NestingIsCountedOverTheStructureOnly) {
+  std::string brackets(400, '['), spaced, closing;
+  for (int i = 0; i < 400; ++i) spaced += "[ ", closing += "] ";
   const std::string text = R"({"format": "floppet-bundle", "version": 1, "assets": {"A\"[": ")" + brackets + R"("}})";
   engine::LogCapture log;
   AssetBundle::FromText(text, "texts");
   EXPECT_FALSE(log.Contains("nested too deeply"));
   EXPECT_TRUE(log.Contains("not base64")) << "read as far as the asset's value";
+  log.Clear();
+  AssetBundle::FromText(R"({"format": "floppet-bundle", "version": 1, "scenes": {"a": )" + spaced + closing + "}}", "spaced");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "nested too deeply"));
+}
+
+// A bundle read from its file holds what its text says, its bytes decoded whole.
+TEST_F(SceneLimitsTest, ABundleFileOpensWithItsAssets) {
+  floppet_test::TempFolder dir;
+  const auto file = dir.Path() / "level.bundle";
+  std::ofstream(file) << R"({"format": "floppet-bundle", "version": 1, "scenes": {"S": {"objects": []}},
+                             "assets": {"abc": "YWJj", "Hi": "SGk="}})";
+  auto bundle = AssetBundle::Open(file);
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->LoadBytes("abc"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(bundle->LoadBytes("Hi"), (std::vector<uint8_t>{'H', 'i'}));
 }
 
 TEST_F(SceneLimitsTest, AQuitSignalStopsALoadAndTheFramesRemainingSteps) {
