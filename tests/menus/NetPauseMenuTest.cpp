@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LocalizationManager.h"
 #include "menus/MenuGame.h"
 #include "menus/MultiplayerPauseMenu.h"
 #include "multiplayer/NetMsgId.h"
@@ -83,6 +84,9 @@ TEST_F(NetPauseMenu, TheHostSeesRestartAndInviteAClientTheSpacer) {
     EXPECT_EQ(Shown(pause.restartButton.Get()), c.restart) << c.name;
     EXPECT_EQ(Shown(pause.spacerButton.Get()), c.spacer) << c.name;
     EXPECT_EQ(Shown(pause.inviteButton.Get()), c.invite) << c.name;
+    ASSERT_TRUE(pause.ExitText) << c.name;
+    EXPECT_EQ(pause.ExitText->GetText(), ScriptLocalization::Get(c.host ? "MENU/PAUSE/EXIT TO LOBBY" : "MENU/PAUSE/EXIT TO MAIN MENU"))
+        << c.name;
     MenuSystem::HideMenus();
     Frame();
   }
@@ -122,6 +126,21 @@ TEST_F(NetPauseMenu, RestartIsTheHostsAndInviteSharesTheInvitation) {
   host.InviteClick();
   host.InviteClick();
   EXPECT_EQ(std::count(transport.calls.begin(), transport.calls.end(), "SendInvite"), 2);
+}
+
+TEST_F(NetPauseMenu, ExitAsksFirstAndOnlyOnceTheGateIsOpen) {
+  MultiplayerPauseMenu& pause = OpenPause(false);
+  pause.ExitClick();
+  Frame();
+  EXPECT_NE(menus->activeMenu.Get(), &pause) << "the exit confirmation took over";
+  MenuSystem::HideMenus();
+  Frame();
+  MultiplayerPauseMenu& again = OpenPause(false);
+  again.ResumeClick();
+  again.ExitClick();  // within the gate's wait after the resume
+  Frame();
+  EXPECT_EQ(MenuSystem::state, MenuSystemState::Inactive) << "resumed, and the second press did nothing";
+  EXPECT_EQ(leaves, 0) << "nobody left without confirming";
 }
 
 }  // namespace

@@ -65,8 +65,9 @@ TEST_F(SceneLimitsTest, ADocumentWithMoreBodiesThanTheLimitMakesNothing) {
   // Components that are no list make nothing, so they count for nothing.
   std::string notAList = Objects(3);
   notAList.insert(notAList.find("{\"name\": \"Pile\""),
-                  R"({"name": "Odd", "components": {"a": {"type": "engine::RigidBody"}}}, {"name": "Bare"}, )");
-  EXPECT_EQ(SceneFile::Load(notAList, "odd.json").size(), 3u);
+                  R"({"name": "Odd", "components": {"a": {"type": "engine::RigidBody"}}}, {"name": "Bare"}, )"
+                  R"({"name": "Odder", "children": {"b": {"components": [{"type": "engine::RigidBody"}]}}}, )");
+  EXPECT_EQ(SceneFile::Load(notAList, "odd.json").size(), 4u);
   EXPECT_NE(engine.FindObject("Pile/Box2"), nullptr);
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "maxBodies"));
 
