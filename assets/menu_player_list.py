@@ -75,11 +75,16 @@ def player_legend(ids, h, pos=(0, 0)):
 
 
 def multiplayer_pause_menu(ids, h):
-    """The networked pause screen: resume and exit on the left, the players and their legend."""
+    """The networked pause screen: resume, last checkpoint, restart level and invite (the host's;
+    a spacer holds the restart's place on a client) and exit on the left, the players and their
+    legend."""
     me = ids.next()
     resume, exit_ = ids.next(), ids.next()
+    # The buttons added later take ids of their own range, so the rest of the canvas keeps its ids.
+    more = h.Ids(20000)
+    checkpoint, restart, spacer, invite = (more.next() for _ in range(4))
     exit_button = h.action_button("ExitButton", ids, "MENU/PAUSE/EXIT TO MAIN MENU", "Exit to main menu", me,
-                                  "MultiplayerPauseMenu", "ExitClick", (-420, -40), oid=exit_)
+                                  "MultiplayerPauseMenu", "ExitClick", (-420, -240), oid=exit_)
     exit_label = exit_button["children"][0]["components"][1]
     exit_label["id"] = ids.next()
     # The screen writes this label itself (host or client), so it is not localised on build.
@@ -88,9 +93,18 @@ def multiplayer_pause_menu(ids, h):
     legend = player_legend(ids, h, pos=(200, -190))
     body = h.screen_base("MultiplayerPauseMenu", "MultiplayerPauseMenu", ids, {
         "defaultElement": {"object": resume}, "ExitText": {"component": exit_label["id"]},
-        "m_MenuOptions": {"component": legend["components"][1]["id"]}}, [
+        "m_MenuOptions": {"component": legend["components"][1]["id"]},
+        "checkpointButton": {"object": checkpoint}, "restartButton": {"object": restart},
+        "spacerButton": {"object": spacer}, "inviteButton": {"object": invite}}, [
         h.action_button("ResumeButton", ids, "MENU/PAUSE/RESUME", "Resume", me, "MultiplayerPauseMenu", "ResumeClick",
-                        (-420, 60), oid=resume),
+                        (-420, 160), oid=resume),
+        h.action_button("CheckpointButton", more, "MENU/PAUSE/RESTARTCHECKPOINT", "Restart checkpoint", me,
+                        "MultiplayerPauseMenu", "LoadClick", (-420, 60), oid=checkpoint),
+        h.action_button("RestartButton", more, "MENU/PAUSE/RESTARTLEVEL", "Restart level", me, "MultiplayerPauseMenu",
+                        "RestartClick", (-420, -40), oid=restart),
+        {"name": "Spacer", "id": spacer, "active": False, "components": [h.rect(pos=(-420, -40), size=(420, 80))]},
+        h.action_button("InviteButton", more, "MULTIPLAYER/LOBBY.Invite", "Invite friends", me, "MultiplayerPauseMenu",
+                        "InviteClick", (-420, -140), oid=invite),
         exit_button,
         {"name": "PlayersHeading", "components": [
             h.rect(pos=(200, 200), size=(736, 50)), h.label(heading, text="Players", size=32),

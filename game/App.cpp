@@ -305,6 +305,10 @@ void App::InstallSessionHooks() {
   };
   NetSessionHooks::onLostConnection = [this](bool suppressMessage) { OnLostConnection(suppressMessage); };
   NetSessionHooks::isServerPlayingLevel = [] { return State() == AppSate::ServerPlayLevel; };
+  // A client stuck in the level asks from its pause screen; the host puts its players back.
+  NetSessionHooks::respawnAllPlayers = [](Multiplayer::NetHost& host) {
+    if (Game::instance) Game::instance->RespawnAllPlayers(host);
+  };
   NetSessionHooks::setAutoSimulation = [](bool on) { engine::PhysicsWorld::Get().SetAutoSimulation(on); };
   NetSessionHooks::updateJoinable = [this](bool startingGame) { UpdateJoinable(startingGame); };
 }

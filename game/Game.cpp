@@ -37,6 +37,8 @@
 #include "menus/MenuSystem.h"
 #include "menus/SubtitleManager.h"
 #include "multiplayer/NetGame.h"
+#include "multiplayer/NetHost.h"
+#include "multiplayer/NetPlayer.h"
 #include "multiplayer/NetSceneManager.h"
 
 using Multiplayer::NetGame;
@@ -357,6 +359,16 @@ void Game::RespawnAllPlayers() {
   for (size_t i = 0; i < all.size(); ++i) {
     const float left = static_cast<float>(i % 3) * 2.0f, back = static_cast<float>(i / 3) * 2.0f;
     Respawn(all[i].Get(), engine::Vector3{-left, 0, -back});
+  }
+}
+
+void Game::RespawnAllPlayers(Multiplayer::NetHost& host) {
+  // Copied: a respawn may change the list.
+  const std::vector<Multiplayer::NetPlayer*> players = host.players;
+  for (size_t i = 0; i < players.size(); ++i) {
+    Floppet* floppet = players[i] ? players[i]->GetObject().GetComponentInChildren<Floppet>(true) : nullptr;
+    const float left = static_cast<float>(i % 3) * 2.0f, back = static_cast<float>(i / 3) * 2.0f;
+    Respawn(floppet, engine::Vector3{-left, 0, -back});
   }
 }
 

@@ -26,6 +26,9 @@ class AssetBundle;
 class Light;
 class Material;
 }  // namespace engine
+namespace Multiplayer {
+class NetHost;
+}
 
 enum class GameState { Inactive = 0, Paused = 1, LoadingLevel = 2, PlayingLevel = 3 };
 
@@ -92,6 +95,9 @@ class Game : public engine::Component, public IGame, public IMenuGame {
   void Respawn(Floppet* floppet, const engine::Vector3& offset);
   /// Every figure at the current checkpoint: three abreast, 2 apart, rows 2 behind.
   void RespawnAllPlayers();
+  /// The figures of one peer's players at the current checkpoint, laid out the same way (the
+  /// host's answer to a client's respawn request).
+  void RespawnAllPlayers(Multiplayer::NetHost& host);
   /// Every figure lets go of this one, it lets go with both hands and its managers reset.
   void ResetPlayer(Floppet* floppet);
   void ResetAllPLayers();

@@ -366,7 +366,14 @@ void RegisterMenuTypes() {
   RegisterScreen<MultiplayerPauseMenu>("MultiplayerPauseMenu")
       .Field("ExitText", &MultiplayerPauseMenu::ExitText)
       .Field("m_MenuOptions", &MultiplayerPauseMenu::m_MenuOptions)
+      .Field("checkpointButton", &MultiplayerPauseMenu::checkpointButton)
+      .Field("restartButton", &MultiplayerPauseMenu::restartButton)
+      .Field("spacerButton", &MultiplayerPauseMenu::spacerButton)
+      .Field("inviteButton", &MultiplayerPauseMenu::inviteButton)
       .Method("ResumeClick", &MultiplayerPauseMenu::ResumeClick)
+      .Method("InviteClick", &MultiplayerPauseMenu::InviteClick)
+      .Method("LoadClick", &MultiplayerPauseMenu::LoadClick)
+      .Method("RestartClick", &MultiplayerPauseMenu::RestartClick)
       .Method("ExitClick", &MultiplayerPauseMenu::ExitClick)
       .Method("OnBack", &MultiplayerPauseMenu::OnBack);
   RegisterRosterTypes();

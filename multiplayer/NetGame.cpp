@@ -230,7 +230,7 @@ void NetGame::HostGameCallback(const std::string& error) {
       std::lock_guard lock(stateLock);
       isNetStarting = false;
     }
-    if (NetSessionHooks::onHostGameFail) NetSessionHooks::onHostGameFail("");
+    if (NetSessionHooks::onHostGameFail) NetSessionHooks::onHostGameFail(error);
     return;
   }
   StopLocalGame();

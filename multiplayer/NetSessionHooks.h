@@ -14,7 +14,8 @@ class NetHost;
 struct NetSessionHooks {
   // ---- reports to the application (its screens and scene loads) -------------------------------
   static inline std::function<void()> onHostGameSuccess;
-  /// The transport's own failure text is not passed on: always empty.
+  /// The transport's failure code (never empty; "-" from the middleware transport, whose
+  /// dialog text sits under "MULTIPLAYER/-").
   static inline std::function<void(const std::string& error)> onHostGameFail;
   /// A localisation key under "MULTIPLAYER/" ("LobbyFull", or the transport's reason).
   static inline std::function<void(const std::string& error)> onConnectFail;

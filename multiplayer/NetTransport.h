@@ -117,6 +117,10 @@ class NetTransport {
   /// when there is none.
   virtual std::string FetchLaunchInvitation() { return {}; }
   virtual void SetJoinable(bool /*joinable*/) {}
+  /// Whether the transport has stopped: no session and no goodbye still on its way. After
+  /// StopServer or LeaveGame a transport may need a few more OnUpdate calls to tell its peers
+  /// (the application's quit pumps it until then, a second at most). True by default.
+  virtual bool IsStopped() { return true; }
 };
 
 }  // namespace Multiplayer

@@ -43,6 +43,8 @@
 #include "engine/scene/SceneFile.h"
 #include "game/IntroDrones.h"
 #include "menus/ScreenServices.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetTransport.h"
 
 namespace {
 
@@ -79,6 +81,22 @@ void FlushSaves() {
   manager.Save();
   if (!engine::MainThreadQueue::Instance().PollUntil(settled, 10.0))
     engine::Log::Warning("the saved game was still being written at quit");
+}
+
+// On quit, once the session was left or stopped (OnAppQuit): the transport is pumped until it
+// has stopped, so the goodbye reaches the other peers (a client's seat is free at once, the
+// clients see their host go) instead of their timing this peer out seconds later. A second at
+// most: a peer that does not answer is not waited for.
+void SayGoodbye() {
+  Multiplayer::NetTransport* transport = Multiplayer::NetGame::instance ? Multiplayer::NetGame::instance->transport : nullptr;
+  if (!transport) return;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(1);
+  while (!transport->IsStopped() && Clock::now() < deadline) {
+    transport->OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!transport->IsStopped()) engine::Log::Warning("the session had not stopped a second after the quit");
 }
 
 // Something a frame or a scene load threw that nothing below caught: said with its type, message
@@ -166,6 +184,8 @@ int main(int argc, char** argv) {
   input.onFocusChanged.Subscribe([&engine](bool focused) { engine.SendAppFocus(focused); });
   // After the window, the sound and the input layer: SDL's start-up sets signal handlers of its own.
   engine::QuitSignals::Install();
+  // A signal also stops a long load and a frame's remaining physics steps.
+  engine.quitSignal = [] { return engine::QuitSignals::Received(); };
   // A run that writes a dump also records the level's mechanisms step by step for it.
   engine::Ref<MechanismTrace> trace;
   if (!options.dumpFile.empty()) {
@@ -227,7 +247,10 @@ int main(int argc, char** argv) {
   if (!options.screenshot.empty()) SaveScreenshot(*renderer, options.screenshot);
   if (!options.dumpFile.empty())
     std::ofstream(options.dumpFile) << DumpPoses(engine) << DumpSession() << (trace ? trace->Text() : std::string{});
+  // The quit path runs whole: its own loads and steps are not cut short by the signal.
+  engine.quitSignal = nullptr;
   engine.Quit();
+  SayGoodbye();
   FlushSaves();
   UnhookSettings();
   // The settings are written now, while the log can still tell of a failure, and not by the

@@ -151,6 +151,9 @@ TERMS = [
      "The host runs version {0}, you have {1}. Both players need the same version."),
     ("MULTIPLAYER/LevelNotNetReady", "Error code text", "This level cannot be played online."),
     ("MULTIPLAYER/IncompatibleLevel", "Error code text", "The host has a different version of this level."),
+    # The middleware transport's code for a game it could not host (the session not published).
+    ("MULTIPLAYER/-", "Error code text: the hosted game did not start online",
+     "The game could not be hosted online. Check your connection, then try again."),
     ("MULTIPLAYER/LobbyFull", "Connection-failed text: the lobby has no free place", "This lobby is full. Try again when a player leaves."),
     ("MULTIPLAYER/INVITEURL.Text", "Invitation text, {0} the link", "Join my Floppet game: {0}"),
     ("MULTIPLAYER/JOIN.Title", "Screen title", "Join a friend"),

@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneDocument.h"
+#include "engine/scene/SceneLimits.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
@@ -46,6 +48,36 @@ std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
   return out;
 }
 
+// Whether the JSON text nests deeper than `limit` arrays and objects. One pass over the bytes,
+// strings skipped: the library's parse callback would bound it too, but it rescans a whole
+// object for every member that ends, which made a bundle of many scenes cost its entries squared.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// The scenes, templates and assets the bundle lists (only sections of the right kind count).
+size_t EntryCount(const json& doc) {
+  size_t n = 0;
+  for (const char* key : {"scenes", "templates", "assets"})
+    if (auto it = doc.find(key); it != doc.end() && it->is_object()) n += it->size();
+  return n;
+}
+
 // A string entry map of the bundle: each value must be a JSON object (scenes, templates).
 bool ReadDocuments(const json& doc, const char* key, std::map<std::string, std::string, std::less<>>& out,
                    std::vector<std::string>* order, std::string& why) {
@@ -56,10 +88,16 @@ bool ReadDocuments(const json& doc, const char* key, std::map<std::string, std::
     return false;
   }
   for (auto it = section.begin(); it != section.end(); ++it) {
+    if (Engine::HasInstance() && Engine::Instance().QuitSignalled()) {
+      why = "not read, the game is quitting";
+      return false;
+    }
     if (!it.value().is_object() || !it.value().contains("objects") || !it.value()["objects"].is_array()) {
       why = std::string(key) + " entry \"" + it.key() + "\" is no scene document";
       return false;
     }
+    why = scene_document::LimitRefusal(it.value(), std::string(key) + " entry \"" + it.key() + "\"");
+    if (!why.empty()) return false;
     out[it.key()] = it.value().dump();
     if (order) order->push_back(it.key());
   }
@@ -94,23 +132,23 @@ std::unique_ptr<AssetBundle> AssetBundle::FromText(std::string_view text, std::s
     return nullptr;
   };
   if (text.size() > kMaxFileBytes) return fail("too large");
+  // Nesting is bounded before anything is built from the document.
+  if (NestsDeeperThan(text, kMaxDepth)) return fail("nested too deeply");
   json doc;
-  bool tooDeep = false;
   try {
-    // Nesting is bounded before anything is built from the document.
-    doc = json::parse(text, [&](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxDepth) tooDeep = true;
-      return !tooDeep;
-    });
+    doc = json::parse(text);
   } catch (const std::exception& e) {
-    return fail(tooDeep ? "nested too deeply" : std::string("not JSON (") + e.what() + ")");
+    return fail(std::string("not JSON (") + e.what() + ")");
   }
-  if (tooDeep) return fail("nested too deeply");
   if (!doc.is_object() || !doc.contains("format") || !doc["format"].is_string() ||
       doc["format"].get_ref<const std::string&>() != "floppet-bundle")
     return fail("not an asset bundle");
   if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int64_t>() != 1)
     return fail("unknown bundle version");
+  const size_t entries = EntryCount(doc), maxEntries = SceneLimits::Current().maxBundleEntries;
+  if (entries > maxEntries)
+    return fail(std::to_string(entries) + " entries, more than the " + std::to_string(maxEntries) +
+                " a bundle may hold (SceneLimits::maxBundleEntries); refused");
   std::unique_ptr<AssetBundle> b(new AssetBundle());
   b->name_ = std::string(name);
   std::string why;
@@ -120,6 +158,7 @@ std::unique_ptr<AssetBundle> AssetBundle::FromText(std::string_view text, std::s
     const json& assets = doc["assets"];
     if (!assets.is_object()) return fail("\"assets\" is not an object");
     for (auto it = assets.begin(); it != assets.end(); ++it) {
+      if (Engine::HasInstance() && Engine::Instance().QuitSignalled()) return fail("not read, the game is quitting");
       if (!it.value().is_string()) return fail("asset \"" + it.key() + "\" is not base64 text");
       auto bytes = DecodeBase64(it.value().get_ref<const std::string&>());
       if (!bytes) return fail("asset \"" + it.key() + "\" is not base64 text");

@@ -401,7 +401,8 @@ void Engine::Frame(float realDt) {
   // Physics steps catch up with scaled time; time inside them advances by the fixed step.
   accumulator_ += deltaTime_;
   int steps = 0;
-  while (accumulator_ >= fixedDeltaTime - 1e-9 && steps < maxStepsPerFrame) {
+  // A quit is answered between steps: a heavy level's catch-up must not hold it for a whole frame.
+  while (accumulator_ >= fixedDeltaTime - 1e-9 && steps < maxStepsPerFrame && !QuitSignalled()) {
     accumulator_ -= fixedDeltaTime;
     Step();
     ++steps;

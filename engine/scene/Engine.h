@@ -96,6 +96,13 @@ class Engine {
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
+  /// A quit signalled from outside the frame loop (Ctrl-C, a service manager's stop): the
+  /// application hands its signal check here while its loop runs and takes it back before its
+  /// quit path. Null: none.
+  std::function<bool()> quitSignal;
+  /// Read between physics steps and between the objects of a load, so that a heavy level holds
+  /// a quit for one step at most: a signalled frame takes no further step, a load stops.
+  bool QuitSignalled() const { return quitSignal && quitSignal(); }
   /// The window gained or lost focus: every component hears it (OnAppFocus). While the
   /// application has no focus and does not run in the background, Frame only pumps the systems
   /// (events, drawing): no time passes, no step or hook runs.

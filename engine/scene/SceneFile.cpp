@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneDocument.h"
 
 namespace engine {
 namespace {
@@ -420,15 +421,26 @@ class Loader {
       Log::Error(file_ + ": expected {\"objects\": [...]}");
       return roots;
     }
+    if (const std::string why = scene_document::LimitRefusal(doc, file_); !why.empty()) {
+      Log::Error(why);
+      return roots;
+    }
     Engine& engine = Engine::Instance();
     // Build everything under inactive tops so that no hook runs before every reference is set.
     std::vector<bool> wantActive;
     for (const json& o : *list) {
+      if (Stopped(engine)) break;
       bool active = true;
       Object* made = Build(engine, o, parent, 0, active);
       if (!made) continue;
       roots.push_back(made);
       wantActive.push_back(active);
+    }
+    if (stopped_) {
+      // Half a level is no level: what was made goes, before any of its hooks ran.
+      for (Object* r : roots) engine.DestroyImmediate(*r);
+      Log::Warning(file_ + ": load stopped, the game is quitting");
+      return {};
     }
     for (const PendingFields& p : pending_) ApplyFields(p);
     for (size_t i = 0; i < roots.size(); ++i) roots[i]->SetActive(wantActive[i]);
@@ -520,6 +532,7 @@ class Loader {
         Error(path, "children nested deeper than " + std::to_string(kMaxDepth) + " levels are left out");
       } else {
         for (const json& cj : *it) {
+          if (Stopped(engine)) break;
           bool childActive = true;
           Object* child = Build(engine, cj, &o, depth + 1, childActive);
           if (child) child->SetActive(childActive);
@@ -576,9 +589,16 @@ class Loader {
     }
   }
 
+  /// A quit signal stops the load between objects.
+  bool Stopped(const Engine& engine) {
+    if (!stopped_ && engine.QuitSignalled()) stopped_ = true;
+    return stopped_;
+  }
+
   std::string file_;
   IdMaps ids_;
   std::vector<PendingFields> pending_;
+  bool stopped_ = false;
 };
 
 std::optional<json> Parse(std::string_view text, std::string_view file) {
@@ -592,11 +612,19 @@ std::optional<json> Parse(std::string_view text, std::string_view file) {
 
 std::string ScenePath(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
 
-void ReplaceWith(std::string_view name, const std::optional<json>& doc, std::string_view file) {
+/// Replaces the active scene with the document's; false (the scene left as it was) when the
+/// document is above the scene limits.
+bool ReplaceWith(std::string_view name, const std::optional<json>& doc, std::string_view file) {
+  if (doc)
+    if (const std::string why = scene_document::LimitRefusal(*doc, file); !why.empty()) {
+      Log::Error(why);
+      return false;
+    }
   Engine& engine = Engine::Instance();
   Scene& scene = engine.ReplaceScene(name);
   if (doc) Loader(file).Run(*doc, nullptr);
   engine.sceneLoaded.Invoke(scene);
+  return true;
 }
 
 // ---------------------------------------------------------------- saving
@@ -653,8 +681,7 @@ Routine FinishAsyncLoad(std::shared_ptr<SceneLoadOperation> op, ParsedFuture par
   std::function<bool()> parsedReady = [parsed] { return parsed->wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
   co_await Until(parsedReady);
   std::optional<json> doc = parsed->get();
-  if (doc) {
-    ReplaceWith(op->name, doc, path);
+  if (doc && ReplaceWith(op->name, doc, path)) {
     op->succeeded = true;
   } else {
     Log::Error("scene '" + op->name + "' could not be loaded (" + path + ")");
@@ -694,8 +721,7 @@ bool SceneFile::LoadScene(std::string_view name) {
   }
   auto doc = Parse(*text, path);
   if (!doc) return false;
-  ReplaceWith(name, doc, path);
-  return true;
+  return ReplaceWith(name, doc, path);
 }
 
 std::shared_ptr<SceneLoadOperation> SceneFile::LoadSceneAsync(std::string_view name) {

@@ -241,6 +241,8 @@ void NetTransportSkiff::HandleShutdownBegin(engine::NetPeer::RegisterDone regist
   });
 }
 
+bool NetTransportSkiff::IsStopped() { return !peer_->IsRunning() && !peer_->IsShuttingDown(); }
+
 // ---------------------------------------------------------------- hosting
 
 void NetTransportSkiff::StartServer(OnStartHost callback, std::any sessionArgs) {

@@ -128,6 +128,8 @@ class NetTransportSkiff : public NetTransport {
   bool SupportsLobbyListings() override { return true; }
   void LobbyUpdate() override;
   std::string FetchLaunchInvitation() override { return searchToken_; }
+  /// The middleware has stopped: every connection and the lobby told goodbye (or given up on).
+  bool IsStopped() override;
 
   // ---- own --------------------------------------------------------------------------------
   /// The invitation link for a search token and password.

@@ -32,6 +32,10 @@
 #include "game/level/Level.h"
 #include "levelkit/LevelKitTypes.h"
 #include "levelkit/SignalManager.h"
+#include "multiplayer/NetHost.h"
+#include "multiplayer/NetLevelHooks.h"
+#include "multiplayer/NetPlayer.h"
+#include "multiplayer/NetSessionHooks.h"
 #include "tests/game/AppFixture.h"
 #include "tests/support/ExpectNear.h"
 #include "tests/support/TempFolder.h"
@@ -387,6 +391,48 @@ TEST_F(GameFlow, AResetSignalResetsItsMachineAtTheCurrentCheckpoint) {
   node.Process();
   node.Process();
   EXPECT_EQ(recorder.resets, (std::vector<int>{2, 2})) << "it fires each time it is processed while high";
+}
+
+// A client's game follows the host's level through the hooks the application installs: the
+// host's checkpoint message moves it on to checkpoint 2, its reset message resets the level at 1.
+TEST_F(GameFlow, AClientTakesTheHostsCheckpointAndResetThroughTheGamesHooks) {
+  Play(0);
+  Multiplayer::NetGame::isClient = true;
+  engine::Object* levelObject = &Game::currentLevel->GetObject();
+  auto& recorder = engine.CreateObject("Machine", levelObject).AddComponent<ResetRecorder>();
+  ASSERT_TRUE(Multiplayer::NetLevelHooks::enterCheckpoint && Multiplayer::NetLevelHooks::resetLevel);
+  Multiplayer::NetLevelHooks::enterCheckpoint(2);
+  EXPECT_EQ(game->currentCheckpointNumber, 2);
+  EXPECT_EQ(Multiplayer::NetLevelHooks::CurrentCheckpoint(), 2);
+  Multiplayer::NetLevelHooks::resetLevel(1);
+  EXPECT_EQ(recorder.resets, (std::vector<int>{1}));
+  EXPECT_EQ(game->currentCheckpointNumber, 2) << "a reset moves no checkpoint";
+}
+
+// A client's respawn request reaches the host's game: that client's figures, and only they, go
+// to the current checkpoint, three abreast.
+TEST_F(GameFlow, ARespawnRequestPutsThatClientsFiguresAtTheCheckpoint) {
+  AddFigures(1);  // the host's own, left where it is
+  Play(0);
+  MoveFigure(figures[0], CheckpointPosition(1));
+  ASSERT_EQ(game->currentCheckpointNumber, 1);
+  Multiplayer::NetHost client("c1", "c1");
+  std::vector<Floppet*> theirs;
+  for (int i = 0; i < 2; ++i) {
+    engine::Object& o = engine.CreateObject("Player " + std::to_string(i));
+    client.players.push_back(&o.AddComponent<Multiplayer::NetPlayer>());
+    engine::Object& figure = engine.CreateObject("Figure", &o);
+    figure.AddComponent<engine::RigidBody>().SetUseGravity(false);
+    theirs.push_back(&figure.AddComponent<Floppet>());
+    figure.GetTransform().SetPosition({50, 5, 50});
+  }
+  const Vector3 ownBefore = figures[0]->GetTransform().Position();
+  ASSERT_TRUE(Multiplayer::NetSessionHooks::respawnAllPlayers) << "the application answers respawn requests";
+  Multiplayer::NetSessionHooks::respawnAllPlayers(client);
+  const Vector3 spawn = Spawned(CheckpointPosition(1));
+  ExpectNear(theirs[0]->GetTransform().Position(), spawn, 1e-3f);
+  ExpectNear(theirs[1]->GetTransform().Position(), spawn + Vector3{-2, 0, 0}, 1e-3f);
+  ExpectNear(figures[0]->GetTransform().Position(), ownBefore, 1e-3f);
 }
 
 TEST_F(GameFlow, ASleepingBodyUnderAMovingOneStaysPut) {

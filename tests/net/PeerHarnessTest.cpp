@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <thread>
@@ -390,6 +391,92 @@ TEST_F(PeerHarness, AClientWithAnotherVersionOfTheLevelLeavesWithIncompatibleLev
   StopTogether({&host, &client});
   StopAndCheck(client, "changed-c1.expected");
   StopAndCheck(host, "changed-host.expected");
+}
+
+/// How often the process's log holds `text`.
+size_t LogCount(const nettest::Process& p, const std::string& text) {
+  const std::string log = p.ErrText();
+  size_t n = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+  return n;
+}
+
+/// How long after `since` the process logged `text` once more than `before` times (polled);
+/// nullopt when it did not within the time-out.
+std::optional<std::chrono::duration<double>> SecondsUntilLogged(const nettest::Process& p, const std::string& text, size_t before,
+                                                                  std::chrono::steady_clock::time_point since) {
+  if (!nettest::PollUntil([&] { return LogCount(p, text) > before; }, 30s)) return std::nullopt;
+  return std::chrono::steady_clock::now() - since;
+}
+
+// Quitting says goodbye: a client's seat is free at once, so the next joiner takes it.
+TEST_F(PeerHarness, AClientThatQuitsLeavesTheHostAtOnceAndANewClientTakesItsSeat) {
+  const std::string token = Host();
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  std::vector<nettest::Process*> clients;
+  for (const char* c : {"c1", "c2", "c3"}) clients.push_back(&Join(c, token));
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c3") != std::string::npos; }, 30s));
+  const size_t gone = LogCount(host, "[SKIFF] Disconnected");
+  const auto quit = std::chrono::steady_clock::now();
+  clients[2]->Kill(SIGTERM);
+  const auto after = SecondsUntilLogged(host, "[SKIFF] Disconnected", gone, quit);
+  ASSERT_TRUE(after) << host.ErrText();
+  EXPECT_LT(after->count(), 1.5) << "the host heard the goodbye";
+  std::printf("the host saw the client leave %.3f s after its quit\n", after->count());
+  clients[2]->Stop();
+  nettest::Process& fourth = Join("c4", token);
+  EXPECT_TRUE(host.WaitForErr("Connected to client c4", 30s)) << host.ErrText();
+  EXPECT_EQ(fourth.ErrText().find("LobbyFull"), std::string::npos) << fourth.ErrText();
+  StopTogether({&host, clients[0], clients[1], &fourth});
+}
+
+TEST_F(PeerHarness, AHostThatQuitsIsSeenLeavingByItsClientsAtOnce) {
+  const std::string token = Host();
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& c1 = Join("c1", token);
+  nettest::Process& c2 = Join("c2", token);
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c2") != std::string::npos; }, 30s));
+  const size_t before1 = LogCount(c1, "[SKIFF] Disconnected"), before2 = LogCount(c2, "[SKIFF] Disconnected");
+  const auto quit = std::chrono::steady_clock::now();
+  host.Kill(SIGTERM);
+  for (auto [client, before] : {std::pair{&c1, before1}, std::pair{&c2, before2}}) {
+    const auto after = SecondsUntilLogged(*client, "[SKIFF] Disconnected", before, quit);
+    ASSERT_TRUE(after) << client->Name() << "\n" << client->ErrText();
+    EXPECT_LT(after->count(), 1.5) << client->Name() << " heard the host's goodbye";
+    std::printf("%s saw the host leave %.3f s after its quit\n", client->Name().c_str(), after->count());
+  }
+  EXPECT_TRUE(host.ErrText().find("the session had not stopped") == std::string::npos) << host.ErrText();
+  StopTogether({&c1, &c2});
+}
+
+// A host that dies mid-level (no goodbye: killed) leaves every client in the menu with the
+// connection-lost dialog, the one with its pause screen open too.
+TEST_F(PeerHarness, AHostKilledInALevelLeavesEachClientInTheMenuWithTheConnectionLost) {
+  const std::string token = Host();
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& paused = Join("c1", token, "pause.keys");
+  nettest::Process& playing = Join("c2", token);
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c2") != std::string::npos; }, 30s));
+  host.Send("startlevel 0");
+  AllLog({&paused, &playing}, "[APP] Playing level 0");
+  // c1's script opens its pause screen half a second into the level.
+  std::this_thread::sleep_for(3s);
+  host.Kill(SIGKILL);
+  for (nettest::Process* c : {&paused, &playing}) {
+    EXPECT_TRUE(c->WaitForErr("[SKIFF] LeaveGame", 60s)) << c->Name() << "\n" << c->ErrText();
+    c->Stop();
+    const auto lines = SessionLines(ReadFile(DumpPath(c->Name())));
+    SCOPED_TRACE(c->Name() + " dumped\n" + Joined(lines));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "app Menu");
+    EXPECT_EQ(lines.back(), "dialog ConnectionLost(false)");
+    EXPECT_EQ(c->ErrText().find("Exiting wrong app state"), std::string::npos);
+    EXPECT_EQ(c->ErrText().find("Wrong state"), std::string::npos);
+  }
+  EXPECT_EQ(ReadFile(DumpPath("c1")).find("menu MultiplayerPauseMenu"), std::string::npos) << "the pause screen went with the level";
 }
 
 }  // namespace

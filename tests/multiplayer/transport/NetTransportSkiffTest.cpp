@@ -2,6 +2,7 @@
 // caps, secrets and the recovery from a lost lobby.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -96,6 +97,70 @@ TEST(NetTransportSkiff, ConnectRequestsAreCheckedInOrderAgainstTheConfirmedId) {
   const Multiplayer::NetHost erin("erin", "anything it calls itself"), stranger("mallory", "mallory");
   EXPECT_EQ(host->VerifiedUserId(erin), "erin");
   EXPECT_EQ(host->VerifiedUserId(stranger), "") << "no connection of that id";
+}
+
+// Two clients signed in as one user whose requests reach the host in the same poll: the first
+// takes the id, the second is refused as a duplicate even though the first has not connected yet.
+TEST(NetTransportSkiff, TwoRequestsWithOneIdInOnePollAreOneAcceptAndOneDuplicate) {
+  SkiffFixture f;
+  SkiffUnderTest& host = f.Add("hank");
+  ASSERT_TRUE(f.Host(host, false));
+  int frame = 0;
+  std::vector<int> requestFrames;
+  host->Peer().ConnectRequest.Subscribe([&](const engine::NetEndPoint&, const engine::ProtocolToken*) { requestFrames.push_back(frame); });
+  f.AlsoEachFrame([&] { ++frame; });
+
+  struct Client {
+    engine::NetPeer* peer;
+    std::optional<std::string> result;
+  };
+  std::vector<Client> clients = {{&f.AddRaw("bob"), {}}, {&f.AddRaw("bob"), {}}};
+  const PlayerInfo bob = Info("bob", "");
+  for (Client& c : clients) {
+    c.peer->StartBegin.Subscribe([p = c.peer] { RegisterSkiffTokens(p->Tokens()); });
+    c.peer->ConnectRefused.Subscribe([&c](const engine::NetEndPoint&, const engine::ProtocolToken* t) { c.result = RefusalKey(t); });
+    c.peer->Connected.Subscribe([&c](std::shared_ptr<engine::NetConnection>) { c.result = "accepted"; });
+    c.peer->StartClient();
+  }
+  ASSERT_TRUE(f.PumpUntil([&] {
+    return std::all_of(clients.begin(), clients.end(), [](const Client& c) { return c.peer->IsStarted() && !c.peer->Sessions().empty(); });
+  }));
+  // The host looks away while both knock, so both requests wait for the same poll.
+  host.held = true;
+  for (Client& c : clients) c.peer->Connect(c.peer->Sessions().front(), &bob);
+  f.PumpFor(300ms);
+  host.held = false;
+  ASSERT_TRUE(f.PumpUntil([&] { return clients[0].result && clients[1].result; }));
+  ASSERT_EQ(requestFrames.size(), 2u);
+  ASSERT_EQ(requestFrames[0], requestFrames[1]) << "both requests came in one poll";
+  std::multiset<std::string> results = {*clients[0].result, *clients[1].result};
+  EXPECT_EQ(results, (std::multiset<std::string>{"CONNECTIONLOST.DuplicatePlayerID", "accepted"}));
+  EXPECT_EQ(host->ClientUserIds(), (std::vector<std::string>{"bob"}));
+}
+
+// A listing the lobby never answers ends in an empty list at ten seconds on the transport's
+// clock, not before.
+TEST(NetTransportSkiff, AListingWithoutAnAnswerEndsEmptyAtTenSeconds) {
+  SkiffFixture f;
+  SkiffUnderTest& client = f.Add("alice");
+  client->ListLobbies([&client](const std::vector<const NetTransport::ILobbyEntry*>& l) {
+    std::vector<std::string> names;
+    for (auto* e : l) names.push_back(e->name());
+    client.lists.push_back(names);
+  });
+  // Signed in; the lobby answers nothing from here on (its list push among it).
+  ASSERT_TRUE(f.PumpUntil([&] { return client->Peer().IsStarted(); }));
+  f.lobbyHeld = true;
+  f.PumpFor(100ms);
+  ASSERT_TRUE(client.lists.empty()) << "the lobby's list came through after all";
+  f.clockOffset = 9.5;
+  f.PumpFor(100ms);
+  EXPECT_TRUE(client.lists.empty()) << "given up before ten seconds";
+  engine::LogCapture log;
+  f.clockOffset = 10.5;
+  ASSERT_TRUE(f.PumpUntil([&] { return !client.lists.empty(); }, 2s)) << "no list after ten seconds";
+  EXPECT_EQ(client.lists, (std::vector<std::vector<std::string>>{{}}));
+  EXPECT_TRUE(log.Contains("No session list after 10 seconds"));
 }
 
 TEST(NetTransportSkiff, APublicLobbyTakesAnyPassword) {

@@ -29,12 +29,14 @@ struct SkiffUnderTest {
   std::unique_ptr<NetTransportSkiff> transport;
   std::vector<std::string> hostErrors, joinErrors;
   std::vector<std::vector<std::string>> lists;  // host names of every delivered list
+  bool held = false;  ///< not updated by the fixture's frames while set
   NetTransportSkiff* operator->() { return transport.get(); }
 };
 
 class SkiffFixture {
  public:
   double clockOffset = 0;  ///< seconds added to every transport's clock
+  bool lobbyHeld = false;  ///< the lobby is not polled while set (it answers nothing)
 
   SkiffFixture() : ports_(nettest::FreePorts(4)) {
     engine::LobbySettings ls;
@@ -77,8 +79,9 @@ class SkiffFixture {
 
   /// One frame of everything: the lobby, every transport's OnUpdate and OnLateUpdate, every raw peer.
   void Frame() {
-    if (lobby_->IsRunning()) lobby_->Poll(0);
+    if (lobby_->IsRunning() && !lobbyHeld) lobby_->Poll(0);
     for (auto& p : peers_) {
+      if (p->held) continue;
       p->transport->OnUpdate();
       p->transport->OnLateUpdate();
     }

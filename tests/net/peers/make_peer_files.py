@@ -101,6 +101,8 @@ def main():
     write("none.keys", ["# no input"])
     write("pressbutton.keys", ["# press the latching button in (no figure: a finger on it), then end a while later",
                                "0 level Push", "300 press Push/PushButton", "900 quit"])
+    # A client that pauses once the level plays (its host is then lost under the pause screen).
+    write("pause.keys", ["# open the pause screen once the level plays", "0 level Intro", "25 down Escape", "27 up Escape"])
     # In "Push", the host's own figure: walks away from the path to the side wall and stays.
     write("clearpath.keys", ["# walk off the path to the side wall", "0 level Push", "0 down W"])
 
