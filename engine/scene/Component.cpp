@@ -11,11 +11,6 @@ void Component::SetEnabled(bool on) {
   if (object_) Engine::Instance().OnComponentEnabledChanged(*this);
 }
 
-// Reaching the base's body means the class does not override the hook: the loop skips it from now on.
-void Component::FrameTick() { Class().MarkEmpty(ComponentClass::kFrameTick); }
-void Component::PhysicsTick() { Class().MarkEmpty(ComponentClass::kPhysicsTick); }
-void Component::AfterFrameTick() { Class().MarkEmpty(ComponentClass::kAfterFrameTick); }
-
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!object_ || !object_->ActiveInHierarchy()) {
     Log::Warning("routine not started: " + (object_ ? object_->Name() : std::string("?")) + " is inactive");

@@ -32,16 +32,15 @@ class Component : public Lifetime {
   bool IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
 
   // --- lifecycle hooks ---
-  // FrameTick, PhysicsTick and AfterFrameTick are empty too, but the frame loop stops calling
-  // them on a class whose hook reached the base once: an override need not call the base, and
-  // must not, or the class is taken for one that never ticks.
+  // The frame loop does not call FrameTick, PhysicsTick or AfterFrameTick on a class that
+  // leaves them as they are here (see ComponentClass).
   virtual void OnBuilt() {}
   virtual void OnActivated() {}
   virtual void OnDeactivated() {}
   virtual void OnFirstFrame() {}
-  virtual void FrameTick();
-  virtual void PhysicsTick();
-  virtual void AfterFrameTick();
+  virtual void FrameTick() {}
+  virtual void PhysicsTick() {}
+  virtual void AfterFrameTick() {}
   virtual void OnDestroyed() {}
   virtual void OnAppQuit() {}
   virtual void OnAppFocus(bool /*focused*/) {}

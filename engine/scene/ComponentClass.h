@@ -33,13 +33,16 @@ class ComponentClass {
   }
   void RememberOffset(int typeId, std::ptrdiff_t offset);
 
-  /// Whether the class is known to leave `hook` empty (its body is the base's).
+  /// Whether the class leaves `hook` as the base's empty body (worked out when the table is made).
   bool LeavesEmpty(Hook hook) const { return (emptyHooks_ & hook) != 0; }
-  void MarkEmpty(Hook hook) { emptyHooks_ |= hook; }
+  /// Whether the class overrides a contact or zone hook.
+  bool HearsContacts() const { return hearsContacts_; }
 
  private:
+  explicit ComponentClass(const Component& sample);
   std::vector<std::ptrdiff_t> offsets_;
   uint8_t emptyHooks_ = 0;
+  bool hearsContacts_ = true;
 };
 
 /// The number of a type components are asked for: one per type for the whole run.

@@ -286,6 +286,7 @@ void Engine::DestroyNow(Component& c) {
   it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
   std::unique_ptr<Component> dead = std::move(*it);
   o.components_.erase(it);
+  Object::BumpStructureVersion();
 }
 
 void Engine::Unlink(Object& o) {
@@ -318,6 +319,7 @@ void Engine::DestroyNow(Object& root) {
   for (Object* o : sub)
     for (EngineSystem* s : systems_) s->OnObjectDestroyed(*o);
   Unlink(root);
+  Object::BumpStructureVersion();
   std::vector<std::unique_ptr<Object>> dead;
   for (Object* o : sub) {
     for (auto& c : o->components_) {

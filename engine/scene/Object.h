@@ -60,6 +60,11 @@ class Object : public Lifetime {
   std::string Path() const;
 
   Scene* GetScene() const { return scene_; }
+  /// A counter of the whole run, bumped whenever any object gains or loses a component, changes
+  /// its layer or its parent, or is destroyed: systems that sum these up per object (who hears
+  /// contacts, which layers collide) work them out again only when it moved.
+  static uint64_t StructureVersion() { return structureVersion_; }
+  static void BumpStructureVersion() { ++structureVersion_; }
   bool IsDestroyed() const { return destroyed_; }
 
   // --- components ---
@@ -151,6 +156,7 @@ class Object : public Lifetime {
   static bool IsDying(const Component* c);
   void CollectSubtree(std::vector<Object*>& out);
 
+  static inline uint64_t structureVersion_ = 0;
   Engine& engine_;
   uint64_t id_;
   std::string name_;

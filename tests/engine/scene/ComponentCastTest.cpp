@@ -136,6 +136,13 @@ struct StepAndAfter : Component {
 };
 // Inherits an override without writing its own: it ticks as its base does.
 struct FrameHeir : FrameOnly {};
+// An override that also runs the base's empty body is still an override.
+struct CallsBase : Component {
+  void AfterFrameTick() override {
+    Component::AfterFrameTick();
+    g_ticks.push_back("base+after");
+  }
+};
 
 }  // namespace
 
@@ -146,8 +153,9 @@ TEST_F(ComponentCastTest, FrameLoopCallsEveryOverriddenHookAfterSkippingEmptyOne
   o.AddComponent<FrameOnly>();
   o.AddComponent<StepAndAfter>();
   o.AddComponent<FrameHeir>();
+  o.AddComponent<CallsBase>();
   for (int i = 0; i < 3; ++i) engine.Frame();
-  std::vector<std::string> perFrame{"step", "frame", "frame", "after"};
+  std::vector<std::string> perFrame{"step", "frame", "frame", "after", "base+after"};
   std::vector<std::string> expected;
   for (int i = 0; i < 3; ++i) expected.insert(expected.end(), perFrame.begin(), perFrame.end());
   EXPECT_EQ(g_ticks, expected);
@@ -159,5 +167,5 @@ TEST_F(ComponentCastTest, FrameLoopCallsEveryOverriddenHookAfterSkippingEmptyOne
   g_ticks.clear();
   engine.CreateObject("late").AddComponent<StepAndAfter>();
   engine.Frame();
-  EXPECT_EQ(g_ticks, (std::vector<std::string>{"step", "step", "frame", "frame", "after", "after"}));
+  EXPECT_EQ(g_ticks, (std::vector<std::string>{"step", "step", "frame", "frame", "after", "base+after", "after"}));
 }
