@@ -70,6 +70,11 @@ void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : RootCanvases()) c->UpdateCanvas();
 }
 
+void Canvas::AfterFrameTick() {
+  if (RenderSystem::HasInstance() && !RenderSystem::Instance().DrawsFrames()) return;
+  if (IsRootCanvas()) UpdateCanvas();
+}
+
 void Canvas::UpdateCanvas() {
   PlaceRoot();
   RunLayout(GetObject());
