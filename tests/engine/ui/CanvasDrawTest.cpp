@@ -103,9 +103,6 @@ TEST_F(CanvasDraw, WorldCanvasTakesClicksThroughTheMainCamera) {
   EXPECT_EQ(clicks, 1);
 }
 
-}  // namespace
-}  // namespace engine
-
 TEST_F(CanvasDraw, AHeadlessFrameNobodyDrawsLaysNoCanvasOut) {
   renderer->SetRecordDraws(false);
   Canvas& overlay = MakeCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
@@ -124,3 +121,6 @@ TEST_F(CanvasDraw, AHeadlessFrameNobodyDrawsLaysNoCanvasOut) {
   engine.Frame();
   EXPECT_EQ(root.Size(), (Vector2{320, 200}));
 }
+
+}  // namespace
+}  // namespace engine
