@@ -68,13 +68,17 @@ struct GameLoop {
   }
 
   /// Makes the game root as the title controller does and starts the campaign's first level from
-  /// the menu, as a player does; false when it never gets to play.
-  bool PlayFirstLevel() {
+  /// the menu, as a player does; false (and why in `why`) when it never gets to play.
+  bool PlayFirstLevel(std::string& why) {
     engine::Object* root = engine::SceneFile::Instantiate("GameRoot");
+    why = "templates/GameRoot.json does not load";
     if (!root) return false;
     engine.DontDestroyOnLoad(*root);
     App* app = root->GetComponent<App>();
-    if (!app || !Game::instance || Game::instance->levels.empty()) return false;
+    Game* game = root->GetComponent<Game>();
+    why = "the game root has no App, Game or levels";
+    if (!app || !game || game->levels.empty()) return false;
+    why = "the first level never played (state " + std::to_string(static_cast<int>(App::State())) + ")";
     app->Initialize();
     App::SetState(AppSate::Menu);
     app->LaunchSinglePlayer(0, 0);
@@ -83,7 +87,11 @@ struct GameLoop {
       engine.Frame(engine.fixedDeltaTime);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return App::State() == AppSate::PlayLevel;
+    if (App::State() != AppSate::PlayLevel) {
+      why = "the first level never played (state " + std::to_string(static_cast<int>(App::State())) + ")";
+      return false;
+    }
+    return true;
   }
 
   /// Seconds of wall time for `frames` frames of what is loaded now, after a few untimed ones;
@@ -122,7 +130,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-  engine::Log::SetEcho(false);
+  engine::Log::SetEcho(std::getenv("FLOPPET_ECHO") != nullptr);
   RegisterGameTypes();
 
   constexpr int kFrames = 1000;
@@ -148,7 +156,8 @@ int main(int argc, char** argv) {
   }
   {
     GameLoop game(engine::RenderSystem::CreateHeadless());
-    bool playing = game.PlayFirstLevel();
+    std::string why;
+    bool playing = game.PlayFirstLevel(why);
     bool same = playing;
     for (int r = 0; r < runs && playing; ++r) {
       double t = game.TimeLevel(kFrames, same);
@@ -157,7 +166,7 @@ int main(int argc, char** argv) {
     }
     if (!same)
       std::printf("first_level_headless_vs_simulated differs (%s)\n",
-                  playing ? "a frame did not take one step, or the level stopped" : "the first level never played");
+                  playing ? "a frame did not take one step, or the level stopped" : why.c_str());
     else
       std::printf("first_level_headless_vs_simulated ratio %.4f\n", Median(level));
   }
