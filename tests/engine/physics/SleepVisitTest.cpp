@@ -105,3 +105,16 @@ TEST_F(SleepVisitTest, KinematicAndMovedBodiesAreVisited) {
   EXPECT_EQ(world.LastStepVisits(), 2);
   EXPECT_NEAR(boxes[0]->GetTransform().Position().z, 3.0f, 0.05f);
 }
+
+TEST_F(SleepVisitTest, ABodyWithChildrenStillFallsAsleepAndIsLeftAlone) {
+  Ground();
+  Object& b = Box({0, 2, 0});
+  Object& lamp = engine.CreateObject("lamp", &b);  // moved along by every write of the body
+  lamp.GetTransform().SetLocalPosition({0, 1, 0});
+  boxes.push_back(&b);
+  for (int i = 0; i < 400 && !AllAsleep(); ++i) engine.Step();
+  ASSERT_TRUE(AllAsleep()) << "its own writes must not count as moves from outside";
+  engine.Step();
+  EXPECT_EQ(world.LastStepVisits(), 0);
+  EXPECT_NEAR(lamp.GetTransform().Position().y, b.GetTransform().Position().y + 1.0f, 1e-4f);
+}
