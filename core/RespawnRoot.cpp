@@ -5,7 +5,7 @@
 
 void RespawnWalk(engine::Object& object, const engine::Vector3& offset) {
   for (const auto& c : object.Components())
-    if (auto* r = dynamic_cast<IRespawnable*>(c.get())) r->Respawn(offset);
+    if (auto* r = engine::ComponentCast<IRespawnable>(c.get())) r->Respawn(offset);
   // Copied: a respawn event handler may add or move children.
   const std::vector<engine::Object*> children = object.Children();
   for (engine::Object* child : children) RespawnWalk(*child, offset);

@@ -21,7 +21,7 @@ void NetIdentity::StartNetwork() {
   behaviors.clear();
   subscriptions.clear();
   for (const auto& c : GetObject().Components())
-    if (auto* b = dynamic_cast<INetBehavior*>(c.get())) behaviors.push_back(b);
+    if (auto* b = engine::ComponentCast<INetBehavior>(c.get())) behaviors.push_back(b);
   for (INetBehavior* b : behaviors) b->StartNetwork(*this);
 }
 

@@ -7,7 +7,8 @@
 // with one body component, collecting its full state (one frame writer; the bodies, all of one
 // type, collect as one run). BM_EncodeFullNetBodies is the same frame of the game's own bodies
 // (NetBody, world position and rotation, under a level root): it adds reading each body's world
-// pose from its transform to the encode.
+// pose from its transform to the encode. It is the goal case (at most 30 copies), printed only
+// after each body's state, read back by a NetBody, gave the pose it was taken from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,6 +96,28 @@ struct Frames {
     delta = NetStream::AllocStream(0);
     WriteDelta(*delta);
   }
+  /// Whether every NetBody's state carries its pose: read back into a twin body, it lands within
+  /// the quantisation of where the body is.
+  bool NetBodiesCarryTheirPoses() {
+    engine::Object& twin = engine.CreateObject("twin", bodyScope ? &bodyScope->GetObject() : nullptr);
+    NetBody& reader = twin.AddComponent<NetBody>();
+    reader.disableSleep = true;
+    bool ok = true;
+    for (int i = 0; i < kBodies && ok; ++i) {
+      NetBody* body = bodyScope->GetObject().GetChild(static_cast<size_t>(i))->GetComponent<NetBody>();
+      NetStream* s = NetStream::AllocStream(0);
+      body->CollectState(*s);
+      s->Seek(0);
+      reader.ApplyState(*s);
+      s->Release();
+      const engine::Transform& t = twin.GetTransform();
+      ok = (t.Position() - current[static_cast<size_t>(i)].position).Magnitude() < 0.05f &&
+           Quaternion::Angle(t.Rotation(), current[static_cast<size_t>(i)].rotation) < 2.0f;
+    }
+    engine.DestroyImmediate(twin);
+    return ok;
+  }
+
   ~Frames() {
     full0->Release();
     full1->Release();
@@ -215,10 +238,15 @@ void PrintRatios(const TimesReporter& reporter) {
   };
   const double base = time("BM_RawCopyBaseline");
   if (base <= 0) return;
+  const bool netBodiesSame = Data().NetBodiesCarryTheirPoses();
   std::printf("\nper frame of %d bodies, over one copy of the raw poses:\n", kBodies);
   for (const char* name : {"BM_EncodeFull", "BM_EncodeFullNetBodies", "BM_DecodeFull", "BM_EncodeDelta", "BM_DecodeDelta"}) {
     const double t = time(name);
-    if (t > 0) std::printf("%s ratio %.2f\n", name, t / base);
+    if (t <= 0) continue;
+    if (std::string(name) == "BM_EncodeFullNetBodies" && !netBodiesSame)
+      std::printf("%s differs (a body's state does not read back to its pose)\n", name);
+    else
+      std::printf("%s ratio %.2f\n", name, t / base);
   }
 }
 

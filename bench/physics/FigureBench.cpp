@@ -2,8 +2,11 @@
 // the checked-in template (ball and sixteen capsules, fifteen configurable joints, four
 // anti-stretch ties, the hip spring, 22 ignored pairs) dropped on a floor and stepped with its
 // own per-step work (states, limiter, drag). The bare loop builds the same bodies, shapes,
-// masses, damping and constraints straight from the template file. Both run in this process,
-// one after the other, several times; the best time of each is compared. Goal: at most 1.25x.
+// masses, damping and constraints straight from the template file. The bare loop has no
+// muscles, so our figures are knocked out for the whole run (the muscles let go, the figure's
+// own step still runs every step): both sides collapse onto the floor, and their height sums
+// must agree within 1 % before a ratio is printed. Both run in this process, one after the
+// other, several times; the best time of each is compared. Goal: at most 1.25x.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -51,6 +54,7 @@ double RunOurs(const std::string& figureText, const std::string& groundText, flo
     root.GetComponentInChildren<Ragdoll>()->BindBall(root);
     Floppet& f = *root.GetComponent<Floppet>();
     f.Initialize();
+    f.MakeUnconscious(1e6f);  // limp, as the bare ragdolls are
     figures.push_back(&f);
   }
   e.Step();  // builds everything
@@ -245,7 +249,11 @@ int main() {
     bare = std::min(bare, RunBare(figure, sumBare));
     ours = std::min(ours, RunOurs(*figureText, *groundText, sumOurs));
   }
-  std::printf("4 figures ratio %.2f\n", ours / bare);
+  // Like for like only when both collapsed the same way.
+  if (std::fabs(sumOurs - sumBare) > 0.01f * std::max(std::fabs(sumOurs), std::fabs(sumBare)))
+    std::printf("4 figures differs (height sums %.2f bare, %.2f ours)\n", sumBare, sumOurs);
+  else
+    std::printf("4 figures ratio %.2f\n", ours / bare);
   std::printf("  bare Bullet: %.3f ms per step (height sum %.2f); ours: %.3f ms per step (height sum %.2f); "
               "%d steps, best of %d\n",
               bare * 1000.0 / kSteps, sumBare, ours * 1000.0 / kSteps, sumOurs, kSteps, kRuns);

@@ -3,8 +3,11 @@
 // falling boxes (50 to 3,200, kept awake), ragdoll-like chains (1, 4 and 16), a scene whose
 // bodies all sleep, and one like a level (4 chains of 16 driven capsules, 100 boxes, 20 static
 // colliders). Each case runs both loops in this process, in rounds of one run of each, and takes
-// the median of the rounds' ratios. Prints one line per case: its name, then `ratio N.NN` (ours
-// over bare). Goals: at most 1.15 awake, at most 1.3 asleep.
+// the median of the rounds' ratios. Both worlds update only the bounding boxes of bodies that
+// move (Bullet's setForceUpdateAllAabbs(false), as our layer sets it). A ratio is printed only
+// when both sides end where the other does (height sums within 1 % in every round); otherwise
+// the case prints `NAME differs` with both sums. Prints one line per case: its name, then
+// `ratio N.NN` (ours over bare). Goals: at most 1.10 awake, at most 1.3 asleep.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -209,6 +212,8 @@ struct BareScene {
 
 BareScene::BareScene(const Case& c) {
   world.setGravity(btVector3(0, -9.81f, 0));
+  // As our layer: a body at rest keeps its box; the ones that move update theirs.
+  world.setForceUpdateAllAabbs(false);
   gDeactivationTime = 0.5f;
   auto box = [&](const btVector3& half) {
     shapes.push_back(std::make_unique<btBoxShape>(half));
@@ -297,7 +302,7 @@ int main(int argc, char** argv) {
     constexpr int kRounds = 3, kTurn = 10;
     std::vector<double> ratios;
     double bestOurs = 1e30, bestBare = 1e30, sumOurs = 0, sumBare = 0;
-    bool asleep = true;
+    bool asleep = true, same = true;
     for (int r = 0; r < kRounds; ++r) {
       OursScene ours(c);
       BareScene bare(c);
@@ -316,6 +321,7 @@ int main(int argc, char** argv) {
       }
       sumOurs = ours.Checksum();
       sumBare = bare.Checksum();
+      same = same && std::fabs(sumOurs - sumBare) <= 0.01 * std::max(std::fabs(sumOurs), std::fabs(sumBare));
       bestOurs = std::min(bestOurs, tOurs);
       bestBare = std::min(bestBare, tBare);
       if (side.empty()) ratios.push_back(tOurs / tBare);
@@ -325,7 +331,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %d steps, bare %.3f ms, ours %.3f ms per step (best of %d), round ratios %.2f..%.2f (height sums %.1f, %.1f%s)\n",
                  c.name, c.steps, bestBare * 1000.0 / c.steps, bestOurs * 1000.0 / c.steps, kRounds, ratios.front(),
                  ratios.back(), sumBare, sumOurs, c.resting && !asleep ? "; NOT all asleep" : "");
-    std::printf("%s ratio %.2f\n", c.name, ratios[ratios.size() / 2]);
+    // Only a like-for-like case gets a ratio: the same end state, and for the resting scene both
+    // sides asleep throughout.
+    if (!same || (c.resting && !asleep))
+      std::printf("%s differs (height sums %.1f bare, %.1f ours%s)\n", c.name, sumBare, sumOurs,
+                  c.resting && !asleep ? ", not all asleep" : "");
+    else
+      std::printf("%s ratio %.2f\n", c.name, ratios[ratios.size() / 2]);
     std::fflush(stdout);
   }
   return 0;

@@ -10,7 +10,7 @@ namespace {
 template <typename I, typename F>
 void ForEachUnder(engine::Object& o, F&& f) {
   for (auto& c : o.Components())
-    if (auto* i = dynamic_cast<I*>(c.get())) f(*i);
+    if (auto* i = engine::ComponentCast<I>(c.get())) f(*i);
   for (engine::Object* child : o.Children()) ForEachUnder<I>(*child, f);
 }
 

@@ -235,6 +235,11 @@ struct WorldImpl {
   std::unordered_map<const btPersistentManifold*, size_t> watchedAt;
   bool rewatch = false;  // a listener came or went: gather the watched manifolds again
   bool recheckListeners = false;  // a component was torn down: check every record's listeners
+  bool rebuiltSinceSync = true;   // records were rebuilt since the last SyncIn
+  uint64_t structureSeen = ~0ull;  // Object::StructureVersion() at the last SyncIn
+  bool triggersFollowBodies = false;  // some trigger record rides on a body
+  std::vector<PhysObject*> written;   // bodies whose pose the last SyncOut wrote
+  int lastVisits = 0;              // records the last SyncIn carried state in for
   // Touching pairs by slot (exits go out in slot order), found by key.
   std::vector<PairState> pairs;
   std::vector<uint32_t> freePairs;

@@ -456,6 +456,10 @@ void WorldImpl::Prepare() {
       return DepthOf(*a->object) < DepthOf(*b->object);
     });
     for (PhysObject* o : dirty) Rebuild(*o);
+    rebuiltSinceSync = true;
+    triggersFollowBodies = false;
+    for (auto& o : objects)
+      triggersFollowBodies = triggersFollowBodies || (o->kind == PhysObject::Kind::Trigger && o->body);
   }
   for (auto& j : joints) {
     if (j->broken) continue;
@@ -487,23 +491,43 @@ void WorldImpl::Prepare() {
 void WorldImpl::SyncIn() {
   const auto& masks = owner.LayerMasks();
   bool recheck = std::exchange(recheckListeners, false);
+  // Who hears contacts and which layers a record is on change only when components, layers or
+  // parents do (or records were rebuilt): otherwise those sums are not worked out again.
+  const uint64_t structure = Object::StructureVersion();
+  const bool structural = recheck || rebuiltSinceSync || structure != structureSeen;
+  structureSeen = structure;
+  rebuiltSinceSync = false;
+  lastVisits = 0;
   for (auto& up : objects) {
     PhysObject& o = *up;
     if (!o.co) continue;
-    CheckListeners(o, recheck);
-    // A layer changed since the last step: the broadphase must filter the pairs again.
-    uint32_t bits = 0;
-    for (Collider* c : o.colliders)
-      if (c) bits |= 1u << c->GetObject().Layer();
-    if (bits != o.layerBits) {
-      LayerBitsOf(o, masks);
-      Refilter(o);
+    if (structural) {
+      CheckListeners(o, recheck);
+      // A layer changed since the last step: the broadphase must filter the pairs again.
+      uint32_t bits = 0;
+      for (Collider* c : o.colliders)
+        if (c) bits |= 1u << c->GetObject().Layer();
+      if (bits != o.layerBits) {
+        LayerBitsOf(o, masks);
+        Refilter(o);
+      }
     }
     Transform& t = o.object->GetTransform();
     btRigidBody* rb = o.Rigid();
     if (rb) {
       RigidBody& b = *o.body;
-      if (t.Version() != o.seenVersion) {
+      const bool set = t.Version() != o.seenVersion;
+      const bool moves = b.hasMovePosition_ || b.hasMoveRotation_;
+      if (!set && !moves && !o.kinematic && !rb->isActive()) {
+        // Asleep and left alone: nothing to carry in. A velocity set from outside wakes it, so
+        // what an asleep body holds is what the contacts would read.
+        o.awakeBefore = false;
+        o.preVelocity = rb->getLinearVelocity();
+        o.preAngularVelocity = rb->getAngularVelocity();
+        continue;
+      }
+      ++lastVisits;
+      if (set) {
         btTransform p = MakeBt(t.Position(), t.Rotation()) * o.offset;
         rb->setWorldTransform(p);
         rb->setInterpolationWorldTransform(p);
@@ -511,7 +535,7 @@ void WorldImpl::SyncIn() {
         rb->activate(true);
         o.seenVersion = t.Version();
       }
-      if (b.hasMovePosition_ || b.hasMoveRotation_) {
+      if (moves) {
         btTransform cur = rb->getWorldTransform() * o.offset.inverse();
         btTransform to(b.hasMoveRotation_ ? ToBt(b.moveRotation_) : cur.getRotation(),
                        b.hasMovePosition_ ? ToBt(b.movePosition_) : cur.getOrigin());
@@ -531,6 +555,7 @@ void WorldImpl::SyncIn() {
       o.preVelocity = rb->getLinearVelocity();
       o.preAngularVelocity = rb->getAngularVelocity();
     } else if (t.Version() != o.seenVersion || (o.body && o.kind == PhysObject::Kind::Trigger)) {
+      ++lastVisits;
       bool moved = o.kind == PhysObject::Kind::Static;
       if (moved) WakeTouching(o);  // what rested on it where it was
       o.co->setWorldTransform(MakeBt(t.Position(), t.Rotation()) * o.offset);
@@ -544,7 +569,8 @@ void WorldImpl::SyncIn() {
 }
 
 void WorldImpl::SyncOut() {
-  bool wrote = false;
+  written.clear();
+  bool movedOthers = false;  // a write that moves more than its own record (children)
   for (PhysObject* o : bodiesByDepth) {
     btRigidBody* rb = o->Rigid();
     if (!rb || !o->inWorld) continue;
@@ -556,7 +582,8 @@ void WorldImpl::SyncOut() {
     if (!o->dynamic && rb->getLinearVelocity().fuzzyZero() && rb->getAngularVelocity().fuzzyZero()) continue;
     btTransform p = rb->getWorldTransform() * o->offset.inverse();
     o->object->GetTransform().SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
-    wrote = true;
+    written.push_back(o);
+    movedOthers = movedOthers || o->object->ChildCount() > 0;
     RigidBody& b = *o->body;
     if (o->dynamic && b.maxAngularVelocity_ < 1e30f) {
       btVector3 w = rb->getAngularVelocity();
@@ -565,8 +592,13 @@ void WorldImpl::SyncOut() {
     }
   }
   // Seen versions after every write: a parent's write moves its children too. Nothing moved (a
-  // scene at rest): nothing changed since SyncIn.
-  if (!wrote) return;
+  // scene at rest): nothing changed since SyncIn. Only bodies without children moved: only their
+  // own records changed, unless triggers ride on bodies.
+  if (written.empty()) return;
+  if (!movedOthers && !triggersFollowBodies) {
+    for (PhysObject* o : written) o->seenVersion = o->object->GetTransform().Version();
+    return;
+  }
   for (auto& o : objects)
     if (o->co && (o->kind == PhysObject::Kind::Body || !o->body)) o->seenVersion = o->object->GetTransform().Version();
   for (auto& o : objects)
@@ -714,48 +746,7 @@ void ManifoldEnded(btPersistentManifold* const& m) {
   if (o0 && o0->world) o0->world->Unwatch(m);
 }
 
-// Whether a component's class overrides one of Component's hooks. The compilers we build with
-// follow the Itanium C++ ABI: a pointer to a virtual member function holds its slot's byte offset
-// in the class's virtual table (plus one; on ARM the flag is in the adjustment instead), and a
-// polymorphic object starts with its table's address. Elsewhere every component counts.
-template <typename... A>
-bool Overrides(const Component& c, void (Component::*hook)(A...)) {
-#if defined(__GNUC__)
-  struct Rep {
-    uintptr_t ptr;
-    ptrdiff_t adj;
-  };
-  static_assert(sizeof(hook) == sizeof(Rep));
-  Rep rep;
-  std::memcpy(&rep, &hook, sizeof rep);
-#if defined(__arm__) || defined(__aarch64__)
-  if (!(rep.adj & 1)) return true;
-  uintptr_t offset = rep.ptr;
-#else
-  if (!(rep.ptr & 1)) return true;
-  uintptr_t offset = rep.ptr - 1;
-#endif
-  auto slot = [offset](const Component& x) {
-    const char* table;
-    std::memcpy(&table, static_cast<const void*>(&x), sizeof table);
-    const void* f;
-    std::memcpy(&f, table + offset, sizeof f);
-    return f;
-  };
-  static const Component plain;
-  return slot(c) != slot(plain);
-#else
-  (void)c;
-  (void)hook;
-  return true;
-#endif
-}
-
-bool HearsContacts(const Component& c) {
-  return Overrides(c, &Component::OnContactEnter) || Overrides(c, &Component::OnContactStay) ||
-         Overrides(c, &Component::OnContactExit) || Overrides(c, &Component::OnZoneEnter) ||
-         Overrides(c, &Component::OnZoneStay) || Overrides(c, &Component::OnZoneExit);
-}
+bool HearsContacts(const Component& c) { return c.Class().HearsContacts(); }
 
 // The objects whose components hear a record's reports: its own, its colliders' and, for a
 // trigger on a body, the body's.
@@ -1124,6 +1115,8 @@ void PhysicsWorld::SyncTransforms() {
   impl_->world.updateAabbs();
   impl_->world.computeOverlappingPairs();
 }
+
+int PhysicsWorld::LastStepVisits() const { return impl_->lastVisits; }
 
 void PhysicsWorld::OnObjectDestroyed(Object&) {}
 

@@ -51,6 +51,11 @@ class PhysicsWorld : public Component, public EngineSystem {
   bool AutoSyncTransforms() const { return autoSyncTransforms_; }
   void SetAutoSyncTransforms(bool on) { autoSyncTransforms_ = on; }
 
+  /// How many records (bodies, static and trigger colliders) the last step carried state in for:
+  /// the awake, the kinematic, the moved by MovePosition and those whose transform was set from
+  /// outside. An asleep body left alone is not among them.
+  int LastStepVisits() const;
+
   // --- layers ---
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;

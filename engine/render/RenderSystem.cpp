@@ -180,6 +180,11 @@ void RenderSystem::RenderFrame() {
     bool at = a->TargetTexture() != nullptr, bt = b->TargetTexture() != nullptr;
     return at != bt ? at : false;
   });
+  if (!DrawsFrames()) {
+    for (Camera* c : cams) RunCameraHooks(*c);
+    last_ = std::move(current_);
+    return;
+  }
   device_->SetTarget(nullptr, nullptr, 0, 0, ScreenWidth(), ScreenHeight());
   device_->Clear(true, true, Color::black());
   for (Camera* c : cams) RenderCamera(*c);
@@ -271,6 +276,13 @@ RenderTexture& RenderSystem::Intermediate(int w, int h) {
     intermediate_ = RenderTexture::Make(std::max(1, w), std::max(1, h), 24);
   intermediate_->Create();
   return *intermediate_;
+}
+
+void RenderSystem::RunCameraHooks(Camera& cam) {
+  Object& co = cam.GetObject();
+  ForEachComponent(co, [&](Component& c) { c.OnCameraPreCull(cam); });
+  ForEachComponent(co, [&](Component& c) { c.OnCameraPreRender(cam); });
+  ForEachComponent(co, [&](Component& c) { c.OnCameraPostRender(cam); });
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

@@ -122,7 +122,19 @@ class RenderSystem : public EngineSystem {
   /// One camera's render: pre-cull hooks, culling, pre-render hooks, shadows, opaque then
   /// transparent draws, screen effects, post-render hooks.
   void RenderCamera(Camera& camera);
+  /// A camera's hooks alone, for a headless frame nobody looks at.
+  void RunCameraHooks(Camera& camera);
   const FrameRecord& LastFrame() const { return last_; }
+  /// Headless, a frame walks the scene for drawing (culling, sorting, draws, the renderers'
+  /// visible/hidden notifications, LastFrame's cameras and draws) only while this is on or a
+  /// screenshot or capture is pending: a dedicated host has no one to draw for. The cameras'
+  /// hooks run either way. Windowed, every frame is drawn. Off by default; tests that read
+  /// LastFrame turn it on.
+  void SetRecordDraws(bool on) { recordDraws_ = on; }
+  bool RecordDraws() const { return recordDraws_; }
+  /// Whether the coming frame is drawn (windowed, recording, or a screenshot or capture pending):
+  /// what only feeds the drawing (a canvas's layout and batch) need not be made otherwise.
+  bool DrawsFrames() const { return !IsHeadless() || recordDraws_ || !pendingShots_.empty() || pendingCapture_; }
 
   /// Draws `src` into `dst` (nullptr: the screen) through `material` (nullptr: a plain copy).
   void Blit(Texture* src, RenderTexture* dst, const Material* material = nullptr);
@@ -176,6 +188,7 @@ class RenderSystem : public EngineSystem {
   std::shared_ptr<Texture2D>* pendingCapture_ = nullptr;
   long long frames_ = 0;
   bool pumpHeadless_ = false;
+  bool recordDraws_ = false;
   ScreenState screen_;
   Resolution headlessDisplay_;
   ShadowQuality shadowQuality_ = ShadowQuality::High;

@@ -3,7 +3,9 @@
 // Order between component types follows each type's execution order (Engine::SetExecutionOrder),
 // then the order in which components were added.
 #include <cstdint>
+#include <type_traits>
 
+#include "engine/scene/ComponentClass.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -30,6 +32,8 @@ class Component : public Lifetime {
   bool IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
 
   // --- lifecycle hooks ---
+  // The frame loop does not call FrameTick, PhysicsTick or AfterFrameTick on a class that
+  // leaves them as they are here (see ComponentClass).
   virtual void OnBuilt() {}
   virtual void OnActivated() {}
   virtual void OnDeactivated() {}
@@ -64,10 +68,17 @@ class Component : public Lifetime {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
+  /// The table of this component's concrete class (see ComponentClass).
+  ComponentClass& Class() const {
+    if (!class_) class_ = &ComponentClass::Of(*this);
+    return *class_;
+  }
+
  private:
   friend class Engine;
   friend class Object;
   Object* object_ = nullptr;
+  mutable ComponentClass* class_ = nullptr;
   bool enabled_ = true;
   bool built_ = false;       // OnBuilt has run
   bool activated_ = false;   // between OnActivated and OnDeactivated
@@ -77,5 +88,26 @@ class Component : public Lifetime {
   int order_ = 0;
   uint64_t seq_ = 0;
 };
+
+/// The component as a T (its class, a base or an interface), or nullptr: what dynamic_cast<T*>
+/// answers, from the class's table after the first question.
+template <typename T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    ComponentClass& k = c->Class();
+    const int id = CastTypeId<std::remove_cv_t<T>>();
+    std::ptrdiff_t off = k.Offset(id);
+    if (off == ComponentClass::kUnknown) {
+      T* t = dynamic_cast<T*>(c);
+      k.RememberOffset(id, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : ComponentClass::kAbsent);
+      return t;
+    }
+    if (off == ComponentClass::kAbsent) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+  }
+}
 
 }  // namespace engine

@@ -164,12 +164,13 @@ void RunHook(Component& c, const char* hook, F&& f) {
 }  // namespace
 
 template <typename F>
-void Engine::ForEachTicking(const char* hook, F&& f) {
+void Engine::ForEachTicking(const char* hook, F&& f, uint8_t skipEmpty) {
   SortTicking();
   size_t n = ticking_.size();
   for (size_t i = 0; i < n && i < ticking_.size(); ++i) {
     Component* c = ticking_[i];
-    if (c && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) RunHook(*c, hook, f);
+    if (!c || (skipEmpty && c->Class().LeavesEmpty(static_cast<ComponentClass::Hook>(skipEmpty)))) continue;
+    if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) RunHook(*c, hook, f);
   }
 }
 
@@ -285,6 +286,7 @@ void Engine::DestroyNow(Component& c) {
   it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
   std::unique_ptr<Component> dead = std::move(*it);
   o.components_.erase(it);
+  Object::BumpStructureVersion();
 }
 
 void Engine::Unlink(Object& o) {
@@ -317,6 +319,7 @@ void Engine::DestroyNow(Object& root) {
   for (Object* o : sub)
     for (EngineSystem* s : systems_) s->OnObjectDestroyed(*o);
   Unlink(root);
+  Object::BumpStructureVersion();
   std::vector<std::unique_ptr<Object>> dead;
   for (Object* o : sub) {
     for (auto& c : o->components_) {
@@ -369,7 +372,7 @@ void Engine::Step() {
   std::vector<EngineSystem*> systems = systems_;
   for (EngineSystem* s : systems) s->BeforePhysicsStep();
   RunFirstFrames();
-  ForEachTicking("PhysicsTick", [](Component& c) { c.PhysicsTick(); });
+  ForEachTicking("PhysicsTick", [](Component& c) { c.PhysicsTick(); }, ComponentClass::kPhysicsTick);
   FlushDestroyed();
   for (EngineSystem* s : systems) s->Integrate(fixedDeltaTime);
   ++stepCount_;
@@ -418,11 +421,11 @@ void Engine::Frame(float realDt) {
   time_ = frameStart + deltaTime_;
 
   RunFirstFrames();
-  ForEachTicking("FrameTick", [](Component& c) { c.FrameTick(); });
+  ForEachTicking("FrameTick", [](Component& c) { c.FrameTick(); }, ComponentClass::kFrameTick);
   FlushDestroyed();
   routines_.ResumeFrame(frameCount_, time_, unscaledTime_);
   FlushDestroyed();
-  ForEachTicking("AfterFrameTick", [](Component& c) { c.AfterFrameTick(); });
+  ForEachTicking("AfterFrameTick", [](Component& c) { c.AfterFrameTick(); }, ComponentClass::kAfterFrameTick);
   FlushDestroyed();
   for (EngineSystem* s : systems_) s->AfterFrame();
   for (EngineSystem* s : systems_) s->Render();

@@ -162,9 +162,10 @@ class Engine {
   void DestroyNow(Component& c);
   void Unlink(Object& o);
   /// Runs `f` on every started, active and enabled component in order; a component whose hook
-  /// throws is logged (naming `hook`) and skipped.
+  /// throws is logged (naming `hook`) and skipped. With `skipEmpty` (a ComponentClass::Hook),
+  /// classes known to leave that hook empty are passed over.
   template <typename F>
-  void ForEachTicking(const char* hook, F&& f);
+  void ForEachTicking(const char* hook, F&& f, uint8_t skipEmpty = 0);
   void SortTicking();
 
   std::unordered_map<uint64_t, std::unique_ptr<Object>> objects_;

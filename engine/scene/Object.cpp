@@ -15,6 +15,7 @@ Object::~Object() = default;
 
 void Object::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0..31");
+  if (layer_ != layer) BumpStructureVersion();
   layer_ = layer;
 }
 
@@ -76,6 +77,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     auto d = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     transform_.localScale_ = {d(scale.x, ps.x), d(scale.y, ps.y), d(scale.z, ps.z)};
   }
+  BumpStructureVersion();
   transform_.Touch();
   engine_.OnObjectReparented(*this, old);
   if (wasActive != ActiveInHierarchy()) engine_.OnObjectActiveChanged(*this);
@@ -124,6 +126,7 @@ Component& Object::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
   components_.push_back(std::move(c));
+  BumpStructureVersion();
   engine_.OnComponentAttached(ref);
   return ref;
 }

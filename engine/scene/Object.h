@@ -16,6 +16,8 @@ namespace engine {
 
 class Component;
 class Engine;
+template <typename T>
+T* ComponentCast(Component* c);
 class Scene;
 
 class Object : public Lifetime {
@@ -58,6 +60,11 @@ class Object : public Lifetime {
   std::string Path() const;
 
   Scene* GetScene() const { return scene_; }
+  /// A counter of the whole run, bumped whenever any object gains or loses a component, changes
+  /// its layer or its parent, or is destroyed: systems that sum these up per object (who hears
+  /// contacts, which layers collide) work them out again only when it moved.
+  static uint64_t StructureVersion() { return structureVersion_; }
+  static void BumpStructureVersion() { ++structureVersion_; }
   bool IsDestroyed() const { return destroyed_; }
 
   // --- components ---
@@ -78,13 +85,13 @@ class Object : public Lifetime {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(c.get())) return t;
+      if (T* t = ComponentCast<T>(c.get()); t && !IsDying(c.get())) return t;
     return nullptr;
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(c.get())) out.push_back(t);
+      if (T* t = ComponentCast<T>(c.get()); t && !IsDying(c.get())) out.push_back(t);
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -104,16 +111,12 @@ class Object : public Lifetime {
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (Object* c : children_)
-      if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    return FirstInSubtree<T>(includeInactive);
   }
   template <typename T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
-    GetComponents(out);
-    for (Object* c : children_) c->GetComponentsInChildren(out, includeInactive);
+    CollectInSubtree(out, includeInactive);
   }
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -132,11 +135,28 @@ class Object : public Lifetime {
  private:
   friend class Engine;
   friend class Transform;
+  // The subtree walks below an object already known to be active: a child is active in the
+  // hierarchy exactly when its own flag is set, so the parents are not walked again per child.
+  template <typename T>
+  T* FirstInSubtree(bool includeInactive) const {
+    if (T* t = GetComponent<T>()) return t;
+    for (Object* c : children_)
+      if (includeInactive || c->activeSelf_)
+        if (T* t = c->FirstInSubtree<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void CollectInSubtree(std::vector<T*>& out, bool includeInactive) const {
+    GetComponents(out);
+    for (Object* c : children_)
+      if (includeInactive || c->activeSelf_) c->CollectInSubtree(out, includeInactive);
+  }
   Object(Engine& engine, uint64_t id, std::string_view name);
   Component& Attach(std::unique_ptr<Component> c);
   static bool IsDying(const Component* c);
   void CollectSubtree(std::vector<Object*>& out);
 
+  static inline uint64_t structureVersion_ = 0;
   Engine& engine_;
   uint64_t id_;
   std::string name_;

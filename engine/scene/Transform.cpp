@@ -19,6 +19,7 @@ Transform* Transform::Parent() const {
 
 void Transform::Touch() {
   version_ = ++g_transformVersion;
+  worldPositionKnown_ = worldRotationKnown_ = false;
   for (Object* c : owner_.Children()) c->GetTransform().Touch();
 }
 
@@ -65,12 +66,22 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 Vector3 Transform::Position() const {
   Transform* parent = Parent();
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  if (!parent) return localPosition_;
+  if (!worldPositionKnown_) {
+    worldPosition_ = parent->TransformPoint(localPosition_);
+    worldPositionKnown_ = true;
+  }
+  return worldPosition_;
 }
 
 Quaternion Transform::Rotation() const {
   Transform* parent = Parent();
-  return parent ? (parent->Rotation() * localRotation_).Normalized() : localRotation_;
+  if (!parent) return localRotation_;
+  if (!worldRotationKnown_) {
+    worldRotation_ = (parent->Rotation() * localRotation_).Normalized();
+    worldRotationKnown_ = true;
+  }
+  return worldRotation_;
 }
 
 Vector3 Transform::LossyScale() const {

@@ -73,6 +73,13 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   uint64_t version_ = 0;
+  // The world position and rotation as last worked out, until this or a parent changes (Touch):
+  // a body's pose is read many times a step (physics, replication, cameras) and the walk up the
+  // parents is the same every time.
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable bool worldPositionKnown_ = false;
+  mutable bool worldRotationKnown_ = false;
 };
 
 }  // namespace engine

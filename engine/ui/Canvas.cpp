@@ -70,6 +70,11 @@ void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : RootCanvases()) c->UpdateCanvas();
 }
 
+void Canvas::AfterFrameTick() {
+  if (RenderSystem::HasInstance() && !RenderSystem::Instance().DrawsFrames()) return;
+  if (IsRootCanvas()) UpdateCanvas();
+}
+
 void Canvas::UpdateCanvas() {
   PlaceRoot();
   RunLayout(GetObject());
@@ -154,11 +159,11 @@ void Canvas::OnDestroyed() {
 void Canvas::Collect(Object& o, float alpha, std::vector<std::pair<Graphic*, float>>& out) {
   if (!o.ActiveSelf()) return;
   for (auto& c : o.Components()) {
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled())
+    if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->Enabled())
       alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
   }
   for (auto& c : o.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) out.push_back({g, alpha});
+    if (auto* g = ComponentCast<Graphic>(c.get()); g && g->Enabled()) out.push_back({g, alpha});
   for (Object* child : o.Children()) Collect(*child, alpha, out);
 }
 

@@ -72,9 +72,10 @@ class Canvas : public Component {
   std::vector<Graphic*> GraphicsInOrder();
 
   void OnBuilt() override;
-  void AfterFrameTick() override {
-    if (IsRootCanvas()) UpdateCanvas();
-  }
+  /// A root canvas lays itself out and rebuilds its batch after every frame that will be drawn;
+  /// a headless renderer that draws nothing (see RenderSystem::DrawsFrames) skips it, and
+  /// UpdateCanvas or ForceUpdateCanvases still bring it up to date on demand.
+  void AfterFrameTick() override;
   void OnDeactivated() override;
   void OnDestroyed() override;
 

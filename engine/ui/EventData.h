@@ -124,9 +124,9 @@ bool Execute(Object* o, F&& f) {
   if (!o || o->IsDestroyed()) return false;
   std::vector<Ref<Component>> targets;
   for (auto& c : o->Components())
-    if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) targets.emplace_back(c.get());
+    if (ComponentCast<I>(c.get()) && c->IsActiveAndEnabled()) targets.emplace_back(c.get());
   for (auto& t : targets)
-    if (Component* c = t.Get()) f(*dynamic_cast<I*>(c));
+    if (Component* c = t.Get()) f(*ComponentCast<I>(c));
   return !targets.empty();
 }
 
@@ -135,7 +135,7 @@ template <typename I>
 Object* GetEventHandler(Object* o) {
   for (; o; o = o->Parent())
     for (auto& c : o->Components())
-      if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) return o;
+      if (ComponentCast<I>(c.get()) && c->IsActiveAndEnabled()) return o;
   return nullptr;
 }
 

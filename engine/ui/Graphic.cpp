@@ -28,7 +28,7 @@ bool Graphic::Raycast(Vector2 screen, const Camera* camera) const {
   if (raycastFilter && !raycastFilter(screen, camera)) return false;
   for (const Object* o = &GetObject(); o; o = o->Parent()) {
     for (auto& c : o->Components())
-      if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c.get()); f && c->Enabled())
+      if (auto* f = ComponentCast<const ICanvasRaycastFilter>(c.get()); f && c->Enabled())
         if (!f->IsRaycastLocationValid(screen, camera)) return false;
     if (o->GetComponent<Canvas>()) break;
   }

@@ -13,7 +13,7 @@ float Pick(const Object& o, F&& get) {
   float best = -1;
   int bestPriority = -1000000;
   for (auto& c : o.Components()) {
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+    auto* e = ComponentCast<const ILayoutElement>(c.get());
     if (!e || !c->Enabled()) continue;
     if (auto* le = dynamic_cast<const LayoutElement*>(e); le && le->ignoreLayout) continue;
     float v = get(*e);

@@ -393,7 +393,10 @@ TEST(MenuCameraEffectsSwitches, FocusOverrideOnlyForActivePlayerCameras) {
 // With a (headless) renderer: the sky, the credits volume and what the cameras draw.
 struct RenderedDirectorWorld : DirectorWorld {
   std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateHeadless(160, 120);
-  RenderedDirectorWorld() { engine.AddSystem(renderer.get()); }
+  RenderedDirectorWorld() {
+    renderer->SetRecordDraws(true);
+    engine.AddSystem(renderer.get());
+  }
   ~RenderedDirectorWorld() { renderer.reset(); }
   engine::RenderSettings& Settings() { return renderer->Settings(); }
 };

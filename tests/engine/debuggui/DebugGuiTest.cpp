@@ -138,6 +138,7 @@ TEST(DebugGui, DrawersRunOncePerRepaintAndWidgetsNeedAFrame) {
 TEST(DebugGuiLayer, TheOverlayIsDrawnThroughTheHeadlessRenderer) {
   Log::SetEcho(false);
   std::unique_ptr<RenderSystem> renderer = RenderSystem::CreateHeadless(640, 480);
+  renderer->SetRecordDraws(true);
   Engine engine;
   engine.AddSystem(renderer.get());
   Object& co = engine.CreateObject("Overlay");

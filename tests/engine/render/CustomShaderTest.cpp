@@ -65,6 +65,7 @@ class HeadlessCustom : public testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     renderer = RenderSystem::CreateHeadless(64, 64);
+    renderer->SetRecordDraws(true);
     engine.AddSystem(renderer.get());
     Shader::RegisterCustom("Test/HeadlessFlat", Flat());
   }

@@ -18,6 +18,7 @@ class Headless : public testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     renderer = RenderSystem::CreateHeadless(320, 240);
+    renderer->SetRecordDraws(true);
     engine.AddSystem(renderer.get());
   }
   void TearDown() override { renderer.reset(); }
@@ -59,6 +60,38 @@ TEST_F(Headless, SampleSceneRunsAndIsRecorded) {
   auto shot = renderer->RenderAndCapture();
   EXPECT_EQ(shot->Width(), 320);
   EXPECT_EQ(Color32::FromColor(shot->GetPixel(5, 5)), Color32::FromColor(Color(0.1f, 0.2f, 0.3f)));
+}
+
+TEST_F(Headless, WithoutRecordingOnlyTheCameraHooksRun) {
+  g_hooks.clear();
+  renderer->SetRecordDraws(false);
+  Object& co = engine.CreateObject("Cam");
+  co.AddComponent<Camera>();
+  co.AddComponent<HookRecorder>("cam");
+  Object& box = sample::AddBox(engine, "Box", {0, 0, 10}, "Standard", Color::white());
+  box.AddComponent<HookRecorder>("box");
+  engine.Frame();
+  engine.Frame();
+  // Nobody looks: no culling, no draws, no visibility notices; the camera's own hooks still run.
+  std::vector<std::string> cam{"cam.cull:Cam", "cam.pre:Cam", "cam.post:Cam"};
+  std::vector<std::string> twice = cam;
+  twice.insert(twice.end(), cam.begin(), cam.end());
+  EXPECT_EQ(g_hooks, twice);
+  EXPECT_TRUE(renderer->LastFrame().cameras.empty());
+  EXPECT_TRUE(renderer->LastFrame().draws.empty());
+  // A capture still draws the frame it reads back.
+  g_hooks.clear();
+  auto shot = renderer->RenderAndCapture();
+  EXPECT_EQ(shot->Width(), 320);
+  EXPECT_EQ(renderer->LastFrame().Draws("Box"), 1);
+  EXPECT_EQ(g_hooks.back(), "box.visible");
+  // Turned on, every frame is walked again and the draw list is the scene's.
+  renderer->SetRecordDraws(true);
+  box.GetTransform().SetPosition({0, 0, -10});  // behind the camera
+  engine.Frame();
+  ASSERT_EQ(renderer->LastFrame().cameras.size(), 1u);
+  EXPECT_EQ(renderer->LastFrame().Draws("Box"), 0);
+  EXPECT_EQ(g_hooks.back(), "box.hidden");
 }
 
 TEST_F(Headless, CameraHooksAndVisibilityNotifications) {

@@ -18,6 +18,7 @@ class NullPixels : public testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     renderer = RenderSystem::CreateHeadless(kW, kH);
+    renderer->SetRecordDraws(true);
   }
   RenderDevice& Device() { return renderer->Device(); }
   Color32 At(RenderTexture* t, int x, int y) {

@@ -73,6 +73,7 @@ class PostProcess : public testing::Test {
  protected:
   void SetUp() override {
     renderer = RenderSystem::CreateHeadless(160, 120);
+    renderer->SetRecordDraws(true);
     engine.AddSystem(renderer.get());
     Object& co = engine.CreateObject("Cam");
     camera = &co.AddComponent<Camera>();

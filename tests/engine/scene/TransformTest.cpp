@@ -50,3 +50,31 @@ TEST(Transform, SetParentKeepsWorldPoseOrLocalPose) {
   p.SetParent(&b);
   EXPECT_EQ(p.Parent(), nullptr);
 }
+
+// The world pose is kept between reads; every change above a transform must show in it at once.
+TEST(Transform, WorldPoseFollowsEveryChangeAbove) {
+  engine::Engine e;
+  engine::Object& a = e.CreateObject("a");
+  engine::Object& b = e.CreateObject("b", &a);
+  engine::Object& c = e.CreateObject("c", &b);
+  engine::Object& other = e.CreateObject("other");
+  other.GetTransform().SetPosition({0, 10, 0});
+  b.GetTransform().SetLocalPosition({1, 0, 0});
+  c.GetTransform().SetLocalPosition({0, 0, 1});
+  engine::Transform& t = c.GetTransform();
+  ExpectNear(t.Position(), {1, 0, 1});
+  a.GetTransform().SetPosition({5, 0, 0});  // the grandparent moves
+  ExpectNear(t.Position(), {6, 0, 1});
+  b.GetTransform().SetLocalRotation(engine::Quaternion::Euler({0, 90, 0}));  // the parent turns
+  ExpectNear(t.Position(), {7, 0, 0});
+  floppet_test::ExpectNear(t.Rotation(), engine::Quaternion::Euler({0, 90, 0}));
+  b.GetTransform().SetLocalScale({2, 2, 2});
+  ExpectNear(t.Position(), {8, 0, 0});
+  c.SetParent(&other, false);  // the local pose is kept under the new parent
+  ExpectNear(t.Position(), {0, 10, 1});
+  floppet_test::ExpectNear(t.Rotation(), engine::Quaternion::identity());
+  c.SetParent(nullptr, true);
+  ExpectNear(t.Position(), {0, 10, 1});
+  t.SetPosition({3, 3, 3});
+  ExpectNear(t.Position(), {3, 3, 3});
+}

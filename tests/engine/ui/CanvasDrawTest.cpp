@@ -17,6 +17,7 @@ class CanvasDraw : public testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
+    renderer->SetRecordDraws(true);
     engine.AddSystem(renderer.get());
     Object& co = engine.CreateObject("Main Camera");
     co.SetTag("MainCamera");
@@ -100,6 +101,25 @@ TEST_F(CanvasDraw, WorldCanvasTakesClicksThroughTheMainCamera) {
     engine.Frame();
   }
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CanvasDraw, AHeadlessFrameNobodyDrawsLaysNoCanvasOut) {
+  renderer->SetRecordDraws(false);
+  Canvas& overlay = MakeCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
+  RectTransform& root = RectOf(overlay.GetObject());
+  Vector2 before = root.Size();
+  ASSERT_NE(before, (Vector2{640, 480}));
+  engine.Frame();
+  EXPECT_EQ(root.Size(), before) << "laid out for a frame nobody draws";
+  EXPECT_TRUE(overlay.Drawn().empty());
+  // On demand it is brought up to date all the same.
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(root.Size(), (Vector2{640, 480}));
+  // And every drawn frame lays it out again: a new screen size shows at once.
+  renderer->SetRecordDraws(true);
+  renderer->SetResolution(320, 200, false);
+  engine.Frame();
+  EXPECT_EQ(root.Size(), (Vector2{320, 200}));
 }
 
 }  // namespace
