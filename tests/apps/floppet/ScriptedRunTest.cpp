@@ -126,16 +126,23 @@ TEST(KeyScript, LevelLinesKeepTheirPlaceAndSortEachSideApart) {
 }
 
 // "menu" lines split the script as "level" lines do; a "type" line keeps its text whole, blanks
-// inside and in front of it too.
+// inside and in front of it too, and so do the texts a "log" or "chat" line waits for.
 TEST(KeyScript, MenuAndTypeLines) {
   std::string error;
-  auto events = ParseKeyScript("9 down Return\n2 up Return\n4 menu  PlayMenu \n30 type  /kick 2\n3 type hi <you>\n", error);
+  auto events = ParseKeyScript("9 down Return\n2 up Return\n4 menu  PlayMenu \n30 type  /kick 2\n3 type hi <you>\n"
+                               "5 log  [APP] x\n6 chat  c1: hi\n", error);
   ASSERT_TRUE(events) << error;
   std::vector<std::pair<long long, std::string>> order;
   for (const KeyScriptEvent& e : *events)
-    order.emplace_back(e.frame, !e.menu.empty() ? "menu " + e.menu : !e.text.empty() ? "type [" + e.text + "]" : e.down ? "down" : "up");
+    order.emplace_back(e.frame, !e.menu.empty()     ? "menu " + e.menu
+                                : !e.text.empty()   ? "type [" + e.text + "]"
+                                : !e.logged.empty() ? "log [" + e.logged + "]"
+                                : !e.chat.empty()   ? "chat [" + e.chat + "]"
+                                : e.down            ? "down"
+                                                    : "up");
   const std::vector<std::pair<long long, std::string>> expected = {
-      {2, "up"}, {9, "down"}, {4, "menu PlayMenu"}, {3, "type [hi <you>]"}, {30, "type [ /kick 2]"}};
+      {2, "up"}, {9, "down"}, {4, "menu PlayMenu"}, {3, "type [hi <you>]"}, {30, "type [ /kick 2]"}, {5, "log [ [APP] x]"},
+      {6, "chat [ c1: hi]"}};
   EXPECT_EQ(order, expected);
 }
 
