@@ -7,8 +7,8 @@
 - input/PlayerActions.json: the default controller bindings of the player's action set for each
   stick layout and inversion, as the binding names the game shows (the bindings are built in code;
   this table is what they must come out as);
-- scenes/Intro.json: the first level's blockout along +z: a walk, a jump gap, a box to grab, a
-  ledge to climb, checkpoints 0..3 and the pass zone.
+- scenes/Intro.json: the first level's blockout along +z: a walk, a jump gap, a box to carry
+  (replicated), a ledge too high to jump that the hands climb, checkpoints 0..3 and the pass zone.
 
 Run after templates/make_floppet.py, from anywhere: python3 assets/make_player_assets.py. CI runs
 it and fails on a difference."""
@@ -139,8 +139,49 @@ def zone(name, pos, size, component):
         {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": list(size)}}, component]}
 
 
+# The ledge: higher than any jump lifts the figure's ball (its root rises about 1.6 at best, to
+# 1.8 over the floor, well short of standing on 2.0), within reach of its raised hands. Its top
+# edge is cut at 45 degrees this deep: a figure hauled up by its hands stops with its ball just
+# under the top, and the cut lets it roll over instead of pressing into a square corner.
+LEDGE_TOP = 2.0
+LEDGE_CUT = 0.25
+LEDGE_FACE, LEDGE_BACK = 47.0, 53.0
+LEDGE_COLOR = (0.5, 0.55, 0.65, 1)
+
+
+def ledge():
+    """The ledge as three blocks: below the cut, behind it, and the cut itself (a square bar
+    turned 45 degrees whose outer face is the cut)."""
+    h, c = LEDGE_TOP, LEDGE_CUT
+    face, back = LEDGE_FACE, LEDGE_BACK
+    side = c * 2 ** 0.5
+    # The cut's middle, then the bar's centre half a side inward from it.
+    mz, my = face + c / 2, h - c / 2
+    bar = block("ClimbLedgeCut", (0, my - c / 2, mz + c / 2), (8, side, side), LEDGE_COLOR)
+    bar["rotation"] = [45, 0, 0]
+    return [
+        block("ClimbLedge", (0, (h - c) / 2, (face + back) / 2), (8, h - c, back - face), LEDGE_COLOR),
+        block("ClimbLedgeTop", (0, h - c / 2, (face + c + back) / 2), (8, c, back - face - c), LEDGE_COLOR),
+        bar,
+    ]
+
+
+def grab_box():
+    """The loose box on the way to the ledge, in the level's network scope: where the host's
+    figure carries it is where every client sees it."""
+    # A long crate, wider than the figure's reach, so that both hands reaching ahead take it
+    # wherever along it the figure comes.
+    box = block("GrabBox", (0, 0.4, 33), (2.4, 0.8, 0.8), (0.3, 0.5, 0.85, 1), mass=2)
+    box["components"] += [
+        {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 2}},
+        # Nothing listens for its respawn.
+        {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}]
+    return box
+
+
 def intro():
     # Floor tops at y = 0; the course runs along +z.
+    top = LEDGE_TOP
     return {"objects": [
         {"name": "Sun", "rotation": [50, 30, 0],
          "components": [{"type": "engine::Light", "fields": {"type": "Directional", "intensity": 1.1, "shadows": "Soft"}}]},
@@ -152,15 +193,18 @@ def intro():
             block("WalkFloor", (0, -0.5, 10), (8, 1, 30)),
             # A gap of 2 to jump, then the floor goes on.
             block("FarFloor", (0, -0.5, 37), (8, 1, 20)),
-            block("GrabBox", (1.5, 0.4, 40), (0.8, 0.8, 0.8), (0.3, 0.5, 0.85, 1), mass=2),
-            # A ledge to climb: 1.4 high, its top a shelf to stand on.
-            block("ClimbLedge", (0, 0.7, 50), (8, 1.4, 6), (0.5, 0.55, 0.65, 1)),
-            block("UpperFloor", (0, 0.9, 60), (8, 1, 14)),
-            zone("Checkpoint0", (0, 1, 0), (4, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
-            zone("Checkpoint1", (0, 1, 30), (4, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
-            zone("Checkpoint2", (0, 1, 44), (4, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
-            zone("Checkpoint3", (0, 2.4, 56), (4, 2, 2), {"type": "Checkpoint", "fields": {"number": 3}}),
-            zone("PassZone", (0, 2.4, 65), (6, 3, 2), {"type": "LevelPassTrigger"}),
+            # A box to take in both hands and carry, in the middle of the way.
+            grab_box(),
+            # A ledge to climb with the hands, its top a shelf to stand on.
+            *ledge(),
+            block("UpperFloor", (0, top - 0.5, 60), (8, 1, 14)),
+            # Each checkpoint spans its floor: nobody walks past one.
+            zone("Checkpoint0", (0, 1, 0), (8, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
+            zone("Checkpoint1", (0, 1, 30), (8, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
+            zone("Checkpoint2", (0, 1, 44), (8, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
+            zone("Checkpoint3", (0, top + 1, 56), (8, 2, 2), {"type": "Checkpoint", "fields": {"number": 3}}),
+            # Past it the upper floor ends: the fall from its end passes the level.
+            zone("PassZone", (0, top + 1.5, 65), (8, 3, 2), {"type": "LevelPassTrigger"}),
             fall_volume(lowest=-1, z=30),  # under the floor slabs
         ]}]}
 

@@ -3,7 +3,16 @@
 #include <cstdio>
 #include <stdexcept>
 
-std::set<std::string> StatsAndAchievements::knownLevels = {"Playground", "LevelA", "LevelB"};
+namespace {
+
+// The campaign's levels by the names the achievement table knows them, and the names the
+// level runner's own tests use.
+const std::set<std::string> kLevelNames = {"Intro", "Push",  "Carry", "Climb",      "Break",  "Siege", "River",
+                                           "Power", "Aztec", "Halloween", "Playground", "LevelA", "LevelB"};
+
+}  // namespace
+
+std::set<std::string> StatsAndAchievements::knownLevels = kLevelNames;
 std::vector<std::string> StatsAndAchievements::calls;
 
 void StatsAndAchievements::PassLevel(const std::string& levelName, FloppetAPI::FloppetBase*) {
@@ -34,5 +43,5 @@ void StatsAndAchievements::Save(bool cloud) { calls.push_back(cloud ? "Save(true
 
 void StatsAndAchievements::ResetStatics() {
   calls.clear();
-  knownLevels = {"Playground", "LevelA", "LevelB"};
+  knownLevels = kLevelNames;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "character/Floppet.h"
+#include "character/GrabManager.h"
 #include "destruction/Breakable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/physics/Joint.h"
+#include "game/Game.h"
 #include "levelkit/BreakableLever.h"
 #include "levelkit/Button.h"
 #include "levelkit/JointBase.h"
@@ -32,6 +34,7 @@
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
 #include "menus/chat/NetChat.h"
+#include "multiplayer/NetBody.h"
 #include "multiplayer/NetFrameId.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
@@ -73,6 +76,22 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       events.push_back(e);
       continue;
     }
+    if (rest.starts_with("reach ")) {
+      // An axis and a coordinate: the own figure's root at least that far along it.
+      const std::string_view args = engine::Trim(rest.substr(6));
+      const std::string_view axes = "xyz";
+      const size_t axis = args.size() > 1 && args[1] == ' ' ? axes.find(args[0]) : std::string_view::npos;
+      const std::string_view number = axis != std::string_view::npos ? engine::Trim(args.substr(2)) : "";
+      float value = 0;
+      auto v = std::from_chars(number.data(), number.data() + number.size(), value);
+      if (axis == std::string_view::npos || number.empty() || v.ec != std::errc() || v.ptr != number.data() + number.size() ||
+          !std::isfinite(value))
+        return fail("expected reach <x|y|z> <coordinate>");
+      e.reachAxis = static_cast<int>(axis);
+      e.reach = value;
+      events.push_back(e);
+      continue;
+    }
     if (rest.starts_with("repeat ")) {
       const std::string_view args = engine::Trim(rest.substr(7));
       auto from = std::from_chars(args.data(), args.data() + args.size(), e.repeatFrom);
@@ -106,7 +125,7 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       continue;
     }
     if (rest.starts_with("down ")) e.down = true;
-    else if (!rest.starts_with("up ")) return fail("expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit");
+    else if (!rest.starts_with("up ")) return fail("expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit");
     const std::string_view name = engine::Trim(rest.substr(e.down ? 5 : 3));
     e.key = engine::KeyFromName(name);
     for (int b = 0; e.key == engine::KeyCode::None && b < engine::kMouseButtonCount; ++b)
@@ -224,6 +243,16 @@ void KeyScriptPlayer::Play() {
     if (e.spawn) {
       const Floppet* figure = Floppet::GetLocalFloppet();
       if (!figure || figure->state != FloppetState::Spawning) break;
+      countsSteps_ = true;
+      origin_ = engine.StepCount();
+      clockStart_ = ++next_;
+      continue;
+    }
+    if (e.reach) {
+      const Floppet* figure = Floppet::GetLocalFloppet();
+      const engine::Vector3 at = figure ? figure->GetTransform().Position() : engine::Vector3{};
+      const float coordinate = e.reachAxis == 0 ? at.x : e.reachAxis == 1 ? at.y : at.z;
+      if (!figure || coordinate < *e.reach) break;
       countsSteps_ = true;
       origin_ = engine.StepCount();
       clockStart_ = ++next_;
@@ -358,11 +387,45 @@ void MechanismTrace::Sample() {
     const double along = q.x * p->axis.x + q.y * p->axis.y + q.z * p->axis.z;
     Record("pendulum", p->GetObject(), Number(2 * std::atan2(along, double(q.w)) * 180 / M_PI));
   }
-  // The figures' movement states live where they are simulated.
-  if (!Multiplayer::NetGame::isClient)
+  // The level's loose bodies as its replication has them; the figures' own bodies belong to
+  // their players and are left out.
+  for (Multiplayer::NetBody* b : engine.FindObjectsOfType<Multiplayer::NetBody>()) {
+    if (b->GetObject().GetComponentInParent<Floppet>(true)) continue;
+    const engine::Vector3 p = b->GetTransform().Position();
+    Record("body", b->GetObject(), Number(p.x) + " " + Number(p.y) + " " + Number(p.z));
+  }
+  if (const Game* game = Game::instance)
+    Record("game", game->GetObject(), std::to_string(game->currentLevelNumber) + " " +
+                                          std::to_string(game->currentCheckpointNumber) + (game->passedLevel ? " 1" : " 0"));
+  // The figures' movement states and grabs live where they are simulated.
+  if (!Multiplayer::NetGame::isClient) {
     for (const auto& f : Floppet::all)
       if (f) Record("figure", f->GetObject(), std::to_string(static_cast<int>(f->state)));
+    SampleHeld();
+  }
   SampleBreakables();
+}
+
+void MechanismTrace::SampleHeld() {
+  // By object id, so that two runs that hold the same write the same lines in the same order.
+  std::map<uint64_t, std::pair<engine::Object*, int>> hands;
+  for (const auto& manager : GrabManager::all)
+    if (manager)
+      for (const GrabManager::Held& held : manager->grabbedObjects)
+        if (engine::Object* o = held.object.Get()) {
+          auto& [object, n] = hands[o->Id()];
+          object = o;
+          ++n;
+        }
+  // What was let go since the last sample reads 0 hands once (a destroyed object is gone).
+  std::vector<engine::Ref<engine::Object>> stillHeld;
+  for (const engine::Ref<engine::Object>& o : held_)
+    if (o && !hands.contains(o->Id())) Record("held", *o, "0");
+  for (const auto& [id, held] : hands) {
+    Record("held", *held.first, std::to_string(held.second));
+    stillHeld.emplace_back(held.first);
+  }
+  held_ = std::move(stillHeld);
 }
 
 void MechanismTrace::SampleBreakables() {

@@ -6,7 +6,8 @@
 // A key script is text, one event per line: "<frame> down <key>" or "<frame> up <key>", the key
 // by its shown name ("W", "Space", "Up Arrow") or a mouse button by its ("Left Mouse Button":
 // the figure's left hand); "<frame> look <dx> <dy>" moves the mouse by that many pixels (right
-// and down: during play the look stick, so the camera and the figure's aim turn);
+// and up, the input layer's axes: during play the look stick, so the camera and the figure's aim
+// turn; a move up tilts the view up);
 // "<frame> break <object path>" breaks that breakable object (or breakable lever) on this peer
 // alone, as its own impact or pull logic would; "<frame> quit" ends the run as a quit request
 // does (the dump is written); "<frame> level <scene>" holds the script until the scene of that
@@ -16,11 +17,15 @@
 // "<frame> spawn" holds the script until this device's own figure is spawning (placed by a spawn
 // or a respawn and not yet landed), and the lines after it count physics steps from the first
 // step it was seen so: a route played from a respawn starts with the figure, however the frames
-// fell before it. "<frame> menu <screen>" holds the script until that menu screen is the one
+// fell before it. "<frame> reach <x|y|z> <coordinate>" holds the script until this device's own
+// figure (its root) is at least that far along that world axis, and the lines after it count
+// physics steps from the step that saw it there: a ragdoll's road drifts from run to run (where a
+// drop-in lands, how a gait gets going), so a route can take each step from where the figure got
+// to rather than from when. "<frame> menu <screen>" holds the script until that menu screen is the one
 // shown (the menu system's active screen, named by its registered type: "MainMenu", "PlayMenu",
 // "MultiplayerMenu", "MultiplayerLobbyMenu", ...), and the lines after it count frames from the
 // frame the wait ended - menus go by frames, and a screen comes when the flow before it is done,
-// not at a frame known beforehand. A "level", "spawn" or "menu" line's number is when it starts
+// not at a frame known beforehand. A "level", "spawn", "reach" or "menu" line's number is when it starts
 // to wait, on the clock of the lines above it, and it waits for those too.
 // "<frame> log <text>" holds the script until this process has logged a line holding the text
 // (at any time since the script started), "<frame> chat <sender>: <text>" until this device's chat
@@ -50,6 +55,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/EngineSystem.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class Engine;
@@ -75,6 +81,9 @@ struct KeyScriptEvent {
   std::string level;
   /// A "spawn" line.
   bool spawn = false;
+  /// A "reach" line's coordinate and its axis (0 x, 1 y, 2 z).
+  std::optional<float> reach;
+  int reachAxis = 0;
   /// A "menu" line's screen.
   std::string menu;
   /// A "type" line's text.
@@ -88,7 +97,7 @@ struct KeyScriptEvent {
   long long repeatFrom = 0;
   /// A line that holds the script until something happened (a level, a screen, a log or chat
   /// line) and starts a clock of its own.
-  bool Waits() const { return !level.empty() || spawn || !menu.empty() || !logged.empty() || !chat.empty(); }
+  bool Waits() const { return !level.empty() || spawn || reach || !menu.empty() || !logged.empty() || !chat.empty(); }
   bool operator==(const KeyScriptEvent&) const = default;
 };
 
@@ -156,12 +165,15 @@ std::string DumpPoses(const engine::Engine& engine);
 
 /// What a scripted run records of the level's mechanisms for its dump: each one-axis joint's
 /// value, each servo motor's motor and velocity outputs, each lever's output and whether its joint
-/// exists, each breakable's broken flag and whether its joint exists, each figure's movement
-/// state, as the level's replicated state has them: where the simulation runs (host, offline)
+/// exists, each breakable's broken flag and whether its joint exists, each loose replicated
+/// body's position (a level's NetBody; the figures' own bodies are left out), the game's level
+/// number, checkpoint and whether a pass zone was reached, each figure's movement state and how
+/// many hands (of every figure) hold each object that was held, as the level's replicated state
+/// has them: where the simulation runs (host, offline)
 /// after every physics step, when the step's state is collected, with the session's frame
 /// counter; on a joined client once a frame, after the received state is shown, with the frame it
-/// shows and the newest it holds (a client has no figure lines: states live where figures are
-/// simulated). Breakables
+/// shows and the newest it holds (a client has no figure or held lines: states and grabs live
+/// where figures are simulated). Breakables
 /// are looked at once more every frame before that (a local break and its undoing may fall in
 /// one frame). A line is written when what it shows changed; every line carries this run's
 /// physics step count. Lines (the path last, since it may hold spaces):
@@ -169,10 +181,13 @@ std::string DumpPoses(const engine::Engine& engine);
 ///   "servo STEP FRAME NEWEST MOTOR VELOCITY PATH"
 ///   "lever STEP FRAME NEWEST OUTPUT JOINT PATH"
 ///   "breakable STEP FRAME NEWEST BROKEN JOINT PATH"
+///   "body STEP FRAME NEWEST X Y Z PATH" (the world position)
+///   "game STEP FRAME NEWEST LEVEL CHECKPOINT PASSED PATH" (PATH: the game root's)
 ///   "figure STEP FRAME NEWEST STATE PATH" (STATE: FloppetState's number)
 ///   "button STEP FRAME NEWEST IN SIGNAL PATH" (IN: 1 while pushed past half its travel; SIGNAL:
 ///     the replicated signal beside it, else the button's own)
 ///   "pendulum STEP FRAME NEWEST ANGLE PATH" (degrees from its start rotation about its axis)
+///   "held STEP FRAME NEWEST HANDS PATH" (HANDS: 0 once the last hand let go)
 /// and at the end "net sent BITS": every bit this process handed the transport.
 /// Tests compare a host's and a client's records.
 class MechanismTrace : public engine::Component {
@@ -188,12 +203,15 @@ class MechanismTrace : public engine::Component {
  private:
   void Sample();
   void SampleBreakables();
+  void SampleHeld();
   void Record(const char* kind, const engine::Object& o, const std::string& values);
   long long step_ = 0;
   long long sentBits_ = 0;
   std::vector<std::string> lines_;
   /// Per kind and path: the values last written.
   std::map<std::string, std::string> last_;
+  /// The objects some hand held at the last sample.
+  std::vector<engine::Ref<engine::Object>> held_;
 };
 
 /// Draws the current frame and writes it as PNG; false (logged) when there is no window or the

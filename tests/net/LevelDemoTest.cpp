@@ -2,9 +2,10 @@
 // the dumps (MechanismTrace). Offline a scripted figure pulls the lever beside the door and the
 // servo opens the door with nothing sent, and a break the script makes stays. Across two
 // processes (lobby service, host, one joined client) the client's door follows the host's within
-// one step of the replicated value at most eight frames behind, a client's early local break is
-// undone by the host's bit and the host's break reaches the client; a button pressed on the host
-// shows pressed on the client and the swinging log keeps the host's phase there.
+// one step of the replicated value at most eight frames behind, as the first level's box does
+// while the host carries it, a client's early local break is undone by the host's bit and the
+// host's break reaches the client; a button pressed on the host shows pressed on the client and
+// the swinging log keeps the host's phase there.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -314,6 +315,80 @@ TEST_F(LevelPeers, TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinASte
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
   ExpectHostOpenedTheDoor(hostDump);
   ExpectClientDoorFollowedTheHost(hostDump, clientDump);
+}
+
+constexpr const char* kBox = "Intro/GrabBox";
+/// The first level's box replicates its world position: each axis over +-500 in 18 bits.
+constexpr double kBoxStep = 500.0 / 131072.0;
+
+// The first level's box is in the level's scope: the host's figure takes it in both hands and
+// carries it 3 m and more, and the client shows it where the host has it, each axis within one
+// step of the replicated position as the host had it at most eight frames before the newest
+// frame the client held (or in the three frames before the one it recorded as rendered, as for
+// the door), never rendering more than eight frames behind.
+TEST_F(LevelPeers, TheHostCarriesTheBoxAndTheClientShowsItWithinAStepAtMostEightFramesBehind) {
+  const std::string token = Host("Intro", "introcarry.keys");
+  ASSERT_FALSE(token.empty());
+  nettest::Process& host = *peers_.front();
+  nettest::Process& client = Join("c1", "Intro", token, "none.keys");
+  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+  host.Send("startlevel 0");
+  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 0 as the host", 60s)) << host.ErrText();
+  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 0", 60s)) << client.ErrText();
+  ASSERT_TRUE(Ended(host, 240s)) << host.ErrText();
+  host.Stop();
+  client.Kill(SIGTERM);
+  client.Stop();
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+  const auto hostBox = Trace(hostDump, "body", kBox, 3), clientBox = Trace(clientDump, "body", kBox, 3);
+  const auto hands = Trace(hostDump, "held", kBox, 1);
+  ASSERT_FALSE(hostBox.empty()) << hostDump;
+
+  // On the host: both hands on the box, and it went 3 m before they let go.
+  const auto taken = std::find_if(hands.begin(), hands.end(), [](const TraceLine& t) { return t.values[0] == 2; });
+  ASSERT_NE(taken, hands.end()) << "the host's figure never took the box in both hands\n" << hostDump;
+  const auto letGo = std::find_if(taken, hands.end(), [](const TraceLine& t) { return t.values[0] < 2; });
+  ASSERT_NE(letGo, hands.end());
+  auto boxAt = [&](long long step) {
+    std::vector<double> at = hostBox.front().values;
+    for (const TraceLine& t : hostBox)
+      if (t.step <= step) at = t.values;
+    return at;
+  };
+  const auto from = boxAt(taken->step), to = boxAt(letGo->step);
+  EXPECT_GE(std::hypot(to[0] - from[0], to[2] - from[2]), 3.0) << "carried from z " << from[2] << " to " << to[2];
+
+  // The host's box, frame by frame.
+  std::map<int, std::vector<double>> byFrame;
+  for (const TraceLine& t : hostBox) byFrame[t.frame] = t.values;
+  auto hostAt = [&](int frame) {
+    auto it = byFrame.upper_bound(frame);
+    return it == byFrame.begin() ? it->second : std::prev(it)->second;
+  };
+  int shown = 0, moving = 0;
+  std::vector<double> clientLast;
+  for (const TraceLine& t : clientBox) {
+    if (t.newest == 0) continue;  // before the first received frame
+    SCOPED_TRACE("client step " + std::to_string(t.step) + " frame " + std::to_string(t.frame) + " newest " + std::to_string(t.newest));
+    ++shown;
+    EXPECT_LE(t.newest - t.frame, 8) << "rendered too far behind";
+    std::vector<double> low = hostAt(t.newest), high = low;
+    for (int f = std::min(t.newest - 8, t.frame - kRecordSkewFrames); f < t.newest; ++f)
+      for (size_t axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(low[axis], hostAt(f)[axis]);
+        high[axis] = std::max(high[axis], hostAt(f)[axis]);
+      }
+    for (size_t axis = 0; axis < 3; ++axis) {
+      EXPECT_GE(t.values[axis], low[axis] - kBoxStep * 1.001) << "axis " << axis << ": client " << t.values[axis] << ", host " << low[axis] << " .. " << high[axis];
+      EXPECT_LE(t.values[axis], high[axis] + kBoxStep * 1.001) << "axis " << axis << ": client " << t.values[axis] << ", host " << low[axis] << " .. " << high[axis];
+    }
+    if (t.values[2] > from[2] + 0.5 && t.values[2] < to[2] - 0.5) ++moving;
+    clientLast = t.values;
+  }
+  EXPECT_GT(shown, 0) << clientDump;
+  EXPECT_GT(moving, 20) << "the client saw the box carried, frame by frame";
+  ASSERT_EQ(clientLast.size(), 3u);
+  EXPECT_NEAR(clientLast[2], hostBox.back().values[2], kBoxStep * 1.001) << "the client's box ends where the host's lies";
 }
 
 // A client's early local break is undone by the host's bit, and a break the host makes reaches

@@ -1,11 +1,13 @@
 // The first level run by the game itself, headless, with a scripted walk: the player is spawned
 // into it with its camera, the camera follows the figure, and the same script run twice ends in
 // bit-identical poses of every body and camera. A fall into the gap respawns the figure whole on
-// the floor, and the route from that respawn up onto the ledge plays the same at one physics step
-// a frame and at four frames a second (eight steps a frame, the step cap's slow motion).
+// the floor. The level played through as a player plays it - the box carried in both hands, the
+// ledge climbed with them, the level passed - at one physics step a frame and at four frames a
+// second; without hands no jump gets the figure onto the ledge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -136,7 +138,7 @@ std::vector<std::pair<long long, int>> FigureStates(const std::string& dump) {
 }
 
 // FloppetState numbers.
-constexpr int kIdle = 0, kWalk = 1, kJump = 3, kFall = 5, kFreeFall = 6, kUnconscious = 7, kSpawning = 9;
+constexpr int kIdle = 0, kWalk = 1, kClimb = 2, kJump = 3, kUnconscious = 7, kSpawning = 9;
 
 /// What a run did from the figure's first respawn on: the steps from the respawn to landing and
 /// to standing, and the states after it stood.
@@ -162,20 +164,10 @@ Respawn FirstRespawn(const std::vector<std::pair<long long, int>>& states) {
   return r;
 }
 
-// From the level's start: W walks the figure into the gap at z = 25; the script's clock starts
-// again at the respawn, with W still held: the figure lands at checkpoint 0 and lies limp, gets up
-// and walks on, jumps the gap, walks into the ledge at z = 47 with both hands out, jumps at its
-// face, looks down to pull itself up, and lets W go on the upper floor.
-std::string RouteScript() {
-  std::string s = "0 level Intro\n0 spawn\n0 down W\n300 spawn\n622 down Space\n632 up Space\n"
-                  "850 down Left Mouse Button\n850 down Right Mouse Button\n1000 down Space\n1010 up Space\n";
-  for (int step = 1030; step <= 1060; ++step) s += std::to_string(step) + " look 0 -20\n";
-  return s + "1150 up W\n1250 quit\n";
-}
-
 struct FrameRun {
   std::vector<std::pair<long long, int>> states;
   std::map<std::string, Pose> poses;
+  std::string dump, output;
 };
 
 FrameRun RunAtFrameTime(const TempFolder& folder, const std::string& script, const char* frameTime) {
@@ -188,38 +180,145 @@ FrameRun RunAtFrameTime(const TempFolder& folder, const std::string& script, con
   EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("ran "), std::string::npos) << "the script quit the run";
   const std::string text = ReadFile(dump);
-  return {FigureStates(text), ReadDump(text)};
+  return {FigureStates(text), ReadDump(text), text, r.output};
 }
 
-TEST(IntroRun, FromARespawnToTheLedgeTopTheSameAtEveryFrameRate) {
+/// One line of a dump's mechanism record: "KIND STEP FRAME NEWEST VALUES... PATH".
+struct Record {
+  long long step = 0;
+  std::vector<double> values;
+  std::string path;
+};
+
+/// The record lines of `kind` (each with `valueCount` values) whose path starts with `path`.
+std::vector<Record> Records(const std::string& dump, const std::string& kind, size_t valueCount, const std::string& path) {
+  std::vector<Record> out;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream w(line);
+    std::string k;
+    long long frame = 0, newest = 0;
+    Record r;
+    r.values.resize(valueCount);
+    if (!(w >> k) || k != kind || !(w >> r.step >> frame >> newest)) continue;
+    for (double& v : r.values) w >> v;
+    std::getline(w >> std::ws, r.path);
+    if (!w.fail() && r.path.rfind(path, 0) == 0) out.push_back(r);
+  }
+  return out;
+}
+
+/// The first record at or after `from` whose values satisfy `pred`; nullopt when none does.
+template <typename Pred>
+std::optional<Record> First(const std::vector<Record>& records, long long from, Pred pred) {
+  for (const Record& r : records)
+    if (r.step >= from && pred(r.values)) return r;
+  return std::nullopt;
+}
+
+/// The script the tests play: the first level's road (tests/net/peers/introroute.keys).
+std::string IntroRoute() { return ReadFile(std::filesystem::path(FLOPPET_PEER_FILES) / "introroute.keys"); }
+
+// The ledge's top over the lower floor, and the box's size in the carry.
+constexpr double kLedgeTop = 2.0;
+constexpr double kCarry = 3.0;
+
+// The first level played as a player plays it, with its keys and mouse: walk, jump the gap,
+// take the box in both hands and carry it, climb the ledge with the hands, reach the last
+// checkpoint on top and the pass zone, and the fall from the upper floor's end starts the next
+// level. The road's lines count physics steps, so it plays the same at one physics step a frame
+// and at four frames a second (eight steps a frame, the step cap's slow motion).
+TEST(IntroRun, APlayerWalksJumpsCarriesTheBoxClimbsTheLedgeWithItsHandsAndPassesTheLevel) {
   TempFolder folder;
-  const std::string script = RouteScript();
-  std::vector<long long> standing;
+  const std::string script = IntroRoute();
+  ASSERT_FALSE(script.empty());
   for (const char* frameTime : {"0.02", "0.25"}) {
     SCOPED_TRACE(frameTime);
     const FrameRun run = RunAtFrameTime(folder, script, frameTime);
-    const Respawn r = FirstRespawn(run.states);
-    ASSERT_GE(r.stood, 0) << "respawned, landed and stood up";
-    // Two seconds of fall from the spawn point, then three limp on the floor.
-    EXPECT_NEAR(r.landed - r.at, 100, 15);
-    EXPECT_NEAR(r.stood - r.landed, 150, 1);
-    standing.push_back(r.stood - r.at);
-    for (int state : r.after) {
-      EXPECT_NE(state, kSpawning) << "fell off the route and respawned";
-      EXPECT_NE(state, kUnconscious) << "went limp on the way (a jump's landing sat it down)";
-      EXPECT_NE(state, kFall);
-      EXPECT_NE(state, kFreeFall);
-    }
-    EXPECT_GE(std::count(r.after.begin(), r.after.end(), kJump), 2) << "jumped the gap and at the ledge";
+    const auto game = Records(run.dump, "game", 3, "GameRoot");
+    const auto box = Records(run.dump, "body", 3, "Intro/GrabBox");
+    const auto boxHands = Records(run.dump, "held", 1, "Intro/GrabBox");
+    const auto ledgeHands = Records(run.dump, "held", 1, "Intro/ClimbLedge");
+    auto checkpoint = [](int n) { return [n](const std::vector<double>& v) { return v[0] == 0 && v[1] == n; }; };
+    auto hands = [](int n) { return [n](const std::vector<double>& v) { return v[0] == n; }; };
+
+    // Over the gap: checkpoint 1 lies beyond it.
+    const auto overTheGap = First(game, 0, checkpoint(1));
+    ASSERT_TRUE(overTheGap) << run.dump;
+    // The box in both hands, then let go, 3 m on.
+    const auto boxTaken = First(boxHands, overTheGap->step, hands(2));
+    ASSERT_TRUE(boxTaken) << "both hands never held the box\n" << run.dump;
+    const auto boxLetGo = First(boxHands, boxTaken->step, [](const std::vector<double>& v) { return v[0] < 2; });
+    ASSERT_TRUE(boxLetGo);
+    auto boxAt = [&](long long step) {
+      std::optional<Record> last;
+      for (const Record& r : box)
+        if (r.step <= step) last = r;
+      return last;
+    };
+    const auto from = boxAt(boxTaken->step), to = boxAt(boxLetGo->step);
+    ASSERT_TRUE(from && to) << run.dump;
+    EXPECT_GE(std::hypot(to->values[0] - from->values[0], to->values[2] - from->values[2]), kCarry)
+        << "carried in both hands from z " << from->values[2] << " to " << to->values[2];
+    // Both hands on the ledge, the figure hanging from them (climbing), then on top: checkpoint
+    // 3 lies on the upper floor.
+    const auto ledgeTaken = First(ledgeHands, boxLetGo->step, hands(2));
+    ASSERT_TRUE(ledgeTaken) << "both hands never held the ledge\n" << run.dump;
+    const auto onTop = First(game, ledgeTaken->step, checkpoint(3));
+    ASSERT_TRUE(onTop) << "never reached the checkpoint on top\n" << run.dump;
+    const bool climbed = std::any_of(run.states.begin(), run.states.end(), [&](const auto& s) {
+      return s.first > ledgeTaken->step && s.first < onTop->step && s.second == kClimb;
+    });
+    EXPECT_TRUE(climbed) << "hauled up by the hands, not walked up";
+    // The pass zone, and the fall past it starts the next level.
+    const auto passed = First(game, onTop->step, [](const std::vector<double>& v) { return v[0] == 0 && v[2] == 1; });
+    ASSERT_TRUE(passed) << run.dump;
+    const auto next = First(game, passed->step, [](const std::vector<double>& v) { return v[0] == 1; });
+    ASSERT_TRUE(next) << "the next level never started\n" << run.dump;
+    EXPECT_EQ(next->values[1], 0) << "at its first checkpoint";
+    EXPECT_NE(run.output.find("OnSceneUnloaded: Intro"), std::string::npos) << run.output;
+    // Nothing on the way sent the figure back: one drop-in in the first level.
+    const auto spawns = std::count_if(run.states.begin(), run.states.end(),
+                                      [&](const auto& s) { return s.second == kSpawning && s.first < next->step; });
+    EXPECT_EQ(spawns, 1) << "fell off the road and respawned";
+  }
+}
+
+// Without its hands the figure does not get onto the ledge, however it jumps at it: at its face,
+// from a step or two out, or again and again; it never reaches the checkpoint on top.
+TEST(IntroRun, TheLedgeCannotBeMountedByJumpingAndWalkingAlone) {
+  TempFolder folder;
+  // The road to the ledge: over the gap, a sidestep past the box, then W held into the face;
+  // the jumps count from 3 m before it.
+  const std::string road = "0 level Intro\n0 spawn\n280 down W\n0 reach z 23.6\n0 down Space\n10 up Space\n"
+                           "0 reach z 28\n0 down D\n60 up D\n0 reach z 44\n";
+  std::string again;
+  for (int step = 0; step < 300; step += 23) again += std::to_string(step) + " down Space\n" + std::to_string(step + 8) + " up Space\n";
+  const struct {
+    const char* name;
+    std::string jumps;
+  } cases[] = {
+      {"at the face", "34 down Space\n44 up Space\n"},
+      {"a metre out", "22 down Space\n32 up Space\n"},
+      {"two metres out", "10 down Space\n20 up Space\n"},
+      {"again and again", again},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FrameRun run = RunAtFrameTime(folder, road + c.jumps + "400 quit\n", "0.02");
+    EXPECT_GE(std::count_if(run.states.begin(), run.states.end(), [](const auto& s) { return s.second == kJump; }), 2)
+        << "jumped the gap and at the ledge";
+    EXPECT_EQ(std::count_if(run.states.begin(), run.states.end(), [](const auto& s) { return s.second == kSpawning; }), 1)
+        << "fell off the road and respawned";
+    EXPECT_FALSE(First(Records(run.dump, "game", 3, "GameRoot"), 0, [](const std::vector<double>& v) { return v[1] >= 3; }))
+        << "reached the checkpoint on top";
+    EXPECT_TRUE(Records(run.dump, "held", 1, "Intro/ClimbLedge").empty()) << "no hand took the ledge";
     const auto root = Find(run.poses, "/Player/Floppet");
     ASSERT_TRUE(root);
-    EXPECT_GT(root->y, 1.4) << "on the upper level (the ledge's top at 1.4)";
-    EXPECT_GT(root->z, 47.0) << "past the ledge's face";
-    EXPECT_LT(root->z, 67.0) << "still on the upper floor";
+    EXPECT_LT(root->y, kLedgeTop) << "on the lower floor";
+    EXPECT_GT(root->z, 46.0) << "at the ledge's face";
+    EXPECT_LT(root->z, 47.0) << "not past it";
   }
-  ASSERT_EQ(standing.size(), 2u);
-  EXPECT_NEAR(static_cast<double>(standing[1]), static_cast<double>(standing[0]), 0.1 * static_cast<double>(standing[0]))
-      << "stood up in as many physics steps after the respawn";
 }
 
 // A fall into the gap, respawned at checkpoint 0: three seconds after the landing no part of the

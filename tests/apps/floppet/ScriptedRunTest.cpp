@@ -68,21 +68,21 @@ TEST(KeyScript, ABadLineIsNamed) {
   const Case cases[] = {
       {"x down W", "key script line 1: expected a frame number"},
       {"1 down W\n-4 down W", "key script line 2: expected a frame number"},
-      {"5 push W", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 push W", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
       {"5 down Left Mouse", "key script line 1: unknown key"},
-      {"5 break", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
-      {"5 quit now", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 break", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 quit now", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
       {"5 down Wheel", "key script line 1: unknown key"},
-      {"5 down", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
-      {"5 down W\n6 level  ", "key script line 2: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
-      {"5 menu", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
-      {"5 menu   \t", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
-      {"5 type", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
-      {"5 type    ", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 down", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 down W\n6 level  ", "key script line 2: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 menu", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 menu   \t", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 type", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 type    ", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
       {"-1 menu MainMenu", "key script line 1: expected a frame number"},
-      {"5 log", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
-      {"5 chat  ", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
-      {"5 repeat", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 log", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 chat  ", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 repeat", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
       {"5 repeat 2", "key script line 1: expected repeat <from> until lever|joint <path>"},
       {"5 repeat x until lever L", "key script line 1: expected repeat <from> until lever|joint <path>"},
       {"5 repeat 2 until lever  ", "key script line 1: expected repeat <from> until lever|joint <path>"},
@@ -91,12 +91,18 @@ TEST(KeyScript, ABadLineIsNamed) {
       {"5 repeat 5 until lever L", "key script line 1: a repeat goes back to a number before its own"},
       {"5 repeat 9 until lever L", "key script line 1: a repeat goes back to a number before its own"},
       {"5 repeat -1 until lever L", "key script line 1: a repeat goes back to a number before its own"},
-      {"5 look", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 look", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
       {"5 look 3", "key script line 1: expected look <dx> <dy>"},
       {"5 look 3 x", "key script line 1: expected look <dx> <dy>"},
       {"5 look 3 4 5", "key script line 1: expected look <dx> <dy>"},
       {"5 look inf 0", "key script line 1: expected look <dx> <dy>"},
-      {"5 spawn now", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, spawn or quit"},
+      {"5 reach", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
+      {"5 reach z", "key script line 1: expected reach <x|y|z> <coordinate>"},
+      {"5 reach w 3", "key script line 1: expected reach <x|y|z> <coordinate>"},
+      {"5 reach z3", "key script line 1: expected reach <x|y|z> <coordinate>"},
+      {"5 reach z 3 m", "key script line 1: expected reach <x|y|z> <coordinate>"},
+      {"5 reach z nan", "key script line 1: expected reach <x|y|z> <coordinate>"},
+      {"5 spawn now", "key script line 1: expected down, up, look, break, press, level, menu, log, chat, type, repeat, reach, spawn or quit"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -120,16 +126,23 @@ TEST(KeyScript, LevelLinesKeepTheirPlaceAndSortEachSideApart) {
 }
 
 // "menu" lines split the script as "level" lines do; a "type" line keeps its text whole, blanks
-// inside and in front of it too.
+// inside and in front of it too, and so do the texts a "log" or "chat" line waits for.
 TEST(KeyScript, MenuAndTypeLines) {
   std::string error;
-  auto events = ParseKeyScript("9 down Return\n2 up Return\n4 menu  PlayMenu \n30 type  /kick 2\n3 type hi <you>\n", error);
+  auto events = ParseKeyScript("9 down Return\n2 up Return\n4 menu  PlayMenu \n30 type  /kick 2\n3 type hi <you>\n"
+                               "5 log  [APP] x\n6 chat  c1: hi\n", error);
   ASSERT_TRUE(events) << error;
   std::vector<std::pair<long long, std::string>> order;
   for (const KeyScriptEvent& e : *events)
-    order.emplace_back(e.frame, !e.menu.empty() ? "menu " + e.menu : !e.text.empty() ? "type [" + e.text + "]" : e.down ? "down" : "up");
+    order.emplace_back(e.frame, !e.menu.empty()     ? "menu " + e.menu
+                                : !e.text.empty()   ? "type [" + e.text + "]"
+                                : !e.logged.empty() ? "log [" + e.logged + "]"
+                                : !e.chat.empty()   ? "chat [" + e.chat + "]"
+                                : e.down            ? "down"
+                                                    : "up");
   const std::vector<std::pair<long long, std::string>> expected = {
-      {2, "up"}, {9, "down"}, {4, "menu PlayMenu"}, {3, "type [hi <you>]"}, {30, "type [ /kick 2]"}};
+      {2, "up"}, {9, "down"}, {4, "menu PlayMenu"}, {3, "type [hi <you>]"}, {30, "type [ /kick 2]"}, {5, "log [ [APP] x]"},
+      {6, "chat [ c1: hi]"}};
   EXPECT_EQ(order, expected);
 }
 
@@ -238,6 +251,42 @@ TEST(KeyScript, ASpawnLineWaitsForTheOwnFigureAndTheLinesAfterCountStepsFromTher
   EXPECT_EQ(probe.held.front(), loadedAt + 7 + 2) << "two steps after the own figure's spawn was seen";
   using Move = std::tuple<long long, float, float>;
   EXPECT_EQ(mouse.moves, (std::vector<Move>{{loadedAt + 1, 30.0f, -10.0f}, {loadedAt + 7 + 3, 0.0f, 5.0f}}));
+}
+
+// A "reach" line waits until this device's own figure is at least that far along its axis (a
+// figure that is not the device's own does not count, nor is a coordinate short of it), and the
+// lines after it count physics steps from the step that saw it there.
+TEST(KeyScript, AReachLineWaitsForTheOwnFigureToGetThereAndTheLinesAfterCountStepsFromThere) {
+  const struct {
+    const char* line;
+    float x, y, z;
+  } cases[] = {{"reach z 2.5", 0, 0, 2.5f}, {"reach x -1", -1, 0, 0}, {"reach y 0.25", 0, 0.25f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptRig rig(std::string("0 level Push\n1 ") + c.line + "\n2 down S\n");
+    engine::Engine& engine = rig.engine;
+    StepProbe probe(engine, rig.input, engine::KeyCode::S);
+    engine::Scene& push = engine.ReplaceScene("Push");
+    Floppet& other = engine.CreateObject("Other").AddComponent<Floppet>();
+    Floppet& own = engine.CreateObject("Own").AddComponent<Floppet>();
+    own.isLocalPlayer = true;
+    own.GetTransform().SetPosition({-5, -5, -5});
+    engine.sceneLoaded.Invoke(push);
+    const long long loadedAt = engine.StepCount();
+    const engine::Vector3 target{c.x, c.y, c.z};
+    for (int step = 0; step < 12; ++step) {
+      // The other figure gets there at step 2; the own one comes within a centimetre at step 4
+      // and gets there at step 6.
+      if (step == 2) other.GetTransform().SetPosition(target);
+      if (step == 4) own.GetTransform().SetPosition(target - engine::Vector3{0.01f, 0.01f, 0.01f});
+      if (step == 6) own.GetTransform().SetPosition(target);
+      const long long before = engine.StepCount();
+      engine.Frame(engine.fixedDeltaTime + 1e-5f);
+      ASSERT_EQ(engine.StepCount() - before, 1);
+    }
+    ASSERT_FALSE(probe.held.empty());
+    EXPECT_EQ(probe.held.front(), loadedAt + 6 + 2) << "two steps after the own figure got there";
+  }
 }
 
 // A "menu" line waits until that screen is the one the menus show - another screen, the menus

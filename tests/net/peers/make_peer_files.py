@@ -105,10 +105,55 @@ def main():
     write("pause.keys", ["# open the pause screen once the level plays", "0 level Intro", "25 down Escape", "27 up Escape"])
     # In "Push", the host's own figure: walks away from the path to the side wall and stays.
     write("clearpath.keys", ["# walk off the path to the side wall", "0 level Push", "0 down W"])
+    # The first level played through as a player would, counted in its steps from the figure's
+    # drop-in (the offline run and the host play it alike): see intro_route.
+    write("introroute.keys", ["# walk, jump, carry the box, climb the ledge with the hands, pass the level"] + intro_route())
+    # The host of the two-process box demo: the same road as far as the box, carried 3 m and put
+    # down, then a while for the client to show where it lies. A host comes through the lobby:
+    # the level line waits for the lobby first, so that the level's load it counts from is the
+    # one the session starts (not the scene the process opened).
+    write("introcarry.keys", ["# carry the box in both hands, put it down, end", "0 level Lobby"] +
+          intro_route(carry_only=True) + ["200 quit"])
 
     # The lobby screens driven as a player would, by keys: see lobby_screen_scripts.
     for name, lines in lobby_screen_scripts().items():
         write(name, lines)
+
+
+# The first level's road. Its lines count physics steps from the figure's drop-in (a spawn line)
+# and from the places the figure reaches on the way (reach lines): where a drop-in lands and how
+# a gait gets going differ from run to run, so each step is taken from where the figure is.
+
+
+def looks(start, end, dy):
+    """A look line every step from `start` up to `end`: the mouse moved `dy` pixels a step (up
+    positive), which holds the look stick at its end: the view tilts 1.2 degrees a step."""
+    return ["%d look 0 %d" % (t, dy) for t in range(start, end)]
+
+
+def intro_route(carry_only=False):
+    """Walk (the figure stands from about step 267); jump the gap at z = 25; look down and reach
+    with both hands for the box on the way (z = 33), carry it on and let go 4 m on; step right
+    past it, look up and raise both hands, walk into the ledge's face (z = 47) with them: they
+    come down on its top as the look goes down to the floor, and the hands haul the figure up;
+    let go on top and walk on, past the checkpoint and through the pass zone off the upper
+    floor's end, which passes the level. With `carry_only`, the road ends where the box is put
+    down."""
+    lines = ["0 level Intro", "0 spawn", "280 down W",
+             "0 reach z 23.6", "0 down Space", "10 up Space",
+             "0 reach z 27.5"]
+    lines += looks(0, 55, -20)  # down to 66 degrees: the hands at the box's top
+    lines += ["35 down Left Mouse Button", "35 down Right Mouse Button",
+              "0 reach z 36.8", "0 up Left Mouse Button", "0 up Right Mouse Button"]
+    if carry_only:
+        return lines
+    lines += ["10 down D", "80 up D"]
+    lines += looks(15, 105, 20)  # up to -42 degrees: the hands raised over the ledge's top
+    lines += ["55 down Left Mouse Button", "55 down Right Mouse Button", "0 reach z 46.6"]
+    lines += looks(90, 230, -20)  # down to the floor: the hands come down on top and pull
+    lines += ["270 up Left Mouse Button", "270 up Right Mouse Button"]
+    lines += looks(280, 350, 20)  # level again for the walk on
+    return lines + ["900 quit"]
 
 
 def presses(keys, start=30, gap=30):
