@@ -143,10 +143,13 @@ TEST_F(ListViewTest, ATouchUpToFiftyPixelsIsATapBeyondItIsADrag) {
     list->Bind(Elements(5), true);
     list->InitialFocus(0);
     Frame();
-    // The touch lands on entry 1 (110 px below the centred entry 0): pointer mode records it.
-    list->OnSelect(Item(1));
-    EXPECT_EQ(list->lastRequestedFocus, 1);
-    Swipe({0, -110}, c.travel);
+    // The touch lands on entry 1 (110 px below the centred entry 0): under the finger the
+    // selection is only recorded.
+    Swipe({0, -110}, c.travel, false, [&] {
+      list->OnSelect(Item(1));
+      EXPECT_EQ(list->lastRequestedFocus, 1);
+      EXPECT_EQ(list->focusIndex, 0);
+    });
     if (c.tap) {
       EXPECT_EQ(list->focusIndex, 1);
       EXPECT_FALSE(list->inertiaTimer.IsActive());
@@ -203,13 +206,17 @@ TEST_F(ListViewTest, TheCentreMostEntryIsTheOneMovingTowardTheCentre) {
   }
 }
 
-TEST_F(ListViewTest, SelectFocusesInControllerModeAndOnlyRecordsInPointerMode) {
+TEST_F(ListViewTest, SelectFocusesInControllerModeAndOnlyRecordsUnderATouch) {
   MakeList();
   list->Bind(Elements(5), true);
   list->InitialFocus(0);
+  input.InjectTouch(1, engine::TouchPhase::Began, {640, 360});
+  Frame();
   list->OnSelect(Item(3));
   EXPECT_EQ(list->focusIndex, 0);
   EXPECT_EQ(list->lastRequestedFocus, 3);
+  input.InjectTouch(1, engine::TouchPhase::Canceled, {640, 360});
+  Frame();
   menus->SwitchInputMode(true);
   EXPECT_TRUE(list->scrollToFocusedImpl);
   list->OnSelect(Item(2));
