@@ -118,8 +118,7 @@ bool Game::IsBuiltIn(const std::string& levelId, uint64_t levelNumber) {
 bool Game::LevelOpens(uint64_t number) const {
   if (number >= levels.size()) return false;
   const std::string& scene = levels[static_cast<size_t>(number)];
-  // "Empty" always loads, but it is no level.
-  return !scene.empty() && scene != engine::SceneFile::kEmptyScene && engine::SceneFile::Exists(scene);
+  return !scene.empty() && engine::SceneFile::Exists(scene);
 }
 
 int Game::NextOpenLevel(int number) const {
@@ -341,6 +340,9 @@ void Game::Drown(Floppet* floppet) { Fall(floppet, true); }
 engine::Routine Game::PassLevel() {
   if (Level* level = currentLevel.Get()) level->CompleteLevel();
   int next = currentLevelNumber + 1;
+  // The campaign levels after this one may all be still to come: then there is nothing to go on
+  // to (the scene after the campaign follows its real end only).
+  bool nothingLeft = false;
   if (currentLevelNumber + 1 == levelCount) {
     if (singleRun) StatsAndAchievements::UnlockAchievement("ACH_SINGLE_RUN", false, -1);
     GameSave::CompleteGame(levelCount);
@@ -348,10 +350,11 @@ engine::Routine Game::PassLevel() {
   } else {
     // Campaign levels still to come are skipped; the progress names the level that comes next.
     next = NextOpenLevel(currentLevelNumber);
-    if (next < levelCount) GameSave::PassCheckpoint(next, 0);
+    nothingLeft = next >= levelCount;
+    if (!nothingLeft) GameSave::PassCheckpoint(next, 0);
   }
   co_await engine::NextFrame();
-  if (LevelOpens(static_cast<uint64_t>(next))) {
+  if (!nothingLeft && LevelOpens(static_cast<uint64_t>(next))) {
     if (App::instance) App::instance->StartNextLevel(static_cast<uint64_t>(next), 0);
   } else {
     // Nothing after this level in this build: back to the menu (a host's players to the lobby),
