@@ -18,6 +18,7 @@
 #include "game/StatsAndAchievements.h"
 #include "levelkit/LevelKitTypes.h"
 #include "levelkit/figures/FigureHelpers.h"
+#include "multiplayer/NetTypes.h"
 #include "power/Current.h"
 #include "power/FloatingMesh.h"
 #include "power/PowerTypes.h"
@@ -37,6 +38,7 @@ class RiverScene : public figure_test::FigureTest {
     RegisterAppTypes();
     FloppetAPI::RegisterLevelKitTypes();
     FloppetAPI::RegisterLevelKitFigureTypes();
+    Multiplayer::RegisterReplicationTypes();  // the level's scope and its replicated floaters
     RegisterPowerTypes();
     RegisterAudioGameTypes();  // the figure's head hook, as the game installs it
     StatsAndAchievements::ResetStatics();
