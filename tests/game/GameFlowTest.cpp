@@ -328,6 +328,7 @@ TEST_F(GameFlowWithGaps, PassingALevelSkipsTheLevelsStillToCome) {
   EXPECT_EQ(loaded.back(), "test/LevelB");
   EXPECT_EQ(GameSave::savedState.progressLevel, 3) << "the level that came next is the one recorded";
   EXPECT_EQ(GameSave::savedState.lastSaveLevel, 3);
+  EXPECT_EQ(GameSave::savedState.lastSaveCheckpoint, 0) << "from its start";
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Level load failed."));
 }
 

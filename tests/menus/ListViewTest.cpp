@@ -116,16 +116,17 @@ TEST_F(ListViewTest, TheWheelStepsOneEntryAndStopsAtTheEnds) {
   // Over an entry: the entry hands the wheel to its list.
   input.InjectMouseMove(Vector2{640, 360}, {0, 0});
   Frame();
+  // A sideways wheel (y 0) steps nothing.
   struct Step {
-    float delta;
+    Vector2 wheel;
     int focus;
-  } steps[] = {{-1, 0}, {1, 1}, {1, 2}, {1, 2}, {0, 2}, {-1, 1}};
+  } steps[] = {{{0, -1}, 0}, {{0, 1}, 1}, {{1, 0}, 1}, {{0, 1}, 2}, {{0, 1}, 2}, {{0, 0}, 2}, {{0, -1}, 1}};
   for (const Step& s : steps) {
     selected = 0;
-    input.InjectMouseWheel({0, s.delta});
+    input.InjectMouseWheel(s.wheel);
     Frame();
-    EXPECT_EQ(list->focusIndex, s.focus) << "after a step of " << s.delta;
-    if (s.delta != 0) {
+    EXPECT_EQ(list->focusIndex, s.focus) << "after a step of " << s.wheel.x << ", " << s.wheel.y;
+    if (s.wheel.y != 0) {
       EXPECT_GE(selected, 1) << "the focus is given again, clamped or not";
     }
   }
