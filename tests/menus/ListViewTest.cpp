@@ -230,6 +230,16 @@ TEST_F(ListViewTest, SelectFocusesInControllerModeAndOnlyRecordsUnderATouch) {
   EXPECT_NEAR(contentRect->AnchoredPosition().y, 220, 0.01f) << "exactly there, not stopped a pixel short";
 }
 
+TEST_F(ListViewTest, AListThatDoesNotFollowTheFocusStillCentresItForTheController) {
+  MakeList();
+  list->Bind(Elements(5), true, false);
+  list->InitialFocus(1);
+  EXPECT_FALSE(list->scrollToFocusedImpl) << "pointer mode: back to the list's own setting after the jump";
+  menus->SwitchInputMode(true);
+  list->InitialFocus(2);
+  EXPECT_TRUE(list->scrollToFocusedImpl) << "the controller always centres";
+}
+
 TEST_F(ListViewTest, HighlightSwapsColoursOrGrowsOnUnscaledTime) {
   MakeList();
   templateItem->highlightMode = ListViewItem::HighlightMode::Color;
