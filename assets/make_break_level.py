@@ -121,6 +121,17 @@ def metal_plate():
         "children": [emitter("Dent", 405, "impact")]}
 
 
+def break_progress():
+    """Where players start, come back after a fall and pass the level: the start, past the lever,
+    past the metal plate, and the far end."""
+    return [
+        trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
+        trigger("Checkpoint1", (12.5, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
+        trigger("Checkpoint2", (25, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 2}}),
+        trigger("PassZone", (28, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
+    ]
+
+
 def break_level():
     return {"objects": [sun(), {
         "name": "Break", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
@@ -130,10 +141,8 @@ def break_level():
             {"name": "Ground", "position": [12, -0.5, 0], "components": [
                 {"type": "engine::BoxCollider", "fields": {"size": [40, 1, 12]}}],
              "children": [box_mesh("GroundMesh", (40, 1, 12), (0.55, 0.6, 0.5, 1))]},
-            trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
-            trigger("PassZone", (28, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
             fall_volume(lowest=-1),  # under the ground
-        ] + bridge() + breakable_lever()
+        ] + break_progress() + bridge() + breakable_lever()
           + glass_pane("GlassPane1", 6, 14, 15, 403, 404)
           + glass_pane("GlassPane2", 8, 15, 18, 406, 407)
           + [metal_plate()]}]}

@@ -185,13 +185,20 @@ def startup_scene():
     ]}
 
 
+# The campaign's scenes by level number: saves, the lobby setting and the network name levels by
+# these numbers, so a level keeps its number for good. A level still to come is an empty entry
+# (nothing lists or opens it) until its scene is built; the last entry is the scene after the
+# last level (the credits, to come).
+CAMPAIGN = ["Intro", "Push", "", "", "Break", "", "River", "", "", "", ""]
+
+
 def game_root():
     # The console rides on the game root, so it lasts the whole run.
     ids = Ids()
     return {"name": "GameRoot", "components": [
         {"type": "App"},
         # The campaign, then the scene that follows its last level.
-        {"type": "Game", "fields": {"levels": ["Intro", "Push", "Playground"]}},
+        {"type": "Game", "fields": {"levels": CAMPAIGN}},
         {"type": "Multiplayer::NetGame"},
         {"type": "MenuCameraEffects"},
         {"type": "WorkshopRepository"},

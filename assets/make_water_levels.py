@@ -4,6 +4,9 @@ with a current that drifts things toward the far bank, a raft and two barrels fl
 and deep water a figure drowns in), and scenes/test/Buoyancy.json, a 1 m cube of 500 kg/m^3
 dropped into still water (it settles half under) and a raft of three floating planks.
 
+Its players start on the near bank and come back to the far bank once they reached it; its scene
+manager and floaters replicate, so the river can be played together.
+
 Water is a trigger volume carrying a WaterPlane (the surface through the object's origin, down
 along -y); floaters are rigid bodies whose convex mesh collider is their hull. Banks and floaters
 are drawn as cubes the size of their colliders; water as a thin translucent slab at its surface.
@@ -70,26 +73,58 @@ def current(name, pos, flow, radius, power=1.0):
         {"type": "Current", "fields": {"flow": list(flow), "radius": radius, "power": power}}]}
 
 
+def river_progress():
+    """Where the river's players start and come back after a fall or a drowning, and where they
+    pass it: the start bank, the far bank once the deep water is behind them, its far end."""
+    return [
+        trigger("Checkpoint0", (-6, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
+        trigger("Checkpoint1", (28, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
+        trigger("PassZone", (32, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
+    ]
+
+
+# Scene ids of the river's replicated objects: the scene manager, then its floaters.
+RIVER_SCENE_MANAGER_ID = 1
+RIVER_FLOATER_IDS = {"Raft": 10, "BarrelA": 11, "BarrelB": 12}
+
+
+def river_scope():
+    """The river's network scope: the scene manager (checkpoints and resets reach the clients) on
+    the level object's NetScene; the floaters, whose drift the host simulates, join it below."""
+    return ([{"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
+            {"name": "SceneManager", "components": [
+                {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": RIVER_SCENE_MANAGER_ID}},
+                {"type": "Multiplayer::NetSceneManager"}]})
+
+
+def replicated_floater(name, *args, **kwargs):
+    """A floater whose pose the host sends: clients show it where the host's water carried it."""
+    obj = floater(name, *args, **kwargs)
+    obj["components"] += [{"type": "Multiplayer::NetIdentity", "fields": {"sceneId": RIVER_FLOATER_IDS[name]}},
+                          {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}]
+    return obj
+
+
 def river_level():
+    scope, scene_manager = river_scope()
     return {"objects": [sun(), {
-        "name": "River", "components": [{"type": "BuiltinLevel"}],
-        "children": [
+        "name": "River", "components": [{"type": "BuiltinLevel"}] + scope,
+        "children": [scene_manager,
             # Banks: the start bank, the pond's floor and the far bank beyond the deep water.
             solid("StartBank", (-6, -0.5, 0), (8, 1, 12)),
             solid("PondFloor", (6, -2.5, 0), (16, 1, 12), FLOOR),
             solid("FarBank", (30, -0.5, 0), (8, 1, 12)),
             solid("DeepFloor", (20, -9.5, 0), (12, 1, 12), DEEP_FLOOR),
-            trigger("Checkpoint0", (-6, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
-            trigger("PassZone", (32, 1, 0), (2, 2, 2), {"type": "LevelPassTrigger"}),
+        ] + river_progress() + [
             fall_volume(lowest=-10),  # under the deep end's floor
             # The pond: 2 m of still water, with a current pushing toward the deep end.
             water("Pond", (6, -0.2, 0), (16, 12), 2.0, False,
                   children=[current("PondCurrent", (0, 0, 0), (1.5, 0, 0), 6.0)]),
             # Deep water between the pond and the far bank: 9 m, and it drowns.
             water("DeepWater", (20, -0.2, 0), (12, 12), 9.0, True),
-            floater("Raft", (4, 0.3, 0), (2.4, 0.3, 1.6), 250, WOOD),
-            floater("BarrelA", (8, 0.3, 3), (0.6, 0.8, 0.6), 60, BARREL),
-            floater("BarrelB", (8, 0.3, -3), (0.6, 0.8, 0.6), 60, BARREL),
+            replicated_floater("Raft", (4, 0.3, 0), (2.4, 0.3, 1.6), 250, WOOD),
+            replicated_floater("BarrelA", (8, 0.3, 3), (0.6, 0.8, 0.6), 60, BARREL),
+            replicated_floater("BarrelB", (8, 0.3, -3), (0.6, 0.8, 0.6), 60, BARREL),
             {"name": "FloatingSteps", "components": [{"type": "FloatingMeshSync"}]},
         ]}]}
 

@@ -8,6 +8,7 @@
 #include "multiplayer/NetGame.h"
 
 WorkshopRepository* WorkshopRepository::instance = nullptr;
+std::function<bool(uint64_t)> WorkshopRepository::builtinLevelOpens;
 
 namespace {
 
@@ -117,7 +118,10 @@ void WorkshopRepository::LoadBuiltinLevels(bool requestLobbies) {
     for (size_t i = 0; i < multiplayerLobbyNames.size(); ++i) AddLobby(i, multiplayerLobbyNames[i]);
     return;
   }
-  for (size_t i = 0; i < kBuiltinLevelNames.size(); ++i) AddLevel(i, kBuiltinLevelNames[i]);
+  for (size_t i = 0; i < kBuiltinLevelNames.size(); ++i) {
+    if (!builtinLevelOpens || builtinLevelOpens(i)) AddLevel(i, kBuiltinLevelNames[i]);
+    else levelRepo.RemoveItem(WorkshopItemSource::BuiltIn, levelRepo.GetItem(std::string(kBuiltinLevelPath) + std::to_string(i)));
+  }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ class WorkshopRepository : public engine::Component, public IDependency {
   static constexpr std::string_view kWorkshopRootKey = "WorkshopRoot";
 
   static WorkshopRepository* instance;
+  /// Whether built-in level `number` can be opened in this build (its scene is in the game's
+  /// level list and shipped). The application installs it; unset, every campaign level counts.
+  static std::function<bool(uint64_t number)> builtinLevelOpens;
 
   /// The built-in model parts, one record per part (filled before start-up by whoever holds the
   /// part templates); null entries are skipped.
@@ -78,7 +82,8 @@ class WorkshopRepository : public engine::Component, public IDependency {
   void ReloadSubscriptions(bool isLobby);
   /// Files the built-in model parts, then makes sure the skin exists.
   void LoadBuiltinModels();
-  /// false: the ten campaign levels; true: the three built-in lobbies.
+  /// false: the campaign levels that can be opened (builtinLevelOpens), a listed one that cannot
+  /// taken out again; true: the three built-in lobbies.
   void LoadBuiltinLevels(bool requestLobbies);
   /// Files (or replaces) built-in level `number`: folder "builtin:<number>", type Level, title the
   /// translation of "LEVEL/" + name, picture "res:LevelImages/" + name.

@@ -424,8 +424,12 @@ void App::StartLevelCommand(const std::string& argument) {
   const auto parsed = std::from_chars(text.data(), text.data() + text.size(), level);
   const int count = Game::instance ? Game::instance->levelCount : 0;
   if (text.empty() || parsed.ec != std::errc{} || parsed.ptr != text.data() + text.size() ||
-      level >= static_cast<uint64_t>(std::max(count, 0))) {
-    Shell::Print("startlevel <number>: a level from 0 to " + std::to_string(count - 1));
+      level >= static_cast<uint64_t>(std::max(count, 0)) || !Game::instance->LevelOpens(level)) {
+    // Campaign levels still to come keep their numbers but cannot be started.
+    std::string open;
+    for (int n = 0; n < count; ++n)
+      if (Game::instance->LevelOpens(static_cast<uint64_t>(n))) open += " " + std::to_string(n);
+    Shell::Print("startlevel <number>: one of the levels" + open);
     return;
   }
   std::lock_guard lock(StateLock());

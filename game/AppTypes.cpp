@@ -48,6 +48,9 @@ void RegisterAppTypes() {
   // What the menus ask of the application, its level runner and the title sequence.
   MenuGame::app = []() -> IMenuApp* { return App::instance; };
   MenuGame::game = []() -> IMenuGame* { return Game::instance; };
+  // The browsers list the campaign levels this build can open (without a level runner, as in a
+  // menu shown on its own, there is nothing to open them with or to tell them apart: all).
+  WorkshopRepository::builtinLevelOpens = [](uint64_t number) { return !Game::instance || Game::instance->LevelOpens(number); };
   MenuGame::startupOverlay = []() -> engine::Object* {
     return StartupExperienceUI::instance ? &StartupExperienceUI::instance->GetObject() : nullptr;
   };

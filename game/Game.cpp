@@ -117,6 +117,18 @@ bool Game::IsBuiltIn(const std::string& levelId, uint64_t levelNumber) {
   return levelId.empty() && levelNumber <= static_cast<uint64_t>(kMaxBuiltInLevels);
 }
 
+bool Game::LevelOpens(uint64_t number) const {
+  if (number >= levels.size()) return false;
+  const std::string& scene = levels[static_cast<size_t>(number)];
+  return !scene.empty() && engine::SceneFile::Exists(scene);
+}
+
+int Game::NextOpenLevel(int number) const {
+  for (int n = std::max(number + 1, 0); n < levelCount; ++n)
+    if (LevelOpens(static_cast<uint64_t>(n))) return n;
+  return levelCount;
+}
+
 bool Game::IsSameLevel(const std::string& levelId, uint64_t levelNumber) const {
   if (openSceneUnlisted_ && levelId.empty() && levelNumber == UINT64_MAX) return true;
   return hasLoadedLevel_ && currentLevelNumber != -1 && levelId == loadedLevelId_ && levelNumber == loadedLevelNumber_;
@@ -330,15 +342,28 @@ void Game::Drown(Floppet* floppet) { Fall(floppet, true); }
 engine::Routine Game::PassLevel() {
   if (Level* level = currentLevel.Get()) level->CompleteLevel();
   int next = currentLevelNumber + 1;
+  // The campaign levels after this one may all be still to come: then there is nothing to go on
+  // to (the scene after the campaign follows its real end only).
+  bool nothingLeft = false;
   if (currentLevelNumber + 1 == levelCount) {
     if (singleRun) StatsAndAchievements::UnlockAchievement("ACH_SINGLE_RUN", false, -1);
     GameSave::CompleteGame(levelCount);
     next = levelCount;
   } else {
-    GameSave::PassCheckpoint(next, 0);
+    // Campaign levels still to come are skipped; the progress names the level that comes next.
+    next = NextOpenLevel(currentLevelNumber);
+    nothingLeft = next >= levelCount;
+    if (!nothingLeft) GameSave::PassCheckpoint(next, 0);
   }
   co_await engine::NextFrame();
-  if (App::instance) App::instance->StartNextLevel(static_cast<uint64_t>(next), 0);
+  if (!nothingLeft && LevelOpens(static_cast<uint64_t>(next))) {
+    if (App::instance) App::instance->StartNextLevel(static_cast<uint64_t>(next), 0);
+  } else {
+    // Nothing after this level in this build: back to the menu (a host's players to the lobby),
+    // rather than a load that can only fail.
+    engine::Log::Info("[Game] no level after " + std::to_string(currentLevelNumber) + " in this build");
+    if (App::instance) App::instance->PauseLeave(false);
+  }
   StatsAndAchievements::Save(true);
 }
 

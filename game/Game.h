@@ -117,6 +117,13 @@ class Game : public engine::Component, public IGame, public IMenuGame {
   void SolvePuzzle(int puzzle);
   bool IsCheckpointSolved(int puzzle) const;
 
+  /// Built-in level `number` can be opened: its entry in `levels` names a scene this build ships
+  /// (an empty entry is a campaign level still to come). Passing a level goes on to the next one
+  /// that opens; with none left before the scene after the campaign, back to the menu (a host's
+  /// players to the lobby).
+  bool LevelOpens(uint64_t number) const;
+  /// The first campaign level after `number` that opens; levelCount when none is left.
+  int NextOpenLevel(int number) const;
   /// A built-in level: an empty id and a number of at most kMaxBuiltInLevels.
   static bool IsBuiltIn(const std::string& levelId, uint64_t levelNumber);
   /// The level that runs is this one (the id and all 64 bits of the number).

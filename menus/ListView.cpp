@@ -242,8 +242,13 @@ void ListView::HighlightItem(ListViewItem* item) {
     if (onSubmit && onDeSelect && item) onDeSelect(item);
   }
   if (!item) return;
-  // The event system ignores a selection asked for while it is already selecting.
-  if (engine::EventSystem* es = engine::EventSystem::Current()) es->SetSelectedGameObject(&item->GetObject());
+  // The event system ignores a selection asked for while it is already selecting. The selection
+  // made here comes back through OnSelect, which must not take it for the player's.
+  if (engine::EventSystem* es = engine::EventSystem::Current()) {
+    highlighting_ = true;
+    es->SetSelectedGameObject(&item->GetObject());
+    highlighting_ = false;
+  }
   item->ConfirmSelect();
   currentHighlight = item;
   if (onSelect) onSelect(item);
@@ -266,18 +271,30 @@ void ListView::OnSubmit(ListViewItem* item) {
   if (onSubmit) onSubmit(item);
 }
 
-void ListView::OnPointerClick(ListViewItem* item, int clickCount) {
+void ListView::OnPointerClick(ListViewItem* item, int clickCount, bool mouse) {
+  // A mouse click is a tap that needs no touch: the clicked entry is the focus. (A finger's tap
+  // is decided when the touch ends, which knows whether it was a drag.)
+  if (item && mouse) {
+    scrollToFocusedImpl = true;
+    FocusItem(item);
+  }
   if (onPointerClick) onPointerClick(item, clickCount);
 }
 
 void ListView::OnSelect(ListViewItem* item) {
-  if (!item) return;
-  if (MenuSystem::instance && MenuSystem::instance->UseControllerInput()) {
+  if (!item || highlighting_) return;
+  if ((MenuSystem::instance && MenuSystem::instance->UseControllerInput()) || !TouchOnScreen()) {
+    // The controller, the arrow keys and the mouse move the focus at once.
     FocusItem(item);
   } else if (item->Index() != focusIndex) {
     lastRequestedFocus = item->Index();
+    // The touch may have been seen starting before the entry under it was selected: it is that
+    // touch's entry all the same.
+    if (touchDetector.IsATouchGoingOn()) requestedFocus = item->Index();
   }
 }
+
+bool ListView::TouchOnScreen() { return engine::Input::HasInstance() && engine::Input::Instance().TouchCount() > 0; }
 
 void ListView::OnInputModeUpdated(bool useController) { scrollToFocusedImpl = useController ? true : scrollToFocused; }
 

@@ -146,8 +146,11 @@ class ListView : public engine::Component, public engine::IScrollHandler {
   /// The wheel: down (negative) one entry back, up one entry on.
   void OnScroll(engine::PointerEventData& e) override;
   void OnSubmit(ListViewItem* item);
-  void OnPointerClick(ListViewItem* item, int clickCount);
-  /// Controller mode focuses the entry at once; pointer mode only records it for the next touch.
+  /// A click of the mouse (not a finger's) focuses the entry; then onPointerClick.
+  void OnPointerClick(ListViewItem* item, int clickCount, bool mouse = false);
+  /// Focuses the entry at once in controller mode and whenever no finger is on the screen (the
+  /// arrow keys, the mouse); under a touch it is only recorded for the touch's end, which tells a
+  /// tap from a drag.
   void OnSelect(ListViewItem* item);
   /// Nothing: a deselected entry needs no work of the list.
   void OnDeSelect(ListViewItem*) {}
@@ -179,8 +182,10 @@ class ListView : public engine::Component, public engine::IScrollHandler {
   void OnTouchEnd();
   void OnInertiaFinished();
   bool Valid(int index) const { return index >= 0 && index < Count(); }
+  static bool TouchOnScreen();
 
   std::string templateText_;
   engine::Event<bool>::Token inputModeToken_ = 0;
   bool subscribed_ = false;
+  bool highlighting_ = false;  // HighlightItem is handing the selection to the event system
 };

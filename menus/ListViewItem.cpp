@@ -57,7 +57,8 @@ void ListViewItem::OnDeselect(engine::BaseEventData&) {
 }
 
 void ListViewItem::OnPointerClick(engine::PointerEventData& e) {
-  if (ListView* list = List()) list->OnPointerClick(this, e.clickCount);
+  // The mouse is pointer -1; a finger has its own id.
+  if (ListView* list = List()) list->OnPointerClick(this, e.clickCount, e.pointerId < 0);
 }
 
 void ListViewItem::FrameTick() {

@@ -1,5 +1,6 @@
 #include "menus/LobbyLevelBoard.h"
 
+#include "content/WorkshopRepository.h"
 #include "engine/ui/Text.h"
 #include "menus/Dialogs.h"
 #include "menus/MenuGame.h"
@@ -8,7 +9,11 @@
 std::string LobbyLevelBoard::Caption(uint64_t level) {
   std::string title = std::to_string(level);
   const IMenuGame* game = MenuGame::Runner();
-  if (game && level < game->Levels().size()) title = Dialogs::T("LEVEL/" + game->Levels()[level]);
+  // Titled as the browser titles it: a level's title term goes by its campaign name, which is not
+  // always its scene's ("Train" plays "Push").
+  const auto& names = WorkshopRepository::kBuiltinLevelNames;
+  if (game && level < game->Levels().size() && !game->Levels()[level].empty() && level < names.size())
+    title = Dialogs::T("LEVEL/" + std::string(names[level]));
   return Dialogs::T("MULTIPLAYER/LOBBYINFO.LobbyLevel") + "\n" + title;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The board in the lobby scene that names the level the host has chosen: the session's current
-// level (the lobby level), shown by its title ("LEVEL/<scene>") under the lobby-level label.
+// level (the lobby level), shown by its title (the browser's: "LEVEL/" + its campaign name) under the lobby-level label.
 // Checked every frame, so a change of the lobby level shows at once on host and clients.
 #include <cstdint>
 #include <string>

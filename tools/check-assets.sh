@@ -15,7 +15,7 @@ python3 "$tmp/assets/make_lobby.py"
 python3 "$tmp/assets/make_lobby_scenes.py"
 python3 "$tmp/assets/templates/make_floppet.py"
 python3 "$tmp/assets/make_player_assets.py"
-python3 "$tmp/assets/make_level_thumbnails.py"
+python3 "$tmp/assets/make_lobby_pictures.py"
 python3 "$tmp/assets/templates/make_walk_course.py"
 python3 "$tmp/assets/Audio/make_sounds.py"
 (cd "$tmp/assets/localization" && python3 make_table.py)
@@ -37,6 +37,9 @@ if ! diff -r "$root/tests/net/peers" "$tmp/tests/net/peers"; then
   echo "check-assets: tests/net/peers is out of date; run tests/net/peers/make_peer_files.py" >&2
   exit 1
 fi
+# The level pictures are drawn by the game (assets/render_level_pictures.py) and checked in as
+# drawn; what can be checked without drawing them again is that each listed level has one.
+python3 "$root/assets/render_level_pictures.py" --check
 if ! diff -r "$root/assets" "$tmp/assets"; then
   echo "check-assets: generated assets are out of date; run their builders (see the diff above)" >&2
   exit 1

@@ -708,6 +708,10 @@ std::string SceneFile::Save(const std::vector<Object*>& roots) {
   return doc.dump(2) + "\n";
 }
 
+bool SceneFile::Exists(std::string_view name) {
+  return name == kEmptyScene || (!name.empty() && Resources::Exists(ScenePath(name)));
+}
+
 bool SceneFile::LoadScene(std::string_view name) {
   if (name == kEmptyScene && !Resources::Exists(ScenePath(name))) {
     ReplaceWith(name, std::nullopt, name);

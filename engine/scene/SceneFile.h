@@ -34,6 +34,8 @@ class SceneFile {
   /// returns false and leaves the current scene as it was.
   static bool LoadScene(std::string_view name);
   static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+  /// Whether LoadScene(name) finds its file ("Empty" always loads, file or not).
+  static bool Exists(std::string_view name);
   /// Makes a copy of "templates/<name>.json" (one top object) under `parent`; null on failure.
   static Object* Instantiate(std::string_view templateName, Object* parent = nullptr);
 

@@ -12,7 +12,10 @@
 #include "core/QovResources.h"
 #include "core/save/Options.h"
 #include "core/save/SavePrefs.h"
+#include "engine/json/JsonValue.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
+#include "game/Game.h"
 #include "tests/content/RepositoryFixture.h"
 
 namespace floppet_test {
@@ -482,12 +485,38 @@ TEST_F(RepositoryTest, StartUpPointsTheModelFolderAtTheStoredRoot) {
   repo.OnDestroyed();
 }
 
+// The campaign levels the game lists are those of the game root's level list that open.
+std::vector<std::string> GameRootLevels() {
+  std::vector<std::string> out;
+  const auto text = engine::Resources::LoadText("templates/GameRoot.json");
+  const auto doc = text ? engine::JsonValue::Parse(*text) : std::nullopt;
+  const engine::JsonValue* objects = doc ? doc->Find("objects") : nullptr;
+  if (!objects || objects->Items().empty()) return out;
+  const engine::JsonValue* components = objects->Items().front().Find("components");
+  for (const engine::JsonValue& c : components ? components->Items() : std::vector<engine::JsonValue>{}) {
+    const engine::JsonValue* type = c.Find("type");
+    const engine::JsonValue* fields = c.Find("fields");
+    const engine::JsonValue* levels = fields ? fields->Find("levels") : nullptr;
+    if (!type || !type->AsString() || *type->AsString() != "Game" || !levels) continue;
+    for (const engine::JsonValue& l : levels->Items()) out.push_back(l.AsString() ? *l.AsString() : std::string());
+  }
+  return out;
+}
+
 TEST_F(RepositoryTest, EveryBuiltInLevelAndLobbyHasAPackagedPicture) {
   engine::Engine engine;
   QovResources::EnsureInstance();
+  Game game;
+  game.levels = GameRootLevels();
+  ASSERT_EQ(game.levels.size(), 11u) << "the campaign's ten levels and the scene after them";
+  WorkshopRepository::builtinLevelOpens = [&](uint64_t n) { return game.LevelOpens(n); };
   repo.LoadBuiltinLevels(false);
+  WorkshopRepository::builtinLevelOpens = nullptr;
+  size_t listed = 0;
+  for (uint64_t n = 0; n < 10; ++n) listed += game.LevelOpens(n);
+  ASSERT_GT(listed, 0u);
   repo.LoadBuiltinLevels(true);
-  ASSERT_EQ(repo.levelRepo.Count(), 13u);
+  ASSERT_EQ(repo.levelRepo.Count(), listed + 3);
   for (const auto& level : repo.levelRepo.Items()) {
     auto texture = level->ThumbnailTexture();
     ASSERT_NE(texture, nullptr) << level->ThumbPath();

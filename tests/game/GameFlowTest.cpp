@@ -301,6 +301,78 @@ TEST_F(GameFlow, ABuiltInNumberThatIndexesNoLevelFailsTheLoad) {
   EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions);
 }
 
+TEST_F(GameFlow, ALevelOpensWhenItsEntryNamesAShippedScene) {
+  game->levels = {"test/LevelA", "", "test/NoSuchLevel", "Empty", "test/LevelB"};
+  const bool opens[] = {true, false, false, true, true, false, false};
+  for (uint64_t n = 0; n < std::size(opens); ++n) EXPECT_EQ(game->LevelOpens(n), opens[n]) << n;
+  EXPECT_FALSE(game->LevelOpens(UINT64_MAX));
+}
+
+// A campaign whose levels 1, 2 and 4 are still to come (1 and 4 empty entries, 2 a scene this
+// build lacks), then the scene after the campaign.
+class GameFlowWithGaps : public GameFlow {
+ protected:
+  std::vector<std::string> Levels() const override {
+    return {"test/LevelA", "", "test/NoSuchLevel", "test/LevelB", "", "test/LevelA"};
+  }
+  /// Passes the running level: its pass zone, then a fall.
+  void Pass() {
+    game->EnterPassZone();
+    game->Fall(figures[0], false);
+  }
+};
+
+TEST_F(GameFlowWithGaps, PassingALevelSkipsTheLevelsStillToCome) {
+  AddFigures(1);
+  engine::LogCapture log;
+  Play(0);
+  Pass();
+  FramesUntil([this] { return game->currentLevelNumber == 3 && App::State() == AppSate::PlayLevel; });
+  EXPECT_EQ(game->currentLevelNumber, 3);
+  EXPECT_EQ(loaded.back(), "test/LevelB");
+  EXPECT_EQ(GameSave::savedState.progressLevel, 3) << "the level that came next is the one recorded";
+  EXPECT_EQ(GameSave::savedState.lastSaveLevel, 3);
+  EXPECT_EQ(GameSave::savedState.lastSaveCheckpoint, 0) << "from its start";
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Level load failed."));
+}
+
+TEST_F(GameFlowWithGaps, WithNoLevelLeftToPlayThePassGoesBackToTheMenu) {
+  AddFigures(1);
+  engine::LogCapture log;
+  Play(3);
+  game->singleRun = true;
+  const size_t before = loaded.size();
+  Pass();
+  FramesUntil([] { return App::State() == AppSate::Menu; });
+  Frames(20);
+  EXPECT_EQ(App::State(), AppSate::Menu);
+  EXPECT_EQ(game->currentLevelNumber, -1);
+  for (size_t i = before; i < loaded.size(); ++i)
+    EXPECT_NE(loaded[i], "test/LevelA") << "not the scene after the campaign: the campaign has not ended";
+  EXPECT_EQ(GameSave::savedState.progressLevel, 0) << "not marked complete, nothing to come recorded";
+  const auto& calls = StatsAndAchievements::Calls();
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "Unlock(ACH_SINGLE_RUN)"), calls.end());
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Level load failed."));
+}
+
+// The last campaign level passed in a build without the scene that follows it.
+class GameFlowWithoutCredits : public GameFlow {
+ protected:
+  std::vector<std::string> Levels() const override { return {"test/LevelA", "test/LevelB", ""}; }
+};
+
+TEST_F(GameFlowWithoutCredits, PassingTheLastLevelCompletesTheCampaignAndGoesBackToTheMenu) {
+  AddFigures(1);
+  engine::LogCapture log;
+  Play(1);
+  game->EnterPassZone();
+  game->Fall(figures[0], false);
+  FramesUntil([] { return App::State() == AppSate::Menu; });
+  EXPECT_EQ(App::State(), AppSate::Menu);
+  EXPECT_EQ(GameSave::savedState.progressLevel, 100);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Level load failed."));
+}
+
 TEST_F(GameFlow, TheSameLevelMeansTheSameIdAndAllSixtyFourBits) {
   Play(1);
   EXPECT_TRUE(game->IsSameLevel("", 1));

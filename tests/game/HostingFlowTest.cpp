@@ -179,6 +179,12 @@ TEST_F(HostingFlow, TheConsoleStartsALevelOnlyOnAHostAndOnlyALevelTheGameHas) {
     Shell::RawInvoke(bad);
     EXPECT_EQ(App::State(), AppSate::ServerLobby) << bad;
   }
+  // A campaign level still to come keeps its number and cannot be started.
+  const std::string level1 = game->levels[1];
+  game->levels[1].clear();
+  Shell::RawInvoke("startlevel 1");
+  EXPECT_EQ(App::State(), AppSate::ServerLobby) << "a level still to come";
+  game->levels[1] = level1;
   Shell::RawInvoke("startlevel 0");
   EXPECT_EQ(App::State(), AppSate::ServerLoadLevel);
   ASSERT_TRUE(Reach(AppSate::ServerPlayLevel));

@@ -54,7 +54,7 @@ TEST_F(LevelSelect, TheCampaignListsTheBuiltInLevelsAndFocusesTheOneChosenLast) 
   ASSERT_EQ(list->Count(), 10);
   EXPECT_EQ(Entry(3)->level->folder, "builtin:3");
   EXPECT_EQ(Entry(3)->labelComponent->GetText(), "Climb");
-  ASSERT_NE(Entry(3)->image->GetTexture(), nullptr) << "the packaged picture";
+  ASSERT_NE(Entry(1)->image->GetTexture(), nullptr) << "the packaged picture of a shipped level";
   EXPECT_EQ(list->focusIndex, 0) << "nothing chosen yet: the first";
   EXPECT_TRUE(Shown(select->campaignTitle));
   for (auto* o : {&select->subscribedTitle, &select->customTitle, &select->customSubtitle, &select->multiplayerTitle,
@@ -226,6 +226,7 @@ TEST_F(LevelSelect, PlayingStartsOrPicksTheLevelByMode) {
   engine::Object& root = engine.CreateObject("Game");
   Game& game = root.AddComponent<Game>();
   Game::instance = &game;  // the running game's level runner
+  game.levels.assign(11, "Intro");  // every number opens
   auto big = std::make_shared<WorkshopLevelMetadata>();
   big->folder = "ws:4294967303";
   big->workshopId = (uint64_t{1} << 32) + 7;
@@ -267,6 +268,84 @@ TEST_F(LevelSelect, PlayingStartsOrPicksTheLevelByMode) {
   PassInvokeGap();
   select->PlayClick();
   EXPECT_EQ(Options::lobbyLevel(), 9) << "nothing bound: nothing played";
+  Game::instance = nullptr;
+}
+
+TEST_F(LevelSelect, AClickTheWheelAndTheArrowKeysMoveTheSelectionAndPlayStartsTheSelectedLevel) {
+  engine::Object& root = engine.CreateObject("Game");
+  Game& game = root.AddComponent<Game>();
+  Game::instance = &game;
+  game.levels.assign(11, "Intro");  // every number opens
+  OpenIn(LevelSelectMenuMode::Campaign);
+  Frame();
+  ASSERT_EQ(list->focusIndex, 0);
+  const engine::Vector2 centre{640, 360};
+  auto settle = [&] {
+    for (int i = 0; i < 300 && list->transitionPhase != 1; ++i) Frame();
+  };
+  auto bound = [&] { return select->boundLevel ? select->boundLevel->folder : std::string("none"); };
+
+  // The mouse, no finger: a click on the entry below the centred one (110 px down) focuses it.
+  const engine::Vector2 below = centre + engine::Vector2{0, -110};
+  input.InjectMouseMove(below, {0, 0});
+  Frame();
+  input.InjectMouseButton(engine::MouseButton::Left, true, below);
+  Frame();
+  input.InjectMouseButton(engine::MouseButton::Left, false, below);
+  Frame();
+  EXPECT_EQ(list->focusIndex, 1) << "the clicked entry";
+  EXPECT_EQ(bound(), "builtin:1");
+  EXPECT_TRUE(Entry(1)->GetObject().GetComponent<MenuButton>()->IsOn()) << "its marker";
+  settle();
+  EXPECT_EQ(list->focusIndex, 1) << "the centring keeps it";
+
+  // The wheel over the list steps one entry on.
+  input.InjectMouseMove(centre, {0, 0});
+  input.InjectMouseWheel({0, 1});
+  Frame();
+  EXPECT_EQ(list->focusIndex, 2);
+  EXPECT_EQ(bound(), "builtin:2");
+  settle();
+
+  // The arrow keys move the selection along the list, without a controller.
+  ASSERT_FALSE(menus->UseControllerInput());
+  PressKey(engine::KeyCode::DownArrow);
+  EXPECT_EQ(list->focusIndex, 3);
+  EXPECT_EQ(bound(), "builtin:3");
+  settle();
+  PressKey(engine::KeyCode::DownArrow);
+  settle();
+  PressKey(engine::KeyCode::UpArrow);
+  EXPECT_EQ(list->focusIndex, 3);
+  settle();
+
+  PassInvokeGap();
+  select->PlayClick();
+  EXPECT_EQ(launches, (std::vector<Launch>{{3, 0}})) << "Play opens the selected level";
+  Game::instance = nullptr;
+}
+
+TEST_F(LevelSelect, TheCampaignListsOnlyTheLevelsThatOpen) {
+  engine::Object& root = engine.CreateObject("Game");
+  Game& game = root.AddComponent<Game>();
+  Game::instance = &game;
+  // Two scenes this build ships, empty entries for levels still to come, a scene it lacks.
+  game.levels = {"Intro", "", "", "Push", "NoSuchScene", "", "", "", "", "", ""};
+  OpenIn(LevelSelectMenuMode::Campaign);
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(Entry(0)->level->folder, "builtin:0");
+  EXPECT_EQ(Entry(1)->level->folder, "builtin:3");
+  EXPECT_EQ(Entry(1)->labelComponent->GetText(), "Climb") << "titled by its campaign name";
+  std::shared_ptr<WorkshopLevelMetadata> found;
+  repo->levelRepo.GetLevel(4, [&](std::shared_ptr<WorkshopLevelMetadata> l) { found = std::move(l); });
+  EXPECT_EQ(found, nullptr) << "a level that cannot open has no record";
+
+  // A level listed before and no longer found goes from the list.
+  select->OnLostFocus();
+  game.levels[3].clear();
+  OpenIn(LevelSelectMenuMode::Campaign);
+  ASSERT_EQ(list->Count(), 1);
+  EXPECT_EQ(Entry(0)->level->folder, "builtin:0");
   Game::instance = nullptr;
 }
 

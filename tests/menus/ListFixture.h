@@ -5,6 +5,7 @@
 // margins the first spacer is 500 / 2 - 100 / 2 - 10 = 190 px, so entry i is centred when the
 // content has moved by 110 x i.
 #include <any>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -114,11 +115,14 @@ class ListFixture : public MenuFixture {
   float ScaleOf(int i) const { return Item(i)->GetObject().GetTransform().LocalScale().x; }
   /// A touch at canvas point `from` travelling `along` px along the list's axis, then lifted;
   /// frames until the list has seen the end.
-  void Swipe(engine::Vector2 from, float along, bool horizontal = false) {
+  /// A touch from `from` (off the screen centre) `along` the axis; `landed` runs once the
+  /// finger is down.
+  void Swipe(engine::Vector2 from, float along, bool horizontal = false, const std::function<void()>& landed = {}) {
     const engine::Vector2 start = from + engine::Vector2{640, 360};
     const engine::Vector2 end = start + (horizontal ? engine::Vector2{along, 0} : engine::Vector2{0, along});
     input.InjectTouch(1, engine::TouchPhase::Began, start);
     Frame();
+    if (landed) landed();
     input.InjectTouch(1, engine::TouchPhase::Moved, end);
     Frame();
     input.InjectTouch(1, engine::TouchPhase::Ended, end);

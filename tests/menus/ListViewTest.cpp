@@ -116,16 +116,17 @@ TEST_F(ListViewTest, TheWheelStepsOneEntryAndStopsAtTheEnds) {
   // Over an entry: the entry hands the wheel to its list.
   input.InjectMouseMove(Vector2{640, 360}, {0, 0});
   Frame();
+  // A sideways wheel (y 0) steps nothing.
   struct Step {
-    float delta;
+    Vector2 wheel;
     int focus;
-  } steps[] = {{-1, 0}, {1, 1}, {1, 2}, {1, 2}, {0, 2}, {-1, 1}};
+  } steps[] = {{{0, -1}, 0}, {{0, 1}, 1}, {{1, 0}, 1}, {{0, 1}, 2}, {{0, 1}, 2}, {{0, 0}, 2}, {{0, -1}, 1}};
   for (const Step& s : steps) {
     selected = 0;
-    input.InjectMouseWheel({0, s.delta});
+    input.InjectMouseWheel(s.wheel);
     Frame();
-    EXPECT_EQ(list->focusIndex, s.focus) << "after a step of " << s.delta;
-    if (s.delta != 0) {
+    EXPECT_EQ(list->focusIndex, s.focus) << "after a step of " << s.wheel.x << ", " << s.wheel.y;
+    if (s.wheel.y != 0) {
       EXPECT_GE(selected, 1) << "the focus is given again, clamped or not";
     }
   }
@@ -143,10 +144,13 @@ TEST_F(ListViewTest, ATouchUpToFiftyPixelsIsATapBeyondItIsADrag) {
     list->Bind(Elements(5), true);
     list->InitialFocus(0);
     Frame();
-    // The touch lands on entry 1 (110 px below the centred entry 0): pointer mode records it.
-    list->OnSelect(Item(1));
-    EXPECT_EQ(list->lastRequestedFocus, 1);
-    Swipe({0, -110}, c.travel);
+    // The touch lands on entry 1 (110 px below the centred entry 0): under the finger the
+    // selection is only recorded.
+    Swipe({0, -110}, c.travel, false, [&] {
+      list->OnSelect(Item(1));
+      EXPECT_EQ(list->lastRequestedFocus, 1);
+      EXPECT_EQ(list->focusIndex, 0);
+    });
     if (c.tap) {
       EXPECT_EQ(list->focusIndex, 1);
       EXPECT_FALSE(list->inertiaTimer.IsActive());
@@ -203,13 +207,17 @@ TEST_F(ListViewTest, TheCentreMostEntryIsTheOneMovingTowardTheCentre) {
   }
 }
 
-TEST_F(ListViewTest, SelectFocusesInControllerModeAndOnlyRecordsInPointerMode) {
+TEST_F(ListViewTest, SelectFocusesInControllerModeAndOnlyRecordsUnderATouch) {
   MakeList();
   list->Bind(Elements(5), true);
   list->InitialFocus(0);
+  input.InjectTouch(1, engine::TouchPhase::Began, {640, 360});
+  Frame();
   list->OnSelect(Item(3));
   EXPECT_EQ(list->focusIndex, 0);
   EXPECT_EQ(list->lastRequestedFocus, 3);
+  input.InjectTouch(1, engine::TouchPhase::Canceled, {640, 360});
+  Frame();
   menus->SwitchInputMode(true);
   EXPECT_TRUE(list->scrollToFocusedImpl);
   list->OnSelect(Item(2));
@@ -220,6 +228,16 @@ TEST_F(ListViewTest, SelectFocusesInControllerModeAndOnlyRecordsInPointerMode) {
   for (int i = 0; i < 1000 && list->transitionPhase != 1; ++i) Frame();
   EXPECT_EQ(list->transitionPhase, 1);
   EXPECT_NEAR(contentRect->AnchoredPosition().y, 220, 0.01f) << "exactly there, not stopped a pixel short";
+}
+
+TEST_F(ListViewTest, AListThatDoesNotFollowTheFocusStillCentresItForTheController) {
+  MakeList();
+  list->Bind(Elements(5), true, false);
+  list->InitialFocus(1);
+  EXPECT_FALSE(list->scrollToFocusedImpl) << "pointer mode: back to the list's own setting after the jump";
+  menus->SwitchInputMode(true);
+  list->InitialFocus(2);
+  EXPECT_TRUE(list->scrollToFocusedImpl) << "the controller always centres";
 }
 
 TEST_F(ListViewTest, HighlightSwapsColoursOrGrowsOnUnscaledTime) {

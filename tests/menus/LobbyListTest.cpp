@@ -51,10 +51,10 @@ TEST_F(LobbyList, AMiddlewareLobbyShowsItsBuiltInLevel) {
   auto& l = OpenList();
   engine::NetSession session;
   session.id = 7;
-  const Multiplayer::NetTransportSkiff::SkiffLobbyEntry known(session, "Ada", 1, 4, 2), unknown(session, "Bo", 1, 4, 77);
+  const Multiplayer::NetTransportSkiff::SkiffLobbyEntry known(session, "Ada", 1, 4, 4), unknown(session, "Bo", 1, 4, 77);
   l.OnLobbiesListed({&known, &unknown});
   ASSERT_EQ(l.list->Count(), 2);
-  EXPECT_EQ(Entry(l, 0)->levelName->GetText(), repo->levelRepo.GetItem("builtin:2")->title);
+  EXPECT_EQ(Entry(l, 0)->levelName->GetText(), repo->levelRepo.GetItem("builtin:4")->title);
   EXPECT_NE(Entry(l, 0)->levelThumbnail->GetTexture(), nullptr);
   EXPECT_EQ(Entry(l, 1)->levelName->GetText(), "") << "no built-in level has that number";
   EXPECT_EQ(Entry(l, 1)->levelThumbnail->GetTexture(), nullptr);

@@ -154,34 +154,14 @@ TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingS
   EXPECT_EQ(*sent, 0);
 }
 
-/// The game's assets as they stand, but for a campaign that lists "Break" (level 2) before the
-/// scene after the last level: the folder to point FLOPPET_ASSETS at.
-std::filesystem::path AssetsWithBreakInTheCampaign(const std::filesystem::path& dir) {
-  namespace fs = std::filesystem;
-  const fs::path source = FLOPPET_ASSETS_DIR, copy = dir / "assets";
-  fs::create_directories(copy / "templates");
-  for (const auto& e : fs::directory_iterator(source))
-    if (e.path().filename() != "templates") fs::create_directory_symlink(e.path(), copy / e.path().filename());
-  for (const auto& e : fs::directory_iterator(source / "templates"))
-    if (e.path().filename() != "GameRoot.json") fs::create_symlink(e.path(), copy / "templates" / e.path().filename());
-  std::string root = ReadFile(source / "templates" / "GameRoot.json");
-  const size_t at = root.find("\"Playground\"");
-  EXPECT_NE(at, std::string::npos);
-  if (at != std::string::npos) root.insert(at, "\"Break\", ");
-  std::ofstream(copy / "templates" / "GameRoot.json") << root;
-  return copy;
-}
-
 // Offline a break this peer makes itself stays: the offline game is its own authority (on a
-// joined client the host's bit undoes it). "Break" is not in the campaign yet, so it runs from a
-// copy of the assets whose campaign lists it.
+// joined client the host's bit undoes it).
 TEST(BreakDemo, OfflineALocalBreakStaysAndTheScriptNamesWhatItCannotBreak) {
   namespace fs = std::filesystem;
   TempFolder dir;
-  const fs::path copy = AssetsWithBreakInTheCampaign(dir.Path());
   const fs::path script = dir.Path() / "break.keys", dumpPath = dir.Path() / "break.dump", log = dir.Path() / "log";
   std::ofstream(script) << "20 break Break/BridgePlank\n25 break Break/BreakLever\n30 break Break/NoSuchThing\n120 quit\n";
-  const std::string cmd = "FLOPPET_ASSETS='" + copy.string() + "' FLOPPET_DATA_DIR='" + (dir.Path() / "data").string() + "' '" +
+  const std::string cmd = "FLOPPET_DATA_DIR='" + (dir.Path() / "data").string() + "' '" +
                           FLOPPET_EXE + "' --headless --scene Break --frames 400 --script '" + script.string() + "' --dump '" +
                           dumpPath.string() + "' > '" + log.string() + "' 2>&1";
   const int status = std::system(cmd.c_str());
@@ -210,7 +190,6 @@ class LevelPeers : public LobbyProcesses {
  protected:
   nettest::Process& Peer(const std::string& user, const std::string& scene, std::vector<std::string> role, const std::string& keys) {
     std::vector<std::string> env = {"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string()};
-    if (!assets_.empty()) env.push_back("FLOPPET_ASSETS=" + assets_);
     std::vector<std::string> argv = {FLOPPET_EXE, "--headless", "--scene", scene, "--user", user, "--lobby",
                                      "127.0.0.1:" + std::to_string(lobbyPort_), "--host-port", "0", "--dump", DumpPath(user),
                                      "--script", std::string(FLOPPET_PEER_FILES) + "/" + keys};
@@ -237,9 +216,6 @@ class LevelPeers : public LobbyProcesses {
   static bool Ended(nettest::Process& p, std::chrono::seconds timeout) {
     return nettest::PollUntil([&] { return p.ErrText().find("ran ") != std::string::npos; }, timeout);
   }
-
-  /// The assets every peer reads (empty: the game's own).
-  std::string assets_;
 };
 
 /// On the host the lever was pulled over and the servo opened the door after it, and the host
@@ -392,17 +368,16 @@ TEST_F(LevelPeers, TheHostCarriesTheBoxAndTheClientShowsItWithinAStepAtMostEight
 }
 
 // A client's early local break is undone by the host's bit, and a break the host makes reaches
-// the client as that bit. Both peers play "Break" from assets whose campaign lists it.
+// the client as that bit. Both peers play "Break", the campaign's level 4.
 TEST_F(LevelPeers, AClientsEarlyLocalBreakIsUndoneByTheHostsBitAndTheHostsBreakReachesIt) {
-  assets_ = AssetsWithBreakInTheCampaign(dir_.Path()).string();
   const std::string token = Host("Intro", "breaklever.keys");
   ASSERT_FALSE(token.empty());
   nettest::Process& host = *peers_.front();
   nettest::Process& client = Join("c1", "Intro", token, "earlybreak.keys");
   ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
-  host.Send("startlevel 2");
-  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 2 as the host", 60s)) << host.ErrText();
-  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 2", 60s)) << client.ErrText();
+  host.Send("startlevel 4");
+  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 4 as the host", 60s)) << host.ErrText();
+  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 4", 60s)) << client.ErrText();
   ASSERT_TRUE(Ended(client, 240s)) << client.ErrText();
   client.Stop();
   host.Kill(SIGTERM);

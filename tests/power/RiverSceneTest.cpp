@@ -21,6 +21,7 @@
 #include "game/StatsAndAchievements.h"
 #include "levelkit/LevelKitTypes.h"
 #include "levelkit/figures/FigureHelpers.h"
+#include "multiplayer/NetTypes.h"
 #include "power/Current.h"
 #include "power/FloatingMesh.h"
 #include "power/PowerTypes.h"
@@ -41,6 +42,7 @@ class RiverScene : public figure_test::FigureTest {
     RegisterAppTypes();
     FloppetAPI::RegisterLevelKitTypes();
     FloppetAPI::RegisterLevelKitFigureTypes();
+    Multiplayer::RegisterReplicationTypes();  // the level's scope and its replicated floaters
     RegisterPowerTypes();
     RegisterAudioGameTypes();  // the figure's head hook, as the game installs it
     StatsAndAchievements::ResetStatics();

@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the level and lobby pictures the level browser and the lobby screens show:
-textures/LevelImages/<level>.png for the ten campaign levels and textures/LobbyImages/<lobby>.png
-for the three built-in lobbies.
+"""Writes the lobby pictures the lobby screens show: textures/LobbyImages/<lobby>.png for the three
+built-in lobbies.
 
-These are placeholder pictures drawn here (a sky, a landscape and a row of marks counting the
-level's number), until the levels are built and pictured from their scenes. Each picture is
-made from its name and number alone, so a run writes the same bytes every time.
+These are pictures drawn here (a sky, a landscape with a platform and a row of marks counting the
+lobby's number), made from the lobby's number alone, so a run writes the same bytes every time.
+The level pictures are drawn from the levels themselves by render_level_pictures.py.
 
-Run from anywhere: python3 assets/make_level_thumbnails.py. CI runs it and fails on a difference."""
+Run from anywhere: python3 assets/make_lobby_pictures.py. CI runs it and fails on a difference."""
 import math
 import os
 import struct
@@ -16,22 +15,9 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 256, 144
 
-LEVELS = ["Intro", "Train", "Carry", "Climb", "Break", "Siege", "Water", "Power", "Aztec", "Halloween"]
 LOBBIES = ["WorkshopLobby", "Lobby", "Xmas"]
 
 # Sky top, sky bottom, ground colour per picture.
-LEVEL_COLOURS = [
-    ((70, 130, 200), (190, 220, 240), (90, 150, 80)),
-    ((60, 110, 170), (200, 210, 220), (120, 110, 90)),
-    ((90, 150, 210), (230, 230, 210), (160, 130, 80)),
-    ((40, 90, 160), (170, 200, 230), (110, 110, 120)),
-    ((110, 100, 140), (220, 190, 170), (130, 90, 70)),
-    ((80, 80, 120), (200, 170, 140), (100, 90, 80)),
-    ((30, 100, 170), (150, 210, 230), (40, 110, 160)),
-    ((50, 50, 80), (180, 170, 120), (90, 90, 100)),
-    ((60, 140, 120), (220, 220, 160), (150, 120, 60)),
-    ((30, 20, 50), (120, 60, 60), (40, 30, 40)),
-]
 LOBBY_COLOURS = [
     ((80, 80, 90), (170, 170, 180), (120, 120, 130)),
     ((90, 150, 220), (210, 230, 245), (100, 160, 90)),
@@ -89,8 +75,6 @@ def write(folder, name, data):
 
 
 def main():
-    for i, name in enumerate(LEVELS):
-        write("LevelImages", name, png(picture(i, LEVEL_COLOURS[i], False)))
     for i, name in enumerate(LOBBIES):
         write("LobbyImages", name, png(picture(i, LOBBY_COLOURS[i], True)))
 
