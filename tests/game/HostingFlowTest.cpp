@@ -143,6 +143,7 @@ TEST_F(HostingFlow, StartingALevelLoadsItForEverybodyAndConfirmsItsHash) {
   EXPECT_EQ(engine.ActiveScene().Name(), "Intro");
   EXPECT_NE(RunningHash(), 0xDEADu);
   EXPECT_EQ(net->currentLevelHash, RunningHash()) << "confirmed with the level's own hash";
+  EXPECT_TRUE(net->currentLevelStarted) << "and as started: a client joining now plays it";
   // Moving on mid-play: the next level, announced as loading again. A level scene without a
   // Level has no hash, so the session ends.
   app->StartNextLevel(1, 0);
