@@ -460,6 +460,12 @@ TEST_F(GameFlow, ABuiltInNumberThatIndexesNoLevelFailsTheLoad) {
   }
 }
 
+TEST_F(GameFlow, ANumberUpToSixteenWithoutAnIdIsABuiltInLevel) {
+  const std::tuple<const char*, uint64_t, bool> cases[] = {
+      {"", 0, true}, {"", 16, true}, {"", 17, false}, {"", UINT64_MAX, false}, {"lvl:7", 0, false}};
+  for (const auto& [id, number, builtIn] : cases) EXPECT_EQ(Game::IsBuiltIn(id, number), builtIn) << id << " " << number;
+}
+
 TEST_F(GameFlow, TheSameLevelMeansTheSameIdAndAllSixtyFourBits) {
   Play(1);
   EXPECT_TRUE(game->IsSameLevel("", 1));

@@ -69,6 +69,15 @@ TEST_F(HostingFlow, ALobbyLoadThatFindsTheStateChangedSaysSoAndStillEntersTheLob
   EXPECT_TRUE(Logged("Exiting wrong app state (Menu)"));
 }
 
+TEST_F(HostingFlow, ALobbySceneThatCannotBeLoadedLeavesTheSessionGoingWhereItIs) {
+  NetGame::lobbyLevel = "NoSuchLobby";
+  app->HostGame({});
+  transport.startCallback("");
+  EXPECT_TRUE(Reach(AppSate::ServerLobby));
+  EXPECT_TRUE(Logged("the lobby scene \"NoSuchLobby\" could not be loaded"));
+  NetGame::lobbyLevel = "Lobby";
+}
+
 TEST_F(HostingFlow, JoinableFollowsPlayerCountPrivacyStateAndJoinInProgress) {
   struct Case {
     int clients, maxPlayers;

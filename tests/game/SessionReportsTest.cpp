@@ -153,6 +153,37 @@ TEST_F(SessionReports, AnUnexpectedShutdownFollowsTheStateTable) {
   }
 }
 
+// A lost connection leaves a level only where one is played or awaited; from a lobby the player
+// just goes back to the menu, and the single-run record is not ended by it.
+TEST_F(SessionReports, ALostConnectionLeavesTheLevelOnlyFromPlay) {
+  const std::pair<AppSate, bool> cases[] = {
+      {AppSate::PlayLevel, true},    {AppSate::ClientPlayLevel, true}, {AppSate::ServerPlayLevel, true},
+      {AppSate::ClientWaitServerLoad, true}, {AppSate::ClientLobby, false}, {AppSate::ServerLobby, false},
+  };
+  for (const auto& [state, leaves] : cases) {
+    SCOPED_TRACE(AppSateName(state));
+    Start(state);
+    game->singleRun = true;
+    Multiplayer::NetSessionHooks::onLostConnection(true);
+    EXPECT_EQ(App::State(), AppSate::Menu);
+    EXPECT_EQ(game->singleRun, !leaves);
+  }
+}
+
+// The hooks and the instance belong to the newest App: an older one going leaves them.
+TEST_F(SessionReports, OnlyTheLiveAppTakesItsHooksAlongWhenDestroyed) {
+  engine::Object& second = engine.CreateObject("SecondRoot");
+  App& newer = second.AddComponent<App>();
+  ASSERT_EQ(App::instance, &newer);
+  engine.DestroyImmediate(*app);
+  app = nullptr;
+  EXPECT_EQ(App::instance, &newer);
+  EXPECT_TRUE(Multiplayer::NetSessionHooks::onLostConnection) << "the hooks stay";
+  engine.DestroyImmediate(second);
+  EXPECT_EQ(App::instance, nullptr);
+  EXPECT_FALSE(Multiplayer::NetSessionHooks::onLostConnection) << "nothing reaches a destroyed App";
+}
+
 TEST_F(SessionReports, ALostConnectionShowsTheLostOrKickedDialogUnlessSuppressed) {
   struct Case {
     bool suppress, kicked;
