@@ -67,6 +67,7 @@ TEST_F(Emitter, FadeInLevelReachesTheMix) {
 
 TEST_F(Emitter, CrossfadeFromAQuarterDoneFadeInStartsAtAQuarter) {
   emitter->SetSample(MakeSample("hum", {"a", "b"}));
+  emitter->SetBasePitch(0.5f);
   Frame(0.05f);
   emitter->FadeIn(emitter->soundSample->GetClip("a"), true, 0, 1.0f);
   for (int i = 0; i < 4; ++i) Frame(0.05f);  // 0.25 s
@@ -78,6 +79,7 @@ TEST_F(Emitter, CrossfadeFromAQuarterDoneFadeInStartsAtAQuarter) {
   emitter->FadeIn(emitter->soundSample->GetClip("b"), true, 0, 1.0f);
   Frame(0.05f);
   EXPECT_NEAR(first->Volume(), 0.25f * std::sqrt(1 - 0.05f), 1e-4f);
+  EXPECT_FLOAT_EQ(first->Pitch(), 0.5f) << "the fading source keeps the emitter's base pitch";
   ASSERT_TRUE(emitter->GetActiveSource());
   EXPECT_NE(emitter->GetActiveSource(), first);
   // The old source goes back to the pool when its fade ends.

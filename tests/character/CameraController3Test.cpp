@@ -76,6 +76,12 @@ TEST(CameraSprings, TheArmSnapsWithoutTimeOrAfterAStallAndPullsInHarderThanItLet
   CameraController3& rig = o.AddComponent<CameraController3>();
   EXPECT_FLOAT_EQ(rig.SpringArm(4, 2, 100, 0), 2);
   EXPECT_FLOAT_EQ(rig.SpringArm(4, 2, 100, 2.01f), 2) << "over 1000 sub-steps";
+  // Letting out is slow: a frame of 999 or 1000 sub-steps (a tenth of a physics step each) is
+  // sprung through, not snapped like a stall.
+  for (float dt : {1.998f, 2.0f}) {
+    rig.offsetSpeed = 0;
+    EXPECT_LT(rig.SpringArm(2, 500, 1000, dt), 400) << dt << " s";
+  }
   rig.offsetSpeed = 0;
   const float in = 4 - rig.SpringArm(4, 2, 100, 0.1f);
   rig.offsetSpeed = 0;
@@ -172,6 +178,22 @@ TEST_F(RigTest, TheFarViewSettlesInTheSameGameTimeAtAnyFrameLength) {
   const float stand = rig->standPhase;
   engine.Frame(0.1f);
   EXPECT_EQ(rig->standPhase, stand) << "paused";
+}
+
+// Reaching for something with either hand brings the far camera in to its close range.
+TEST_F(RigTest, TheFarViewComesInWhileEitherHandGrabs) {
+  rig->mode = CameraMode::Far;
+  rig->closeRange = 2.5f;
+  controls->cameraPitchAngle = 40;
+  const auto distance = [&](bool left, bool right) {
+    controls->leftGrab = left;
+    controls->rightGrab = right;
+    return rig->CalculateFarCam().camDist;
+  };
+  const float open = distance(false, false), both = distance(true, true);
+  EXPECT_LT(both, open - 0.5f);
+  EXPECT_FLOAT_EQ(distance(true, false), both);
+  EXPECT_FLOAT_EQ(distance(false, true), both);
 }
 
 TEST_F(RigTest, BehindThePauseMenuTheArmIsTwoThirdsButNeverBelowTheMinimum) {

@@ -35,6 +35,7 @@ TEST(ConstantAccelerationControl, TimeFromAcceleration) {
 
 TEST(ConstantAccelerationControl, AccelerationFromTimeInvertsTheManoeuvre) {
   EXPECT_NEAR(CAC::AccelerationFromTime(0, 1, 2), 1.0f, 1e-4f);
+  EXPECT_NEAR(CAC::AccelerationFromTime(0, -1, 2), -1.0f, 1e-4f) << "a target behind: the braking root";
   const float a = CAC::AccelerationFromTime(1, 2, 3);
   EXPECT_NEAR(CAC::TimeFromAcceleration(1, 2, a), 3.0f, 1e-3f);
   try {

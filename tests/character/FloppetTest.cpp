@@ -191,6 +191,30 @@ TEST_F(FigureStates, JumpsAtMostEveryHalfSecondAndLeavesTheGroundForAFifth) {
   }
 }
 
+// Whether a jump lets go of what the hands hold is the player's choice in the action set; the
+// other choice keeps the hold (a figure may jump up a ledge it holds).
+TEST_F(FigureStates, AJumpWhileHoldingLetsGoOnlyWhenTheActionSetSaysSo) {
+  for (bool releases : {true, false}) {
+    SCOPED_TRACE(releases ? "a jump releases the arms" : "a jump keeps the arms");
+    CollisionSensor& left = *f->ragdoll->partLeftHand.sensor;
+    Hold(left, LedgeAt(left));
+    Tick(true);
+    ASSERT_TRUE(left.grabJoint);
+    left.grabFilter = nullptr;  // no targeted grab again after a release
+    controls->jumpToReleaseArms = releases;
+    controls->jump = true;
+    f->jumpDelay = 0;
+    Tick(true);
+    EXPECT_TRUE(f->jump) << "the figure jumped";
+    EXPECT_EQ(left.grabJoint.Get() == nullptr, releases);
+    EXPECT_EQ(f->grabManager->hasGrabbed(), !releases);
+    controls->jump = f->jump = false;
+    left.ReleaseGrab(0);
+    left.blockGrab = 0;
+    for (int i = 0; i < 15; ++i) Tick(true);  // back on the ground after the jump's 0.2 s
+  }
+}
+
 TEST_F(FigureStates, SlidesOnlyWhenTheRingOfSixtyAveragesOverFortyFive) {
   struct Case {
     const char* name;

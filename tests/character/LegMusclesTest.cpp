@@ -315,6 +315,45 @@ TEST_F(LegTest, JumpImpulse) {
   }
 }
 
+// The walking push of 300 along the walk has its reaction on what carries the figure: the ground
+// under its feet, or in the air half of it on what it holds (a figure hanging from a swing pushes
+// the swing back).
+TEST_F(LegTest, TheWalkingForceReactsOnTheGroundOrInTheAirOnWhatIsHeld) {
+  struct Case {
+    const char* name;
+    bool onGround, holding;
+    float groundPush, heldPush;  // along the walk, in newtons
+  };
+  const Case cases[] = {
+      {"standing, holding", true, true, -300, 0},
+      {"in the air, holding", false, true, 0, -150},
+      {"in the air, empty-handed", false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Floppet& f = Loose();
+    engine::Object& ground = Box(100);
+    engine::Object& held = Box(100);
+    held.GetTransform().SetPosition({-5, 0, 0});
+    engine.Step();  // the boxes join the world
+    f.onGround = c.onGround;
+    f.groundManager->ObjectEnter(ground);
+    f.hasGrabbed = c.holding;
+    if (c.holding) f.grabManager->ObjectGrabbed(held);
+    controls->walkDirection = {0, 0, 1};
+    Legs().AddWalkForce();
+    engine.Step();
+    const float perSecond = 100 / kStep;  // mass over the step: newtons per unit of speed
+    EXPECT_NEAR(ground.GetComponent<engine::RigidBody>()->Velocity().z * perSecond, c.groundPush, 0.5f);
+    EXPECT_NEAR(held.GetComponent<engine::RigidBody>()->Velocity().z * perSecond, c.heldPush, 0.5f);
+    f.grabManager->Reset();
+    engine.Destroy(f.GetObject());
+    engine.Destroy(ground);
+    engine.Destroy(held);
+    engine.Step();
+  }
+}
+
 TEST_F(LegTest, AirSteeringIsCappedAt500) {
   struct Case {
     const char* name;

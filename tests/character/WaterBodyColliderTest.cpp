@@ -76,6 +76,33 @@ TEST_F(WaterVolumes, ASensorInTwoVolumesOfOneBodyListsItTwiceAndStaysWetUntilItL
   EXPECT_TRUE(water.sensors.empty());
 }
 
+// A hull floating where a river runs into a lake samples the water it is still in once it leaves
+// the other, whichever it entered first.
+TEST_F(WaterVolumes, LeavingOneWaterWhileInAnotherDropsOnlyTheWaterLeft) {
+  FlatWater& river = Water({});
+  FlatWater& lake = Water({});
+  struct Case {
+    const char* name;
+    FlatWater* left;
+    FlatWater* stays;
+  };
+  for (const Case& c : {Case{"the first entered left", &river, &lake}, Case{"the last entered left", &lake, &river}}) {
+    SCOPED_TRACE(c.name);
+    WaterSensor& s = Probe({50, 0, 0});
+    s.OnEnterBody(&river);
+    s.OnEnterBody(&lake);
+    ASSERT_EQ(s.waterBody.Get(), &river);
+    s.OnLeaveBody(c.left);
+    EXPECT_EQ(Count(s, c.left), 0);
+    EXPECT_EQ(Count(s, c.stays), 1);
+    EXPECT_EQ(s.waterBody.Get(), c.stays);
+    s.OnLeaveBody(c.left);
+    EXPECT_EQ(s.waterBody.Get(), c.stays) << "leaving a water it is no longer in changes nothing";
+    s.OnLeaveBody(c.stays);
+    EXPECT_EQ(s.waterBody.Get(), nullptr);
+  }
+}
+
 TEST_F(WaterVolumes, DeactivatingTellsEverySensorItLeft) {
   FlatWater& water = Water({{0, 0, 0}, {0.5f, 0, 0}});
   WaterSensor& a = Probe({0, 0, 0});

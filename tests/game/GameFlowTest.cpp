@@ -21,6 +21,12 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/platform/StorageFolders.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -30,6 +36,7 @@
 #include "game/ResetOnSignal.h"
 #include "game/StatsAndAchievements.h"
 #include "game/level/Level.h"
+#include "game/level/LevelObjects.h"
 #include "levelkit/LevelKitTypes.h"
 #include "levelkit/SignalManager.h"
 #include "multiplayer/NetHost.h"
@@ -112,6 +119,22 @@ class GameFlow : public AppFixture {
     root.GetComponentInChildren<Ragdoll>()->BindBall(root);
     f.Initialize();
     return f;
+  }
+
+  /// A checkpoint that counts what the running game tells it.
+  struct CountingCheckpoint : Checkpoint {
+    int loads = 0, respawns = 0;
+    void LoadHere() override { ++loads; }
+    void RespawnHere() override { ++respawns; }
+  };
+  /// Checkpoint n of the running level, its own checkpoint component swapped for a counting one.
+  CountingCheckpoint& Counting(int n) {
+    engine::Object* o = Game::currentLevel->GetCheckpoint(n);
+    EXPECT_TRUE(o) << "checkpoint " << n;
+    if (Checkpoint* own = o->GetComponent<Checkpoint>()) engine.DestroyImmediate(*own);
+    auto& c = o->AddComponent<CountingCheckpoint>();
+    c.number = n;
+    return c;
   }
 
   TempFolder data;
@@ -213,6 +236,54 @@ TEST_F(GameFlow, ARespawnedFigureIsLetGoByEveryOtherFigure) {
   EXPECT_EQ(fallen.state, FloppetState::Spawning);
 }
 
+// Nothing but the scene holds a level's meshes, textures and sounds: by the time the next level's
+// scene has loaded they are gone, while what a figure kept across the load still uses stays.
+TEST_F(GameFlow, ALevelsOwnAssetsAreGoneBeforeTheNextLoadsAndSharedOnesStay) {
+  AddFigures(1);
+  Play(0);
+  struct Assets {
+    std::shared_ptr<engine::Mesh> mesh = engine::Mesh::CreateCube();
+    std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::Create(4, 4);
+    std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Create("hum", 1, 48000, std::vector<float>(480));
+    /// `o` draws the mesh with the texture and has the sound on a source.
+    void UseOn(engine::Object& o) const {
+      o.AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
+      auto material = engine::Material::Make("Standard");
+      material->SetMainTexture(texture);
+      o.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+      o.AddComponent<engine::AudioSource>().SetClip(clip);
+    }
+  };
+  std::weak_ptr<engine::Mesh> ownMesh, sharedMesh;
+  std::weak_ptr<engine::Texture2D> ownTexture, sharedTexture;
+  std::weak_ptr<engine::AudioClip> ownClip, sharedClip;
+  {
+    Assets own, shared;
+    engine::Object* machine = engine.FindObject("LevelA/Machine");
+    ASSERT_TRUE(machine);
+    own.UseOn(*machine);
+    shared.UseOn(engine.CreateObject("Prop", machine));
+    shared.UseOn(figures[0]->GetObject());
+    ownMesh = own.mesh, sharedMesh = shared.mesh;
+    ownTexture = own.texture, sharedTexture = shared.texture;
+    ownClip = own.clip, sharedClip = shared.clip;
+  }
+  bool ownGoneAtB = false;
+  const uint64_t token = engine.sceneLoaded.Subscribe([&](engine::Scene& s) {
+    if (s.Name() == "test/LevelB") ownGoneAtB = ownMesh.expired() && ownTexture.expired() && ownClip.expired();
+  });
+  game->EnterPassZone();
+  game->Fall(figures[0], false);
+  FramesUntil([this] { return game->currentLevelNumber == 1 && App::State() == AppSate::PlayLevel; });
+  engine.sceneLoaded.Unsubscribe(token);
+  ASSERT_EQ(loaded.back(), "test/LevelB");
+  EXPECT_TRUE(ownGoneAtB) << "the first level's own assets were gone when the second loaded";
+  EXPECT_FALSE(sharedMesh.expired());
+  EXPECT_FALSE(sharedTexture.expired());
+  EXPECT_FALSE(sharedClip.expired());
+  EXPECT_EQ(figures[0]->GetObject().GetComponent<engine::MeshFilter>()->SharedMesh(), sharedMesh.lock());
+}
+
 TEST_F(GameFlow, AHostWhoseLobbyLocksTheLevelIgnoresThePassZone) {
   AddFigures(1);
   Play(0);
@@ -274,6 +345,95 @@ TEST_F(GameFlow, OfflinePauseStopsTimeAndResumeRestartsIt) {
   EXPECT_EQ(engine.TimeScale(), 1.0f) << "a text entry that owns the keyboard keeps Escape";
 }
 
+TEST_F(GameFlow, ANetworkedPauseShowsTheMenuButNeverStopsTime) {
+  Play(0);
+  Multiplayer::NetGame::isLocal = false;
+  Multiplayer::NetGame::isServer = true;
+  game->ShowPause();
+  EXPECT_NE(MenuSystem::state, MenuSystemState::Inactive) << "the pause menu is up";
+  EXPECT_EQ(engine.TimeScale(), 1.0f) << "the other players play on";
+  EXPECT_EQ(game->state, GameState::PlayingLevel);
+  Multiplayer::NetGame::isServer = false;
+}
+
+// Checkpoint 0 is the level's own start: only a later checkpoint hears that play starts there.
+TEST_F(GameFlow, ARestartTellsTheCheckpointPlayStartsThere) {
+  AddFigures(1);
+  Play(0);
+  CountingCheckpoint& start = Counting(0);
+  CountingCheckpoint& second = Counting(2);
+  game->RestartCheckpoint(2);
+  EXPECT_EQ(second.loads, 1);
+  EXPECT_EQ(second.respawns, 0);
+  game->RestartCheckpoint(0);
+  EXPECT_EQ(start.loads, 0);
+  EXPECT_EQ(second.loads, 1);
+  game->RestartCheckpoint(9);
+  EXPECT_EQ(second.loads, 2) << "a number past the last restarts at the last";
+}
+
+// A checkpoint's own respawn (bodies put back for the one player who fell) runs only when a
+// single figure plays: with two, the other player may still be using what it would put back.
+TEST_F(GameFlow, AFallTellsTheRespawnCheckpointOnlyWhenOneFigurePlays) {
+  AddFigures(1);
+  Play(0);
+  MoveFigure(figures[0], CheckpointPosition(1));
+  ASSERT_EQ(game->currentCheckpointNumber, 1);
+  CountingCheckpoint& start = Counting(0);
+  CountingCheckpoint& reached = Counting(1);
+  game->Fall(figures[0], false);
+  EXPECT_EQ(reached.respawns, 1);
+  EXPECT_EQ(start.respawns, 0) << "only the checkpoint respawned at";
+  EXPECT_EQ(reached.loads, 0);
+  AddFigures(1);
+  game->Fall(figures[0], false);
+  EXPECT_EQ(reached.respawns, 1) << "two figures: the checkpoint is left alone";
+  ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
+}
+
+TEST_F(GameFlow, OnlyANonLinearLevelTakesAnEarlierCheckpoint) {
+  struct Case {
+    const char* name;
+    bool nonLinear;
+    std::vector<int> entered;
+    int current;
+  };
+  const Case cases[] = {
+      {"linear, forward", false, {1, 2}, 2},
+      {"linear, back", false, {2, 1}, 2},
+      {"non-linear, back", true, {2, 1}, 1},
+      {"non-linear, the same again", true, {2, 2}, 2},
+      {"non-linear, forward", true, {1, 2}, 2},
+  };
+  Play(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->currentCheckpointNumber = 0;
+    Game::currentLevel->nonLinearCheckpoints = c.nonLinear;
+    for (int n : c.entered) game->EnterCheckpoint(n);
+    EXPECT_EQ(game->currentCheckpointNumber, c.current);
+    EXPECT_EQ(SavePrefs::GetInt("lastSaveCheckpoint", -1), c.current) << "the continue point is the checkpoint taken";
+  }
+}
+
+// The Halloween level's lighting is made for no ambient occlusion: loading it forces occlusion
+// off, loading any other level or leaving lets the player's setting back.
+TEST_F(GameFlow, OnlyTheHalloweenLevelForcesOcclusionOff) {
+  Play(0);
+  ASSERT_TRUE(MenuCameraEffects::instance);
+  const std::pair<const char*, bool> cases[] = {{"Halloween", true}, {"test/LevelA", false}, {"halloween", false},
+                                                {"Halloween", true}};
+  for (const auto& [name, forced] : cases) {
+    SCOPED_TRACE(name);
+    game->levels[0] = name;
+    game->BeforeLoad();  // the reset bracket a load opens and AfterLoad closes
+    game->AfterLoad(0);
+    EXPECT_EQ(MenuCameraEffects::OcclusionForcedOff(), forced);
+  }
+  game->UnloadLevel();
+  EXPECT_FALSE(MenuCameraEffects::OcclusionForcedOff()) << "leaving the level lifts it";
+}
+
 TEST_F(GameFlow, RestartsAreRefusedWhileRespawnIsLocked) {
   AddFigures(1);
   Play(0);
@@ -292,13 +452,22 @@ TEST_F(GameFlow, RestartsAreRefusedWhileRespawnIsLocked) {
 }
 
 TEST_F(GameFlow, ABuiltInNumberThatIndexesNoLevelFailsTheLoad) {
-  engine::LogCapture log;
-  App::SetState(AppSate::Menu);
-  app->LaunchSinglePlayer(9, 0);
-  FramesUntil([] { return App::State() == AppSate::Menu; });
-  EXPECT_EQ(App::State(), AppSate::Menu);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Level load failed."));
-  EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions);
+  for (uint64_t number : {uint64_t{9}, uint64_t{3}}) {  // the list holds three
+    SCOPED_TRACE(number);
+    engine::LogCapture log;
+    App::SetState(AppSate::Menu);
+    app->LaunchSinglePlayer(number, 0);
+    FramesUntil([] { return App::State() == AppSate::Menu; });
+    EXPECT_EQ(App::State(), AppSate::Menu);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Level load failed."));
+    EXPECT_FALSE(FloppetAPI::SignalManager::skipTransitions);
+  }
+}
+
+TEST_F(GameFlow, ANumberUpToSixteenWithoutAnIdIsABuiltInLevel) {
+  const std::tuple<const char*, uint64_t, bool> cases[] = {
+      {"", 0, true}, {"", 16, true}, {"", 17, false}, {"", UINT64_MAX, false}, {"lvl:7", 0, false}};
+  for (const auto& [id, number, builtIn] : cases) EXPECT_EQ(Game::IsBuiltIn(id, number), builtIn) << id << " " << number;
 }
 
 TEST_F(GameFlow, ALevelOpensWhenItsEntryNamesAShippedScene) {

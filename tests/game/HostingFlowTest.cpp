@@ -69,6 +69,15 @@ TEST_F(HostingFlow, ALobbyLoadThatFindsTheStateChangedSaysSoAndStillEntersTheLob
   EXPECT_TRUE(Logged("Exiting wrong app state (Menu)"));
 }
 
+TEST_F(HostingFlow, ALobbySceneThatCannotBeLoadedLeavesTheSessionGoingWhereItIs) {
+  NetGame::lobbyLevel = "NoSuchLobby";
+  app->HostGame({});
+  transport.startCallback("");
+  EXPECT_TRUE(Reach(AppSate::ServerLobby));
+  EXPECT_TRUE(Logged("the lobby scene \"NoSuchLobby\" could not be loaded"));
+  NetGame::lobbyLevel = "Lobby";
+}
+
 TEST_F(HostingFlow, JoinableFollowsPlayerCountPrivacyStateAndJoinInProgress) {
   struct Case {
     int clients, maxPlayers;
@@ -143,6 +152,7 @@ TEST_F(HostingFlow, StartingALevelLoadsItForEverybodyAndConfirmsItsHash) {
   EXPECT_EQ(engine.ActiveScene().Name(), "Intro");
   EXPECT_NE(RunningHash(), 0xDEADu);
   EXPECT_EQ(net->currentLevelHash, RunningHash()) << "confirmed with the level's own hash";
+  EXPECT_TRUE(net->currentLevelStarted) << "and as started: a client joining now plays it";
   // Moving on mid-play: the next level, announced as loading again. A level scene without a
   // Level has no hash, so the session ends.
   app->StartNextLevel(1, 0);

@@ -2,6 +2,7 @@
 // join by its key, and a shutdown of the session middleware nobody asked for, by state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,15 +53,17 @@ TEST_F(SessionReports, TheHostsResultReachesTheApplication) {
     AppSate after;
     std::vector<std::string> dialogs;
     const char* logged;  ///< the error line, or null for none
+    bool mainMenu;       ///< the main menu comes at once, the old screen hidden without a fade
   } cases[] = {
-      {nullptr, AppSate::ServerLobby, {}, nullptr},  // success
-      {"!", AppSate::Menu, {}, nullptr},
-      {"", AppSate::Menu, {"CreateServerFailed()"}, "OnHostGameFail Error = null"},
-      {"-", AppSate::Menu, {"CreateServerFailed(-)"}, "OnHostGameFail Error = -"},
+      {nullptr, AppSate::ServerLobby, {}, nullptr, false},  // success
+      {"!", AppSate::Menu, {}, nullptr, true},
+      {"", AppSate::Menu, {"CreateServerFailed()"}, "OnHostGameFail Error = null", false},
+      {"-", AppSate::Menu, {"CreateServerFailed(-)"}, "OnHostGameFail Error = -", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error ? c.error : "success");
     Start(AppSate::ServerHost);
+    const size_t menuCalls = MenuSystem::Calls().size();
     // Through the session game's hooks, as NetGame reports.
     if (c.error) Multiplayer::NetSessionHooks::onHostGameFail(c.error);
     else Multiplayer::NetSessionHooks::onHostGameSuccess();
@@ -68,6 +71,9 @@ TEST_F(SessionReports, TheHostsResultReachesTheApplication) {
     FramesUntil([] { return App::State() != AppSate::ServerLoadLobby; });
     EXPECT_EQ(App::State(), c.after);
     EXPECT_EQ(DialogsShown(), c.dialogs);
+    const std::vector<std::string> calls(MenuSystem::Calls().begin() + static_cast<std::ptrdiff_t>(menuCalls),
+                                         MenuSystem::Calls().end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowMainMenu(false, true)"), c.mainMenu ? 1 : 0);
     if (c.logged) {
       EXPECT_EQ(errors, std::vector<std::string>{c.logged});
     } else {
@@ -145,6 +151,37 @@ TEST_F(SessionReports, AnUnexpectedShutdownFollowsTheStateTable) {
       EXPECT_TRUE(Multiplayer::NetGame::isLocal) << "back to the offline game";
     }
   }
+}
+
+// A lost connection leaves a level only where one is played or awaited; from a lobby the player
+// just goes back to the menu, and the single-run record is not ended by it.
+TEST_F(SessionReports, ALostConnectionLeavesTheLevelOnlyFromPlay) {
+  const std::pair<AppSate, bool> cases[] = {
+      {AppSate::PlayLevel, true},    {AppSate::ClientPlayLevel, true}, {AppSate::ServerPlayLevel, true},
+      {AppSate::ClientWaitServerLoad, true}, {AppSate::ClientLobby, false}, {AppSate::ServerLobby, false},
+  };
+  for (const auto& [state, leaves] : cases) {
+    SCOPED_TRACE(AppSateName(state));
+    Start(state);
+    game->singleRun = true;
+    Multiplayer::NetSessionHooks::onLostConnection(true);
+    EXPECT_EQ(App::State(), AppSate::Menu);
+    EXPECT_EQ(game->singleRun, !leaves);
+  }
+}
+
+// The hooks and the instance belong to the newest App: an older one going leaves them.
+TEST_F(SessionReports, OnlyTheLiveAppTakesItsHooksAlongWhenDestroyed) {
+  engine::Object& second = engine.CreateObject("SecondRoot");
+  App& newer = second.AddComponent<App>();
+  ASSERT_EQ(App::instance, &newer);
+  engine.DestroyImmediate(*app);
+  app = nullptr;
+  EXPECT_EQ(App::instance, &newer);
+  EXPECT_TRUE(Multiplayer::NetSessionHooks::onLostConnection) << "the hooks stay";
+  engine.DestroyImmediate(second);
+  EXPECT_EQ(App::instance, nullptr);
+  EXPECT_FALSE(Multiplayer::NetSessionHooks::onLostConnection) << "nothing reaches a destroyed App";
 }
 
 TEST_F(SessionReports, ALostConnectionShowsTheLostOrKickedDialogUnlessSuppressed) {

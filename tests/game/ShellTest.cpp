@@ -431,6 +431,22 @@ TEST_F(ConsolePanel, PageUpAndDownScrollByAPageAndRunningACommandComesBack) {
   EXPECT_EQ(shell->Shown().first + shell->Shown().count, shell->Shown().total);
 }
 
+// A window made smaller shrinks the panel: at the next frame it shows the rows that still fit,
+// down to the newest, and none outside.
+TEST_F(ConsolePanel, APanelThatShrinksShowsWhatFitsAtTheNextFrame) {
+  for (int i = 1; i <= 39; ++i) Shell::Print("line " + std::to_string(i));
+  Tap(engine::KeyCode::BackQuote);
+  const Shell::View before = shell->Shown();
+  ASSERT_GT(before.count, 4);
+  engine::RectTransform& rect = shell->text->GetRectTransform();
+  rect.SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, rect.GetRect().height / 2);
+  Frames(1);
+  const Shell::View after = shell->Shown();
+  EXPECT_LT(after.count, before.count);
+  EXPECT_EQ(after.first + after.count, after.total) << "down to the newest row";
+  EXPECT_TRUE(LastRowInside().first);
+}
+
 TEST_F(ConsolePanel, AWrappedColouredLineCutAtTheTopKeepsItsColour) {
   Tap(engine::KeyCode::BackQuote);
   Shell::Print("<#FF0000>" + std::string(600, 'x') + "</color>");

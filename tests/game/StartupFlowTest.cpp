@@ -125,6 +125,34 @@ TEST_F(StartupFlow, AStartupSceneEnteredWithAGameMakesNoSecondRoot) {
   EXPECT_EQ(engine.FindObjectsOfType<App>(true).size(), 1u);
 }
 
+// The title's game root may still be switched off when the start-up scene comes again: it is the
+// root all the same, and a second one would run a second application.
+TEST_F(StartupFlow, AStartupSceneEnteredWithAnInactiveGameMakesNoSecondRoot) {
+  engine::Object& root = engine.CreateObject("OldRoot");
+  engine.DontDestroyOnLoad(root);
+  root.SetActive(false);
+  root.AddComponent<Game>();
+  ASSERT_EQ(Game::instance, nullptr);
+  ASSERT_TRUE(engine::SceneFile::LoadScene("Startup"));
+  Frames(6);
+  EXPECT_EQ(engine.FindObjectsOfType<Game>(true).size(), 1u);
+}
+
+// At the title any mouse button counts as "press anything", as any key or pad button does.
+TEST_F(StartupFlow, EveryMouseButtonCountsAsAPress) {
+  EXPECT_FALSE(StartupExperienceController::IsAnythingPressed());
+  for (engine::MouseButton b : {engine::MouseButton::Left, engine::MouseButton::Right, engine::MouseButton::Middle}) {
+    SCOPED_TRACE(static_cast<int>(b));
+    input.InjectMouseButton(b, true, {10, 10});
+    input.Update();
+    EXPECT_TRUE(StartupExperienceController::IsAnythingPressed());
+    input.InjectMouseButton(b, false, {10, 10});
+    input.Update();
+    input.Update();
+    EXPECT_FALSE(StartupExperienceController::IsAnythingPressed());
+  }
+}
+
 TEST_F(StartupFlow, RefusedPermissionExplainsAndATapQuits) {
   engine::MediaGallery::Instance().SetPermission(engine::StoragePermission::Refused);
   ASSERT_TRUE(engine::SceneFile::LoadScene("Boot"));

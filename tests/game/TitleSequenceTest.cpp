@@ -6,6 +6,7 @@
 #include "character/CameraController3.h"
 #include "character/Floppet.h"
 #include "core/LocalizationManager.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimation.h"
 #include "game/IntroDrones.h"
@@ -193,6 +194,25 @@ TEST_F(TitleSequence, EntersTheMenuWhenTheCameraNeverDrops) {
   EXPECT_EQ(App::State(), AppSate::Startup);
   Frames(10, 0.1f);
   EXPECT_EQ(App::State(), AppSate::Menu);
+}
+
+// Held over the trapdoor the figure hangs still: whatever pushed it sideways is taken out every
+// frame, and it never drops faster than 15.
+TEST_F(TitleSequence, TheHeldFigureLosesItsSidewaysDriftAndDropsAtMostFifteen) {
+  Floppet& figure = Figure();
+  auto& body = figure.GetObject().AddComponent<engine::RigidBody>();
+  body.SetUseGravity(false);
+  body.SetMass(1);
+  figure.rigidbodies.emplace_back(&body);
+  figure.velocities.resize(1);  // the figure's own step limits each body's change against these
+  figure.mass = 1;
+  StartupExperienceController& c = Controller();
+  Frames(5);
+  ASSERT_EQ(c.floppet.Get(), &figure);
+  ASSERT_EQ(c.floppetState, StartupExperienceController::FloppetState::HoldBeforeFall);
+  body.SetVelocity({4, -30, -2});
+  c.FrameTick();
+  ExpectNear(body.Velocity(), {0, -15, 0}, 1e-3f);
 }
 
 TEST_F(TitleSequence, TheSceneAnimationsSingleStepsDriveTheDirectorAndTheFigure) {

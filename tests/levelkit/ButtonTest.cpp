@@ -131,6 +131,20 @@ TEST_F(ButtonTest, ToggleThroughItsOwnOutput) {
   }
 }
 
+TEST_F(ButtonTest, AResetTurnsAToggledOnButtonOff) {
+  Button& b = Make(ButtonActivationMode::Physics, true, ButtonAction::Toggle);
+  Link(b.input, b, "value");
+  Build(b);
+  PushTo(b, 0.8f);
+  PushTo(b, 0.1f);
+  ASSERT_EQ(b.value.value, 1) << "toggled on";
+  b.reset.value = 1;
+  b.Process();
+  EXPECT_EQ(b.value.value, 0);
+  EXPECT_FALSE(b.pressedState);
+  EXPECT_EQ(b.reset.value, 0);
+}
+
 TEST_F(ButtonTest, InputPushesTheButtonInDuringAReset) {
   Button& b = Make(ButtonActivationMode::Touch);
   Build(b);

@@ -94,6 +94,19 @@ TEST_F(LeverTest, UnlinkedLeverSnapsByItsOwnPosition) {
   }
 }
 
+TEST_F(LeverTest, AnOffCentreDeadZoneSnapsToItsOwnMiddle) {
+  Lever& l = Make();
+  l.fromDeadAngle = -10;
+  l.toDeadAngle = 20;
+  l.snapZero = true;
+  l.snapPositive = true;
+  Activate(l);
+  Turn(l, 38);
+  ASSERT_FLOAT_EQ(hinge->GetTarget(), 40);
+  Turn(l, 8);  // back inside the dead zone
+  EXPECT_FLOAT_EQ(hinge->GetTarget(), 5);
+}
+
 TEST_F(LeverTest, LinkedLeverSnapsOnlyAsTold) {
   auto& source = LevelKitFixture::Make<SignalHold>("source");
   Activate(source);

@@ -227,6 +227,27 @@ TEST_F(LinearGapPullJointTest, AGapWithAMissingLeafIsReportedAndDoesNothing) {
   EXPECT_FLOAT_EQ(a.maxValue, 1) << "leaves untouched";
 }
 
+// A rope tied off the anchor's centre (its own anchor point) measures from that point.
+TEST_F(LinearGapPullJointTest, AKinematicPullMeasuresFromAnAnchorPointOffTheAnchorsCentre) {
+  engine::Object& anchor = Body({0, 5, 0}, true, false, "anchor");
+  engine::Object& point = engine.CreateObject("point", &anchor);
+  point.GetTransform().SetLocalPosition({0, 1, 0});
+  engine::Object& body = Body({0, 3, 0}, true);
+  auto& j = Joint<PullJoint>(body);
+  j.anchor.Reset(&anchor);
+  j.anchorPoint.Reset(&point);
+  j.hook.Reset(&body);
+  j.useSpring = false;
+  Build(j);
+  ASSERT_FALSE(j.jointCreated());
+  EXPECT_FLOAT_EQ(j.centerValue, 3);
+  EXPECT_NEAR(j.GetValue(), 0, 1e-5f);
+  j.SetValue(0.5f);
+  Steps(1);
+  EXPECT_NEAR(j.GetValue(), 0.5f, 1e-5f);
+  ExpectNear(body.GetTransform().Position(), {0, 2.5f, 0}, 1e-4f);
+}
+
 TEST_F(LinearGapPullJointTest, APullJointMovesItsDistanceLimitToTheTarget) {
   engine::LogCapture cap;
   engine::Object& anchor = Body({0, 5, 0}, true, false, "anchor");

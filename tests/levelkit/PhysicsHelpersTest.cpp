@@ -188,3 +188,24 @@ TEST_F(PhysicsHelpersTest, SetRigidRotationTurnsTheBodyAFrameLate) {
   for (int i = 0; i < 3; ++i) engine.Frame();
   ExpectNear(o.GetTransform().Rotation(), Quaternion::identity(), 1e-4f);  // once only
 }
+
+// A constant force placed on a child pushes the body it sits on when none is named, and only the
+// named one when one is.
+TEST_F(PhysicsHelpersTest, AConstantForceFindsItsBodyAboveOrPushesTheNamedOne) {
+  engine::Object& carrier = Body({0, 2, 0});
+  engine::Object& other = Body({5, 2, 0});
+  for (engine::Object* named : {static_cast<engine::Object*>(nullptr), &other}) {
+    SCOPED_TRACE(named ? "a named body" : "the body above");
+    for (engine::Object* o : {&carrier, &other}) o->GetComponent<engine::RigidBody>()->SetVelocity(Vector3::zero());
+    engine::Object& point = engine.CreateObject("thruster", &carrier);
+    auto& push = point.AddComponent<ConstantForceAtPoint>();
+    push.force = {10, 0, 0};
+    if (named) push.body.Reset(named->GetComponent<engine::RigidBody>());
+    Steps(3);
+    engine::Object& pushed = named ? other : carrier;
+    engine::Object& still = named ? carrier : other;
+    EXPECT_GT(pushed.GetComponent<engine::RigidBody>()->Velocity().x, 0.01f);
+    EXPECT_NEAR(still.GetComponent<engine::RigidBody>()->Velocity().x, 0, 1e-6f);
+    engine.DestroyImmediate(point);
+  }
+}

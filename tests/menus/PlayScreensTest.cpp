@@ -93,6 +93,20 @@ TEST_F(PlayScreens, BackGoesToTheCoopScreenOnlyWithSeveralLocalPlayers) {
   net.local = nullptr;
 }
 
+// A second press of a pad button meant for the screen before must not also take the player back.
+TEST_F(PlayScreens, BackIsHeldBackForThreeTenthsAfterAnotherAction) {
+  Open(*play);
+  PassInvokeGap();
+  play->NewGameClick();
+  ASSERT_EQ(launches.size(), 1u);
+  Frames(14);  // 0.28 s
+  play->BackClick();
+  EXPECT_EQ(menus->activeMenu.Get(), play) << "within 0.3 s of the launch";
+  Frames(2);  // 0.32 s
+  play->BackClick();
+  EXPECT_EQ(menus->activeMenu.Get(), mainMenu);
+}
+
 TEST_F(PlayScreens, MultiplayerWithoutNetworkShowsTheNoInternetDialogEvenWhenSignedIn) {
   engine::DeviceInfo::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
   ScreenServices::isAuthenticated = [] { return true; };

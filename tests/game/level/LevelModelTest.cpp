@@ -82,6 +82,8 @@ TEST_F(LevelModel, CheckpointNumbersMustRunFromZeroWithoutGaps) {
       ASSERT_EQ(level->CheckpointCount(), static_cast<int>(c.numbers.size()));
       for (int i = 0; i < level->CheckpointCount(); ++i)
         EXPECT_EQ(level->GetCheckpoint(i)->GetComponent<Checkpoint>()->number, i);
+      EXPECT_EQ(level->GetCheckpoint(level->CheckpointCount()), nullptr) << "one past the last";
+      EXPECT_EQ(level->GetCheckpoint(-1), nullptr);
     }
     engine.DestroyImmediate(root);
   }
