@@ -3,7 +3,8 @@
 //  - the game audio's levels go to the mixer's exposed volume parameters;
 //  - brightness and the advanced-video switches go to every active camera's screen effects and
 //    its HDR and multisampling flags, written before each frame is drawn (VideoSettingsSystem),
-//    as the screen-effects director would;
+//    as the screen-effects director would; the cameras of screen-space canvases, which draw the
+//    menus over an already finished picture, are left without;
 //  - the start-up language comes from the resource catalogue's master table.
 // Call HookSettings once the mixer has its layout (AudioMixer::BuildDefaultLayout); main thread.
 #include "core/save/OptionsTargets.h"
@@ -29,7 +30,7 @@ class VideoSettingsSystem : public engine::EngineSystem {
 
   /// Writes the settings into one camera.
   void ApplyTo(engine::Camera& camera) const;
-  /// Every active camera of the loaded scenes, each frame.
+  /// Every active camera of the loaded scenes but the canvases' own, each frame.
   void AfterFrame() override;
 };
 

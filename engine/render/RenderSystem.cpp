@@ -305,6 +305,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
 
   // --- culling ---
   std::vector<Item> items;
+  // What this camera's culling kept: the frame's own flag says only that some camera saw it.
+  std::vector<Renderer*> inView;
   if (Engine::HasInstance()) {
     Vector3 eye = frame.cameraPosition, fwd = cam.GetTransform().Forward();
     auto planes = cam.FrustumPlanes();
@@ -312,6 +314,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
       if (!r->Enabled()) continue;
       int layer = r->GetObject().Layer();
       if (!(cam.CullingMask() & (1u << layer))) continue;
+      if (cam.UiOnly() && !r->IsUiBatch()) continue;
       Bounds b = r->WorldBounds();
       float limit = cam.LayerCullDistances()[static_cast<size_t>(layer)];
       bool culled = false;
@@ -334,6 +337,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
       }
       ++rec.visible;
       r->seenThisFrame_ = true;
+      inView.push_back(r);
     }
   }
 
@@ -342,8 +346,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
   // --- draw list (after the pre-render hooks, which may swap materials) ---
   if (Engine::HasInstance()) {
     Vector3 eye = frame.cameraPosition;
-    for (Renderer* r : Engine::Instance().FindObjectsOfType<Renderer>()) {
-      if (!r->seenThisFrame_ || !r->Enabled() || !(cam.CullingMask() & (1u << r->GetObject().Layer()))) continue;
+    for (Renderer* r : inView) {
+      if (!r->Enabled()) continue;
       Matrix4x4 model;
       const Mesh* mesh = r->PrepareDraw(cam, model);
       if (!mesh || mesh->VertexCount() == 0) continue;
