@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
 
 namespace {
 
@@ -71,7 +72,18 @@ TEST_F(SettingsHooksTest, VideoSettingsReachEveryCamerasEffects) {
   e.AddSystem(&video);
   e.AddSystem(renderer.get());
   engine::Camera& camera = e.CreateObject("Camera").AddComponent<engine::Camera>();
+  // A screen-space canvas's camera draws the menus over the finished picture: grading or blooming
+  // it again would do both twice.
+  engine::Object& overlayObject = e.CreateObject("Canvas Overlay Camera");
+  overlayObject.AddComponent<engine::OverlayCameraMark>();
+  engine::Camera& overlay = overlayObject.AddComponent<engine::Camera>();
+  Options::SetVideoBrightness(20);
   Options::Load();
+  e.Frame();
+  EXPECT_FALSE(overlay.Effects().bloom || overlay.Effects().depthOfField || overlay.Effects().chromaticAberration);
+  EXPECT_FLOAT_EQ(overlay.Effects().postExposure, 0.0f);
+  EXPECT_FLOAT_EQ(camera.Effects().postExposure, 1.0f);
+  Options::SetVideoBrightness(10);
   e.Frame();
   // The stored defaults: neutral brightness, the second anti-aliasing kind, every effect on.
   const engine::ScreenEffects& fx = camera.Effects();
