@@ -4,8 +4,9 @@
 // drawn over the next kMeasureSeconds of real time; below kMinFramesPerSecond with depth of
 // field, bloom or chromatic aberration on, it switches those three off through the settings
 // (which store the choice, so the next run starts with it) and logs so once. A player who turns
-// them on again keeps them for the rest of the run. The game adds it only to a windowed run
-// without a forced frame clock (headless, nothing draws the effects). Main thread.
+// them on again keeps them for the rest of the run. The game adds it only to a played windowed
+// run (not a scripted one, nor one with a forced frame clock; headless, nothing draws the
+// effects). Main thread.
 #include <functional>
 
 #include "engine/scene/EngineSystem.h"

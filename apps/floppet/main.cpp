@@ -154,9 +154,10 @@ int main(int argc, char** argv) {
   if (renderer->IsHeadless()) engine.AddSystem(&consoleInput);
   VideoSettingsSystem videoSettings;  // before the renderer: the cameras get the settings first
   engine.AddSystem(&videoSettings);
-  // Headless nothing draws the effects; a forced frame clock plays a slow machine on purpose.
+  // Headless nothing draws the effects; a forced frame clock plays a slow machine on purpose, and
+  // a scripted run must draw the same whatever the machine's speed.
   EffectsQualityWatch effectsWatch;
-  if (!renderer->IsHeadless() && !options.frameTime) engine.AddSystem(&effectsWatch);
+  if (!renderer->IsHeadless() && !options.frameTime && !options.frames) engine.AddSystem(&effectsWatch);
   engine.AddSystem(renderer.get());
   // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
   engine::AudioEngineOptions audioOptions;

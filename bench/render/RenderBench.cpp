@@ -97,14 +97,6 @@ struct Game {
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.effectsPasses = renderer->Device().EffectsPassCount() - passes;
-    if (getenv("BENCH_DRAWS"))
-      for (const auto& d : renderer->LastFrame().draws)
-        if (d.camera != "GameCamera") std::fprintf(stderr, "  draw %s %s %s casts %d\n", d.camera.c_str(), d.object.c_str(), d.shader.c_str(), d.renderer->CastShadows());
-    if (getenv("BENCH_CAMS"))
-      for (const auto& c : renderer->LastFrame().cameras)
-        std::fprintf(stderr, "  camera %s rect %.0fx%.0f post %d visible %d shadows %d bloom %d dof %d chroma %d(%.2f) blur %d vign %.2f/%.2f exp %.2f\n", c.camera.c_str(),
-                     c.pixelRect.width, c.pixelRect.height, c.postProcessed, c.visible, c.shadowMapSize, c.effects.bloom, c.effects.depthOfField,
-                     c.effects.chromaticAberration, c.effects.chromaticAberrationIntensity, c.effects.blur, c.effects.vignetteIntensity, c.effects.vignetteOpacity, c.effects.postExposure);
     return run;
   }
 };
@@ -112,8 +104,6 @@ struct Game {
 void DefaultVideo() {
   SaveSystem::ResetManager();
   Options::Load();
-  if (getenv("BENCH_NO_DOF")) { Options::SetAdvancedVideoDOF(0); Options::ApplyAdvancedVideo(); }
-  if (getenv("BENCH_NO_BLOOM")) { Options::SetAdvancedVideoBloom(0); Options::ApplyAdvancedVideo(); }
 }
 
 void EveryEffectOff() {
