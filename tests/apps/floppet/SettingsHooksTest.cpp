@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "character/MenuCameraEffects.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
 #include "core/save/Options.h"
@@ -124,6 +125,14 @@ TEST_F(SettingsHooksTest, VideoSettingsReachEveryCamerasEffects) {
   e.Frame();
   EXPECT_FALSE(camera.AllowMSAA());
   EXPECT_EQ(fx.antialiasing, engine::AntialiasingMode::Temporal);
+  Options::SetAdvancedVideoAA(0);  // none at all
+  Options::ApplyAdvancedVideo();
+  e.Frame();
+  EXPECT_FALSE(camera.AllowMSAA());
+  EXPECT_EQ(fx.antialiasing, engine::AntialiasingMode::None);
+  Options::SetAdvancedVideoAA(3);
+  Options::ApplyAdvancedVideo();
+  e.Frame();
 
   // A camera made later gets the same.
   engine::Camera& later = e.CreateObject("Later").AddComponent<engine::Camera>();
@@ -150,6 +159,33 @@ TEST_F(SettingsHooksTest, TheStoredLanguageStartsTheTranslations) {
   EXPECT_EQ(LocalizationManager::CurrentLanguage(), "French");
   EXPECT_EQ(LocalizationManager::GetTermTranslation("HELLO"), "Bonjour");
   LocalizationManager::SetLanguageStore({});
+}
+
+}  // namespace
+
+namespace {
+
+// Once the screen-effects director runs, the effects go to its cameras only: the title scene's own
+// cameras, drawn under the player's, would each pay for a full-screen pass nobody sees.
+TEST_F(SettingsHooksTest, WithTheDirectorRunningOnlyItsCamerasGetTheEffects) {
+  engine::Engine e;
+  auto renderer = engine::RenderSystem::CreateHeadless();
+  e.AddSystem(&video);
+  e.AddSystem(renderer.get());
+  engine::Camera& title = e.CreateObject("Main Camera").AddComponent<engine::Camera>();
+  engine::Camera& player = e.CreateObject("GameCamera").AddComponent<engine::Camera>();
+  MenuCameraEffects& director = e.CreateObject("Director").AddComponent<MenuCameraEffects>();
+  MenuCameraEffects::instance = &director;
+  MenuCameraEffects::GameCamera rec;
+  rec.camera = &player;
+  director.activeCameras.push_back(rec);
+  Options::Load();
+  e.Frame();
+  EXPECT_TRUE(player.Effects().bloom && player.Effects().depthOfField);
+  EXPECT_FALSE(title.Effects().bloom || title.Effects().depthOfField || title.Effects().chromaticAberration);
+  MenuCameraEffects::ResetStatics();
+  e.Frame();
+  EXPECT_TRUE(title.Effects().bloom) << "without a director every world camera gets them";
 }
 
 }  // namespace
