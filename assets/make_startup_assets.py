@@ -208,7 +208,15 @@ def game_root():
         {"type": "ChatManager"}],
         # One id counter for the whole file: the console's and the overlay's references must not
         # name each other's components.
-        "children": [console(ids), netstats(ids), chat(ids), audio(), menu_system(Ids(1000))]}
+        "children": [console(ids), netstats(ids), chat(ids), audio(), menu_system(Ids(1000)), default_light()]}
+
+
+def default_light():
+    # The game's light between levels: the menus after a level are shown over an empty scene,
+    # where it lights the figure as the title scene's sun did on the first visit. The game keeps
+    # it off while a level runs or a scene brings a light of its own.
+    return {"name": "DefaultLight", "rotation": [50, 30, 0], "components": [
+        {"type": "engine::Light", "fields": {"type": "Directional", "intensity": 1.1, "shadows": "Soft"}}]}
 
 
 # Sender colours of the chat, by host id (the host is 0): light enough to read on the dark panel.

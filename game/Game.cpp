@@ -81,6 +81,18 @@ void Game::Initialize() {
   defaultLight = GetObject().GetComponentInChildren<engine::Light>(true);
   state = GameState::Inactive;
   levelCount = static_cast<int>(levels.size()) - 1;
+  RefreshDefaultLight();
+}
+
+void Game::RefreshDefaultLight() {
+  engine::Light* light = defaultLight.Get();
+  if (!light) return;
+  bool sceneLit = false;
+  for (engine::Light* l : engine::Engine::Instance().FindObjectsOfType<engine::Light>())
+    if (l != light && l->Enabled()) sceneLit = true;
+  // Lit only where nothing else lights the figure: a second sun would light a scene that has one
+  // twice as brightly as its maker meant.
+  light->SetEnabled(state != GameState::PlayingLevel && state != GameState::Paused && !sceneLit);
 }
 
 void Game::OnActivated() {
@@ -88,6 +100,7 @@ void Game::OnActivated() {
   auto& engine = engine::Engine::Instance();
   loadedToken_ = engine.sceneLoaded.Subscribe([this](engine::Scene& s) {
     HasSceneLoaded = true;
+    if (Game::instance == this) RefreshDefaultLight();
     if (NetGame::isServer && NetGame::nextLevelInstanceID != NetGame::currentLevelInstanceID) NetGame::currentLevelInstanceID = 0;
     engine::Log::Info("OnSceneLoaded: " + s.Name() + "  mode=Single");
   });
@@ -466,10 +479,11 @@ void Game::AfterUnload() {
   state = GameState::Inactive;
   if (Level* level = currentLevel.Get()) {
     DisableOnExit::ExitingLevel(*level);
-    if (defaultLight) defaultLight->SetEnabled(true);
     currentLevel = nullptr;
     if (bundle_) StartRoutine(UnloadBundle(std::move(bundle_)));
   }
+  // Also when the level's scene is gone already: the light must not stay off for the menus.
+  RefreshDefaultLight();
   bundle_.reset();
   currentLevelNumber = -1;
   hasLoadedLevel_ = false;

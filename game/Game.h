@@ -48,6 +48,8 @@ class Game : public engine::Component, public IGame, public IMenuGame {
   int currentLevelNumber = -1;
   int currentCheckpointNumber = 0;
   std::vector<int> currentSolvedCheckpoints;
+  /// The game root's own light: it lights the scenes between levels (the menus' empty world
+  /// after a level) and is off while a level runs and while the scene brings a light of its own.
   engine::Ref<engine::Light> defaultLight;
   GameState state = GameState::Inactive;
   bool passedLevel = false;
@@ -109,6 +111,8 @@ class Game : public engine::Component, public IGame, public IMenuGame {
   /// Leaves the level (App then replaces its scene).
   void UnloadLevel();
   void AfterUnload() override;
+  /// Switches the default light as the rule above says for the scene loaded now.
+  void RefreshDefaultLight();
   /// Reloads the running user level's bundle in place.
   void ReloadBundle() override;
   void ShowPause();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "character/MenuCameraEffects.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
 #include "core/save/Options.h"
@@ -9,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
 
 void VideoSettingsSystem::ApplyTo(engine::Camera& camera) const {
   engine::ScreenEffects& fx = camera.Effects();
@@ -28,8 +30,18 @@ void VideoSettingsSystem::ApplyTo(engine::Camera& camera) const {
 
 void VideoSettingsSystem::AfterFrame() {
   if (!engine::Engine::HasInstance()) return;
+  // A screen-space canvas's own camera draws the menus over the picture the game's camera has
+  // already graded and bloomed: given the effects too, it would brighten and bloom that picture a
+  // second time (and pay for another full-screen pass). The effects belong to the world's cameras.
+  // Once the screen-effects director runs, the effects are its cameras' (the players' or its
+  // override): the title scene's own cameras under them would each pay for a pass nobody sees.
+  if (MenuCameraEffects* director = MenuCameraEffects::instance) {
+    for (MenuCameraEffects::GameCamera& rec : director->activeCameras)
+      if (engine::Camera* camera = rec.camera.Get(); camera && camera->Enabled()) ApplyTo(*camera);
+    return;
+  }
   for (engine::Camera* camera : engine::Engine::Instance().FindObjectsOfType<engine::Camera>())
-    if (camera->Enabled()) ApplyTo(*camera);
+    if (camera->Enabled() && !camera->GetObject().GetComponent<engine::OverlayCameraMark>()) ApplyTo(*camera);
 }
 
 void HookSettings(engine::AudioMixer& mixer, VideoSettingsSystem& video) {

@@ -3,7 +3,9 @@
 //  - the game audio's levels go to the mixer's exposed volume parameters;
 //  - brightness and the advanced-video switches go to every active camera's screen effects and
 //    its HDR and multisampling flags, written before each frame is drawn (VideoSettingsSystem),
-//    as the screen-effects director would;
+//    as the screen-effects director would: once the director runs, to its cameras only; before,
+//    to every camera but those of screen-space canvases, which draw the menus over an already
+//    finished picture;
 //  - the start-up language comes from the resource catalogue's master table.
 // Call HookSettings once the mixer has its layout (AudioMixer::BuildDefaultLayout); main thread.
 #include "core/save/OptionsTargets.h"
@@ -29,7 +31,7 @@ class VideoSettingsSystem : public engine::EngineSystem {
 
   /// Writes the settings into one camera.
   void ApplyTo(engine::Camera& camera) const;
-  /// Every active camera of the loaded scenes, each frame.
+  /// The director's active cameras, or without a director every camera but the canvases' own.
   void AfterFrame() override;
 };
 

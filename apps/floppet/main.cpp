@@ -15,6 +15,7 @@
 
 #include "ConsoleInput.h"
 #include "DeepLinkStartup.h"
+#include "EffectsQualityWatch.h"
 #include "GameOptions.h"
 #include "GameTypes.h"
 #include "ScriptedRun.h"
@@ -171,6 +172,10 @@ int main(int argc, char** argv) {
   if (renderer->IsHeadless()) engine.AddSystem(&consoleInput);
   VideoSettingsSystem videoSettings;  // before the renderer: the cameras get the settings first
   engine.AddSystem(&videoSettings);
+  // Headless nothing draws the effects; a forced frame clock plays a slow machine on purpose, and
+  // a scripted run must draw the same whatever the machine's speed.
+  EffectsQualityWatch effectsWatch;
+  if (!renderer->IsHeadless() && !options.frameTime && !options.frames) engine.AddSystem(&effectsWatch);
   engine.AddSystem(renderer.get());
   // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
   engine::AudioEngineOptions audioOptions;

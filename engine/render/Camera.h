@@ -89,6 +89,10 @@ class Camera : public Component {
   void SetAllowHDR(bool on) { hdr_ = on; }
   bool AllowMSAA() const { return msaa_; }
   void SetAllowMSAA(bool on) { msaa_ = on; }
+  /// Draws only user-interface batches (Renderer::IsUiBatch) of its culling mask, nothing of the
+  /// world on the same layers: the camera a screen-space canvas draws through.
+  bool UiOnly() const { return uiOnly_; }
+  void SetUiOnly(bool on) { uiOnly_ = on; }
   /// Draws every material with `shader` instead of its own (properties kept); with a tag, only
   /// materials that carry that tag are drawn, and the others are skipped.
   void SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag = {});
@@ -154,6 +158,7 @@ class Camera : public Component {
   uint32_t depthMode_ = 0;
   bool hdr_ = false;
   bool msaa_ = false;
+  bool uiOnly_ = false;
   ScreenEffects effects_;
   std::shared_ptr<Shader> replacement_;
   std::string replacementTag_;

@@ -134,6 +134,8 @@ class GlDevice final : public RenderDevice {
     blit_.Build(glsl::kFullscreenVertex, glsl::kBlitFragment);
     post_.Build(glsl::kFullscreenVertex, glsl::kPostFragment);
     dof_.Build(glsl::kFullscreenVertex, glsl::kDepthOfFieldFragment);
+    blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment);
+    bloom_.Build(glsl::kFullscreenVertex, glsl::kBloomPrefilterFragment);
     glGenVertexArrays(1, &emptyVao_);
     glFrontFace(GL_CW);  // our triangles wind clockwise seen from the front
     glEnable(GL_DEPTH_TEST);
@@ -153,9 +155,8 @@ class GlDevice final : public RenderDevice {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (white_) glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
-    if (dofFbo_) glDeleteFramebuffers(1, &dofFbo_);
-    if (dofTex_) glDeleteTextures(1, &dofTex_);
-    for (Program* p : {&surface_, &shadow_, &blit_, &post_, &dof_}) glDeleteProgram(p->id);
+    for (Scratch* s : {&focus_, &glowA_, &glowB_, &blurA_, &blurB_}) FreeScratch(*s);
+    for (Program* p : {&surface_, &shadow_, &blit_, &post_, &dof_, &blur_, &bloom_}) glDeleteProgram(p->id);
   }
 
   bool IsNull() const override { return false; }
@@ -449,16 +450,43 @@ class GlDevice final : public RenderDevice {
     NoteEffectsPass(fx);
     if (!source) return;
     GlTexture& scene = Rt(*source);
-    GLuint picture = scene.tex;
-    if (fx.depthOfField && scene.depth) picture = DepthOfField(scene, fx, projection);
+    // Each effect draws its own pass and buffer only while it shows: a pass of bloom at zero
+    // intensity or of a blur of no size would cost time and change nothing.
+    const bool bloom = fx.bloom && fx.bloomIntensity > 0.0f;
+    const bool blur = fx.blur && fx.blurSize > 0.0f;
+    const bool depthOfField = fx.depthOfField && scene.depth && !blur;  // under the menus' blur it would not show
+    const float chromatic = fx.chromaticAberration ? std::clamp(fx.chromaticAberrationIntensity, 0.0f, 1.0f) : 0.0f;
+    DofLens lens;
+    if (depthOfField) lens = Lens(fx, scene.h);
+    if (bloom || blur || depthOfField) {
+      SavedTarget saved = SaveTarget();
+      const int hw = std::max(1, (scene.w + 1) / 2), hh = std::max(1, (scene.h + 1) / 2);
+      if (depthOfField) DrawDepthOfField(scene, lens, projection, hw, hh);
+      if (bloom) DrawGlow(scene, fx.bloomThreshold, hw, hh);
+      if (blur) DrawBlur(scene, fx.blurSize, std::max(1, fx.blurDownsample));
+      RestoreTarget(saved);
+    }
     Program& p = post_;
     glUseProgram(p.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, picture);
+    BindTexture(0, blur ? blurB_.tex : scene.tex);
     p.Int("uScene", 0);
-    p.Float("uBlur", fx.blur ? fx.blurSize : 0.0f);
-    p.Float("uBloom", fx.bloom ? fx.bloomIntensity : 0.0f);
-    p.Float("uBloomThreshold", fx.bloomThreshold);
+    p.Int("uDepthOfField", depthOfField ? 1 : 0);
+    if (depthOfField) {
+      BindTexture(1, scene.depth);
+      BindTexture(2, focus_.tex);
+      p.Int("uDepth", 1);
+      p.Int("uFocus", 2);
+      p.Mat4("uInvProj", projection.Inverse());
+      p.Float("uFocusDistance", lens.focus);
+      p.Float("uCocScale", lens.cocScale);
+      p.Float("uMaxCoc", lens.maxCoc);
+    }
+    if (bloom) {
+      BindTexture(3, glowB_.tex);
+      p.Int("uGlow", 3);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    p.Float("uBloom", bloom ? fx.bloomIntensity : 0.0f);
     p.Float("uExposure", fx.colorGrading ? fx.postExposure : 0.0f);
     p.Float("uGamma", fx.colorGrading ? fx.gamma : 0.0f);
     p.Float("uVignette", fx.vignette ? fx.vignetteIntensity : 0.0f);
@@ -466,65 +494,149 @@ class GlDevice final : public RenderDevice {
     p.Rgb("uVignetteColor", fx.vignetteColor);
     p.Float("uFade", fx.fade);
     p.Rgb("uFadeColor", fx.fadeColor);
-    p.Float("uChromatic", fx.chromaticAberration ? std::clamp(fx.chromaticAberrationIntensity, 0.0f, 1.0f) : 0.0f);
+    p.Float("uChromatic", chromatic);
     FullscreenState(false);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
 
-  /// Draws the depth-of-field pass of `scene` into the device's own picture of the same size and
-  /// returns that picture's texture; the target bound before is bound again.
-  GLuint DepthOfField(const GlTexture& scene, const ScreenEffects& fx, const Matrix4x4& projection) {
-    GLint fbo = 0, viewport[4], scissor[4];
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetIntegerv(GL_SCISSOR_BOX, scissor);
-    if (!dofFbo_ || dofW_ != scene.w || dofH_ != scene.h) {
-      if (!dofFbo_) {
-        glGenTextures(1, &dofTex_);
-        glGenFramebuffers(1, &dofFbo_);
+  long long EffectsBufferPasses() const override { return passesDrawn_; }
+
+ private:
+  /// A colour buffer of the effects pass (half-size depth of field, the glow, the menus' blur).
+  struct Scratch {
+    GLuint tex = 0, fbo = 0;
+    int w = 0, h = 0;
+  };
+  struct SavedTarget {
+    GLint fbo = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLint scissor[4] = {0, 0, 0, 0};
+  };
+  /// The thin lens of the depth of field: the circle of confusion of a point at distance d is
+  /// f² / (N (s - f)) * |d - s| / d on a film 24 mm high, here in pixels of the picture's height.
+  struct DofLens {
+    float focus = 0, cocScale = 0, maxCoc = 0;
+  };
+  static DofLens Lens(const ScreenEffects& fx, int height) {
+    const float f = std::max(fx.focalLength, 1.0f) / 1000.0f;
+    DofLens l;
+    l.focus = std::max(fx.focusDistance, f + 0.01f);
+    const float n = std::max(fx.aperture, 0.1f);
+    l.cocScale = f * f / (n * (l.focus - f)) / 0.024f * static_cast<float>(height);
+    l.maxCoc = std::max(2.0f, 0.05f * static_cast<float>(height));
+    return l;
+  }
+
+  SavedTarget SaveTarget() const {
+    SavedTarget t;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &t.fbo);
+    glGetIntegerv(GL_VIEWPORT, t.viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, t.scissor);
+    return t;
+  }
+  void RestoreTarget(const SavedTarget& t) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(t.fbo));
+    // The default framebuffer draws to its back buffer, a framebuffer object to its colour 0.
+    const GLenum buf = t.fbo ? GL_COLOR_ATTACHMENT0 : GL_BACK;
+    glDrawBuffers(1, &buf);
+    glViewport(t.viewport[0], t.viewport[1], t.viewport[2], t.viewport[3]);
+    glScissor(t.scissor[0], t.scissor[1], t.scissor[2], t.scissor[3]);
+  }
+
+  /// Makes (or resizes) the buffer and draws into all of it.
+  void DrawInto(Scratch& s, int w, int h) {
+    if (!s.fbo || s.w != w || s.h != h) {
+      if (!s.fbo) {
+        glGenTextures(1, &s.tex);
+        glGenFramebuffers(1, &s.fbo);
       }
-      glBindTexture(GL_TEXTURE_2D, dofTex_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene.w, scene.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glBindTexture(GL_TEXTURE_2D, s.tex);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       ClampedSampler(GL_LINEAR);
-      glBindFramebuffer(GL_FRAMEBUFFER, dofFbo_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dofTex_, 0);
-      dofW_ = scene.w;
-      dofH_ = scene.h;
+      glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
+      s.w = w;
+      s.h = h;
     }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dofFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
     const GLenum buf = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &buf);
-    glViewport(0, 0, scene.w, scene.h);
-    glScissor(0, 0, scene.w, scene.h);
-    // Thin lens: the circle of confusion of a point at distance d is f² / (N (s - f)) * |d - s| / d
-    // on a film 24 mm high, here in pixels of the picture's height.
-    const float f = std::max(fx.focalLength, 1.0f) / 1000.0f;
-    const float focus = std::max(fx.focusDistance, f + 0.01f);
-    const float n = std::max(fx.aperture, 0.1f);
-    const float cocScale = f * f / (n * (focus - f)) / 0.024f * static_cast<float>(scene.h);
-    Program& p = dof_;
-    glUseProgram(p.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.tex);
-    p.Int("uScene", 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, scene.depth);
-    p.Int("uDepth", 1);
-    glActiveTexture(GL_TEXTURE0);
-    p.Mat4("uInvProj", projection.Inverse());
-    p.Float("uFocus", focus);
-    p.Float("uCocScale", cocScale);
-    p.Float("uMaxCoc", std::max(2.0f, 0.05f * static_cast<float>(scene.h)));
+    glViewport(0, 0, w, h);
+    glScissor(0, 0, w, h);
+  }
+  void FreeScratch(Scratch& s) {
+    if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
+    if (s.tex) glDeleteTextures(1, &s.tex);
+    s = Scratch{};
+  }
+  static void BindTexture(int unit, GLuint tex) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, tex);
+  }
+  void DrawPass() {
+    ++passesDrawn_;
     FullscreenState(false);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(fbo));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-    return dofTex_;
+  }
+  /// One direction of the separable blur of `src` into `dst`: taps `spacing` pixels of `src`'s
+  /// picture apart (in units of a `srcW` x `srcH` picture) along x or y.
+  void BlurPass(GLuint src, Scratch& dst, int w, int h, bool horizontal, float spacingX, float spacingY,
+                float falloff, int radius) {
+    DrawInto(dst, w, h);
+    Program& p = blur_;
+    glUseProgram(p.id);
+    BindTexture(0, src);
+    p.Int("uSource", 0);
+    p.Vec2("uStep", horizontal ? spacingX : 0.0f, horizontal ? 0.0f : spacingY);
+    p.Float("uFalloff", falloff);
+    p.Int("uRadius", radius);
+    DrawPass();
   }
 
+  void DrawDepthOfField(const GlTexture& scene, const DofLens& lens, const Matrix4x4& projection, int w, int h) {
+    DrawInto(focus_, w, h);
+    Program& p = dof_;
+    glUseProgram(p.id);
+    BindTexture(0, scene.tex);
+    BindTexture(1, scene.depth);
+    p.Int("uScene", 0);
+    p.Int("uDepth", 1);
+    p.Mat4("uInvProj", projection.Inverse());
+    p.Float("uFocus", lens.focus);
+    p.Float("uCocScale", lens.cocScale);
+    p.Float("uMaxCoc", lens.maxCoc);
+    DrawPass();
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  /// The bloom glow: the bright parts at half size, blurred by a Gaussian of 3 scene pixels per
+  /// tap over seven taps each way (the spread of the glow a 7 x 7 gather had at full size).
+  void DrawGlow(const GlTexture& scene, float threshold, int w, int h) {
+    DrawInto(glowA_, w, h);
+    Program& p = bloom_;
+    glUseProgram(p.id);
+    BindTexture(0, scene.tex);
+    p.Int("uScene", 0);
+    p.Float("uThreshold", threshold);
+    DrawPass();
+    const float sx = 3.0f / static_cast<float>(scene.w), sy = 3.0f / static_cast<float>(scene.h);
+    BlurPass(glowA_.tex, glowB_, w, h, true, sx, sy, 1.0f / 6.0f, 3);
+    BlurPass(glowB_.tex, glowA_, w, h, false, sx, sy, 1.0f / 6.0f, 3);
+    std::swap(glowA_, glowB_);  // the result is glowB_
+  }
+
+  /// The menus' blur: seven taps each way, `size` / 3 scene pixels apart, weighted exp(-i² / 8),
+  /// at the picture's size divided by `downsample`; the result is blurB_.
+  void DrawBlur(const GlTexture& scene, float size, int downsample) {
+    const int w = std::max(1, scene.w / downsample), h = std::max(1, scene.h / downsample);
+    const float sx = size / 3.0f / static_cast<float>(scene.w), sy = size / 3.0f / static_cast<float>(scene.h);
+    BlurPass(scene.tex, blurA_, w, h, true, sx, sy, 1.0f / 8.0f, 3);
+    BlurPass(blurA_.tex, blurB_, w, h, false, sx, sy, 1.0f / 8.0f, 3);
+  }
+
+ public:
   void DrawFullscreen(Texture* src, const Material* material) override {
     Program& p = blit_;
     glUseProgram(p.id);
@@ -906,9 +1018,10 @@ class GlDevice final : public RenderDevice {
   }
 
   SDL_Window* window_;
-  Program surface_, shadow_, blit_, post_, dof_;
-  GLuint dofFbo_ = 0, dofTex_ = 0;  // the depth-of-field pass's picture
-  int dofW_ = 0, dofH_ = 0;
+  Program surface_, shadow_, blit_, post_, dof_, blur_, bloom_;
+  // The effects pass's buffers, made when an effect first needs them.
+  Scratch focus_, glowA_, glowB_, blurA_, blurB_;
+  long long passesDrawn_ = 0;
   GLuint emptyVao_ = 0;
   GLuint white_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;

@@ -172,13 +172,23 @@ void main() {
 }
 )";
 
+// The effects pass's last step, over the camera's viewport: the scene picture (or its blurred
+// copy while the menus blur it), sharpened back where depth of field leaves it in focus, with its
+// colour fringes, the bloom glow added, then grading, vignette, dim and fade. Each part costs
+// nothing while it is off: its switch is a uniform and its texture is not sampled.
 const char* const kPostFragment = R"(#version 330 core
 in vec2 vUV;
 layout(location = 0) out vec4 oColor;
-uniform sampler2D uScene;
-uniform float uBlur;        // pixels between taps, 0 off
+uniform sampler2D uScene;   // the scene picture, or the blurred one while uBlurred is 1
+uniform sampler2D uDepth;   // the scene's depth (depth of field only)
+uniform sampler2D uFocus;   // the out-of-focus picture at half size (depth of field only)
+uniform sampler2D uGlow;    // the bloom glow at half size (bloom only)
+uniform int uDepthOfField;  // 1: blend toward uFocus by each pixel's circle of confusion
+uniform mat4 uInvProj;
+uniform float uFocusDistance;
+uniform float uCocScale;
+uniform float uMaxCoc;
 uniform float uBloom;       // intensity, 0 off
-uniform float uBloomThreshold;
 uniform float uExposure;    // stops (0 while colour grading is off)
 uniform float uGamma;       // -0.5..0.5 (0 while colour grading is off)
 uniform float uVignette;    // edge darkening
@@ -187,38 +197,31 @@ uniform vec3 uVignetteColor;
 uniform float uFade;
 uniform vec3 uFadeColor;
 uniform float uChromatic;   // 0..1, 0 off
+float Distance(vec2 uv) {
+  float z = texture(uDepth, uv).r * 2.0 - 1.0;
+  vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, z, 1.0);
+  return -v.z / v.w;
+}
+vec3 Picture(vec2 uv) {
+  vec3 c = texture(uScene, uv).rgb;
+  if (uDepthOfField == 1) {
+    float d = Distance(uv);
+    float coc = min(uCocScale * abs(d - uFocusDistance) / max(d, 1e-4), uMaxCoc);
+    // Under a pixel's width the blur would not show; from there the blurred picture takes over.
+    float t = smoothstep(0.5, 1.5, coc);
+    if (t > 0.0) c = mix(c, texture(uFocus, uv).rgb, t);
+  }
+  return c;
+}
 // The picture with its red and blue split apart toward the edges (a lens's colour fringes).
 vec3 Scene(vec2 uv) {
-  if (uChromatic <= 0.0) return texture(uScene, uv).rgb;
+  if (uChromatic <= 0.0) return Picture(uv);
   vec2 d = (uv - 0.5) * uChromatic * 0.03;
-  return vec3(texture(uScene, uv - d).r, texture(uScene, uv).g, texture(uScene, uv + d).b);
+  return vec3(Picture(uv - d).r, Picture(uv).g, Picture(uv + d).b);
 }
 void main() {
-  vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
   vec3 c = Scene(vUV);
-  if (uBlur > 0.0) {
-    vec3 sum = vec3(0.0);
-    float wsum = 0.0;
-    for (int x = -3; x <= 3; ++x)
-      for (int y = -3; y <= 3; ++y) {
-        float w = exp(-float(x * x + y * y) / 8.0);
-        sum += Scene(vUV + vec2(x, y) * texel * uBlur / 3.0) * w;
-        wsum += w;
-      }
-    c = sum / wsum;
-  }
-  if (uBloom > 0.0) {
-    vec3 glow = vec3(0.0);
-    float wsum = 0.0;
-    for (int x = -3; x <= 3; ++x)
-      for (int y = -3; y <= 3; ++y) {
-        float w = exp(-float(x * x + y * y) / 6.0);
-        vec3 s = texture(uScene, vUV + vec2(x, y) * texel * 3.0).rgb;
-        glow += max(s - vec3(uBloomThreshold), vec3(0.0)) * w;
-        wsum += w;
-      }
-    c += glow / wsum * uBloom;
-  }
+  if (uBloom > 0.0) c += texture(uGlow, vUV).rgb * uBloom;
   c *= exp2(uExposure);
   if (uGamma != 0.0) c = pow(max(c, vec3(0.0)), vec3(1.0 / (1.0 + uGamma)));
   if (uVignette > 0.0) {
@@ -231,6 +234,47 @@ void main() {
 }
 )";
 
+// One direction of a separable Gaussian blur: 2 * uRadius + 1 taps uStep apart (in the source's
+// texture coordinates), weighted exp(-i² * uFalloff). The target may be smaller than the source
+// (a downsampled blur): each tap is a bilinear read.
+const char* const kBlurFragment = R"(#version 330 core
+in vec2 vUV;
+layout(location = 0) out vec4 oColor;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+uniform float uFalloff;
+uniform int uRadius;
+void main() {
+  vec3 sum = texture(uSource, vUV).rgb;
+  float wsum = 1.0;
+  for (int i = 1; i <= uRadius; ++i) {
+    float w = exp(-float(i * i) * uFalloff);
+    sum += (texture(uSource, vUV + uStep * float(i)).rgb + texture(uSource, vUV - uStep * float(i)).rgb) * w;
+    wsum += 2.0 * w;
+  }
+  oColor = vec4(sum / wsum, 1.0);
+}
+)";
+
+// What glows, at half size: each of the four scene pixels under a target pixel above the threshold
+// by what it exceeds it, averaged (a small bright spot keeps its glow).
+const char* const kBloomPrefilterFragment = R"(#version 330 core
+layout(location = 0) out vec4 oColor;
+uniform sampler2D uScene;
+uniform float uThreshold;
+void main() {
+  ivec2 size = textureSize(uScene, 0) - 1;
+  ivec2 p = ivec2(gl_FragCoord.xy) * 2;
+  vec3 sum = vec3(0.0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      sum += max(texelFetch(uScene, min(p + ivec2(x, y), size), 0).rgb - vec3(uThreshold), vec3(0.0));
+  oColor = vec4(sum * 0.25, 1.0);
+}
+)";
+
+// The out-of-focus picture at half size: each pixel gathers the scene over its circle of confusion
+// (in pixels of the full picture), about half a tap per full pixel of the disc's area.
 const char* const kDepthOfFieldFragment = R"(#version 330 core
 in vec2 vUV;
 layout(location = 0) out vec4 oColor;
@@ -240,7 +284,7 @@ uniform mat4 uInvProj;      // clip to view space of the camera that drew the sc
 uniform float uFocus;       // metres in front of the camera that stay sharp
 uniform float uCocScale;    // pixels of blur per unit of |d - focus| / d
 uniform float uMaxCoc;      // pixels
-const int kMaxTaps = 64;
+const int kMaxTaps = 32;
 float Distance(vec2 uv) {
   float z = texture(uDepth, uv).r * 2.0 - 1.0;
   vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, z, 1.0);
@@ -253,15 +297,13 @@ void main() {
   float c0 = Coc(d0);
   vec3 sum = texture(uScene, vUV).rgb;
   float wsum = 1.0;
-  if (c0 >= 1.0) {  // a blur under a pixel wide would not show
-    // About two taps per pixel of the disc's area: a slight blur costs a few taps only.
-    int taps = clamp(int(2.0 * c0 * c0), 6, kMaxTaps);
+  if (c0 >= 0.5) {  // the last pass shows this picture only where the blur is wide enough to see
+    int taps = clamp(int(0.5 * c0 * c0), 6, kMaxTaps);
     for (int i = 0; i < taps; ++i) {
       // Taps spread evenly over the disc (a sunflower spiral).
       float r = sqrt((float(i) + 0.5) / float(taps)) * c0;
       float a = float(i) * 2.39996323;
-      vec2 off = vec2(cos(a), sin(a)) * r;
-      vec2 uv = vUV + off * texel;
+      vec2 uv = vUV + vec2(cos(a), sin(a)) * r * texel;
       float dt = Distance(uv);
       // Something nearer than this pixel reaches it only as far as its own blur spreads it, so a
       // sharp object does not smear into the blurred background behind it.

@@ -91,6 +91,10 @@ class RenderDevice {
   /// Effects passes since the device was made, and the effects of the last one as it received them.
   long long EffectsPassCount() const { return effectsPasses_; }
   const ScreenEffects& LastEffectsPass() const { return lastEffects_; }
+  /// Passes the effects passes drew into buffers of their own before their final step (depth of
+  /// field, the bloom glow, the menus' blur), since the device was made; an effect at zero weight
+  /// draws none. The null device draws none.
+  virtual long long EffectsBufferPasses() const { return 0; }
   /// Fullscreen draw of `material` (or a plain copy) with `src` as "_MainTex" into the current target.
   virtual void DrawFullscreen(Texture* src, const Material* material) = 0;
   /// RGBA8 pixels, rows bottom-up, of a rectangle of a render target (nullptr: the screen).

@@ -317,6 +317,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
 
   // --- culling ---
   std::vector<Item> items;
+  // What this camera's culling kept: the frame's own flag says only that some camera saw it.
+  std::vector<Renderer*> inView;
   if (Engine::HasInstance()) {
     Vector3 eye = frame.cameraPosition, fwd = cam.GetTransform().Forward();
     auto planes = cam.FrustumPlanes();
@@ -324,6 +326,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
       if (!r->Enabled()) continue;
       int layer = r->GetObject().Layer();
       if (!(cam.CullingMask() & (1u << layer))) continue;
+      if (cam.UiOnly() && !r->IsUiBatch()) continue;
       Bounds b = r->WorldBounds();
       float limit = cam.LayerCullDistances()[static_cast<size_t>(layer)];
       bool culled = false;
@@ -346,6 +349,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
       }
       ++rec.visible;
       r->seenThisFrame_ = true;
+      inView.push_back(r);
     }
   }
 
@@ -354,8 +358,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
   // --- draw list (after the pre-render hooks, which may swap materials) ---
   if (Engine::HasInstance()) {
     Vector3 eye = frame.cameraPosition;
-    for (Renderer* r : Engine::Instance().FindObjectsOfType<Renderer>()) {
-      if (!r->seenThisFrame_ || !r->Enabled() || !(cam.CullingMask() & (1u << r->GetObject().Layer()))) continue;
+    for (Renderer* r : inView) {
+      if (!r->Enabled()) continue;
       Matrix4x4 model;
       const Mesh* mesh = r->PrepareDraw(cam, model);
       if (!mesh || mesh->VertexCount() == 0) continue;

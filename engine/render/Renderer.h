@@ -45,6 +45,8 @@ class Renderer : public Component {
   virtual const Mesh* PrepareDraw(const Camera& camera, Matrix4x4& model) = 0;
   /// A texture drawn in place of the material's "_MainTex" (sprites), or nullptr.
   virtual Texture* MainTextureOverride() const { return nullptr; }
+  /// A user-interface batch (a canvas's): the only kind a camera set to UiOnly draws.
+  virtual bool IsUiBatch() const { return false; }
 
   void OnDeactivated() override;
 

@@ -24,7 +24,13 @@ Vector2 Canvas::ScreenSize() {
 
 void Canvas::OnBuilt() {
   RectOf(GetObject());
-  if (!GetObject().GetComponent<CanvasRenderer>()) GetObject().AddComponent<CanvasRenderer>();
+  if (!GetObject().GetComponent<CanvasRenderer>()) {
+    // Widgets are flat screen or panel art: they neither cast nor take the sun's shadow, so a
+    // canvas's camera draws no shadow map (a 2048-pixel pass per canvas and frame otherwise).
+    CanvasRenderer& r = GetObject().AddComponent<CanvasRenderer>();
+    r.SetCastShadows(false);
+    r.SetReceiveShadows(false);
+  }
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -142,6 +148,9 @@ void Canvas::PlaceRoot() {
       oc.SetClearFlags(CameraClearFlags::Depth);
       oc.SetDepth(1000.0f + static_cast<float>(sortingOrder_) * 0.001f);
       oc.SetCullingMask(1u << GetObject().Layer());
+      // The canvas shares its layer with the world (the game's canvases sit on the default one):
+      // its camera draws the canvases and none of the world's renderers.
+      oc.SetUiOnly(true);
       oc.GetTransform().SetPositionAndRotation({screen.x * 0.5f, screen.y * 0.5f, -100000.0f}, Quaternion::identity());
     }
   }

@@ -107,6 +107,7 @@ class CanvasRenderer : public Renderer {
  public:
   Bounds WorldBounds() const override;
   const Mesh* PrepareDraw(const Camera& camera, Matrix4x4& model) override;
+  bool IsUiBatch() const override { return true; }
 };
 
 /// Marks the camera an overlay canvas draws through.

@@ -62,6 +62,9 @@ std::vector<Shaped> Shape(const std::u32string& t, const std::vector<CharStyle>&
     st.push_back(st.empty() ? (styles.empty() ? CharStyle{} : styles.back()) : st.back());
   }
   if (sub.empty()) return out;
+  // A tab is blank space: no font draws a glyph for it (the face's missing-glyph box would show),
+  // so it is laid out as the space it stands for.
+  std::replace(sub.begin(), sub.end(), U'\t', U' ');
   FontLibrary& fonts = FontLibrary::Instance();
   // One face per character: keep the previous one while it has the glyph, so runs stay whole
   // (spaces and marks inside Arabic or Thai text go with their neighbours).

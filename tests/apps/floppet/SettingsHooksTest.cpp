@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "character/MenuCameraEffects.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
 #include "core/save/Options.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
 
 namespace {
 
@@ -71,7 +73,18 @@ TEST_F(SettingsHooksTest, VideoSettingsReachEveryCamerasEffects) {
   e.AddSystem(&video);
   e.AddSystem(renderer.get());
   engine::Camera& camera = e.CreateObject("Camera").AddComponent<engine::Camera>();
+  // A screen-space canvas's camera draws the menus over the finished picture: grading or blooming
+  // it again would do both twice.
+  engine::Object& overlayObject = e.CreateObject("Canvas Overlay Camera");
+  overlayObject.AddComponent<engine::OverlayCameraMark>();
+  engine::Camera& overlay = overlayObject.AddComponent<engine::Camera>();
+  Options::SetVideoBrightness(20);
   Options::Load();
+  e.Frame();
+  EXPECT_FALSE(overlay.Effects().bloom || overlay.Effects().depthOfField || overlay.Effects().chromaticAberration);
+  EXPECT_FLOAT_EQ(overlay.Effects().postExposure, 0.0f);
+  EXPECT_FLOAT_EQ(camera.Effects().postExposure, 1.0f);
+  Options::SetVideoBrightness(10);
   e.Frame();
   // The stored defaults: neutral brightness, the second anti-aliasing kind, every effect on.
   const engine::ScreenEffects& fx = camera.Effects();
@@ -112,6 +125,14 @@ TEST_F(SettingsHooksTest, VideoSettingsReachEveryCamerasEffects) {
   e.Frame();
   EXPECT_FALSE(camera.AllowMSAA());
   EXPECT_EQ(fx.antialiasing, engine::AntialiasingMode::Temporal);
+  Options::SetAdvancedVideoAA(0);  // none at all
+  Options::ApplyAdvancedVideo();
+  e.Frame();
+  EXPECT_FALSE(camera.AllowMSAA());
+  EXPECT_EQ(fx.antialiasing, engine::AntialiasingMode::None);
+  Options::SetAdvancedVideoAA(3);
+  Options::ApplyAdvancedVideo();
+  e.Frame();
 
   // A camera made later gets the same.
   engine::Camera& later = e.CreateObject("Later").AddComponent<engine::Camera>();
@@ -138,6 +159,33 @@ TEST_F(SettingsHooksTest, TheStoredLanguageStartsTheTranslations) {
   EXPECT_EQ(LocalizationManager::CurrentLanguage(), "French");
   EXPECT_EQ(LocalizationManager::GetTermTranslation("HELLO"), "Bonjour");
   LocalizationManager::SetLanguageStore({});
+}
+
+}  // namespace
+
+namespace {
+
+// Once the screen-effects director runs, the effects go to its cameras only: the title scene's own
+// cameras, drawn under the player's, would each pay for a full-screen pass nobody sees.
+TEST_F(SettingsHooksTest, WithTheDirectorRunningOnlyItsCamerasGetTheEffects) {
+  engine::Engine e;
+  auto renderer = engine::RenderSystem::CreateHeadless();
+  e.AddSystem(&video);
+  e.AddSystem(renderer.get());
+  engine::Camera& title = e.CreateObject("Main Camera").AddComponent<engine::Camera>();
+  engine::Camera& player = e.CreateObject("GameCamera").AddComponent<engine::Camera>();
+  MenuCameraEffects& director = e.CreateObject("Director").AddComponent<MenuCameraEffects>();
+  MenuCameraEffects::instance = &director;
+  MenuCameraEffects::GameCamera rec;
+  rec.camera = &player;
+  director.activeCameras.push_back(rec);
+  Options::Load();
+  e.Frame();
+  EXPECT_TRUE(player.Effects().bloom && player.Effects().depthOfField);
+  EXPECT_FALSE(title.Effects().bloom || title.Effects().depthOfField || title.Effects().chromaticAberration);
+  MenuCameraEffects::ResetStatics();
+  e.Frame();
+  EXPECT_TRUE(title.Effects().bloom) << "without a director every world camera gets them";
 }
 
 }  // namespace

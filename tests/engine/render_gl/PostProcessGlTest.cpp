@@ -120,5 +120,57 @@ TEST_F(PostProcessGl, ColourGradingAndChromaticAberration) {
   ExpectColor(split->GetPixel(kW / 2, kH / 2), before->GetPixel(kW / 2, kH / 2));
 }
 
+// Each effect pays for its own passes only while it shows: a switched-on effect at zero weight
+// (bloom of no intensity, a blur of no size) draws nothing but the final pass.
+TEST_F(PostProcessGl, AnEffectDrawsPassesOfItsOwnOnlyWhileItShows) {
+  Boxes();
+  struct Case {
+    const char* what;
+    void (*set)(ScreenEffects&);
+    long long passes;  // drawn into the effects' own buffers before the final step
+  };
+  const Case cases[] = {
+      {"vignette alone", [](ScreenEffects& fx) { fx.vignette = true, fx.vignetteIntensity = 0.3f; }, 0},
+      {"bloom of no intensity", [](ScreenEffects& fx) { fx.vignette = true, fx.vignetteIntensity = 0.3f, fx.bloom = true, fx.bloomIntensity = 0; }, 0},
+      {"a blur of no size", [](ScreenEffects& fx) { fx.vignette = true, fx.vignetteIntensity = 0.3f, fx.blur = true, fx.blurSize = 0; }, 0},
+      {"chromatic aberration", [](ScreenEffects& fx) { fx.chromaticAberration = true, fx.chromaticAberrationIntensity = 1; }, 0},
+      {"bloom", [](ScreenEffects& fx) { fx.bloom = true, fx.bloomIntensity = 1; }, 3},
+      {"depth of field", [](ScreenEffects& fx) { fx.depthOfField = true; }, 1},
+      {"the menus' blur", [](ScreenEffects& fx) { fx.blur = true, fx.blurSize = 6; }, 2},
+      {"bloom and depth of field", [](ScreenEffects& fx) { fx.bloom = true, fx.bloomIntensity = 1, fx.depthOfField = true; }, 4},
+      {"depth of field under the blur", [](ScreenEffects& fx) { fx.depthOfField = true, fx.blur = true, fx.blurSize = 6; }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->Effects() = ScreenEffects{};
+    c.set(camera->Effects());
+    const long long before = renderer->Device().EffectsBufferPasses(), drawn = renderer->Device().EffectsPassCount();
+    renderer->RenderAndCapture();
+    EXPECT_EQ(renderer->Device().EffectsPassCount() - drawn, 1) << "the final step";
+    EXPECT_EQ(renderer->Device().EffectsBufferPasses() - before, c.passes);
+  }
+}
+
+// The game's default effects (bloom over 0.8 at intensity 1, depth of field at a 10 m focus) drawn
+// at their reduced sizes still show where they did against every effect off: the glow brightens
+// the sky around a white box, less so farther out, and leaves the sky far from it as it was.
+TEST_F(PostProcessGl, TheDefaultEffectsStillShowAgainstEveryEffectOff) {
+  Box("White", {0, 0, 0}, "Unlit/Color", Color::white(), 2.0f);
+  auto off = renderer->RenderAndCapture();
+  ScreenEffects& fx = camera->Effects();
+  fx.bloom = true;
+  fx.depthOfField = true;
+  fx.chromaticAberration = true;  // at its default intensity of 0 it draws nothing
+  auto on = renderer->RenderAndCapture();
+  // Just right of the white box's edge, in the sky: brighter with the glow, and less so farther out.
+  const Vector3 edge = camera->WorldToScreenPoint({1, 0, -1});
+  const int x = static_cast<int>(edge.x), y = static_cast<int>(edge.y);
+  const float near = on->GetPixel(x + 3, y).b - off->GetPixel(x + 3, y).b;
+  const float farther = on->GetPixel(x + 12, y).b - off->GetPixel(x + 12, y).b;
+  EXPECT_GT(near, 0.02f);
+  EXPECT_GT(near, farther);
+  ExpectColor(on->GetPixel(4, 4), off->GetPixel(4, 4), 0.01f);  // far from anything bright: the sky as it was
+}
+
 }  // namespace
 }  // namespace gltest

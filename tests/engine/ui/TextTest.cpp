@@ -326,5 +326,20 @@ TEST(TextLayout, LabelLinesFollowItsWidth) {
   EXPECT_NEAR(t.PreferredHeight(), m.ascender + m.descender + lines[1].height * static_cast<float>(lines.size() - 1), 1e-3f);
 }
 
+TEST(TextLayout, ATabIsLaidOutAsTheBlankItStandsFor) {
+  // The network overlay's labels separate their figures with tabs; no font has a glyph for one.
+  TextSettings s;
+  s.fontSize = 18;
+  s.horizontalOverflow = HorizontalWrapMode::Overflow;
+  const TextLayoutResult tabbed = LayoutText("recv \t70.3kbps \t80.0kbps", s, Rect(0, 0, 400, 40));
+  const TextLayoutResult spaced = LayoutText("recv  70.3kbps  80.0kbps", s, Rect(0, 0, 400, 40));
+  ASSERT_EQ(tabbed.glyphs.size(), spaced.glyphs.size());
+  for (size_t i = 0; i < tabbed.glyphs.size(); ++i) {
+    EXPECT_NE(tabbed.glyphs[i].glyph, 0u) << "a missing-glyph box at " << i;
+    EXPECT_EQ(tabbed.glyphs[i].glyph, spaced.glyphs[i].glyph) << i;
+    EXPECT_FLOAT_EQ(tabbed.glyphs[i].x, spaced.glyphs[i].x) << i;
+  }
+}
+
 }  // namespace
 }  // namespace engine
