@@ -794,6 +794,8 @@ void NetGame::PostFixedUpdate() {
 }
 
 void NetGame::PostSimulate() {
+  if (isServer)
+    for (NetHost* c : allclients) c->BeginStep();
   const std::vector<NetScope*> scopes = NetScope::all;
   for (NetScope* s : scopes) s->Collect();
   for (NetScope* s : scopes) s->PostSimulate();

@@ -192,16 +192,17 @@ class Session {
 
 /// The mean and the largest per-client rate over a window (received payload, datagrams and
 /// reliable, over each client's own steps).
+/// a[0] and b[0] are the host's.
 std::pair<double, double> ClientKbit(const std::vector<Traffic>& a, const std::vector<Traffic>& b) {
   double sum = 0, worst = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
+  for (size_t i = 1; i < a.size(); ++i) {
     const double bytes = (b[i].received + b[i].reliableReceived) - (a[i].received + a[i].reliableReceived);
     const double seconds = (b[i].step - a[i].step) * kStepSeconds;
     const double kbit = seconds > 0 ? bytes * 8 / seconds / 1000 : 0;
     sum += kbit;
     worst = std::max(worst, kbit);
   }
-  return {sum / static_cast<double>(a.size()), worst};
+  return {sum / static_cast<double>(a.size() - 1), worst};
 }
 
 /// A progress line on standard error with the seconds since the start.
