@@ -337,6 +337,19 @@ TEST_F(NetBodyTest, ApplyingTheSamePoseLeavesTheTransformUntouched) {
   ExpectNear(receiver.GetTransform().Position(), engine::Vector3(3, 1, -2), 0.01f);
 }
 
+TEST_F(NetBodyTest, AWorldPoseIsSentFromTheStartPlaceAndShownWhereTheSenderIs) {
+  // Both start at the same place away from the origin, as a level's body does on every peer.
+  NetBody& sender = Body("sender", engine::Vector3(5, 1, 2));
+  NetBody& receiver = Body("receiver", engine::Vector3(5, 1, 2));
+  sender.Setup();
+  receiver.Setup();
+  sender.GetTransform().SetPosition(engine::Vector3(6, 1.5f, 2));
+  StreamPtr s = StateOf(sender);
+  s->Seek(0);
+  receiver.ApplyState(*s);
+  ExpectNear(receiver.GetTransform().Position(), engine::Vector3(6, 1.5f, 2), 0.01f);
+}
+
 TEST_F(NetBodyTest, ALerpedApplyJumpsBetweenFarFrames) {
   struct Case {
     float to;
