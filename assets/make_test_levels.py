@@ -3,7 +3,9 @@
 scenes/test/LevelA.json and scenes/test/LevelB.json; and scenes/test/Joints.json, one of each
 one-axis joint of the level kit (a wheel of two turns, a slider, a two-leaf gap door, a hook on a
 tether); and scenes/test/Crates.json with its saved rest poses scenes/test/Crates.poses.txt
-(falling crates on a pallet that respawn as one group, moved on at checkpoints 1 and 3). The
+(falling crates on a pallet that respawn as one group, moved on at checkpoints 1 and 3); and
+scenes/test/Tumbler.json, the session benchmark's level (a closed drum that rocks a hundred
+replicated crates, beside the figures' spawn). The
 first two have checkpoints 0..2 along +x (no floor:
 the tests' stand-in figures float), a pass zone after the last, a fall volume just under the ground, a machine reset by a signal and a sleeping
 chain (a box resting on a box that is its parent).
@@ -11,7 +13,7 @@ chain (a box resting on a box that is its parent).
 Run from anywhere: python3 assets/make_test_levels.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import fall_volume, write_json
+from asset_json import fall_volume, with_net_hash, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -145,6 +147,63 @@ def crates_level():
         ] + [checkpoint(n) for n in range(4)] + [pallet, override("AtCheckpoint1", 1), override("AtCheckpoint3", 3)]}]}
 
 
+TUMBLER_CRATES = (10, 5, 2)  # along x, along z, layers: 100
+TUMBLER_INSIDE = (6.0, 3.0, 3.0)  # the drum's hollow
+TUMBLER_WALL = 0.2
+
+
+def tumbler_level():
+    """A ground, checkpoint 0 (the figures' spawn) at the origin and, 8 along z, a closed kinematic
+    drum (a compound of six walls) that rocks 40 degrees either way about x every 4 seconds and
+    tumbles the hundred 0.5-unit crates inside it, each a replicated body (scene ids 2..101;
+    the drum itself 102, the manager 1)."""
+    ix, iy, iz = TUMBLER_INSIDE
+    w = TUMBLER_WALL
+
+    def wall(name, pos, size):
+        return {"name": name, "position": list(pos), "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": list(size)}}]}
+
+    walls = [wall("Bottom", (0, -(iy + w) / 2, 0), (ix + 2 * w, w, iz + 2 * w)),
+             wall("Top", (0, (iy + w) / 2, 0), (ix + 2 * w, w, iz + 2 * w)),
+             wall("Left", (-(ix + w) / 2, 0, 0), (w, iy, iz)),
+             wall("Right", ((ix + w) / 2, 0, 0), (w, iy, iz)),
+             wall("Back", (0, 0, -(iz + w) / 2), (ix, iy, w)),
+             wall("Front", (0, 0, (iz + w) / 2), (ix, iy, w))]
+    nx, nz, layers = TUMBLER_CRATES
+    crates = []
+    for layer in range(layers):
+        for k in range(nz):
+            for i in range(nx):
+                n = len(crates)
+                pos = (-2.5 + 0.55 * i, -1.2 + 0.6 * layer, -1.1 + 0.55 * k)
+                crates.append({"name": "Crate%d" % n, "position": [round(c, 3) for c in pos], "components": [
+                    {"type": "engine::BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}},
+                    {"type": "engine::RigidBody", "fields": {"mass": 1}},
+                    {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 2 + n}},
+                    {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}]})
+    drum = {"name": "Drum", "position": [0, 2.5, 8], "components": [
+        {"type": "engine::RigidBody", "fields": {"isKinematic": True}},
+        {"type": "FloppetAPI::Pendulum", "fields": {"axis": [1, 0, 0], "period": 4, "amplitude": 40}},
+        {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 102}},
+        {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}],
+        "children": walls}
+    # The crates are the drum's neighbours, not its children: a child would ride its parent's
+    # transform instead of tumbling.
+    for c in crates:
+        c["position"] = [c["position"][0], c["position"][1] + 2.5, c["position"][2] + 8]
+    return {"objects": [{
+        "name": "Tumbler", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
+        "children": [
+            {"name": "SceneManager", "components": [
+                {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
+            box("Ground", (0, -0.5, 4), (20, 1, 20)),
+            trigger("Checkpoint0", (0, 1, 0), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 0}}),
+            fall_volume(lowest=-1),
+            drum,
+            {"name": "Crates", "children": crates}]}]}
+
+
 def crates_poses():
     """The crates at rest on the pallet: one record of four lines each, every line ending in CR LF."""
     lines = []
@@ -162,6 +221,7 @@ def main():
     write("scenes/test/LevelB.json", level("LevelB"))
     write("scenes/test/Joints.json", joints_level())
     write("scenes/test/Crates.json", crates_level())
+    write("scenes/test/Tumbler.json", with_net_hash(tumbler_level()))
     with open(os.path.join(HERE, "scenes/test/Crates.poses.txt"), "w", encoding="utf-8", newline="") as f:
         f.write(crates_poses())
 

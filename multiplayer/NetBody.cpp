@@ -180,11 +180,39 @@ float NetBody::CollectEuler() const {
   return -SignedAngle(q * a, r, n);
 }
 
+engine::Vector3 NetBody::SentPosition() {
+  const engine::Vector3 p = CollectPosition();
+  // A body that has moved less than one quantisation step on every axis since the pose it last
+  // sent sends that pose again: its sway, or a resting body's last-bit jitter, costs the one
+  // unchanged bit instead of a delta every step.
+  const float step = posRange / std::ldexp(1.0f, posfull - 1);
+  const engine::Vector3 d = p - heldPos_;
+  if (!(hasHeldPos_ && std::fabs(d.x) < step && std::fabs(d.y) < step && std::fabs(d.z) < step)) {
+    heldPos_ = p;
+    hasHeldPos_ = true;
+  }
+  return heldPos_;
+}
+
+engine::Quaternion NetBody::SentRotation() {
+  engine::Quaternion q = CollectRotation();
+  // The same for the rotation's components (q and -q are one rotation: compared the same way
+  // round).
+  if (engine::Quaternion::Dot(q, heldRot_) < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
+  const float step = NetQuaternion::quatrange / std::ldexp(1.0f, rotfull - 1);
+  if (!(hasHeldRot_ && std::fabs(q.x - heldRot_.x) < step && std::fabs(q.y - heldRot_.y) < step &&
+        std::fabs(q.z - heldRot_.z) < step && std::fabs(q.w - heldRot_.w) < step)) {
+    heldRot_ = CollectRotation();
+    hasHeldRot_ = true;
+  }
+  return heldRot_;
+}
+
 void NetBody::CollectState(NetStream& stream) {
   Setup();
-  if (syncPosition != NetBodySyncPosition::None) NetVector3::Quantize(CollectPosition(), posRange, posfull).Write(stream);
+  if (syncPosition != NetBodySyncPosition::None) NetVector3::Quantize(SentPosition(), posRange, posfull).Write(stream);
   if (SyncsWholeRotation()) {
-    collectedRot = NetQuaternion::Quantize(CollectRotation(), rotfull);
+    collectedRot = NetQuaternion::Quantize(SentRotation(), rotfull);
     collectedRot.Write(stream);
   } else if (SyncsEuler()) {
     collectedEuler = CollectEuler();
@@ -196,12 +224,12 @@ void NetBody::CollectStateInto(NetStreamWriter& writer) {
   Setup();
   if (SyncsWholePose()) {
     // Both fields packed, then written by one store.
-    collectedRot = CollectPoseState(writer, CollectPosition(), posRange, posfull, CollectRotation(), rotfull);
+    collectedRot = CollectPoseState(writer, SentPosition(), posRange, posfull, SentRotation(), rotfull);
     return;
   }
-  if (syncPosition != NetBodySyncPosition::None) NetVector3::QuantizeInto(writer, CollectPosition(), posRange, posfull);
+  if (syncPosition != NetBodySyncPosition::None) NetVector3::QuantizeInto(writer, SentPosition(), posRange, posfull);
   if (SyncsWholeRotation()) {
-    collectedRot = NetQuaternion::QuantizeInto(writer, CollectRotation(), rotfull);
+    collectedRot = NetQuaternion::QuantizeInto(writer, SentRotation(), rotfull);
   } else if (SyncsEuler()) {
     collectedEuler = CollectEuler();
     eulerEncoder.CollectState(writer, collectedEuler);
@@ -211,7 +239,7 @@ void NetBody::CollectStateInto(NetStreamWriter& writer) {
 bool NetBody::PoseState(NetPoseSource& pose) {
   Setup();
   if (!SyncsWholePose()) return false;
-  pose.Set(CollectPosition(), CollectRotation(), posRange, posfull, rotfull);
+  pose.Set(SentPosition(), SentRotation(), posRange, posfull, rotfull);
   return true;
 }
 

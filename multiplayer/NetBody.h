@@ -11,6 +11,10 @@
 // changed bit when position or whole rotation is synced, then the position and rotation deltas
 // when it is 1; in an Euler mode the angle encoder's own delta follows whatever the changed bit.
 //
+// A body sends the pose it sent last while it stays within one quantisation step of it (on every
+// position axis, every rotation component): a resting body's jitter and a standing figure's sway
+// cost the one unchanged bit, and what is shown is never more than two steps off.
+//
 // Widths with the defaults: World / Absolute positions 3 x 18 bits over +-500; Local / Relative
 // 3 x 12 bits over +-10 (unless `posRangeOverride` is set, which applies after that rule);
 // rotations 2 + 3 x 9 bits; Euler angles 12 bits over +-180 degrees. `posPrecision` and
@@ -192,6 +196,10 @@ class NetBody : public engine::Component, public INetBehavior, public IRespawnab
   bool SyncsPoseBit() const;
   engine::Vector3 CollectPosition() const;
   engine::Quaternion CollectRotation() const;
+  /// What a collect sends: the pose as it stands, or the pose sent last while the body is still
+  /// within one quantisation step of it (each position axis; each rotation component).
+  engine::Vector3 SentPosition();
+  engine::Quaternion SentRotation();
   float CollectEuler() const;
   void ApplyPosition(const engine::Vector3& target);
   void ApplyRotation(const engine::Quaternion& target);
@@ -206,6 +214,9 @@ class NetBody : public engine::Component, public INetBehavior, public IRespawnab
   std::unique_ptr<SmoothVector3> smoothPos_;
   std::unique_ptr<SmoothQuaternion> smoothRot_;
   std::vector<engine::Ref<engine::Component>> overrides_;
+  engine::Vector3 heldPos_;
+  engine::Quaternion heldRot_;
+  bool hasHeldPos_ = false, hasHeldRot_ = false;
 };
 
 }  // namespace Multiplayer

@@ -112,6 +112,23 @@ void NetGame::RegisterCommands(CommandRegistry& shell) {
   shell.RegisterCommand(
       "netlog", [](const std::optional<std::string>& arg) { NetlogCommand(arg.value_or("")); },
       "netlog <on|off>\r\nToggle network logging (debugging)");
+  shell.RegisterCommand(
+      "nettraffic", [](const std::optional<std::string>&) { NettrafficCommand(); },
+      "nettraffic\r\nLog what the transport has carried so far (the session benchmark reads it)");
+}
+
+std::string NetGame::TrafficLine(uint32_t step, const NetTransport::Traffic& t) {
+  return "[NET] traffic step " + std::to_string(step) + " sent " + std::to_string(t.datagramsSent) + " datagrams " +
+         std::to_string(t.datagramBytesSent) + " bytes largest " + std::to_string(t.largestDatagramSent) + " reliable " +
+         std::to_string(t.reliableBytesSent) + " received " + std::to_string(t.datagramsReceived) + " datagrams " +
+         std::to_string(t.datagramBytesReceived) + " bytes largest " + std::to_string(t.largestDatagramReceived) + " reliable " +
+         std::to_string(t.reliableBytesReceived);
+}
+
+void NetGame::NettrafficCommand() {
+  NetGame* game = instance;
+  const NetTransport::Traffic t = game && game->transport ? game->transport->TrafficTotals() : NetTransport::Traffic{};
+  engine::Log::Info(TrafficLine(game ? game->ServerFrameId() : 0, t));
 }
 
 void NetGame::NetlogCommand(const std::string& argument) {
@@ -777,6 +794,8 @@ void NetGame::PostFixedUpdate() {
 }
 
 void NetGame::PostSimulate() {
+  if (isServer)
+    for (NetHost* c : allclients) c->BeginStep();
   const std::vector<NetScope*> scopes = NetScope::all;
   for (NetScope* s : scopes) s->Collect();
   for (NetScope* s : scopes) s->PostSimulate();

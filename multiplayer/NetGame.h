@@ -142,11 +142,17 @@ class NetGame : public engine::Component, public IDependency {
   /// Registry start: sets the instance, registers itself and starts the post-simulation work.
   void Initialize() override;
   void OnDestroyed() override;
-  /// The console commands "tclient", "tserver" and "netlog".
+  /// The console commands "tclient", "tserver", "netlog" and "nettraffic".
   static void RegisterCommands(CommandRegistry& shell);
   /// The "netlog" command: "on" / "off" (any case) switches, anything else leaves it; prints the
   /// state and stores it under "netlog".
   static void NetlogCommand(const std::string& argument);
+  /// The "nettraffic" command: logs TrafficLine of this session's step and its transport's
+  /// counters (zeros without a transport).
+  static void NettrafficCommand();
+  /// "[NET] traffic step S sent D datagrams B bytes largest L reliable R received D datagrams B
+  /// bytes largest L reliable R".
+  static std::string TrafficLine(uint32_t step, const NetTransport::Traffic& traffic);
 
   /// Writes "[NETLOG] " and the text while the trace is on.
   static void Trace(const std::string& text);

@@ -88,6 +88,14 @@ bool NetHost::Buffer(const NetStream& stream, NetTransport& transport, int32_t e
                        std::to_string(transport.MaxDatagramBytes()) + " bytes)");
     return false;
   }
+  const int bytes = stream.UseBuffedSize();
+  if (stepBegun_) {
+    stepBegun_ = false;
+    const int used = unreliableStream->UseBuffedSize();
+    if (used > 0 && used + lastStepBytes_ + 2 >= kContainerBytes && CalcMaxEstimate(lastStepBytes_) < kContainerBytes)
+      FlushLocked(transport);
+  }
+  stepBytes_ += bytes;
   if (!CanBufferLocked(stream, expectedFrameId)) FlushLocked(transport);
   if (unreliableStream->Position() == 0) {
     // The message was written against `expectedFrameId`: the fresh container must carry that id,
@@ -99,6 +107,13 @@ bool NetHost::Buffer(const NetStream& stream, NetTransport& transport, int32_t e
   if (expectedFrameId != -1) writeFrameIdTaken = true;
   unreliableStream->WriteStream(&stream);
   return true;
+}
+
+void NetHost::BeginStep() {
+  std::lock_guard lock(unreliableStreamLock);
+  lastStepBytes_ = stepBytes_;
+  stepBytes_ = 0;
+  stepBegun_ = true;
 }
 
 void NetHost::FlushBuffer(NetTransport& transport) {

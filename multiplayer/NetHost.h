@@ -93,6 +93,11 @@ class NetHost : public NetPeerLink {
   bool Buffer(const NetStream& stream, NetTransport& transport, int32_t expectedFrameId);
   /// Sends the open container (nothing when it is empty) and starts a new one.
   void FlushBuffer(NetTransport& transport);
+  /// The server's sends of a new physics step to this peer begin. The step's first message
+  /// sends the open container first when the step, as large as the one before it, would not fit
+  /// beside what waits there but fits a container of its own: a step travels whole in one
+  /// datagram when it can instead of split across two.
+  void BeginStep();
   /// Bytes of the open container so far (0: empty).
   int ContainerBytes();
 
@@ -118,6 +123,10 @@ class NetHost : public NetPeerLink {
   /// A message in the open container (or about to be buffered) was written against writeFrameId;
   /// until then the header's frame id may still change.
   bool writeFrameIdTaken = false;
+  /// Bytes buffered since the last BeginStep and in the step before; the first message of a
+  /// step is still to come.
+  int stepBytes_ = 0, lastStepBytes_ = 0;
+  bool stepBegun_ = false;
   static int cachedContainerLimitTier0;
 };
 

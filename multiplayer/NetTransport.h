@@ -8,6 +8,7 @@
 // NetHost::connection); the game only hands it back and compares it through ConnectionEquals.
 // An empty id is no connection.
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,15 @@ class NetTransport {
     virtual int GetMaxPlayerCount() const = 0;
   };
   using OnListLobbies = std::function<void(const std::vector<const ILobbyEntry*>&)>;
+
+  /// What a transport carried for the session: payload bytes as the game handed them over and
+  /// as they arrived (datagrams and reliable messages), summed over its connections since each
+  /// was made. The benchmarks and the "nettraffic" command read it.
+  struct Traffic {
+    uint64_t datagramsSent = 0, datagramBytesSent = 0, largestDatagramSent = 0;
+    uint64_t datagramsReceived = 0, datagramBytesReceived = 0, largestDatagramReceived = 0;
+    uint64_t reliableBytesSent = 0, reliableBytesReceived = 0;
+  };
 
   virtual ~NetTransport() = default;
 
@@ -77,6 +87,8 @@ class NetTransport {
 
   /// The largest datagram SendUnreliable carries.
   virtual int MaxDatagramBytes() const { return kDefaultMaxDatagramBytes; }
+  /// What this transport has carried; all zero for one that counts nothing.
+  virtual Traffic TrafficTotals() const { return {}; }
 
   /// A session keeps the game stepping while its window has no focus: the other peers go on.
   /// Transports call it when they start hosting or joining (nothing without an engine).

@@ -49,6 +49,8 @@ class NetConnection {
   size_t StreamBacklog() const;
 
   void SendUnreliable(std::span<const uint8_t> bytes);
+  /// What this connection has carried so far (its own counters, from the connect on).
+  const NetTraffic& Traffic() const { return traffic_; }
   /// Moves the oldest received datagram into out; false when there is none.
   bool PollDatagram(std::vector<uint8_t>& out);
 
@@ -86,6 +88,7 @@ class NetConnection {
   std::deque<OutMessage> outStreams_;
   std::map<uint32_t, InMessage> inStreams_;
   std::deque<std::vector<uint8_t>> datagrams_;
+  NetTraffic traffic_;
 };
 
 }  // namespace engine

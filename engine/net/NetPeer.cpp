@@ -729,6 +729,10 @@ void NetPeer::OnPeerMessage(Link& link, std::span<const uint8_t> bytes) {
       ++stats_.unexpected;
       return;
     }
+    NetTraffic& t = link.conn->traffic_;
+    ++t.datagramsReceived;
+    t.datagramBytesReceived += m->data.size();
+    t.largestDatagramReceived = std::max<uint64_t>(t.largestDatagramReceived, m->data.size());
     auto& q = link.conn->datagrams_;
     q.push_back(std::move(m->data));
     if (q.size() > kMaxQueuedDatagrams) {
@@ -788,6 +792,7 @@ void NetPeer::OnStreamChunk(Link& link, const wire::StreamChunk& chunk) {
   in = {};
   std::shared_ptr<NetConnection> conn = link.conn;
   StreamChannel ch = channel->second;
+  conn->traffic_.streamBytesReceived += data.size();
   StreamDataReceived.Invoke(conn, ch, std::span<const uint8_t>(data));
 }
 
@@ -870,6 +875,7 @@ void NetPeer::QueueStream(NetConnection& c, const StreamChannel& channel, std::s
     CloseLink(*link, true, NetDisconnectReason::Disconnected, {});
     return;
   }
+  c.traffic_.streamBytesSent += bytes.size();
   c.outStreams_.push_back(NetConnection::OutMessage{channel.id, std::vector<uint8_t>(bytes.begin(), bytes.end())});
 }
 
@@ -880,6 +886,10 @@ void NetPeer::SendDatagram(NetConnection& c, std::span<const uint8_t> bytes) {
     Log::Error("[NET] Datagram of " + std::to_string(bytes.size()) + " bytes is too long; dropped");
     return;
   }
+  NetTraffic& t = c.traffic_;
+  ++t.datagramsSent;
+  t.datagramBytesSent += bytes.size();
+  t.largestDatagramSent = std::max<uint64_t>(t.largestDatagramSent, bytes.size());
   wire::Datagram d;
   d.data.assign(bytes.begin(), bytes.end());
   if (settings_.datagramLoss > 0 || settings_.datagramDuplication > 0) {

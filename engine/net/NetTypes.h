@@ -98,6 +98,20 @@ struct NetPeerSettings {
                         .connectBurstPerBlock = 8};
 };
 
+/// What one connection carried, counted by the session layer as it hands bytes to the wire and
+/// takes them off it: the game's own payloads (a datagram's bytes, a stream message's bytes), not
+/// the framing around them.
+struct NetTraffic {
+  uint64_t datagramsSent = 0;
+  uint64_t datagramBytesSent = 0;
+  uint64_t largestDatagramSent = 0;
+  uint64_t datagramsReceived = 0;
+  uint64_t datagramBytesReceived = 0;
+  uint64_t largestDatagramReceived = 0;
+  uint64_t streamBytesSent = 0;      ///< stream messages queued to be sent
+  uint64_t streamBytesReceived = 0;  ///< stream messages received whole
+};
+
 struct NetStats {
   uint64_t malformed = 0;         ///< messages that did not decode, or broke the stream framing
   uint64_t unexpected = 0;        ///< well-formed messages that made no sense in that state

@@ -132,6 +132,25 @@ std::vector<std::string> NetTransportSkiff::ClientUserIds() const {
   return ids;
 }
 
+NetTransport::Traffic NetTransportSkiff::TrafficTotals() const {
+  Traffic sum;
+  const auto add = [&sum](const engine::NetConnection* c) {
+    if (!c) return;
+    const engine::NetTraffic& t = c->Traffic();
+    sum.datagramsSent += t.datagramsSent;
+    sum.datagramBytesSent += t.datagramBytesSent;
+    sum.largestDatagramSent = std::max(sum.largestDatagramSent, t.largestDatagramSent);
+    sum.datagramsReceived += t.datagramsReceived;
+    sum.datagramBytesReceived += t.datagramBytesReceived;
+    sum.largestDatagramReceived = std::max(sum.largestDatagramReceived, t.largestDatagramReceived);
+    sum.reliableBytesSent += t.streamBytesSent;
+    sum.reliableBytesReceived += t.streamBytesReceived;
+  };
+  add(serverConnection_.get());
+  for (const auto& c : clientConnections_) add(c.connection.get());
+  return sum;
+}
+
 // ---------------------------------------------------------------- starting and stopping
 
 void NetTransportSkiff::EnsureRunning(State mode, After then) {

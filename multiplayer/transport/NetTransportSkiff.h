@@ -127,6 +127,9 @@ class NetTransportSkiff : public NetTransport {
   void ListLobbies(OnListLobbies onListLobbies) override;
   bool SupportsLobbyListings() override { return true; }
   void LobbyUpdate() override;
+  /// The session layer's counters of the server connection (a client) or of every accepted
+  /// client connection (a host).
+  Traffic TrafficTotals() const override;
   std::string FetchLaunchInvitation() override { return searchToken_; }
   /// The middleware has stopped: every connection and the lobby told goodbye (or given up on).
   bool IsStopped() override;

@@ -18,6 +18,7 @@
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetLevelHooks.h"
 #include "multiplayer/NetReplaySeam.h"
+#include "multiplayer/NetStreamWriter.h"
 #include "tests/multiplayer/ReplicationHarness.h"
 #include "tests/multiplayer/StreamTestUtil.h"
 #include "tests/support/ExpectNear.h"
@@ -228,6 +229,85 @@ TEST_F(NetBodyTest, ASmallMoveQuantisesToTheSingleUnchangedBit) {
   }
 }
 
+/// The delta from `a` to `b` as bits.
+std::string DeltaBits(NetBody& body, NetStream& a, NetStream& b) {
+  a.Seek(0);
+  b.Seek(0);
+  StreamPtr delta = Fresh();
+  body.CalculateDelta(&a, b, *delta);
+  return Bits(*delta);
+}
+
+TEST_F(NetBodyTest, ABodyWithinOneStepOfItsLastSentPoseSendsThatPoseAgain) {
+  // Steps with the defaults: positions 500 / 2^17 a unit, rotation components 0.707107 / 2^8.
+  const float posStep = 500.0f / 131072.0f, rotStep = 0.707107f / 256.0f;
+  struct Case {
+    const char* what;
+    engine::Vector3 move;   // each collect moves the body by this
+    float turnDegrees;      // and turns it by this about y
+    bool secondUnchanged;   // the delta of the second collect against the first is the one bit
+    bool thirdUnchanged;    // and of the third against the second
+  };
+  // A turn of a degrees moves the components by about a / 2 radians.
+  const float turnStep = 2.0f * rotStep * 57.29578f;
+  const Case cases[] = {
+      {"creeping under a step", {0.6f * posStep, 0, 0}, 0, true, false},  // 1.2 steps from the sent pose by the third
+      {"a step on one axis", {0, 0, 1.01f * posStep}, 0, false, false},
+      {"swaying down and back", {-0.4f * posStep, 0.4f * posStep, 0}, 0, true, true},
+      {"turning under a step", {}, 0.6f * turnStep, true, false},
+      {"turning a step", {}, 1.1f * turnStep, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NetBody& b = Body(c.what, engine::Vector3(1.0f + 0.3f * posStep, 2, 3));
+    b.Setup();
+    engine::Transform& t = b.GetTransform();
+    StreamPtr s0 = StateOf(b);
+    t.SetPositionAndRotation(t.Position() + c.move, engine::Quaternion::AngleAxis(c.turnDegrees, engine::Vector3::up()) * t.Rotation());
+    StreamPtr s1 = StateOf(b);
+    // The sway case comes back where it started; the others go on the same way.
+    const bool back = c.move.x < 0;
+    t.SetPositionAndRotation(back ? t.Position() - c.move : t.Position() + c.move,
+                             engine::Quaternion::AngleAxis(c.turnDegrees, engine::Vector3::up()) * t.Rotation());
+    StreamPtr s2 = StateOf(b);
+    EXPECT_EQ(DeltaBits(b, *s0, *s1) == "0", c.secondUnchanged);
+    EXPECT_EQ(DeltaBits(b, *s1, *s2) == "0", c.thirdUnchanged);
+  }
+}
+
+TEST_F(NetBodyTest, TheHeldPoseTravelsThroughTheFrameWriterAsThroughTheStream) {
+  // The level's bodies collect through the scope's writer: the same held pose, the same bits.
+  NetBody& direct = Body("direct", engine::Vector3(4, 5, 6));
+  NetBody& written = Body("written", engine::Vector3(4, 5, 6));
+  const float posStep = 500.0f / 131072.0f;
+  for (NetBody* b : {&direct, &written}) b->Setup();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    StreamPtr a = StateOf(direct);
+    StreamPtr w = Fresh();
+    {
+      NetStreamWriter writer(*w);
+      written.CollectStateInto(writer);
+    }
+    EXPECT_EQ(Bits(*a), Bits(*w));
+    for (NetBody* b : {&direct, &written}) b->GetTransform().SetPosition(b->GetTransform().Position() + engine::Vector3(0.7f * posStep, 0, 0));
+  }
+}
+
+TEST_F(NetBodyTest, ABodyAsleepInThePhysicsSendsTheOneUnchangedBit) {
+  NetBody& b = Body("resting", engine::Vector3(0, 0.5f, 0));
+  engine::Object& ground = engine.CreateObject("ground");
+  ground.GetTransform().SetPosition(engine::Vector3(0, -0.5f, 0));
+  ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(10, 1, 10));
+  b.Setup();
+  for (int i = 0; i < 400 && !b.RigidBody()->IsSleeping(); ++i) engine::PhysicsWorld::Get().Simulate(0.02f);
+  ASSERT_TRUE(b.RigidBody()->IsSleeping());
+  StreamPtr s0 = StateOf(b);
+  for (int i = 0; i < 5; ++i) engine::PhysicsWorld::Get().Simulate(0.02f);
+  StreamPtr s1 = StateOf(b);
+  EXPECT_EQ(DeltaBits(b, *s0, *s1), "0");
+}
+
 TEST_F(NetBodyTest, TheDeltaBoundCountsBothPartsAndTheEulerDelta) {
   NetBody& whole = Body("whole");
   whole.syncPosition = NetBodySyncPosition::None;  // counted anyway
@@ -255,6 +335,19 @@ TEST_F(NetBodyTest, ApplyingTheSamePoseLeavesTheTransformUntouched) {
   receiver.ApplyState(*s);
   EXPECT_EQ(receiver.GetTransform().Version(), version);
   ExpectNear(receiver.GetTransform().Position(), engine::Vector3(3, 1, -2), 0.01f);
+}
+
+TEST_F(NetBodyTest, AWorldPoseIsSentFromTheStartPlaceAndShownWhereTheSenderIs) {
+  // Both start at the same place away from the origin, as a level's body does on every peer.
+  NetBody& sender = Body("sender", engine::Vector3(5, 1, 2));
+  NetBody& receiver = Body("receiver", engine::Vector3(5, 1, 2));
+  sender.Setup();
+  receiver.Setup();
+  sender.GetTransform().SetPosition(engine::Vector3(6, 1.5f, 2));
+  StreamPtr s = StateOf(sender);
+  s->Seek(0);
+  receiver.ApplyState(*s);
+  ExpectNear(receiver.GetTransform().Position(), engine::Vector3(6, 1.5f, 2), 0.01f);
 }
 
 TEST_F(NetBodyTest, ALerpedApplyJumpsBetweenFarFrames) {

@@ -180,6 +180,37 @@ TEST_F(Container, TheFrameOfTheFirstMessageThatNamesOneBecomesTheHeaders) {
   }
 }
 
+TEST_F(Container, AStepTravelsWholeInOneDatagramWhenItCan) {
+  struct Case {
+    const char* name;
+    std::vector<int> previousStep;  // the messages of the step before, in bytes
+    std::vector<int> step;          // the messages of the new step
+    size_t sentBeforeFlush;         // containers out before the final flush
+  };
+  const Case cases[] = {
+      // 700 waits; a step like the last one (700) would not fit beside it: it starts afresh and
+      // stays whole, where packing would have split it 300 / 400.
+      {"a step that would split starts a container of its own", {300, 400}, {300, 400}, 1},
+      {"a small step joins the one before", {100, 100}, {100, 100}, 0},
+      // A step larger than a container splits anyway: nothing is sent early for it.
+      {"a step too large for any container packs on", {700, 700}, {100, 200}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestUtil::RecordingTransport t;
+    NetHost h{"p", "p"};
+    h.GetWriteFrameId(50);
+    for (const auto* messages : {&c.previousStep, &c.step}) {
+      h.BeginStep();
+      for (int bytes : *messages) {
+        StreamPtr m = MessageOf(bytes);
+        ASSERT_TRUE(h.Buffer(*m, t, -1));
+      }
+    }
+    EXPECT_EQ(t.sent.size(), c.sentBeforeFlush);
+  }
+}
+
 TEST_F(Container, AChangedLevelInstanceFlushesTheOldContainer) {
   StreamPtr a = MessageOf(4);
   host.Buffer(*a, transport, -1);

@@ -414,6 +414,46 @@ TEST(NetPeer, TheDeveloperLossOptionDropsAndDuplicatesUnreliableDatagrams) {
   }
 }
 
+TEST(NetPeer, EachConnectionCountsWhatItCarriedBothWays) {
+  LoopbackLobby lobby;
+  ConnectedPair pair(lobby, lobby.Peer("alice"));
+  ASSERT_EQ(pair.host.Clients().size(), 1u);
+  std::shared_ptr<NetConnection> atHost = pair.host.Clients().front(), atClient = pair.client.ServerConnection();
+  ASSERT_TRUE(atClient);
+  const StreamChannel ch = pair.host.CreateStreamChannel("DataReliable");
+  pair.client.CreateStreamChannel("DataReliable");
+  size_t streamed = 0;
+  pair.client.StreamDataReceived.Subscribe([&](std::shared_ptr<NetConnection>, const StreamChannel&, std::span<const uint8_t> b) {
+    streamed += b.size();
+  });
+  for (size_t n : {300u, 1200u, 40u}) atHost->SendUnreliable(std::vector<uint8_t>(n, 1));
+  atHost->StreamBytes(ch, std::vector<uint8_t>(2500, 2));
+  atClient->SendUnreliable(std::vector<uint8_t>(9, 3));
+  std::vector<uint8_t> d;
+  int atClientGot = 0, atHostGot = 0;
+  ASSERT_TRUE(pair.Pump([&] {
+    while (atClient->PollDatagram(d)) ++atClientGot;
+    while (atHost->PollDatagram(d)) ++atHostGot;
+    return atClientGot == 3 && atHostGot == 1 && streamed == 2500;
+  }));
+  const NetTraffic& h = atHost->Traffic();
+  EXPECT_EQ(h.datagramsSent, 3u);
+  EXPECT_EQ(h.datagramBytesSent, 1540u);
+  EXPECT_EQ(h.largestDatagramSent, 1200u);
+  EXPECT_EQ(h.streamBytesSent, 2500u);
+  EXPECT_EQ(h.datagramsReceived, 1u);
+  EXPECT_EQ(h.datagramBytesReceived, 9u);
+  EXPECT_EQ(h.largestDatagramReceived, 9u);
+  const NetTraffic& c = atClient->Traffic();
+  EXPECT_EQ(c.datagramsReceived, 3u);
+  EXPECT_EQ(c.datagramBytesReceived, 1540u);
+  EXPECT_EQ(c.largestDatagramReceived, 1200u);
+  EXPECT_EQ(c.streamBytesReceived, 2500u);
+  EXPECT_EQ(c.datagramsSent, 1u);
+  EXPECT_EQ(c.datagramBytesSent, 9u);
+  EXPECT_EQ(c.streamBytesSent, 0u);
+}
+
 TEST(NetPeer, ClosingAConnectionSendsItsQueuedStreamFirst) {
   LoopbackLobby lobby;
   ConnectedPair pair(lobby, lobby.Peer("alice"));

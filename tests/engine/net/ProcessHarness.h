@@ -30,6 +30,8 @@ class Process {
   std::string Line(const std::string& needle) const;
   size_t Count(const std::string& needle) const;
   void Kill(int signal);
+  /// The child's process id (its CPU time is read from /proc by the session benchmark).
+  pid_t Pid() const { return pid_; }
   /// Closes standard input (the peer quits) and waits; kills it when it does not end.
   void Stop();
 

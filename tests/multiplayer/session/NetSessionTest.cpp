@@ -349,6 +349,21 @@ TEST_F(Session, TheNetworkWorkBracketsEveryStepAndFrame) {
   EXPECT_EQ(transport.lateUpdates, 1);
 }
 
+TEST(NettrafficCommand, LogsTheTransportsCountersInTheBenchmarksForm) {
+  NetGame::ResetStatics();
+  CommandRegistry shell([](const std::string&) {}, false);
+  NetGame::RegisterCommands(shell);
+  engine::LogCapture log;
+  shell.Execute("nettraffic");  // no session game: nothing carried
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                           "[NET] traffic step 0 sent 0 datagrams 0 bytes largest 0 reliable 0 received 0 datagrams 0 bytes largest 0 reliable 0"));
+  NetTransport::Traffic t;
+  t.datagramsSent = 1, t.datagramBytesSent = 2, t.largestDatagramSent = 3, t.reliableBytesSent = 4;
+  t.datagramsReceived = 5, t.datagramBytesReceived = 6, t.largestDatagramReceived = 7, t.reliableBytesReceived = 8;
+  EXPECT_EQ(NetGame::TrafficLine(9, t),
+            "[NET] traffic step 9 sent 1 datagrams 2 bytes largest 3 reliable 4 received 5 datagrams 6 bytes largest 7 reliable 8");
+}
+
 TEST(NetlogCommand, SwitchesPrintsAndStores) {
   NetGame::ResetStatics();
   std::vector<std::string> printed;
