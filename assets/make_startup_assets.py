@@ -272,15 +272,16 @@ def audio():
 
 
 def netstats(ids):
-    # The network statistics overlay, off until the console's "netstats" shows it.
+    # The network statistics overlay, off until the console's "netstats" shows it. It sits in the
+    # bottom right corner, below the pause screens' legends: at the top it covered screen headings.
     send_id, recv_id, lat_id, send_label, recv_label, lat_label = (ids.next() for _ in range(6))
     def graph(name, cid, y, colour):
         return {"name": name, "components": [
-            rect((1, 1), (1, 1), pos=(-10, y), size=(256, 60), pivot=(1, 1)),
+            rect((1, 0), (1, 0), pos=(-10, y), size=(256, 40), pivot=(1, 0)),
             {"type": "Multiplayer::NetGraph", "id": cid, "fields": {"color": list(colour)}}]}
     def text(name, cid, y):
         return {"name": name, "components": [
-            rect((1, 1), (1, 1), pos=(-276, y), size=(360, 28), pivot=(1, 1)),
+            rect((1, 0), (1, 0), pos=(-276, y + 6), size=(360, 28), pivot=(1, 0)),
             label(cid, size=18, align="MiddleRight")]}
     return {"name": "NetStatsOverlay",
             "components": [{"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 90}}],
@@ -289,12 +290,12 @@ def netstats(ids):
                     "sendGraph": {"component": send_id}, "recvGraph": {"component": recv_id},
                     "latencyGraph": {"component": lat_id}, "sendLabel": {"component": send_label},
                     "recvLabel": {"component": recv_label}, "latencyLabel": {"component": lat_label}}}]},
-                graph("SendGraph", send_id, -10, (1, 0.6, 0.2, 1)),
-                graph("RecvGraph", recv_id, -80, (0.2, 0.8, 1, 1)),
-                graph("LatencyGraph", lat_id, -150, (0.6, 1, 0.4, 1)),
-                text("SendLabel", send_label, -10),
-                text("RecvLabel", recv_label, -80),
-                text("LatencyLabel", lat_label, -150)]}
+                graph("SendGraph", send_id, 100, (1, 0.6, 0.2, 1)),
+                graph("RecvGraph", recv_id, 55, (0.2, 0.8, 1, 1)),
+                graph("LatencyGraph", lat_id, 10, (0.6, 1, 0.4, 1)),
+                text("SendLabel", send_label, 100),
+                text("RecvLabel", recv_label, 55),
+                text("LatencyLabel", lat_label, 10)]}
 
 
 def console(ids):

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "character/CameraController3.h"
 #include "character/Floppet.h"
+#include "character/Ragdoll.h"
 #include "character/GrabManager.h"
 #include "destruction/Breakable.h"
 #include "engine/core/Log.h"
@@ -364,6 +366,23 @@ void MechanismTrace::OnFirstFrame() {
 
 void MechanismTrace::AfterFrameTick() {
   if (Multiplayer::NetGame::isClient) Sample();
+  SampleViews();
+}
+
+void MechanismTrace::SampleViews() {
+  // Where each player camera sees its figure's chest this frame, once the rig has moved. A rig
+  // switched off (the title moves it itself) is left out.
+  for (CameraController3* rig : engine::Engine::Instance().FindObjectsOfType<CameraController3>()) {
+    if (!rig->IsActiveAndEnabled()) continue;
+    const engine::Camera* cam = rig->gameCam.Get();
+    const Ragdoll* ragdoll = rig->ragdoll.Get();
+    const engine::Object* chest = ragdoll ? ragdoll->partChest.transform.Get() : nullptr;
+    if (!cam || !chest || !cam->GetObject().ActiveInHierarchy()) continue;
+    const engine::Vector3 c = chest->GetTransform().Position();
+    const engine::Vector3 v = cam->WorldToViewportPoint(c);
+    Record("view", rig->GetObject(), Number(v.x) + " " + Number(v.y) + " " + Number(v.z) + " " +
+                                        Number(cam->GetTransform().Position().y) + " " + Number(c.y));
+  }
 }
 
 void MechanismTrace::Sample() {

@@ -188,6 +188,9 @@ std::string DumpPoses(const engine::Engine& engine);
 ///     the replicated signal beside it, else the button's own)
 ///   "pendulum STEP FRAME NEWEST ANGLE PATH" (degrees from its start rotation about its axis)
 ///   "held STEP FRAME NEWEST HANDS PATH" (HANDS: 0 once the last hand let go)
+///   "view STEP FRAME NEWEST VX VY VZ CAMY CHESTY PATH" (every drawn frame: the figure's chest in
+///   its player camera's viewport, 0..1 across and up, VZ its depth in front; the camera's and
+///   the chest's heights)
 /// and at the end "net sent BITS": every bit this process handed the transport.
 /// Tests compare a host's and a client's records.
 class MechanismTrace : public engine::Component {
@@ -204,6 +207,7 @@ class MechanismTrace : public engine::Component {
   void Sample();
   void SampleBreakables();
   void SampleHeld();
+  void SampleViews();
   void Record(const char* kind, const engine::Object& o, const std::string& values);
   long long step_ = 0;
   long long sentBits_ = 0;

@@ -1,12 +1,23 @@
 // The networked pause screen from the menu canvas: which buttons the host and a client see, and
-// what last checkpoint, restart and invite do on each.
+// what last checkpoint, restart and invite do on each; and that the network statistics overlay
+// keeps clear of its heading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/LocalizationManager.h"
+#include "engine/json/JsonValue.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "menus/MenuGame.h"
 #include "menus/MultiplayerPauseMenu.h"
 #include "multiplayer/NetMsgId.h"
@@ -141,6 +152,70 @@ TEST_F(NetPauseMenu, ExitAsksFirstAndOnlyOnceTheGateIsOpen) {
   Frame();
   EXPECT_EQ(MenuSystem::state, MenuSystemState::Inactive) << "resumed, and the second press did nothing";
   EXPECT_EQ(leaves, 0) << "nobody left without confirming";
+}
+
+// The network statistics overlay as the game root ships it, loaded beside the menus.
+std::vector<engine::Object*> LoadNetStatsOverlay() {
+  const std::filesystem::path assets = std::getenv("FLOPPET_ASSETS");
+  std::ifstream in(assets / "templates" / "GameRoot.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<engine::JsonValue> doc = engine::JsonValue::Parse(text);
+  if (!doc) return {};
+  const engine::JsonValue* objects = doc->Find("objects");
+  if (!objects || objects->Items().empty()) return {};
+  const engine::JsonValue* children = objects->Items()[0].Find("children");
+  if (!children) return {};
+  for (const engine::JsonValue& child : children->Items()) {
+    const engine::JsonValue* name = child.Find("name");
+    if (!name || !name->AsString() || *name->AsString() != "NetStatsOverlay") continue;
+    engine::JsonValue scene = engine::JsonValue::MakeObject();
+    engine::JsonValue list = engine::JsonValue::MakeArray();
+    list.Append(child);
+    scene.Set("objects", std::move(list));
+    return engine::SceneFile::Load(scene.Dump(), "netstats overlay");
+  }
+  return {};
+}
+
+// Screen rectangle of a rect transform (world corners of a screen-space overlay are pixels).
+engine::Rect ScreenRectOf(engine::Object& o) {
+  const auto c = engine::RectOf(o).GetWorldCorners();
+  float left = c[0].x, right = c[0].x, bottom = c[0].y, top = c[0].y;
+  for (const auto& p : c) {
+    left = std::min(left, p.x), right = std::max(right, p.x);
+    bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+  }
+  return engine::Rect(left, bottom, right - left, top - bottom);
+}
+
+TEST_F(NetPauseMenu, TheNetStatsOverlayLeavesThePlayersHeadingUncovered) {
+  const std::vector<engine::Object*> overlay = LoadNetStatsOverlay();
+  ASSERT_EQ(overlay.size(), 1u) << "the game root ships the overlay";
+  const char* parts[] = {"SendGraph", "RecvGraph", "LatencyGraph", "SendLabel", "RecvLabel", "LatencyLabel"};
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen s : {Screen{1280, 720}, Screen{1920, 1080}, Screen{1024, 768}, Screen{800, 600}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    input.SetScreenSize(s.w, s.h);
+    MultiplayerPauseMenu& pause = OpenPause(true);
+    engine::Canvas::ForceUpdateCanvases();
+    engine::Object* heading = pause.GetObject().Find("PlayersHeading");
+    ASSERT_NE(heading, nullptr);
+    const engine::Rect headingRect = ScreenRectOf(*heading);
+    ASSERT_GT(headingRect.width, 0.0f);
+    for (const char* part : parts) {
+      engine::Object* o = overlay[0]->Find(part);
+      ASSERT_NE(o, nullptr) << part;
+      const engine::Rect r = ScreenRectOf(*o);
+      EXPECT_GT(r.width * r.height, 0.0f) << part;
+      EXPECT_GE(r.xMin(), 0.0f) << part << " stays on screen";
+      EXPECT_LE(r.xMax(), static_cast<float>(s.w)) << part;
+      EXPECT_GE(r.yMin(), 0.0f) << part;
+      EXPECT_LE(r.yMax(), static_cast<float>(s.h)) << part;
+      EXPECT_FALSE(r.Overlaps(headingRect)) << part << " covers the Players heading";
+    }
+  }
 }
 
 }  // namespace

@@ -343,6 +343,65 @@ TEST(IntroRun, AFigureRespawnedAfterAFallLandsOnTheFloorNotInIt) {
   }
 }
 
+/// The drawn frames from `from` on whose player camera loses the figure: the chest behind the
+/// camera or outside the view, or the camera at or under `floorTop`. Empty when none did; the
+/// count of frames seen is written to `frames`.
+std::vector<std::string> FramesThatLoseTheFigure(const std::string& dump, long long from, double floorTop, int& frames) {
+  std::vector<std::string> lost;
+  frames = 0;
+  for (const Record& r : Records(dump, "view", 5, "")) {
+    if (r.step < from) continue;
+    ++frames;
+    const double vx = r.values[0], vy = r.values[1], depth = r.values[2], camY = r.values[3];
+    const bool seen = depth > 0.05 && vx >= 0 && vx <= 1 && vy >= 0 && vy <= 1;
+    if (!seen || camY <= floorTop)
+      lost.push_back("step " + std::to_string(r.step) + ": viewport " + std::to_string(vx) + " " + std::to_string(vy) +
+                     " depth " + std::to_string(depth) + " camera y " + std::to_string(camY));
+  }
+  return lost;
+}
+
+// The camera keeps the figure in view through a spawn: every drawn frame after a respawn from a
+// fall into the gap (at one step a frame and at four frames a second), and from the start of the
+// second level entered through the menus, the chest lies in front of the camera and inside its view, and the camera stays
+// above the floor (top at 0 in both levels).
+TEST(IntroRun, TheCameraKeepsTheFigureInViewEveryFrameAfterASpawn) {
+  TempFolder folder;
+  for (const char* frameTime : {"0.02", "0.25"}) {
+    SCOPED_TRACE(frameTime);
+    const FrameRun run = RunAtFrameTime(folder, "0 level Intro\n0 spawn\n0 down W\n300 spawn\n0 up W\n260 quit\n",
+                                        frameTime);
+    const Respawn r = FirstRespawn(run.states);
+    ASSERT_GE(r.at, 0) << "respawned";
+    int frames = 0;
+    const auto lost = FramesThatLoseTheFigure(run.dump, r.at, 0.0, frames);
+    EXPECT_GT(frames, 10) << "frames drawn after the respawn";
+    EXPECT_TRUE(lost.empty()) << lost.size() << " frames lose the figure, the first " << lost.front();
+  }
+  // Into the second level as a player gets there: from the title through the menus and the
+  // level browser, so the menus fade out over the level's start.
+  const auto keys = folder.Path() / "push.keys";
+  std::ofstream(keys) << "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
+                         "20 down Return\n22 up Return\n40 menu PlayMenu\n"
+                         "20 down Down Arrow\n22 up Down Arrow\n40 down Return\n42 up Return\n60 menu LevelSelectMenu2\n"
+                         "30 down Right Arrow\n32 up Right Arrow\n60 down Return\n62 up Return\n"
+                         "70 level Push\n0 spawn\n300 quit\n";
+  const auto dump = folder.Path() / "push.dump";
+  RunResult run = RunGame("--headless --frames 4000 --set lastSaveLevel=1 --set lastSaveCheckpoint=1 --script '" +
+                          keys.string() + "' --dump '" + dump.string() + "'");
+  EXPECT_NE(run.output.find("OnSceneLoaded: Push"), std::string::npos) << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadFile(dump);
+  long long spawned = -1;
+  for (const auto& [step, state] : FigureStates(text))
+    if (state == kSpawning && spawned < 0) spawned = step;
+  ASSERT_GE(spawned, 0) << "the player's figure spawned in Push";
+  int frames = 0;
+  const auto lost = FramesThatLoseTheFigure(text, spawned, 0.0, frames);
+  EXPECT_GT(frames, 10) << "frames drawn after the spawn";
+  EXPECT_TRUE(lost.empty()) << lost.size() << " frames lose the figure, the first " << lost.front();
+}
+
 // Every level opened on its own starts the game and puts this device's player into it: the
 // campaign's by their number, the blockouts outside the campaign list as they stand.
 TEST(CampaignLevelsRun, EachLevelOpenedOnItsOwnSpawnsThePlayer) {
