@@ -12,12 +12,12 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 
 # fake_build <dir> <name:seconds:exit...>: a build folder with stand-in targets.
 fake_build() {
-  local dir=$1 spec name secs code
+  local dir=$1 entry name secs code
   shift
   mkdir -p "$dir/tests/fuzz/bin"
   : >"$dir/fuzz-targets.txt"
-  for spec in "$@"; do
-    IFS=: read -r name secs code <<<"$spec"
+  for entry in "$@"; do
+    IFS=: read -r name secs code <<<"$entry"
     echo "$name" >>"$dir/fuzz-targets.txt"
     cat >"$dir/tests/fuzz/bin/$name" <<EOF
 #!/usr/bin/env bash
@@ -52,9 +52,9 @@ most_at_once() {
 # Six passing targets of 1 s, two at a time: all pass, never more than two at once.
 b=$work/pass
 names=(a1 a2 a3 a4 a5 a6)
-specs=()
-for n in "${names[@]}"; do specs+=("$n:1:0"); done
-fake_build "$b" "${specs[@]}"
+entries=()
+for n in "${names[@]}"; do entries+=("$n:1:0"); done
+fake_build "$b" "${entries[@]}"
 run 2 "$b"
 [ $rc -eq 0 ] || fail "six passing targets: exit $rc: $out"
 for n in "${names[@]}"; do
