@@ -215,6 +215,27 @@ class LevelPeers : public LobbyProcesses {
     EXPECT_TRUE(p.WaitForErr("[APP] Joined a session", 60s)) << p.ErrText();
     return p;
   }
+  /// The host (script `hostKeys`, more options `hostExtra`) and client "c1" (`clientKeys`) meet in
+  /// the lobby and play level `level` until the script of the one `hostEnds` names quits; the
+  /// other is then sent SIGTERM. Both are stopped; their dumps are at DumpPath("hostu") and "c1".
+  void PlayTogether(int level, const std::string& hostKeys, const std::string& clientKeys, bool hostEnds,
+                    const std::vector<std::string>& hostExtra = {}) {
+    const std::string token = Host("Intro", hostKeys, hostExtra);
+    ASSERT_FALSE(token.empty());
+    nettest::Process& host = *peers_.front();
+    nettest::Process& client = Join("c1", "Intro", token, clientKeys);
+    ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
+    const std::string n = std::to_string(level);
+    host.Send("startlevel " + n);
+    ASSERT_TRUE(host.WaitForErr("[APP] Playing level " + n + " as the host", 60s)) << host.ErrText();
+    ASSERT_TRUE(client.WaitForErr("[APP] Playing level " + n, 60s)) << client.ErrText();
+    nettest::Process& ender = hostEnds ? host : client;
+    nettest::Process& other = hostEnds ? client : host;
+    ASSERT_TRUE(Ended(ender, 240s)) << ender.ErrText();
+    ender.Stop();
+    other.Kill(SIGTERM);
+    other.Stop();
+  }
   /// Waits until the process ended by itself (its script quits).
   static bool Ended(nettest::Process& p, std::chrono::seconds timeout) {
     return nettest::PollUntil([&] { return p.ErrText().find("ran ") != std::string::npos; }, timeout);
@@ -278,19 +299,8 @@ void ExpectClientDoorFollowedTheHost(const std::string& hostDump, const std::str
 
 TEST_F(LevelPeers, TheHostsFigurePullsTheLeverAndTheClientsDoorFollowsWithinAStepAtMostEightFramesBehind) {
   // The client's figure stands where it spawned, behind the host's: out of its way.
-  const std::string token = Host("Intro", "pulllever.keys");
-  ASSERT_FALSE(token.empty());
-  nettest::Process& host = *peers_.front();
-  nettest::Process& client = Join("c1", "Intro", token, "none.keys");
-  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
-  host.Send("startlevel 1");
-  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 1 as the host", 60s)) << host.ErrText();
-  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 1", 60s)) << client.ErrText();
-  ASSERT_TRUE(Ended(host, 240s)) << host.ErrText();
-  host.Stop();
-  client.Kill(SIGTERM);
-  client.Stop();
-  SCOPED_TRACE("the host's key script:\n" + KeyScriptLog(host.ErrText()));
+  ASSERT_NO_FATAL_FAILURE(PlayTogether(1, "pulllever.keys", "none.keys", /*hostEnds=*/true));
+  SCOPED_TRACE("the host's key script:\n" + KeyScriptLog(peers_[0]->ErrText()));
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
   ExpectHostOpenedTheDoor(hostDump);
   ExpectClientDoorFollowedTheHost(hostDump, clientDump);
@@ -309,18 +319,7 @@ TEST_F(LevelPeers, TheHostCarriesTheBoxAndTheClientShowsItWithinAStepAtMostEight
   // The host's frames are one physics step each whatever the machine's load, so its figure's
   // looks and grabs land on the same steps every run (a loaded machine's long frames made the
   // hands close before the figure had bent to the box).
-  const std::string token = Host("Intro", "introcarry.keys", {"--frame-time", "0.02"});
-  ASSERT_FALSE(token.empty());
-  nettest::Process& host = *peers_.front();
-  nettest::Process& client = Join("c1", "Intro", token, "none.keys");
-  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
-  host.Send("startlevel 0");
-  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 0 as the host", 60s)) << host.ErrText();
-  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 0", 60s)) << client.ErrText();
-  ASSERT_TRUE(Ended(host, 240s)) << host.ErrText();
-  host.Stop();
-  client.Kill(SIGTERM);
-  client.Stop();
+  ASSERT_NO_FATAL_FAILURE(PlayTogether(0, "introcarry.keys", "none.keys", /*hostEnds=*/true, {"--frame-time", "0.02"}));
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
   const auto hostBox = Trace(hostDump, "body", kBox, 3), clientBox = Trace(clientDump, "body", kBox, 3);
   const auto hands = Trace(hostDump, "held", kBox, 1);
@@ -381,18 +380,7 @@ TEST_F(LevelPeers, TheHostCarriesTheBoxAndTheClientShowsItWithinAStepAtMostEight
 // A client's early local break is undone by the host's bit, and a break the host makes reaches
 // the client as that bit. Both peers play "Break", the campaign's level 4.
 TEST_F(LevelPeers, AClientsEarlyLocalBreakIsUndoneByTheHostsBitAndTheHostsBreakReachesIt) {
-  const std::string token = Host("Intro", "breaklever.keys");
-  ASSERT_FALSE(token.empty());
-  nettest::Process& host = *peers_.front();
-  nettest::Process& client = Join("c1", "Intro", token, "earlybreak.keys");
-  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
-  host.Send("startlevel 4");
-  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 4 as the host", 60s)) << host.ErrText();
-  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 4", 60s)) << client.ErrText();
-  ASSERT_TRUE(Ended(client, 240s)) << client.ErrText();
-  client.Stop();
-  host.Kill(SIGTERM);
-  host.Stop();
+  ASSERT_NO_FATAL_FAILURE(PlayTogether(4, "breaklever.keys", "earlybreak.keys", /*hostEnds=*/false));
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
 
   // The host never broke the plank.
@@ -421,19 +409,8 @@ TEST_F(LevelPeers, AClientsEarlyLocalBreakIsUndoneByTheHostsBitAndTheHostsBreakR
 // on the host.
 TEST_F(LevelPeers, AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {
   // The host's own figure walks off the path; the client's plays the offline script.
-  const std::string token = Host("Intro", "clearpath.keys");
-  ASSERT_FALSE(token.empty());
-  nettest::Process& host = *peers_.front();
-  nettest::Process& client = Join("c1", "Intro", token, "pulllever.keys");
-  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
-  host.Send("startlevel 1");
-  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 1 as the host", 60s)) << host.ErrText();
-  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 1", 60s)) << client.ErrText();
-  ASSERT_TRUE(Ended(client, 240s)) << client.ErrText();
-  client.Stop();
-  host.Kill(SIGTERM);
-  host.Stop();
-  SCOPED_TRACE("the client's key script:\n" + KeyScriptLog(client.ErrText()));
+  ASSERT_NO_FATAL_FAILURE(PlayTogether(1, "clearpath.keys", "pulllever.keys", /*hostEnds=*/false));
+  SCOPED_TRACE("the client's key script:\n" + KeyScriptLog(peers_[1]->ErrText()));
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
   ExpectHostOpenedTheDoor(hostDump);
   ExpectClientDoorFollowedTheHost(hostDump, clientDump);
@@ -454,18 +431,7 @@ std::optional<TraceLine> FirstWith(const std::vector<TraceLine>& trace, size_t i
 // Nobody walks: the host's script presses the latching button in (its finger, not a figure), and
 // the client only watches.
 TEST_F(LevelPeers, AButtonPressedOnTheHostShowsPressedOnTheClientAndTheLogSwingsInPhase) {
-  const std::string token = Host("Intro", "pressbutton.keys");
-  ASSERT_FALSE(token.empty());
-  nettest::Process& host = *peers_.front();
-  nettest::Process& client = Join("c1", "Intro", token, "none.keys");
-  ASSERT_TRUE(nettest::PollUntil([&] { return host.ErrText().find("Connected to client c1") != std::string::npos; }, 30s));
-  host.Send("startlevel 1");
-  ASSERT_TRUE(host.WaitForErr("[APP] Playing level 1 as the host", 60s)) << host.ErrText();
-  ASSERT_TRUE(client.WaitForErr("[APP] Playing level 1", 60s)) << client.ErrText();
-  ASSERT_TRUE(Ended(host, 240s)) << host.ErrText();
-  host.Stop();
-  client.Kill(SIGTERM);
-  client.Stop();
+  ASSERT_NO_FATAL_FAILURE(PlayTogether(1, "pressbutton.keys", "none.keys", /*hostEnds=*/true));
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
 
   // The button: in on the host, latched on; the client shows it in and its signal on, from about
