@@ -47,3 +47,31 @@ TEST(AppSate, NamesEveryStateAndNothingElse) {
 }
 
 }  // namespace
+
+// The state travels as its number (logs, the stored state); the server and client ranges are
+// read from it.
+TEST(AppSate, EachStateHasItsNumberAndSide) {
+  enum Side { Local, Server, Client };
+  const struct {
+    AppSate state;
+    int number;
+    Side side;
+  } kCases[] = {
+      {AppSate::Startup, 0, Local},          {AppSate::Menu, 1, Local},
+      {AppSate::Customize, 2, Local},        {AppSate::LoadLevel, 3, Local},
+      {AppSate::PlayLevel, 4, Local},        {AppSate::ServerHost, 5, Server},
+      {AppSate::ServerLoadLobby, 6, Server}, {AppSate::ServerLobby, 7, Server},
+      {AppSate::ServerLoadLevel, 8, Server}, {AppSate::ServerPlayLevel, 9, Server},
+      {AppSate::ClientJoin, 10, Client},     {AppSate::ClientLoadLobby, 11, Client},
+      {AppSate::ClientLobby, 12, Client},    {AppSate::ClientLoadLevel, 13, Client},
+      {AppSate::ClientWaitServerLoad, 14, Client}, {AppSate::ClientPlayLevel, 15, Client},
+  };
+  for (const auto& k : kCases) {
+    EXPECT_EQ(static_cast<int>(k.state), k.number) << AppSateName(k.state);
+    AppStatus::Set(k.state, false);
+    EXPECT_EQ(AppStatus::State(), k.state);
+    EXPECT_EQ(AppStatus::IsServer(), k.side == Server) << k.number;
+    EXPECT_EQ(AppStatus::IsClient(), k.side == Client) << k.number;
+  }
+  AppStatus::Set(AppSate::Startup, false);
+}

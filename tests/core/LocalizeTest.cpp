@@ -98,3 +98,17 @@ TEST_F(LocalizeTest, AnUnforcedRefreshSkipsInactiveAndDisabledLabels) {
   LM::LocalizeAll(true);
   EXPECT_EQ(Shown(disabled), "Jugar");
 }
+
+TEST_F(LocalizeTest, BuildingADisabledLabelLeavesItsTextAlone) {
+  // A disabled Localize does not drive its widget: code may be writing that text itself. Its
+  // build-time refresh is an unforced one, like every refresh that is not a language change.
+  Object& o = engine.CreateObject("Score");
+  o.SetActive(false);
+  o.AddComponent<Text>().SetText("42");
+  auto& l = o.AddComponent<Localize>();
+  l.mTerm = "MENU/Play";
+  l.SetEnabled(false);
+  o.SetActive(true);
+  EXPECT_EQ(o.GetComponent<Text>()->GetText(), "42");
+  EXPECT_TRUE(l.LastLocalizedLanguage.empty());
+}

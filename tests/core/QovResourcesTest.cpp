@@ -89,3 +89,21 @@ TEST(QovResources, SceneFilesSetTheCatalogueFolders) {
   EXPECT_EQ(roots[0]->GetScene(), &engine.PersistentScene());
 }
 
+
+// The content layer recolours packaged skins by writing pixels back: every channel lands where
+// it was written, whatever the picture's stored format.
+TEST(QovResources, PixelsWrittenBackReadTheSame) {
+  PackagedAssets assets;
+  assets.Picture("textures/SkinTextures/Stripes.png", {10, 20, 30, 255, 40, 50, 60, 128, 1, 2, 3, 4}, 3);
+  engine::Engine engine;
+  auto skin = QovResources::EnsureInstance().FindTextureResource("SkinTextures/Stripes");
+  ASSERT_NE(skin, nullptr);
+  const std::vector<Color32> painted = {{200, 100, 50, 25}, {7, 8, 9, 10}, {0, 255, 1, 254}};
+  skin->SetPixels32(painted);
+  EXPECT_EQ(skin->GetPixels32(), painted);
+  EXPECT_EQ(skin->Width(), 3);
+  EXPECT_EQ(skin->Height(), 1);
+  // Fewer pixels than the picture holds: the rest come back cleared, nothing is written past.
+  skin->SetPixels32(std::vector<Color32>{{1, 1, 1, 1}});
+  EXPECT_EQ(skin->GetPixels32(), (std::vector<Color32>{{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}));
+}

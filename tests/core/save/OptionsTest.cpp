@@ -248,3 +248,11 @@ TEST_F(OptionsTest, VideoPresets) {
 }
 
 }  // namespace
+
+TEST_F(OptionsTest, BindingsBeforeTheFirstLoadAreThoseOfFreshSettings) {
+  // A figure built before the settings are read plays with the in-memory bindings; they must be
+  // the ones a fresh store gives, or its controls change under the player at the first load.
+  Options::Targets().applyControllerBindings = [](const ControllerBindingSettings&) {};
+  Options::Load();
+  EXPECT_EQ(Options::controllerBindings, ControllerBindingSettings{});
+}
