@@ -105,6 +105,19 @@ TEST_F(Render, AHistoryWithGapsJumpsInsteadOfSliding) {
   EXPECT_NEAR(Show(150, 0.0f, 100), 1.5f, 1e-3f);
 }
 
+TEST_F(Render, AGapOfSixtyFramesOrMoreIsALongOne) {
+  // Where suspended collection is allowed, two stored frames 60 or more apart are a gap to jump
+  // over; closer ones are still blended.
+  rig.scope->SetAllowSuspendCollect(true);
+  Store(100, 1.0f);
+  Store(159, 2.0f);
+  Store(1000, 1.0f);
+  Store(1060, 2.0f);
+  EXPECT_NEAR(Show(129, 0.0f, 100), 1.0f + 29.0f / 59.0f, 1e-3f) << "59 frames apart: blended";
+  EXPECT_NEAR(Show(1030, 0.0f, 1000), 1.0f, 1e-3f) << "60 frames apart: held, then jumps";
+  EXPECT_NEAR(Show(1059, 0.75f, 1060), 2.0f, 1e-3f);
+}
+
 /// A client scope whose history is filled directly; Apply renders it.
 class ClientRender : public Render {
  protected:

@@ -246,5 +246,23 @@ TEST(ContainerCapacity, TheLargestPayloadFillsTheTierExactly) {
   EXPECT_EQ(NetHost::CalcMaxPossibleSizeForContainerContentsTier0(), NetHost::CalcMaxPossibleSizeForContainerContents(0));
 }
 
+TEST_F(Container, AfterAFlushTheNextContainerTakesTheNewFrame) {
+  StreamPtr m = MessageOf(4);
+  for (int32_t frame : {50, 51, 53}) {
+    EXPECT_EQ(host.GetWriteFrameId(frame), frame);
+    ASSERT_TRUE(host.Buffer(*m, transport, frame));
+    host.FlushBuffer(transport);
+  }
+  ASSERT_EQ(transport.sent.size(), 3u);
+  std::vector<uint32_t> headers;
+  for (const auto& p : transport.sent) {
+    StreamPtr wire = Over(p.bytes);
+    wire->ReadMsgId();
+    wire->ReadUInt32(4);
+    headers.push_back(wire->ReadUInt32(22));
+  }
+  EXPECT_EQ(headers, (std::vector<uint32_t>{50, 51, 53}));
+}
+
 }  // namespace
 }  // namespace Multiplayer

@@ -307,5 +307,36 @@ TEST(NetScopeSizes, DeltaPrefixAndWorstCase) {
   EXPECT_LE(s->Position(), NetScope::Scope_DeltaOverheads);
 }
 
+TEST_F(ServerScope, AnAcknowledgedFrameOneIsNotUndoneByALateAckFromBeforeTheWrap) {
+  const int32_t last = NetFrameId::kMax;
+  for (int32_t id : {last - 1, last, 1}) Step(id);
+  Ack(1);
+  ASSERT_EQ(Record().acknowledgedFrame, 1);
+  Ack(last);  // sent before the one for frame 1, arriving after it
+  EXPECT_EQ(Record().acknowledgedFrame, 1) << "frame 1 comes after the last id";
+}
+
+TEST_F(ServerScope, TheDiagnosticsLineRoundsTheWorstCaseUpToWholeBytes) {
+  const int bits = scope.CalculateMaxDeltaSizeInBits();
+  ASSERT_GT(bits % 8, 0) << "a size that is no whole number of bytes shows the rounding";
+  const std::string want = "worst-case-size=" + std::to_string(bits / 8 + 1) + " bytes/" + std::to_string(bits) + " bits";
+  EXPECT_NE(scope.DiagnosticsLine().find(want), std::string::npos) << scope.DiagnosticsLine();
+}
+
+TEST_F(ServerScope, TheFirstUnacknowledgedFullStateStaysInTheHistoryForALateAck) {
+  // A client on a slow link acknowledges its first full state more than 60 steps later; that
+  // frame must still be there to base the next delta on.
+  for (int i = 0; i < 75; ++i) Step();
+  {
+    std::lock_guard lock(scope.frames.framesLock);
+    EXPECT_EQ(scope.frames.OldestStateId(), 1);
+  }
+  EXPECT_EQ(Record().firstFullStateFrame, 1);
+  Ack(1);
+  auto sent = Step();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(ReadDeltaHeader(sent[0]).base, 1);
+}
+
 }  // namespace
 }  // namespace Multiplayer
