@@ -90,8 +90,10 @@ TEST_F(ImpactLayer, CellsTileBothFacesWithOneFanEachAndWallsOnlyAlongTheBorder) 
       back += area;
     } else {
       walls += area;
-      // A wall stands on the face's edge.
+      // A wall stands on the face's edge and faces out of the plate, so that it is drawn.
       for (int k : {a, b, c}) EXPECT_TRUE(std::fabs(std::fabs(v[k].y) - 10) < 0.011f || std::fabs(std::fabs(v[k].z) - 15) < 0.011f);
+      const Vector3 centroid = (v[a] + v[b] + v[c]) / 3;
+      EXPECT_GT(Vector3::Dot(Vector3::Cross(v[b] - v[a], v[c] - v[a]), Vector3(0, centroid.y, centroid.z)), 0.0f) << i;
     }
   }
   EXPECT_NEAR(front, 600.0f, 0.05f);
