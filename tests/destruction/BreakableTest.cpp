@@ -316,6 +316,30 @@ TEST_F(BreakableTest, BreakOnImpactCountsImpactsLastingTwoStepsInItsWindow) {
   EXPECT_FLOAT_EQ(bi.total, 1560);
 }
 
+TEST_F(BreakableTest, BreakOnImpactBreaksOnlyAboveItsThresholdOf1500) {
+  struct Case {
+    float last;  // the impulse of the final step, after 16 steps of 100 counted 1500
+    bool broken;
+  };
+  for (const Case& c : {Case{0, false}, Case{0.5f, true}}) {
+    SCOPED_TRACE(c.last);
+    engine::Object& o = engine.CreateObject("Crate");
+    o.AddComponent<engine::RigidBody>();
+    o.AddComponent<engine::FixedJoint>();
+    auto& bi = o.AddComponent<BreakOnImpact>();
+    for (int i = 0; i < 16; ++i) {
+      bi.OnContactStay(Hit(*hitterCollider, {100, 0, 0}));
+      bi.PhysicsTick();
+    }
+    ASSERT_FLOAT_EQ(bi.total, 1500);
+    ASSERT_FALSE(bi.broken);
+    if (c.last > 0) bi.OnContactStay(Hit(*hitterCollider, {c.last, 0, 0}));
+    bi.PhysicsTick();
+    EXPECT_EQ(bi.broken, c.broken);
+    engine.DestroyImmediate(o);
+  }
+}
+
 // ---------------------------------------------------------------- BreakableLever
 
 class BreakableLeverTest : public levelkit_test::JointFixture {

@@ -267,6 +267,22 @@ TEST_F(ShatterTest, StateAndDeltaCarryTheBitAndTheRecord) {
   EXPECT_EQ(Bits(*delta), "0");
 }
 
+TEST_F(ShatterTest, WithoutAFreeNetIdThePaneStaysWholeAndSaysItDidNotShatter) {
+  std::vector<uint32_t> taken;
+  for (;;) {
+    try {
+      taken.push_back(NetStream::GetDynamicScopeId());
+    } catch (const std::runtime_error&) {
+      break;
+    }
+  }
+  engine::LogCapture log;
+  EXPECT_FALSE(pane->ShatterLocal({0, 0, 0}, {0, 0, 500}));
+  EXPECT_FALSE(pane->shattered);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot shatter"));
+  for (uint32_t id : taken) NetStream::ReturnDynamicScopeId(id);
+}
+
 TEST_F(ShatterTest, AClientShattersFromTheRecordAndResetsWhenTheBitClears) {
   NetGame::isClient = true;
   // A client ignores its own contacts and decides nothing.

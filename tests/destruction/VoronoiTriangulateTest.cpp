@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "destruction/ShatterPlane.h"
 #include "destruction/VoronoiCells.h"
@@ -75,6 +76,7 @@ TEST_F(ImpactLayer, CellsTileBothFacesWithOneFanEachAndWallsOnlyAlongTheBorder) 
   ASSERT_EQ(layer.triangles.size() % 3, 0u);
 
   float front = 0, back = 0, walls = 0;
+  int wallFrontEdges = 0, wallBackEdges = 0;
   std::set<int> fans;
   const auto& v = layer.vertices;
   for (size_t i = 0; i < layer.triangles.size(); i += 3) {
@@ -90,13 +92,23 @@ TEST_F(ImpactLayer, CellsTileBothFacesWithOneFanEachAndWallsOnlyAlongTheBorder) 
       back += area;
     } else {
       walls += area;
-      // A wall stands on the face's edge.
+      // A wall stands on the face's edge and faces out of the plate, so that it is drawn.
       for (int k : {a, b, c}) EXPECT_TRUE(std::fabs(std::fabs(v[k].y) - 10) < 0.011f || std::fabs(std::fabs(v[k].z) - 15) < 0.011f);
+      const Vector3 centroid = (v[a] + v[b] + v[c]) / 3;
+      EXPECT_GT(Vector3::Dot(Vector3::Cross(v[b] - v[a], v[c] - v[a]), Vector3(0, centroid.y, centroid.z)), 0.0f) << i;
+      // Each wall piece is cut along its diagonal: one triangle holds the front edge, the other
+      // the back edge, so the two cover the piece with no hole.
+      for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+        wallFrontEdges += v[p].x > 0.54f && v[q].x > 0.54f;
+        wallBackEdges += v[p].x < 0.46f && v[q].x < 0.46f;
+      }
     }
   }
   EXPECT_NEAR(front, 600.0f, 0.05f);
   EXPECT_NEAR(back, 600.0f, 0.05f);
   EXPECT_NEAR(walls, 100.0f * 0.1f, 1e-3f);  // the perimeter times the thickness
+  EXPECT_GT(wallFrontEdges, 0);
+  EXPECT_EQ(wallFrontEdges, wallBackEdges);
   EXPECT_EQ(fans.size(), 100u);
   for (const Vector3& p : v) {
     EXPECT_TRUE(std::fabs(p.x - 0.55f) < 1e-6f || std::fabs(p.x - 0.45f) < 1e-6f);

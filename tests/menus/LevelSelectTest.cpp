@@ -407,5 +407,28 @@ TEST_F(LevelSelect, LobbyInformationLines) {
   EXPECT_FALSE(panel.ActiveSelf());
 }
 
+TEST_F(LevelSelect, SwitchingListsWaitsForTheActionGate) {
+  // A double press on the list toggle must not switch twice in one gap.
+  struct Case {
+    const char* name;
+    void (LevelSelectMenu2::*toggle)();
+    bool shows;
+  };
+  for (const Case& k : {Case{"to the subscribed list", &LevelSelectMenu2::ShowSubscribed, true},
+                        Case{"to the player's own list", &LevelSelectMenu2::ShowCustom, false}}) {
+    SCOPED_TRACE(k.name);
+    OpenIn(LevelSelectMenuMode::Workshop);
+    LevelSelectMenu2::showSubscribed = !k.shows;
+    PassInvokeGap();
+    ASSERT_TRUE(MenuSystem::CanInvoke());  // another action just now
+    (select->*k.toggle)();
+    EXPECT_EQ(LevelSelectMenu2::showSubscribed, !k.shows) << "refused inside the gap";
+    PassInvokeGap();
+    (select->*k.toggle)();
+    EXPECT_EQ(LevelSelectMenu2::showSubscribed, k.shows);
+    select->OnLostFocus();
+  }
+}
+
 }  // namespace
 }  // namespace floppet_test

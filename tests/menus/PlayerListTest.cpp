@@ -214,5 +214,22 @@ TEST_F(Legend, AMissingEntryIsReportedAndTheOthersStillWork) {
   EXPECT_EQ(legend.ViewProfileText->GetText(), ScriptLocalization::Get("MULTIPLAYER/VOICECHAT/VIEWPLAYERPROFILE"));
 }
 
+TEST_F(PlayerList, ASlotNameIsWhiteWhenFocusedElseReadableOnItsBackground) {
+  struct Case {
+    bool highlighted, darkBackground;
+    engine::Color color;
+  };
+  engine::Object& o = engine.CreateObject("Slot", &canvas->GetObject());
+  UpdatePlayerStatus& slot = o.AddComponent<UpdatePlayerStatus>();
+  slot.PlayerSlotText = &engine.CreateObject("Name", &o).AddComponent<engine::Text>();
+  for (const Case& c : {Case{true, true, {1, 1, 1, 1}}, Case{true, false, {1, 1, 1, 1}},
+                        Case{false, true, {0.5f, 0.5f, 0.5f, 1}}, Case{false, false, {0, 0, 0, 1}}}) {
+    SCOPED_TRACE(testing::Message() << "highlighted " << c.highlighted << ", dark " << c.darkBackground);
+    slot.m_DarkBackground = c.darkBackground;
+    slot.SetColor(c.highlighted);
+    EXPECT_EQ(slot.PlayerSlotText->GetColor(), c.color);
+  }
+}
+
 }  // namespace
 }  // namespace floppet_test

@@ -476,5 +476,28 @@ TEST_F(Widgets, AColourTweenReachesItsColourOnUnscaledTime) {
   EXPECT_NEAR(image.GetColor().b, 1.0f, 1e-5f);
 }
 
+TEST_F(Widgets, AHoveredPickerShowsTheArrowUnderTheMouseEveryFrame) {
+  MenuSelector& s = Picker<MenuSelector>(3);
+  engine::RectTransform& r = engine::RectOf(s.GetObject());
+  r.SetSizeDelta({200, 50});
+  r.SetAnchoredPosition({0, 0});
+  engine::Canvas::ForceUpdateCanvases();
+  MenuSystem::FocusOnMouseOver(false);
+  PointerEnterOf(s);
+  struct Step {
+    float rx;  // across the picker's rectangle, which spans x 540..740 on screen
+    MousePlace arrow;
+  };
+  for (const Step& k : {Step{0.9f, MousePlace::Right}, Step{0.2f, MousePlace::Left}, Step{0.7f, MousePlace::Right}}) {
+    input.InjectMouseMove({540 + 200 * k.rx, 360}, {1, 0});
+    Frame();
+    EXPECT_EQ(s.currentArrow, k.arrow) << k.rx;
+  }
+  PointerExitOf(s);
+  input.InjectMouseMove({540 + 200 * 0.2f, 360}, {1, 0});
+  Frame();
+  EXPECT_EQ(s.currentArrow, MousePlace::Button) << "no longer hovered: the mouse is not followed";
+}
+
 }  // namespace
 }  // namespace floppet_test

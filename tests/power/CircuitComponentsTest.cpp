@@ -133,6 +133,20 @@ const char* kSeriesLevel = R"({"objects": [
                 {"name": "Lamp.plus", "components": [{"type": "CircuitConnector", "id": 32}]}]}
 ]})";
 
+TEST_F(CircuitComponents, ALoadLeftAsPlacedKeepsTheSenseOfItsCurrent) {
+  // A level that never sets the phase option gets a load whose output turns with the wiring.
+  for (bool getVoltage : {false, true}) {
+    SCOPED_TRACE(getVoltage ? "GetVoltage" : "VoltageToSignal");
+    auto& outlet = Make<PowerOutlet>(std::string("outlet ") + (getVoltage ? "a" : "b"));
+    VoltageLoad* load = getVoltage ? static_cast<VoltageLoad*>(&Make<GetVoltage>("load a"))
+                                   : static_cast<VoltageLoad*>(&Make<VoltageToSignal>("load b"));
+    ASSERT_TRUE(Circuit::Connect(Minus(outlet), Plus(*load)));
+    ASSERT_TRUE(Circuit::Connect(Minus(*load), Plus(outlet)));
+    EXPECT_EQ(load->GetOutput(getVoltage ? "voltage" : "output")->value, -1.0f);
+    EXPECT_EQ(load->Current(), -1.0f);
+  }
+}
+
 TEST_F(CircuitComponents, FourVoltsFromALevelFileUnlockTheThreeVoltAchievement) {
   ASSERT_EQ(engine::SceneFile::Load(kSeriesLevel, "series.json").size(), 3u);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);

@@ -154,6 +154,35 @@ TEST_F(Floating, ACutFacePushesAtItsCentreOfPressure) {
   EXPECT_NEAR(f.resultantMoment.y, 0.0f, 1e-2f);
 }
 
+TEST_F(Floating, ACutFaceMovesAtTheSpeedBetweenItsCorners) {
+  // The face of area 2 (normal -z) with only its apex under; the corners above the surface move
+  // along the normal at 2 m/s, the apex is at rest. The edges cross the surface half way, so the
+  // two cut points move at 1 m/s along the normal and the water pushes them back (+z).
+  FloatingMesh& f = Bare();
+  const Vector3 along(0, 0, -2);
+  f.ApplyTriangleForces({{0, -1, 0}, {}, 1}, {{-1, 1, 0}, along, -1}, {{1, 1, 0}, along, -1});
+  const float perPoint = 2.0f / 3 * (1 * f.pressureLinear + 1 * f.pressureSquare);
+  ExpectNear(f.resultantForce - f.resultantStaticForce, Vector3(0, 0, 2 * perPoint), 1e-2f);
+}
+
+TEST_F(Floating, TheBendTiltsTheVelocityPushOfAMovingFace) {
+  // Every corner moves at (1, 0, -1) against the face's normal -z. Unbent, the push is along the
+  // normal; bent by b it points along n - b d (d the unit motion).
+  const float r = 1 / std::sqrt(2.0f);
+  for (float bend : {0.0f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(bend);
+    FloatingMesh& f = Bare();
+    f.bendWind = bend;
+    const Vector3 v(1, 0, -1);
+    f.ApplyTriangleForces({{0, 0, 0}, v, 1}, {{0, 2, 0}, v, 1}, {{2, 0, 0}, v, 1});
+    const Vector3 dynamic = f.resultantForce - f.resultantStaticForce;
+    ASSERT_GT(std::fabs(dynamic.z), 1.0f);
+    EXPECT_NEAR(dynamic.x / dynamic.z, (-bend * r) / (-1 + bend * r), 1e-3f);
+    EXPECT_NEAR(dynamic.y, 0.0f, 1e-3f);
+    f.GetObject().SetActive(false);
+  }
+}
+
 TEST_F(Floating, MovingFacesArePushedOrPulledAgainstTheirMotion) {
   // A face with its outward normal -z and area 2 (per piece, all three vertices moving alike).
   const Vector3 n(0, 0, -1);
@@ -234,31 +263,42 @@ TEST_F(Floating, ThePassClampsRemovesBackwardPushesAndSkipsNaN) {
 
 TEST_F(Floating, ASmallHorizontalHydrostaticRemainderIsDropped) {
   // An open hull of one sloping face under water: its pressure has a sideways part, which is
-  // taken out of the force only while it is under the threshold.
+  // taken out of the force only while it is under the threshold (a threshold under a newton too).
+  struct Case {
+    const char* name;
+    float side;  // the face's width; its far edge lies a fifth of it lower
+    float minSideways, maxSideways;
+  };
   Pond();
-  engine::Object& o = engine.CreateObject("Skid");
-  o.AddComponent<engine::BoxCollider>();
-  auto& rb = o.AddComponent<engine::RigidBody>();
-  rb.SetUseGravity(false);
-  rb.SetMass(1000);  // far from the clamp
-  FloatingMesh& f = o.AddComponent<FloatingMesh>();
-  auto mesh = std::make_shared<engine::PhysicsMesh>();
-  mesh->vertices = {{-0.5f, -1, -0.5f}, {0.5f, -1.2f, -0.5f}, {0.5f, -1.2f, 0.5f}};
-  mesh->triangles = {0, 1, 2};
-  f.mesh = mesh;
-  engine.Frame();
-  engine.Step();
-  ASSERT_TRUE(f.sensor && f.sensor->waterBody);
-  f.ApplyForces();
-  const Vector3 sideways(f.resultantStaticForce.x, 0, f.resultantStaticForce.z);
-  ASSERT_GT(sideways.Magnitude(), 1.0f);
-  const Vector3 before = f.resultantForce;
-  f.horizontalHydrostaticTreshold = sideways.Magnitude() * 0.5f;  // above it: kept
-  f.ApplyForces();
-  ExpectNear(f.resultantForce, before, 1e-2f);
-  f.horizontalHydrostaticTreshold = sideways.Magnitude() * 2;  // under it: dropped
-  f.ApplyForces();
-  ExpectNear(f.resultantForce, Vector3(before.x - sideways.x, before.y, before.z - sideways.z), 1e-2f);
+  for (const Case& k : {Case{"a metre wide", 1, 1.0f, 1e9f}, Case{"a centimetre wide", 0.01f, 0.01f, 1.0f}}) {
+    SCOPED_TRACE(k.name);
+    engine::Object& o = engine.CreateObject("Skid");
+    o.AddComponent<engine::BoxCollider>();
+    auto& rb = o.AddComponent<engine::RigidBody>();
+    rb.SetUseGravity(false);
+    rb.SetMass(1000);  // far from the clamp
+    FloatingMesh& f = o.AddComponent<FloatingMesh>();
+    auto mesh = std::make_shared<engine::PhysicsMesh>();
+    const float h = k.side / 2, drop = k.side / 5;
+    mesh->vertices = {{-h, -1, -h}, {h, -1 - drop, -h}, {h, -1 - drop, h}};
+    mesh->triangles = {0, 1, 2};
+    f.mesh = mesh;
+    engine.Frame();
+    engine.Step();
+    ASSERT_TRUE(f.sensor && f.sensor->waterBody);
+    f.ApplyForces();
+    const Vector3 sideways(f.resultantStaticForce.x, 0, f.resultantStaticForce.z);
+    ASSERT_GT(sideways.Magnitude(), k.minSideways);
+    ASSERT_LT(sideways.Magnitude(), k.maxSideways);
+    const Vector3 before = f.resultantForce;
+    f.horizontalHydrostaticTreshold = sideways.Magnitude() * 0.5f;  // above it: kept
+    f.ApplyForces();
+    ExpectNear(f.resultantForce, before, 1e-2f);
+    f.horizontalHydrostaticTreshold = sideways.Magnitude() * 2;  // under it: dropped
+    f.ApplyForces();
+    ExpectNear(f.resultantForce, Vector3(before.x - sideways.x, before.y, before.z - sideways.z), 1e-2f);
+    engine.DestroyImmediate(o);
+  }
 }
 
 /// Water that answers not-a-number: nothing reaches the body.

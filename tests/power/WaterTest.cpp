@@ -112,6 +112,8 @@ TEST_F(Grid, SamplesInterpolateBorrowAlongZAndClampAtTheEdges) {
       {"beyond -z", {1, 3, 5, 7}, {0.5f, 0, -7}, 2},
       {"beyond +z", {1, 3, 5, 7}, {0.5f, 0, 8}, 6},
       {"beyond a corner", {1, 3, 5, 7}, {-3, 0, -3}, 1},
+      // Heights i + 10 j: inside the far cell both weights are read from that cell's corner.
+      {"inside the far cell of three", {0, 1, 2, 10, 11, 12, 20, 21, 22}, {1.25f, 0, 1.75f}, 18.75f},
       {"no water at all: deep above it", {M, M, M, M}, {0.5f, 2, 0.5f}, M - 2},
       // On the last column exactly, a dry column stays dry: nothing is read beyond the edge.
       {"on a dry last column", {1, 1, M, 2, 2, M, 4, 4, 4}, {2, 0, 0.5f}, M},
