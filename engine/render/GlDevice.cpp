@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -132,7 +133,13 @@ class GlDevice final : public RenderDevice {
                    std::string(glsl::kFragmentPrelude) + glsl::kSurfaceFragment);
     shadow_.Build(glsl::kShadowVertex, glsl::kShadowFragment);
     blit_.Build(glsl::kFullscreenVertex, glsl::kBlitFragment);
-    post_.Build(glsl::kFullscreenVertex, glsl::kPostFragment);
+    for (int v = 0; v < kPostVariants; ++v) {
+      std::string defines = "#version 330 core\n";
+      if (v & kPostDepthOfField) defines += "#define DEPTH_OF_FIELD\n";
+      if (v & kPostChromatic) defines += "#define CHROMATIC\n";
+      if (v & kPostBloom) defines += "#define BLOOM\n";
+      post_[v].Build(glsl::kFullscreenVertex, defines + glsl::kPostFragment);
+    }
     dof_.Build(glsl::kFullscreenVertex, glsl::kDepthOfFieldFragment);
     blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment);
     bloom_.Build(glsl::kFullscreenVertex, glsl::kBloomPrefilterFragment);
@@ -156,7 +163,8 @@ class GlDevice final : public RenderDevice {
     if (white_) glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
     for (Scratch* s : {&focus_, &glowA_, &glowB_, &blurA_, &blurB_}) FreeScratch(*s);
-    for (Program* p : {&surface_, &shadow_, &blit_, &post_, &dof_, &blur_, &bloom_}) glDeleteProgram(p->id);
+    for (Program* p : {&surface_, &shadow_, &blit_, &dof_, &blur_, &bloom_}) glDeleteProgram(p->id);
+    for (Program& p : post_) glDeleteProgram(p.id);
   }
 
   bool IsNull() const override { return false; }
@@ -466,11 +474,12 @@ class GlDevice final : public RenderDevice {
       if (blur) DrawBlur(scene, fx.blurSize, std::max(1, fx.blurDownsample));
       RestoreTarget(saved);
     }
-    Program& p = post_;
+    const int variant = (depthOfField ? kPostDepthOfField : 0) | (chromatic > 0.0f ? kPostChromatic : 0) |
+                        (bloom ? kPostBloom : 0);
+    Program& p = post_[variant];
     glUseProgram(p.id);
     BindTexture(0, blur ? blurB_.tex : scene.tex);
     p.Int("uScene", 0);
-    p.Int("uDepthOfField", depthOfField ? 1 : 0);
     if (depthOfField) {
       BindTexture(1, scene.depth);
       BindTexture(2, focus_.tex);
@@ -484,17 +493,23 @@ class GlDevice final : public RenderDevice {
     if (bloom) {
       BindTexture(3, glowB_.tex);
       p.Int("uGlow", 3);
+      p.Float("uBloom", fx.bloomIntensity);
     }
     glActiveTexture(GL_TEXTURE0);
-    p.Float("uBloom", bloom ? fx.bloomIntensity : 0.0f);
-    p.Float("uExposure", fx.colorGrading ? fx.postExposure : 0.0f);
+    p.Float("uChromatic", chromatic);
+    p.Float("uExposureScale", fx.colorGrading ? std::exp2(fx.postExposure) : 1.0f);
     p.Float("uGamma", fx.colorGrading ? fx.gamma : 0.0f);
     p.Float("uVignette", fx.vignette ? fx.vignetteIntensity : 0.0f);
-    p.Float("uVignetteOpacity", fx.vignette ? fx.vignetteOpacity : 0.0f);
     p.Rgb("uVignetteColor", fx.vignetteColor);
-    p.Float("uFade", fx.fade);
-    p.Rgb("uFadeColor", fx.fadeColor);
-    p.Float("uChromatic", chromatic);
+    // The dim toward the vignette colour, then the fade, as one scale and offset:
+    // mix(mix(c, v, a), f, b) = c (1 - a)(1 - b) + v a (1 - b) + f b.
+    const float dim = fx.vignette ? std::clamp(fx.vignetteOpacity, 0.0f, 1.0f) : 0.0f;
+    const float fade = std::clamp(fx.fade, 0.0f, 1.0f);
+    const Color& v = fx.vignetteColor;
+    const Color& f = fx.fadeColor;
+    p.Float("uKeep", (1.0f - dim) * (1.0f - fade));
+    p.Rgb("uTint", Color(v.r * dim * (1.0f - fade) + f.r * fade, v.g * dim * (1.0f - fade) + f.g * fade,
+                         v.b * dim * (1.0f - fade) + f.b * fade));
     FullscreenState(false);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -1018,7 +1033,10 @@ class GlDevice final : public RenderDevice {
   }
 
   SDL_Window* window_;
-  Program surface_, shadow_, blit_, post_, dof_, blur_, bloom_;
+  // The final step of the effects pass, one program for each set of texture-reading effects.
+  static constexpr int kPostDepthOfField = 1, kPostChromatic = 2, kPostBloom = 4, kPostVariants = 8;
+  Program post_[kPostVariants];
+  Program surface_, shadow_, blit_, dof_, blur_, bloom_;
   // The effects pass's buffers, made when an effect first needs them.
   Scratch focus_, glowA_, glowB_, blurA_, blurB_;
   long long passesDrawn_ = 0;
