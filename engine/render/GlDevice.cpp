@@ -162,7 +162,7 @@ class GlDevice final : public RenderDevice {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (white_) glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (Scratch* s : {&focus_, &glowA_, &glowB_, &blurA_, &blurB_}) FreeScratch(*s);
+    for (Scratch* s : {&focus_, &glowA_, &glowB_, &glowC_, &blurA_, &blurB_}) FreeScratch(*s);
     for (Program* p : {&surface_, &shadow_, &blit_, &dof_, &blur_, &bloom_}) glDeleteProgram(p->id);
     for (Program& p : post_) glDeleteProgram(p.id);
   }
@@ -491,7 +491,7 @@ class GlDevice final : public RenderDevice {
       p.Float("uMaxCoc", lens.maxCoc);
     }
     if (bloom) {
-      BindTexture(3, glowB_.tex);
+      BindTexture(3, glowC_.tex);
       p.Int("uGlow", 3);
       p.Float("uBloom", fx.bloomIntensity);
     }
@@ -595,18 +595,23 @@ class GlDevice final : public RenderDevice {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
-  /// One direction of the separable blur of `src` into `dst`: taps `spacing` pixels of `src`'s
-  /// picture apart (in units of a `srcW` x `srcH` picture) along x or y.
+  /// One direction of the separable blur of `src` into `dst`: seven taps `spacingX` or
+  /// `spacingY` apart (in texture coordinates) along x or y, weighted exp(-i² * falloff).
   void BlurPass(GLuint src, Scratch& dst, int w, int h, bool horizontal, float spacingX, float spacingY,
-                float falloff, int radius) {
+                float falloff) {
     DrawInto(dst, w, h);
     Program& p = blur_;
     glUseProgram(p.id);
     BindTexture(0, src);
     p.Int("uSource", 0);
     p.Vec2("uStep", horizontal ? spacingX : 0.0f, horizontal ? 0.0f : spacingY);
-    p.Float("uFalloff", falloff);
-    p.Int("uRadius", radius);
+    float weights[4], sum = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+      weights[i] = std::exp(-static_cast<float>(i * i) * falloff);
+      sum += i == 0 ? weights[i] : 2.0f * weights[i];
+    }
+    for (float& weight : weights) weight /= sum;
+    glUniform1fv(p.Loc("uWeight"), 4, weights);
     DrawPass();
   }
 
@@ -626,8 +631,11 @@ class GlDevice final : public RenderDevice {
     glActiveTexture(GL_TEXTURE0);
   }
 
-  /// The bloom glow: the bright parts at half size, blurred by a Gaussian of 3 scene pixels per
-  /// tap over seven taps each way (the spread of the glow a 7 x 7 gather had at full size).
+  /// The bloom glow: the bright parts at half size (each scene pixel thresholded on its own, so
+  /// a small bright spot keeps its glow), blurred by a Gaussian of 3 scene pixels per tap over
+  /// seven taps each way (the spread of the glow a 7 x 7 gather had at full size) into a quarter
+  /// size picture: a glow that wide (about 5 scene pixels of deviation) holds nothing a quarter
+  /// size picture scaled back up would lose. The result is glowC_.
   void DrawGlow(const GlTexture& scene, float threshold, int w, int h) {
     DrawInto(glowA_, w, h);
     Program& p = bloom_;
@@ -637,9 +645,9 @@ class GlDevice final : public RenderDevice {
     p.Float("uThreshold", threshold);
     DrawPass();
     const float sx = 3.0f / static_cast<float>(scene.w), sy = 3.0f / static_cast<float>(scene.h);
-    BlurPass(glowA_.tex, glowB_, w, h, true, sx, sy, 1.0f / 6.0f, 3);
-    BlurPass(glowB_.tex, glowA_, w, h, false, sx, sy, 1.0f / 6.0f, 3);
-    std::swap(glowA_, glowB_);  // the result is glowB_
+    const int qw = std::max(1, (w + 1) / 2), qh = std::max(1, (h + 1) / 2);
+    BlurPass(glowA_.tex, glowB_, qw, qh, true, sx, sy, 1.0f / 6.0f);
+    BlurPass(glowB_.tex, glowC_, qw, qh, false, sx, sy, 1.0f / 6.0f);
   }
 
   /// The menus' blur: seven taps each way, `size` / 3 scene pixels apart, weighted exp(-i² / 8),
@@ -647,8 +655,8 @@ class GlDevice final : public RenderDevice {
   void DrawBlur(const GlTexture& scene, float size, int downsample) {
     const int w = std::max(1, scene.w / downsample), h = std::max(1, scene.h / downsample);
     const float sx = size / 3.0f / static_cast<float>(scene.w), sy = size / 3.0f / static_cast<float>(scene.h);
-    BlurPass(scene.tex, blurA_, w, h, true, sx, sy, 1.0f / 8.0f, 3);
-    BlurPass(blurA_.tex, blurB_, w, h, false, sx, sy, 1.0f / 8.0f, 3);
+    BlurPass(scene.tex, blurA_, w, h, true, sx, sy, 1.0f / 8.0f);
+    BlurPass(blurA_.tex, blurB_, w, h, false, sx, sy, 1.0f / 8.0f);
   }
 
  public:
@@ -1038,7 +1046,7 @@ class GlDevice final : public RenderDevice {
   Program post_[kPostVariants];
   Program surface_, shadow_, blit_, dof_, blur_, bloom_;
   // The effects pass's buffers, made when an effect first needs them.
-  Scratch focus_, glowA_, glowB_, blurA_, blurB_;
+  Scratch focus_, glowA_, glowB_, glowC_, blurA_, blurB_;
   long long passesDrawn_ = 0;
   GLuint emptyVao_ = 0;
   GLuint white_ = 0;

@@ -237,25 +237,21 @@ void main() {
 }
 )";
 
-// One direction of a separable Gaussian blur: 2 * uRadius + 1 taps uStep apart (in the source's
-// texture coordinates), weighted exp(-i² * uFalloff). The target may be smaller than the source
-// (a downsampled blur): each tap is a bilinear read.
+// One direction of a separable Gaussian blur: seven taps uStep apart (in the source's texture
+// coordinates), weighted uWeight[|i|] (worked out once on the CPU, summing to one). The target may
+// be smaller than the source (a downsampled blur): each tap is a bilinear read. The fixed count
+// lets the compiler unroll the taps: a software rasteriser runs a loop of uniform length slower.
 const char* const kBlurFragment = R"(#version 330 core
 in vec2 vUV;
 layout(location = 0) out vec4 oColor;
 uniform sampler2D uSource;
 uniform vec2 uStep;
-uniform float uFalloff;
-uniform int uRadius;
+uniform float uWeight[4];
 void main() {
-  vec3 sum = texture(uSource, vUV).rgb;
-  float wsum = 1.0;
-  for (int i = 1; i <= uRadius; ++i) {
-    float w = exp(-float(i * i) * uFalloff);
-    sum += (texture(uSource, vUV + uStep * float(i)).rgb + texture(uSource, vUV - uStep * float(i)).rgb) * w;
-    wsum += 2.0 * w;
-  }
-  oColor = vec4(sum / wsum, 1.0);
+  vec3 sum = texture(uSource, vUV).rgb * uWeight[0];
+  for (int i = 1; i <= 3; ++i)
+    sum += (texture(uSource, vUV + uStep * float(i)).rgb + texture(uSource, vUV - uStep * float(i)).rgb) * uWeight[i];
+  oColor = vec4(sum, 1.0);
 }
 )";
 
