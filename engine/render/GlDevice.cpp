@@ -469,7 +469,7 @@ class GlDevice final : public RenderDevice {
     if (bloom || blur || depthOfField) {
       SavedTarget saved = SaveTarget();
       const int hw = std::max(1, (scene.w + 1) / 2), hh = std::max(1, (scene.h + 1) / 2);
-      if (depthOfField) DrawDepthOfField(scene, lens, projection, std::max(1, (hw + 1) / 2), std::max(1, (hh + 1) / 2));
+      if (depthOfField) DrawDepthOfField(scene, lens, projection, hw, hh);
       if (bloom) DrawGlow(scene, fx.bloomThreshold, hw, hh);
       if (blur) DrawBlur(scene, fx.blurSize, std::max(1, fx.blurDownsample));
       RestoreTarget(saved);
@@ -518,7 +518,7 @@ class GlDevice final : public RenderDevice {
   long long EffectsBufferPasses() const override { return passesDrawn_; }
 
  private:
-  /// A colour buffer of the effects pass (quarter-size depth of field, the glow, the menus' blur).
+  /// A colour buffer of the effects pass (half-size depth of field, the glow, the menus' blur).
   struct Scratch {
     GLuint tex = 0, fbo = 0;
     int w = 0, h = 0;

@@ -185,7 +185,7 @@ in vec2 vUV;
 layout(location = 0) out vec4 oColor;
 uniform sampler2D uScene;   // the scene picture, or the blurred one while the menus blur it
 uniform sampler2D uDepth;   // the scene's depth (depth of field only)
-uniform sampler2D uFocus;   // the out-of-focus picture at quarter size (depth of field only)
+uniform sampler2D uFocus;   // the out-of-focus picture at half size (depth of field only)
 uniform sampler2D uGlow;    // the bloom glow (bloom only)
 uniform mat4 uInvProj;
 uniform float uFocusDistance;
@@ -272,10 +272,8 @@ void main() {
 }
 )";
 
-// The out-of-focus picture at quarter size: each pixel gathers the full-size scene over its circle
-// of confusion (in pixels of the full picture), about half a tap per full pixel of the disc's
-// area. What it shows is blurred by several pixels anyway, so a quarter-size picture scaled back up
-// loses nothing of it, and the final step keeps the full-size picture where the blur is narrower.
+// The out-of-focus picture at half size: each pixel gathers the scene over its circle of confusion
+// (in pixels of the full picture), about half a tap per full pixel of the disc's area.
 const char* const kDepthOfFieldFragment = R"(#version 330 core
 in vec2 vUV;
 layout(location = 0) out vec4 oColor;
