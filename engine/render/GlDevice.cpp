@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -132,7 +133,13 @@ class GlDevice final : public RenderDevice {
                    std::string(glsl::kFragmentPrelude) + glsl::kSurfaceFragment);
     shadow_.Build(glsl::kShadowVertex, glsl::kShadowFragment);
     blit_.Build(glsl::kFullscreenVertex, glsl::kBlitFragment);
-    post_.Build(glsl::kFullscreenVertex, glsl::kPostFragment);
+    for (int v = 0; v < kPostVariants; ++v) {
+      std::string defines = "#version 330 core\n";
+      if (v & kPostDepthOfField) defines += "#define DEPTH_OF_FIELD\n";
+      if (v & kPostChromatic) defines += "#define CHROMATIC\n";
+      if (v & kPostBloom) defines += "#define BLOOM\n";
+      post_[v].Build(glsl::kFullscreenVertex, defines + glsl::kPostFragment);
+    }
     dof_.Build(glsl::kFullscreenVertex, glsl::kDepthOfFieldFragment);
     blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment);
     bloom_.Build(glsl::kFullscreenVertex, glsl::kBloomPrefilterFragment);
@@ -155,8 +162,9 @@ class GlDevice final : public RenderDevice {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (white_) glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (Scratch* s : {&focus_, &glowA_, &glowB_, &blurA_, &blurB_}) FreeScratch(*s);
-    for (Program* p : {&surface_, &shadow_, &blit_, &post_, &dof_, &blur_, &bloom_}) glDeleteProgram(p->id);
+    for (Scratch* s : {&focus_, &glowA_, &glowB_, &glowC_, &blurA_, &blurB_}) FreeScratch(*s);
+    for (Program* p : {&surface_, &shadow_, &blit_, &dof_, &blur_, &bloom_}) glDeleteProgram(p->id);
+    for (Program& p : post_) glDeleteProgram(p.id);
   }
 
   bool IsNull() const override { return false; }
@@ -466,11 +474,12 @@ class GlDevice final : public RenderDevice {
       if (blur) DrawBlur(scene, fx.blurSize, std::max(1, fx.blurDownsample));
       RestoreTarget(saved);
     }
-    Program& p = post_;
+    const int variant = (depthOfField ? kPostDepthOfField : 0) | (chromatic > 0.0f ? kPostChromatic : 0) |
+                        (bloom ? kPostBloom : 0);
+    Program& p = post_[variant];
     glUseProgram(p.id);
     BindTexture(0, blur ? blurB_.tex : scene.tex);
     p.Int("uScene", 0);
-    p.Int("uDepthOfField", depthOfField ? 1 : 0);
     if (depthOfField) {
       BindTexture(1, scene.depth);
       BindTexture(2, focus_.tex);
@@ -482,19 +491,25 @@ class GlDevice final : public RenderDevice {
       p.Float("uMaxCoc", lens.maxCoc);
     }
     if (bloom) {
-      BindTexture(3, glowB_.tex);
+      BindTexture(3, glowC_.tex);
       p.Int("uGlow", 3);
+      p.Float("uBloom", fx.bloomIntensity);
     }
     glActiveTexture(GL_TEXTURE0);
-    p.Float("uBloom", bloom ? fx.bloomIntensity : 0.0f);
-    p.Float("uExposure", fx.colorGrading ? fx.postExposure : 0.0f);
+    p.Float("uChromatic", chromatic);
+    p.Float("uExposureScale", fx.colorGrading ? std::exp2(fx.postExposure) : 1.0f);
     p.Float("uGamma", fx.colorGrading ? fx.gamma : 0.0f);
     p.Float("uVignette", fx.vignette ? fx.vignetteIntensity : 0.0f);
-    p.Float("uVignetteOpacity", fx.vignette ? fx.vignetteOpacity : 0.0f);
     p.Rgb("uVignetteColor", fx.vignetteColor);
-    p.Float("uFade", fx.fade);
-    p.Rgb("uFadeColor", fx.fadeColor);
-    p.Float("uChromatic", chromatic);
+    // The dim toward the vignette colour, then the fade, as one scale and offset:
+    // mix(mix(c, v, a), f, b) = c (1 - a)(1 - b) + v a (1 - b) + f b.
+    const float dim = fx.vignette ? std::clamp(fx.vignetteOpacity, 0.0f, 1.0f) : 0.0f;
+    const float fade = std::clamp(fx.fade, 0.0f, 1.0f);
+    const Color& v = fx.vignetteColor;
+    const Color& f = fx.fadeColor;
+    p.Float("uKeep", (1.0f - dim) * (1.0f - fade));
+    p.Rgb("uTint", Color(v.r * dim * (1.0f - fade) + f.r * fade, v.g * dim * (1.0f - fade) + f.g * fade,
+                         v.b * dim * (1.0f - fade) + f.b * fade));
     FullscreenState(false);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -580,18 +595,23 @@ class GlDevice final : public RenderDevice {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
-  /// One direction of the separable blur of `src` into `dst`: taps `spacing` pixels of `src`'s
-  /// picture apart (in units of a `srcW` x `srcH` picture) along x or y.
+  /// One direction of the separable blur of `src` into `dst`: seven taps `spacingX` or
+  /// `spacingY` apart (in texture coordinates) along x or y, weighted exp(-i² * falloff).
   void BlurPass(GLuint src, Scratch& dst, int w, int h, bool horizontal, float spacingX, float spacingY,
-                float falloff, int radius) {
+                float falloff) {
     DrawInto(dst, w, h);
     Program& p = blur_;
     glUseProgram(p.id);
     BindTexture(0, src);
     p.Int("uSource", 0);
     p.Vec2("uStep", horizontal ? spacingX : 0.0f, horizontal ? 0.0f : spacingY);
-    p.Float("uFalloff", falloff);
-    p.Int("uRadius", radius);
+    float weights[4], sum = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+      weights[i] = std::exp(-static_cast<float>(i * i) * falloff);
+      sum += i == 0 ? weights[i] : 2.0f * weights[i];
+    }
+    for (float& weight : weights) weight /= sum;
+    glUniform1fv(p.Loc("uWeight"), 4, weights);
     DrawPass();
   }
 
@@ -611,8 +631,11 @@ class GlDevice final : public RenderDevice {
     glActiveTexture(GL_TEXTURE0);
   }
 
-  /// The bloom glow: the bright parts at half size, blurred by a Gaussian of 3 scene pixels per
-  /// tap over seven taps each way (the spread of the glow a 7 x 7 gather had at full size).
+  /// The bloom glow: the bright parts at half size (each scene pixel thresholded on its own, so
+  /// a small bright spot keeps its glow), blurred by a Gaussian of 3 scene pixels per tap over
+  /// seven taps each way (the spread of the glow a 7 x 7 gather had at full size) into a quarter
+  /// size picture: a glow that wide (about 5 scene pixels of deviation) holds nothing a quarter
+  /// size picture scaled back up would lose. The result is glowC_.
   void DrawGlow(const GlTexture& scene, float threshold, int w, int h) {
     DrawInto(glowA_, w, h);
     Program& p = bloom_;
@@ -622,9 +645,9 @@ class GlDevice final : public RenderDevice {
     p.Float("uThreshold", threshold);
     DrawPass();
     const float sx = 3.0f / static_cast<float>(scene.w), sy = 3.0f / static_cast<float>(scene.h);
-    BlurPass(glowA_.tex, glowB_, w, h, true, sx, sy, 1.0f / 6.0f, 3);
-    BlurPass(glowB_.tex, glowA_, w, h, false, sx, sy, 1.0f / 6.0f, 3);
-    std::swap(glowA_, glowB_);  // the result is glowB_
+    const int qw = std::max(1, (w + 1) / 2), qh = std::max(1, (h + 1) / 2);
+    BlurPass(glowA_.tex, glowB_, qw, qh, true, sx, sy, 1.0f / 6.0f);
+    BlurPass(glowB_.tex, glowC_, qw, qh, false, sx, sy, 1.0f / 6.0f);
   }
 
   /// The menus' blur: seven taps each way, `size` / 3 scene pixels apart, weighted exp(-i² / 8),
@@ -632,8 +655,8 @@ class GlDevice final : public RenderDevice {
   void DrawBlur(const GlTexture& scene, float size, int downsample) {
     const int w = std::max(1, scene.w / downsample), h = std::max(1, scene.h / downsample);
     const float sx = size / 3.0f / static_cast<float>(scene.w), sy = size / 3.0f / static_cast<float>(scene.h);
-    BlurPass(scene.tex, blurA_, w, h, true, sx, sy, 1.0f / 8.0f, 3);
-    BlurPass(blurA_.tex, blurB_, w, h, false, sx, sy, 1.0f / 8.0f, 3);
+    BlurPass(scene.tex, blurA_, w, h, true, sx, sy, 1.0f / 8.0f);
+    BlurPass(blurA_.tex, blurB_, w, h, false, sx, sy, 1.0f / 8.0f);
   }
 
  public:
@@ -1018,9 +1041,12 @@ class GlDevice final : public RenderDevice {
   }
 
   SDL_Window* window_;
-  Program surface_, shadow_, blit_, post_, dof_, blur_, bloom_;
+  // The final step of the effects pass, one program for each set of texture-reading effects.
+  static constexpr int kPostDepthOfField = 1, kPostChromatic = 2, kPostBloom = 4, kPostVariants = 8;
+  Program post_[kPostVariants];
+  Program surface_, shadow_, blit_, dof_, blur_, bloom_;
   // The effects pass's buffers, made when an effect first needs them.
-  Scratch focus_, glowA_, glowB_, blurA_, blurB_;
+  Scratch focus_, glowA_, glowB_, glowC_, blurA_, blurB_;
   long long passesDrawn_ = 0;
   GLuint emptyVao_ = 0;
   GLuint white_ = 0;

@@ -174,85 +174,84 @@ void main() {
 
 // The effects pass's last step, over the camera's viewport: the scene picture (or its blurred
 // copy while the menus blur it), sharpened back where depth of field leaves it in focus, with its
-// colour fringes, the bloom glow added, then grading, vignette, dim and fade. Each part costs
-// nothing while it is off: its switch is a uniform and its texture is not sampled.
-const char* const kPostFragment = R"(#version 330 core
+// colour fringes, the bloom glow added, then grading, vignette, dim and fade. The device builds one
+// program per set of the texture-reading effects (DEPTH_OF_FIELD, CHROMATIC, BLOOM defined before
+// this text): a software rasteriser pays for every texture read and function a shader holds, even
+// in a branch no pixel takes, so an effect that is off must not be in the program at all. What
+// depends on uniforms alone (the exposure's scale, the dim and fade folded into one scale and
+// offset) is worked out once on the CPU.
+const char* const kPostFragment = R"(
 in vec2 vUV;
 layout(location = 0) out vec4 oColor;
-uniform sampler2D uScene;   // the scene picture, or the blurred one while uBlurred is 1
+uniform sampler2D uScene;   // the scene picture, or the blurred one while the menus blur it
 uniform sampler2D uDepth;   // the scene's depth (depth of field only)
 uniform sampler2D uFocus;   // the out-of-focus picture at half size (depth of field only)
-uniform sampler2D uGlow;    // the bloom glow at half size (bloom only)
-uniform int uDepthOfField;  // 1: blend toward uFocus by each pixel's circle of confusion
+uniform sampler2D uGlow;    // the bloom glow (bloom only)
 uniform mat4 uInvProj;
 uniform float uFocusDistance;
 uniform float uCocScale;
 uniform float uMaxCoc;
-uniform float uBloom;       // intensity, 0 off
-uniform float uExposure;    // stops (0 while colour grading is off)
+uniform float uBloom;       // intensity
+uniform float uExposureScale;  // 2^stops (1 while colour grading is off)
 uniform float uGamma;       // -0.5..0.5 (0 while colour grading is off)
 uniform float uVignette;    // edge darkening
-uniform float uVignetteOpacity;
 uniform vec3 uVignetteColor;
-uniform float uFade;
-uniform vec3 uFadeColor;
-uniform float uChromatic;   // 0..1, 0 off
+uniform float uKeep;        // dim and fade: c * uKeep + uTint
+uniform vec3 uTint;
+uniform float uChromatic;   // 0..1
+#ifdef DEPTH_OF_FIELD
 float Distance(vec2 uv) {
   float z = texture(uDepth, uv).r * 2.0 - 1.0;
   vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, z, 1.0);
   return -v.z / v.w;
 }
+#endif
 vec3 Picture(vec2 uv) {
   vec3 c = texture(uScene, uv).rgb;
-  if (uDepthOfField == 1) {
-    float d = Distance(uv);
-    float coc = min(uCocScale * abs(d - uFocusDistance) / max(d, 1e-4), uMaxCoc);
-    // Under a pixel's width the blur would not show; from there the blurred picture takes over.
-    float t = smoothstep(0.5, 1.5, coc);
-    if (t > 0.0) c = mix(c, texture(uFocus, uv).rgb, t);
-  }
+#ifdef DEPTH_OF_FIELD
+  float d = Distance(uv);
+  float coc = min(uCocScale * abs(d - uFocusDistance) / max(d, 1e-4), uMaxCoc);
+  // Under a pixel's width the blur would not show; from there the blurred picture takes over.
+  c = mix(c, texture(uFocus, uv).rgb, smoothstep(0.5, 1.5, coc));
+#endif
   return c;
 }
-// The picture with its red and blue split apart toward the edges (a lens's colour fringes).
-vec3 Scene(vec2 uv) {
-  if (uChromatic <= 0.0) return Picture(uv);
-  vec2 d = (uv - 0.5) * uChromatic * 0.03;
-  return vec3(Picture(uv - d).r, Picture(uv).g, Picture(uv + d).b);
-}
 void main() {
-  vec3 c = Scene(vUV);
-  if (uBloom > 0.0) c += texture(uGlow, vUV).rgb * uBloom;
-  c *= exp2(uExposure);
+#ifdef CHROMATIC
+  // The picture with its red and blue split apart toward the edges (a lens's colour fringes).
+  vec2 d = (vUV - 0.5) * uChromatic * 0.03;
+  vec3 c = vec3(Picture(vUV - d).r, Picture(vUV).g, Picture(vUV + d).b);
+#else
+  vec3 c = Picture(vUV);
+#endif
+#ifdef BLOOM
+  c += texture(uGlow, vUV).rgb * uBloom;
+#endif
+  c *= uExposureScale;
   if (uGamma != 0.0) c = pow(max(c, vec3(0.0)), vec3(1.0 / (1.0 + uGamma)));
   if (uVignette > 0.0) {
-    float d = length(vUV - 0.5) * 1.41421356;
-    c = mix(c, uVignetteColor, clamp(uVignette * smoothstep(0.3, 1.0, d) * 1.5, 0.0, 1.0));
+    float e = length(vUV - 0.5) * 1.41421356;
+    c = mix(c, uVignetteColor, clamp(uVignette * smoothstep(0.3, 1.0, e) * 1.5, 0.0, 1.0));
   }
-  c = mix(c, uVignetteColor, clamp(uVignetteOpacity, 0.0, 1.0));
-  c = mix(c, uFadeColor, clamp(uFade, 0.0, 1.0));
-  oColor = vec4(c, 1.0);
+  oColor = vec4(c * uKeep + uTint, 1.0);
 }
 )";
 
-// One direction of a separable Gaussian blur: 2 * uRadius + 1 taps uStep apart (in the source's
-// texture coordinates), weighted exp(-i² * uFalloff). The target may be smaller than the source
-// (a downsampled blur): each tap is a bilinear read.
+// One direction of a separable Gaussian blur: seven taps uStep apart (in the source's texture
+// coordinates), weighted uWeight[|i|] (worked out once on the CPU, summing to one). The target may
+// be smaller than the source (a downsampled blur): each tap is a bilinear read. The fixed count
+// lets the compiler unroll the taps: a software rasteriser runs a loop of uniform length slower.
 const char* const kBlurFragment = R"(#version 330 core
 in vec2 vUV;
 layout(location = 0) out vec4 oColor;
 uniform sampler2D uSource;
 uniform vec2 uStep;
-uniform float uFalloff;
-uniform int uRadius;
+uniform float uWeight[4];
 void main() {
-  vec3 sum = texture(uSource, vUV).rgb;
-  float wsum = 1.0;
-  for (int i = 1; i <= uRadius; ++i) {
-    float w = exp(-float(i * i) * uFalloff);
-    sum += (texture(uSource, vUV + uStep * float(i)).rgb + texture(uSource, vUV - uStep * float(i)).rgb) * w;
-    wsum += 2.0 * w;
-  }
-  oColor = vec4(sum / wsum, 1.0);
+  vec3 sum = texture(uSource, vUV).rgb * uWeight[0];
+  for (int i = 1; i <= 3; ++i)
+    sum += (texture(uSource, vUV + uStep * float(i)).rgb + texture(uSource, vUV - uStep * float(i)).rgb) * uWeight[i];
+  oColor = vec4(sum, 1.0);
 }
 )";
 

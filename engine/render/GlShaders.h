@@ -26,7 +26,7 @@ extern const char* const kPostFragment;
 extern const char* const kDepthOfFieldFragment;
 /// One direction of a separable Gaussian blur (the menus' blur and the bloom glow).
 extern const char* const kBlurFragment;
-/// The bloom's bright parts at half size.
+/// The bloom's bright parts at half size (blurred to a quarter-size glow).
 extern const char* const kBloomPrefilterFragment;
 
 }  // namespace engine::glsl

@@ -120,6 +120,33 @@ TEST_F(PostProcessGl, ColourGradingAndChromaticAberration) {
   ExpectColor(split->GetPixel(kW / 2, kH / 2), before->GetPixel(kW / 2, kH / 2));
 }
 
+// The last step is built for each set of the effects that read textures (depth of field, colour
+// fringes, bloom): every set grades, dims and fades the same. A grey box in focus at the middle of
+// the picture, where the fringes do not shift and nothing is bright enough to glow: one stop of
+// exposure doubles it, the dim halves it toward black and the fade takes half of it to red.
+TEST_F(PostProcessGl, EverySetOfEffectsGradesDimsAndFadesAlike) {
+  Box("Grey", {0, 0, -4.5f}, "Unlit/Color", Color(0.25f, 0.25f, 0.25f), 1.0f);
+  const Color expected(0.625f, 0.125f, 0.125f);
+  for (int set = 0; set < 8; ++set) {
+    SCOPED_TRACE(set);
+    ScreenEffects& fx = camera->Effects();
+    fx = ScreenEffects{};
+    fx.postExposure = 1;
+    fx.vignette = true;
+    fx.vignetteOpacity = 0.5f;
+    fx.fade = 0.5f;
+    fx.fadeColor = Color::red();
+    fx.depthOfField = (set & 1) != 0;
+    fx.focusDistance = 5;
+    fx.chromaticAberration = (set & 2) != 0;
+    fx.chromaticAberrationIntensity = 1;
+    fx.bloom = (set & 4) != 0;
+    auto shot = renderer->RenderAndCapture();
+    ExpectColor(At(*shot, {0, 0, -5}), expected);
+    ExpectColor(shot->GetPixel(kW / 2, kH / 2), expected);
+  }
+}
+
 // Each effect pays for its own passes only while it shows: a switched-on effect at zero weight
 // (bloom of no intensity, a blur of no size) draws nothing but the final pass.
 TEST_F(PostProcessGl, AnEffectDrawsPassesOfItsOwnOnlyWhileItShows) {

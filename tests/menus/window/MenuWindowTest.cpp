@@ -1,6 +1,8 @@
 // The game in a window from "Boot" through the title into the main menu, a new game into "Intro"
-// and Escape: the pause menu stands over the level, which shows blurred and dimmed behind it. (The
-// way out through the quit confirmation is the same code headless: tests/menus/run.)
+// and Escape: the pause menu stands over the level, which shows blurred and dimmed behind it; and
+// the figure behind the main menu is lit the same when the player comes back from the level as on
+// the first visit. (The way out through the quit confirmation is the same code headless:
+// tests/menus/run.)
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -46,6 +48,35 @@ WindowRun RunWindowed(const TempFolder& folder, int frames, const std::filesyste
 
 float Brightness(const engine::Color& c) { return (c.r + c.g + c.b) / 3.0f; }
 
+std::shared_ptr<engine::Texture2D> LoadShot(const std::filesystem::path& shot) {
+  std::ifstream file(shot, std::ios::binary);
+  std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::shared_ptr<engine::Texture2D> picture = engine::Texture2D::Create(2, 2);
+  if (png.empty() || !picture->LoadImage(png)) return nullptr;
+  return picture;
+}
+
+/// The figure behind the main menu: the pixels below the menu's buttons that are not the blue
+/// sky (an unlit figure's black silhouette counts as the figure too), with their mean colour.
+struct FigurePixels {
+  int count = 0;
+  engine::Color mean{0, 0, 0, 1};
+};
+
+FigurePixels FigureBelowTheButtons(const engine::Texture2D& shot) {
+  FigurePixels f;
+  const int w = shot.Width(), h = shot.Height();
+  for (int y = 0; y < h * 38 / 100; ++y)  // the texture's rows start at the bottom
+    for (int x = 0; x < w; ++x) {
+      const engine::Color c = shot.GetPixel(x, y);
+      if (c.b > c.r + 0.05f) continue;  // the sky
+      ++f.count;
+      f.mean.r += c.r, f.mean.g += c.g, f.mean.b += c.b;
+    }
+  if (f.count > 0) f.mean.r /= f.count, f.mean.g /= f.count, f.mean.b /= f.count;
+  return f;
+}
+
 TEST(MenuWindow, EscapeInTheFirstLevelShowsThePauseMenuOverTheDimmedLevel) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
   TempFolder folder;
@@ -78,6 +109,31 @@ TEST(MenuWindow, EscapeInTheFirstLevelShowsThePauseMenuOverTheDimmedLevel) {
   }
   EXPECT_LT(brightest, 0.45f) << "the left edge of the level behind the menu is dimmed";
   EXPECT_GT(brightest - darkest, 0.02f) << "the level is still drawn behind the menu";
+}
+
+// The title's drop puts the main menu up at about frame 310; the menus script goes into the first
+// level and, through the pause menu's Exit level and its confirmation (frame 880), back to the
+// main menu, which stands until Escape at frame 1000.
+TEST(MenuWindow, TheFigureBehindTheMainMenuIsLitAfterALevelAsOnTheFirstVisit) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  TempFolder firstFolder, againFolder;
+  const auto firstShot = firstFolder.Path() / "first.png", againShot = againFolder.Path() / "again.png";
+  WindowRun first = RunWindowed(firstFolder, 380, firstShot);
+  ASSERT_EQ(first.status, 0) << first.log;
+  WindowRun again = RunWindowed(againFolder, 990, againShot);
+  ASSERT_EQ(again.status, 0) << again.log;
+  ASSERT_NE(again.log.find("OnSceneUnloaded: Intro"), std::string::npos) << "the level was left\n" << again.log;
+
+  auto a = LoadShot(firstShot), b = LoadShot(againShot);
+  ASSERT_TRUE(a && b) << "no screenshot";
+  const FigurePixels before = FigureBelowTheButtons(*a), after = FigureBelowTheButtons(*b);
+  // The figure lies in another pose each time, so its pixels are compared as a whole: about as
+  // many, as bright, and of its own warm colour rather than a dark shape.
+  ASSERT_GT(before.count, 2000) << "the figure behind the menu on the first visit";
+  ASSERT_GT(after.count, 2000) << "the figure behind the menu after the level";
+  EXPECT_GT(before.mean.r - before.mean.b, 0.25f) << "lit on the first visit";
+  EXPECT_GT(after.mean.r - after.mean.b, 0.25f) << "lit after the level, not a silhouette";
+  EXPECT_NEAR(Brightness(after.mean), Brightness(before.mean), 0.12f);
 }
 
 }  // namespace
