@@ -316,7 +316,7 @@ void NetChat::FrameTick() {
 void NetChat::HandleKeys(bool returnDown, bool escapeDown) {
   if (!typing) {
     if (returnDown && NetStarted() && MenuSystem::keyboardState == KeyboardState::None &&
-        MenuSystem::state == MenuSystemState::Inactive)
+        (MenuSystem::state == MenuSystemState::Inactive || MenuSystem::ReturnOpensChat()))
       Show(true, true);
     return;
   }

@@ -112,7 +112,8 @@ class NetChat : public engine::Component {
   void OnDeactivated() override;
   void FrameTick() override;
   /// One frame's keys: Return opens the typing panel in a session (nobody else has the
-  /// keyboard) and submits the typed line; Escape closes it.
+  /// keyboard; no menu is up, or the screen up lets Return chat) and submits the typed line;
+  /// Escape closes it.
   void HandleKeys(bool returnDown, bool escapeDown);
   /// Clears the text, the visibility and the tables (tests).
   static void ResetStatics();
