@@ -226,24 +226,29 @@ def lobby_list_menu(ids, h):
                 {"type": "engine::ContentSizeFitter", "fields": {"verticalFit": "PreferredSize"}}]},
             entry]}
 
-    def legend_entry(name_, oid, glyph, text_id, term, english, x, active=True):
-        return {"name": name_, "id": oid, "active": active, "components": [h.rect(pos=(x, 0), size=(240, 44))], "children": [
-            {"name": "Glyph", "components": [h.rect((0, 0.5), (0, 0.5), pos=(22, 0), size=(44, 44)),
-                                              h.label(ids.next(), text=glyph, size=26, color=(1, 0.85, 0.4, 1))]},
-            {"name": "Text", "components": [h.rect((0, 0), (1, 1), pos=(24, 0), size=(-48, 0)),
+    # The glyphs name the keys of the input mode in use (LobbySelectMenuOptions writes them):
+    # wide enough for a key's name, as "Enter" or "Dbl-click".
+    def legend_entry(name_, oid, glyph_id, glyph, text_id, term, english, x, active=True):
+        return {"name": name_, "id": oid, "active": active, "components": [h.rect(pos=(x, 0), size=(280, 44))], "children": [
+            {"name": "Glyph", "components": [h.rect((0, 0.5), (0, 0.5), pos=(55, 0), size=(110, 44)),
+                                              h.label(glyph_id, text=glyph, size=22, color=(1, 0.85, 0.4, 1))]},
+            {"name": "Text", "components": [h.rect((0, 0), (1, 1), pos=(58, 0), size=(-116, 0)),
                                              h.label(text_id, text=english, size=24, align="MiddleLeft"),
                                              {"type": "LocalizeOnAwake", "fields": {"term": term, "target": {"component": text_id}}}]}]}
 
+    join_glyph, refresh_glyph, friend_glyph = ids.next(), ids.next(), ids.next()
     legend_bar = {"name": "Legend", "components": [
         h.rect((0.5, 0), (0.5, 0), pos=(0, 132), size=(900, 44)),
         {"type": "LobbySelectMenuOptions", "id": legend, "fields": {
             "JoinGame": {"object": join_obj}, "FriendGame": {"object": friend_obj},
+            "RefreshGlyph": {"component": refresh_glyph}, "JoinGameGlyph": {"component": join_glyph},
+            "FriendGlyph": {"component": friend_glyph},
             "RefreshText": {"component": refresh_text}, "JoinGameText": {"component": join_text},
             "FriendText": {"component": friend_text}}}],
         "children": [
-            legend_entry("Join", join_obj, "A", join_text, "MULTIPLAYER/JOIN.Join", "Join", -300, active=False),
-            legend_entry("Refresh", ids.next(), "Y", refresh_text, "MULTIPLAYER/JOIN.Refresh", "Refresh", 0),
-            legend_entry("Friends", friend_obj, "F", friend_text, "MENU/PLAYERS/FRIENDS", "Friends", 300)]}
+            legend_entry("Join", join_obj, join_glyph, "Enter", join_text, "MULTIPLAYER/JOIN.Join", "Join", -300, active=False),
+            legend_entry("Refresh", ids.next(), refresh_glyph, "Y", refresh_text, "MULTIPLAYER/JOIN.Refresh", "Refresh", 0),
+            legend_entry("Friends", friend_obj, friend_glyph, "F", friend_text, "MENU/PLAYERS/FRIENDS", "Friends", 300)]}
     body = h.screen_base("MultiplayerSelectLobbyMenu", screen_type, ids, {
         "defaultElement": {"object": view}, "titleText": {"component": title}, "noLobbiesMessage": {"component": empty},
         "list": {"component": list_id}, "lobbySelectMenuOptions": {"component": legend}}, [

@@ -10,8 +10,10 @@ that shows one has rich text off."""
 SLOT_SIZE = (360, 56)
 SLOT_SPACING = (16, 10)
 ROWS = 4
-# Slots are dark, so a name is grey at rest and white under the focus.
-SLOT_COLOUR = (0.3, 0.36, 0.55, 1)
+# Slots are dark, so a name is light grey at rest and white under the focus: both stand out from
+# the slot by well over the 4.5:1 contrast that small text needs (about 7:1 and 10:1).
+SLOT_COLOUR = (0.2, 0.24, 0.42, 1)
+NAME_COLOUR = (0.85, 0.85, 0.85, 1)
 
 
 def player_slot(h):
@@ -26,7 +28,7 @@ def player_slot(h):
         "children": [
             {"name": "Name", "components": [
                 h.rect((0, 0), (1, 1), pos=(-50, 0), size=(-120, 0)),
-                h.label(text_id, size=26, align="MiddleLeft", color=(0.5, 0.5, 0.5, 1), rich=False)]},
+                h.label(text_id, size=26, align="MiddleLeft", color=NAME_COLOUR, rich=False)]},
             {"name": "KickButton", "active": False, "components": [
                 h.rect((1, 0.5), (1, 0.5), pos=(-54, 0), size=(96, 40)), h.image((0.85, 0.3, 0.25, 1), cid=kick_graphic),
                 {"type": "MenuButton", "id": kick, "fields": {
@@ -60,7 +62,9 @@ def player_legend(ids, h, pos=(0, 0)):
         fields[key] = {"object": entry}
         fields[key + "Glyph"] = {"component": glyph}
         fields[key + "Text"] = {"component": text}
-        entries.append({"name": key, "id": entry, "components": [h.rect(pos=(-260 + i * 260, 0), size=(250, 40))], "children": [
+        # This game has no voice chat and no profile screen: mute and view profile would do
+        # nothing, so they are not shown (the chat's "/mute" mutes a player's lines).
+        entries.append({"name": key, "id": entry, "active": key == "KickPlayer", "components": [h.rect(pos=(-260 + i * 260, 0), size=(250, 40))], "children": [
             {"name": "Glyph", "components": [h.rect((0, 0), (0, 1), pos=(20, 0), size=(40, 0)), h.label(glyph, size=24, rich=False)]},
             {"name": "Label", "components": [h.rect((0, 0), (1, 1), pos=(20, 0), size=(-40, 0)),
                                              h.label(text, text=english, size=24, align="MiddleLeft", rich=False)]}]})

@@ -159,6 +159,11 @@ class App : public engine::Component, public IDependency, public IMenuApp {
   static inline std::function<void()>& showMultiplayerMenu = MultiplayerScreens::showMultiplayerMenu;
   /// Hands an invitation's search token and password to the transport for its next search.
   static inline std::function<void(const std::string& searchToken, const std::string& password)> setSearchTokenAndPassword;
+  /// The search token of the lobby this game hosts (empty or none: it hosts nothing the
+  /// transport can name). An invitation with it is this game's own: the lobby stays.
+  static inline std::function<std::string()> hostedSearchToken;
+  /// The note shown when this game is handed its own lobby's invitation.
+  static constexpr const char* kOwnInvitationKey = "MULTIPLAYER/INVITE.OwnLobby";
 
   /// Only in Menu: state ServerHost, the hosting progress, NetGame::HostGame. A second call
   /// while the attempt runs is ignored.
@@ -200,7 +205,11 @@ class App : public engine::Component, public IDependency, public IMenuApp {
   /// invitation. Leaves what runs; a pair whose parts are not letters and digits (the token
   /// 1 to 64 of them, the password at most 64) is refused and logged without its text; a good
   /// pair goes to the transport and the join-private-lobby screen. Queued while a scene loads.
+  /// A host handed its own lobby's invitation (the same search token) keeps what runs and says
+  /// so in a notice.
   void AcceptInvite(std::any server);
+  /// The pair is an invitation to the lobby this game hosts.
+  bool IsOwnInvitation(const std::any& server) const;
   /// The session middleware shut down without being asked (the lobby service went away, ...),
   /// after the transport reported to a waiting host or join. By state: a load logs "[SKIFF]
   /// Shutdown during lobby / level load" and, for the ordinary reason, does nothing more;

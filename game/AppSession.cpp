@@ -20,7 +20,9 @@
 #include "menus/Dialogs.h"
 #include "menus/MenuSystem.h"
 #include "menus/MultiplayerLobbyController.h"
+#include "core/LocalizationManager.h"
 #include "multiplayer/NetGame.h"
+#include "multiplayer/NetSessionHooks.h"
 #include "multiplayer/NetScope.h"
 
 using Multiplayer::NetGame;
@@ -381,11 +383,25 @@ void App::OnUnexpectedShutdown(bool ordinaryReason) {
 
 // ---------------------------------------------------------------- invitations
 
+bool App::IsOwnInvitation(const std::any& server) const {
+  const auto* pair = std::any_cast<std::pair<std::string, std::string>>(&server);
+  if (!pair || pair->first.empty() || !IsServer() || !hostedSearchToken) return false;
+  return pair->first == hostedSearchToken();
+}
+
 void App::AcceptInvite(std::any server) {
   std::lock_guard lock(StateLock());
   if (IsLoadingState(State())) {
     if (NetGame::netlog) engine::Log::Info("[NETLOG] Queueing accept invite");
     QueueAfterLevelLoad([this, server] { AcceptInvite(server); });
+    return;
+  }
+  if (IsOwnInvitation(server)) {
+    // The first running game receives the links opened on this machine: a host that opens its
+    // own invitation would otherwise close its lobby, then fail to find it.
+    engine::Log::Info("[APP] The invitation is this game's own lobby: staying in it");
+    const std::string note = ScriptLocalization::Get(kOwnInvitationKey);
+    if (Multiplayer::NetSessionHooks::notice) Multiplayer::NetSessionHooks::notice(note);
     return;
   }
   const AppSate s = State();

@@ -54,6 +54,7 @@ void MenuSystem::FadeIn(MenuTransition& to, float edge, float time) {
   }
   to.ApplyMenuEffects();
   activeMenu = &to;
+  SyncSubmitKeys();
   to.OnGotFocus();
 }
 
@@ -229,8 +230,26 @@ void MenuSystem::OnDestroyed() {
   instance = nullptr;
 }
 
+bool MenuSystem::ReturnOpensChat() {
+  const MenuTransition* active = instance ? instance->activeMenu.Get() : nullptr;
+  return active && state != MenuSystemState::Inactive && active->ReturnOpensChat();
+}
+
+void MenuSystem::SyncSubmitKeys() {
+  engine::EventSystem* es = engine::EventSystem::Current();
+  if (!es) return;
+  std::vector<engine::KeyCode> keys = engine::EventSystem::NavigationKeys{}.submit;
+  // The screen's own choice, whatever the menu state says yet: the state of a screen that is
+  // fading in may be set after its fade starts, and a Return then must not press its button.
+  const MenuTransition* active = activeMenu.Get();
+  if (active && active->ReturnOpensChat())
+    std::erase_if(keys, [](engine::KeyCode k) { return k == engine::KeyCode::Return || k == engine::KeyCode::KeypadEnter; });
+  es->navigationKeys.submit = std::move(keys);
+}
+
 void MenuSystem::FrameTick() {
   RescueFigure();
+  SyncSubmitKeys();
   timeSinceLast += engine::Time::UnscaledDeltaTime();
   if (!activeMenu || keyboardState != KeyboardState::None) return;
   KeepFocus();

@@ -106,6 +106,8 @@ class MenuSystem : public engine::Component {
   /// Whether hovering with the pointer moves the menu focus (also the event system's switch).
   static void FocusOnMouseOver(bool enable);
   static bool FocusesOnMouseOver() { return focusOnMouseOver; }
+  /// The active screen lets Return open the chat line (see MenuTransition::ReturnOpensChat).
+  static bool ReturnOpensChat();
 
   // --- action gate ---
   /// false when checkMenuState and no menu is up, when checkNetworkState and the transport
@@ -136,6 +138,8 @@ class MenuSystem : public engine::Component {
   /// Fade-in of `to` when no screen is active, else a forward transition to it.
   void Bring(MenuTransition& to, bool hideOldMenu);
   void RescueFigure();
+  /// The event system's submit keys for the active screen: without Return where Return chats.
+  void SyncSubmitKeys();
   void KeepFocus();
   void FollowInputDevice();
   static void FocusOnMouseOverQuiet(bool enable);

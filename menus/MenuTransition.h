@@ -43,6 +43,9 @@ class MenuTransition : public engine::Component {
   virtual void ApplyMenuEffects() {}
   /// A fade-in completed (not for a fade-in of time 0).
   virtual void OnTansitionedIn() {}
+  /// Return opens the chat line over this screen instead of pressing the focused button (Space
+  /// and the pad's first face button still press it).
+  virtual bool ReturnOpensChat() const { return false; }
 
   /// Starts a move to newTarget over duration seconds; 0 jumps there and applies at once.
   void Transition(float newTarget, float duration);

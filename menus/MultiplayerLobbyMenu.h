@@ -30,6 +30,9 @@ class MultiplayerLobbyMenu : public MenuTransition {
   /// The base step, then the controller's command button hides the screen.
   void FrameTick() override;
   void OnBack() override { HideUIClick(); }
+  /// Return says hello: it opens the chat line and never starts the level, which takes the
+  /// Start button itself (a click, or Space or the pad while it has the focus).
+  bool ReturnOpensChat() const override { return true; }
   void ApplyMenuEffects() override;
 
   /// Shows the level NetGame::currentLevel names. An unknown level shows "MISSING" and falls

@@ -87,6 +87,22 @@ void LobbySelectMenuOptions::SetFriendText(bool friendsMode) {
   if (engine::Text* t = FriendText.Get()) t->SetText(Dialogs::T(friendsMode ? "MULTIPLAYER/LOBBY.ALL" : "MENU/PLAYERS/FRIENDS"));
 }
 
+LobbySelectMenuOptions::Keys LobbySelectMenuOptions::KeysOf(LegendInput input) {
+  switch (input) {
+    case LegendInput::Pad: return {"A", "Y", "RT"};
+    case LegendInput::Mouse: return {"Dbl-click", "Y", "F"};
+    case LegendInput::Keyboard: break;
+  }
+  return {"Enter", "Y", "F"};
+}
+
+void LobbySelectMenuOptions::ShowKeysOf(LegendInput input) {
+  const Keys keys = KeysOf(input);
+  if (engine::Text* t = JoinGameGlyph.Get()) t->SetText(keys.join);
+  if (engine::Text* t = RefreshGlyph.Get()) t->SetText(keys.refresh);
+  if (engine::Text* t = FriendGlyph.Get()) t->SetText(keys.friends);
+}
+
 void LobbySelectMenuOptions::ShowRefreshText(bool on) {
   if (engine::Text* t = RefreshGlyph.Get()) t->SetEnabled(on);
   if (engine::Text* t = RefreshText.Get()) t->SetEnabled(on);
@@ -111,6 +127,8 @@ void MultiplayerSelectLobbyMenu::OnGotFocus() {
     l->onPointerClick = [this](ListViewItem* item, int clicks) { OnPointerClick(item, clicks); };
   }
   SetScreenText();
+  legendInput = MenuSystem::instance && MenuSystem::instance->UseControllerInput() ? LegendInput::Pad : LegendInput::Keyboard;
+  if (LobbySelectMenuOptions* o = lobbySelectMenuOptions.Get()) o->ShowKeysOf(legendInput);
   inLobbySelectMenu = true;
   RebindList();
 }
@@ -247,6 +265,19 @@ void MultiplayerSelectLobbyMenu::BackClick() {
   TransitionBack<MainMenu>(0.3f, 0.3f);
 }
 
+void MultiplayerSelectLobbyMenu::FollowLegendInput(const engine::Input& input) {
+  const engine::Mouse& mouse = input.GetMouse();
+  const bool pointer = mouse.GetButtonDown(engine::MouseButton::Left) || mouse.MotionDelta() != engine::Vector2{} ||
+                       mouse.ScrollDelta() != engine::Vector2{};
+  LegendInput now = legendInput;
+  if (MenuSystem::instance && MenuSystem::instance->UseControllerInput()) now = LegendInput::Pad;
+  else if (pointer) now = LegendInput::Mouse;
+  else if (input.AnyKeyDown() || now == LegendInput::Pad) now = LegendInput::Keyboard;
+  if (now == legendInput) return;
+  legendInput = now;
+  if (LobbySelectMenuOptions* o = lobbySelectMenuOptions.Get()) o->ShowKeysOf(legendInput);
+}
+
 void MultiplayerSelectLobbyMenu::FrameTick() {
   MenuTransition::FrameTick();
   if (DialogOverlay::IsOn()) return;
@@ -256,6 +287,7 @@ void MultiplayerSelectLobbyMenu::FrameTick() {
   if (!engine::Input::HasInstance() || MenuSystem::keyboardState != KeyboardState::None) return;
   if (!MenuSystem::instance || MenuSystem::instance->activeMenu.Get() != this) return;
   engine::Input& input = engine::Input::Instance();
+  FollowLegendInput(input);
   const engine::InputDevice& device = input.ActiveDevice();
   if (device.GetControl(engine::InputControlType::Action4).WasPressed() || input.GetKeyDown(engine::KeyCode::Y)) RefreshClick();
   if (device.GetControl(engine::InputControlType::RightTrigger).WasPressed() || input.GetKeyDown(engine::KeyCode::F)) {

@@ -16,6 +16,10 @@
 #include "menus/LobbyListing.h"
 #include "menus/MenuTransition.h"
 
+namespace engine {
+class Input;
+}
+
 /// One listed lobby on screen. Bound to a std::shared_ptr<LobbyListing>.
 class MultiplayerSelectLobbyMenuItem : public ListViewItem {
  public:
@@ -43,9 +47,25 @@ class MultiplayerSelectLobbyMenuItem : public ListViewItem {
   LevelPicture picture_;
 };
 
-/// The lobby list's button legend: the join prompt, the refresh and the friends prompts.
+/// The input a player works the lobby list with, as far as its legend must name the keys.
+enum class LegendInput { Keyboard, Mouse, Pad };
+
+/// The lobby list's button legend: the join prompt, the refresh and the friends prompts, each
+/// with the key of the input in use (ShowKeysOf).
 class LobbySelectMenuOptions : public engine::Component {
  public:
+  struct Keys {
+    const char* join;
+    const char* refresh;
+    const char* friends;
+  };
+  /// The keys of each input: the keyboard's Enter, Y and F; the mouse's double click on an
+  /// entry (Y and F stay the keyboard's); the pad's first and fourth face buttons and its right
+  /// trigger.
+  static Keys KeysOf(LegendInput input);
+  /// Writes the keys of `input` into the glyphs.
+  void ShowKeysOf(LegendInput input);
+
   engine::Ref<engine::Object> JoinGame, FriendGame;
   engine::Ref<engine::Text> RefreshGlyph, JoinGameGlyph, FriendGlyph, RefreshText, JoinGameText, FriendText;
 
@@ -70,6 +90,9 @@ class MultiplayerSelectLobbyMenu : public MenuTransition {
   /// The entry to focus once the screen has faded in.
   int selectedIndex = 0;
   engine::Ref<MultiplayerSelectLobbyMenuItem> selectedMenuItem;
+  /// The input the legend names now: the pad in controller mode, else the keyboard until the
+  /// mouse moves or clicks, and back to the keyboard at its next key.
+  LegendInput legendInput = LegendInput::Keyboard;
 
   /// The list screen has focus (the transport's listing upkeep runs meanwhile).
   static bool InLobbySelectMenu() { return inLobbySelectMenu; }
@@ -81,6 +104,8 @@ class MultiplayerSelectLobbyMenu : public MenuTransition {
   void OnLostFocus() override;
   void OnTansitionedIn() override;
   void FrameTick() override;
+  /// Follows the input in use into the legend (legendInput).
+  void FollowLegendInput(const engine::Input& input);
   void OnBack() override { BackClick(); }
   void ApplyMenuEffects() override;
 

@@ -23,7 +23,8 @@ class UpdatePlayerStatus : public engine::Component {
   bool m_DarkBackground = false;
 
   static constexpr engine::Color kHighlighted{1, 1, 1, 1};
-  static constexpr engine::Color kOnDark{0.5f, 0.5f, 0.5f, 1};
+  /// Light grey, not mid grey: a name must stay readable on the dark slot (4.5:1 at least).
+  static constexpr engine::Color kOnDark{0.85f, 0.85f, 0.85f, 1};
   static constexpr engine::Color kOnLight{0, 0, 0, 1};
 
   int GetButtonUserIndex() const { return m_iUserIndex; }

@@ -14,6 +14,7 @@ void NetSessionHooks::Clear() {
   isServerPlayingLevel = nullptr;
   respawnAllPlayers = nullptr;
   chatReceive = nullptr;
+  notice = nullptr;
   notifyUnlockAchievement = nullptr;
   setAutoSimulation = nullptr;
   respawnAtCheckpoint = nullptr;

@@ -36,6 +36,9 @@ struct NetSessionHooks {
   static inline std::function<void(NetHost& host)> respawnAllPlayers;
   /// A chat line to show.
   static inline std::function<void(uint32_t hostId, const std::string& nick, const std::string& text)> chatReceive;
+  /// A short note for this device's player, on screen (the chat panel prints it). None: the
+  /// note goes to the log only.
+  static inline std::function<void(const std::string& text)> notice;
   /// The server unlocked an achievement for this client.
   static inline std::function<void(uint32_t achievement, float amount)> notifyUnlockAchievement;
   /// The physics engine's automatic simulation (off on a client from the first level load).

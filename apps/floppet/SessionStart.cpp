@@ -34,6 +34,10 @@ void InstallTransport(const GameOptions& options) {
     if (auto* skiff = dynamic_cast<NetTransportSkiff*>(NetGame::instance->transport))
       skiff->SetSearchTokenAndPassword(searchToken, password);
   };
+  App::hostedSearchToken = []() -> std::string {
+    auto* skiff = NetGame::instance ? dynamic_cast<NetTransportSkiff*>(NetGame::instance->transport) : nullptr;
+    return skiff ? skiff->SearchToken() : std::string{};
+  };
   NetGame::transportFactory = [options]() -> std::unique_ptr<Multiplayer::NetTransport> {
     engine::NetPeerSettings s;
     if (!options.user.empty()) {

@@ -150,9 +150,12 @@ void Input::ProcessEvent(const void* sdlEvent) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       bool ok = false;
       MouseButton b = MouseFromSdl(e.button.button, ok);
-      if (ok)
+      if (ok) {
+        // The event's own time: the frame that reads it may come long after the click.
+        const double age = std::max(0.0, (static_cast<double>(SDL_GetTicks()) - e.button.timestamp) / 1000.0);
         InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
-                          {static_cast<float>(e.button.x), flipY(static_cast<float>(e.button.y))});
+                          {static_cast<float>(e.button.x), flipY(static_cast<float>(e.button.y))}, Mouse::RealTime() - age);
+      }
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -250,8 +253,9 @@ void Input::InjectMouseMove(Vector2 position, Vector2 delta) {
   if (mouseAsTouch_ && MouseIsPointer()) TouchMove(Touches::kMouseFingerId, position, 1.0f);
 }
 
-void Input::InjectMouseButton(MouseButton b, bool down, Vector2 position) {
-  for (Mouse& m : mouse_) m.OnButton(b, down, position);
+void Input::InjectMouseButton(MouseButton b, bool down, Vector2 position, double time) {
+  if (time < 0) time = Mouse::RealTime();
+  for (Mouse& m : mouse_) m.OnButton(b, down, position, time);
   if (b != MouseButton::Left || !mouseAsTouch_ || !MouseIsPointer()) return;
   if (down)
     TouchDown(Touches::kMouseFingerId, position, 1.0f);

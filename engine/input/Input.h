@@ -171,7 +171,8 @@ class Input {
   }
   /// Position in pixels from the lower-left corner; delta y up.
   void InjectMouseMove(Vector2 position, Vector2 delta);
-  void InjectMouseButton(MouseButton b, bool down, Vector2 position);
+  /// `time`: when it happened, in Mouse::RealTime seconds (negative: now).
+  void InjectMouseButton(MouseButton b, bool down, Vector2 position, double time = -1.0);
   void InjectMouseWheel(Vector2 delta) {
     for (Mouse& m : mouse_) m.OnWheel(delta);
   }

@@ -1,5 +1,7 @@
 #include "engine/input/Mouse.h"
 
+#include <chrono>
+
 namespace engine {
 
 std::string_view MouseButtonName(MouseButton b) {
@@ -18,13 +20,20 @@ void Mouse::OnMove(Vector2 position, Vector2 delta) {
   pendingMotion_ += delta;
 }
 
-void Mouse::OnButton(MouseButton b, bool down, Vector2 position) {
+double Mouse::RealTime() {
+  using Clock = std::chrono::steady_clock;
+  static const Clock::time_point start = Clock::now();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Mouse::OnButton(MouseButton b, bool down, Vector2 position, double time) {
   size_t i = Index(b);
   if (i >= physical_.size()) return;
   pendingPosition_ = position;
   if (down == physical_[i]) return;
   physical_[i] = down;
   (down ? pendingDown_ : pendingUp_)[i] = true;
+  pendingEvents_.push_back({b, down, position, time});
 }
 
 void Mouse::Sample() {
@@ -37,16 +46,20 @@ void Mouse::Sample() {
   up_ = pendingUp_;
   pendingDown_ = {};
   pendingUp_ = {};
+  events_ = std::move(pendingEvents_);
+  pendingEvents_.clear();
 }
 
 void Mouse::ClearEdges() {
   motion_ = scroll_ = pendingMotion_ = pendingScroll_ = Vector2::zero();
   down_ = up_ = pendingDown_ = pendingUp_ = {};
+  events_.clear();
+  pendingEvents_.clear();
 }
 
 void Mouse::ReleaseAll() {
   for (size_t i = 0; i < physical_.size(); ++i)
-    if (physical_[i]) OnButton(static_cast<MouseButton>(i), false, pendingPosition_);
+    if (physical_[i]) OnButton(static_cast<MouseButton>(i), false, pendingPosition_, RealTime());
 }
 
 }  // namespace engine

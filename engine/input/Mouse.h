@@ -4,6 +4,7 @@
 // viewport conventions of the game.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 
@@ -14,8 +15,20 @@ inline constexpr int kMouseButtonCount = 5;
 
 std::string_view MouseButtonName(MouseButton b);
 
+/// One press or release of a button, in the order they came, stamped in real seconds (a steady
+/// clock, not the game's frame time): a double click is told by the time between the clicks,
+/// whatever the frame rate, and two clicks inside one long frame are both seen.
+struct MouseButtonPress {
+  MouseButton button = MouseButton::Left;
+  bool down = false;
+  Vector2 position{};
+  double time = 0.0;
+};
+
 class Mouse {
  public:
+  /// Real seconds on the clock the button events are stamped with.
+  static double RealTime();
   Vector2 Position() const { return position_; }
   bool GetButton(MouseButton b) const { return held_[Index(b)]; }
   bool GetButtonDown(MouseButton b) const { return down_[Index(b)]; }
@@ -23,6 +36,8 @@ class Mouse {
   bool GetButton(int b) const { return b >= 0 && b < kMouseButtonCount && held_[size_t(b)]; }
   bool GetButtonDown(int b) const { return b >= 0 && b < kMouseButtonCount && down_[size_t(b)]; }
   bool GetButtonUp(int b) const { return b >= 0 && b < kMouseButtonCount && up_[size_t(b)]; }
+  /// The presses and releases of this sample, oldest first.
+  const std::vector<MouseButtonPress>& ButtonEvents() const { return events_; }
   /// Wheel travel this sample: y positive away from the user, x positive to the right.
   Vector2 ScrollDelta() const { return scroll_; }
   /// Motion this sample in pixels, y up.
@@ -37,7 +52,7 @@ class Mouse {
 
   // --- feeding (Input) ---
   void OnMove(Vector2 position, Vector2 delta);
-  void OnButton(MouseButton b, bool down, Vector2 position);
+  void OnButton(MouseButton b, bool down, Vector2 position, double time);
   void OnWheel(Vector2 delta) { pendingScroll_ += delta; }
   void SetPresent(bool present) { present_ = present; }
   void Sample();
@@ -53,6 +68,7 @@ class Mouse {
   std::array<bool, kMouseButtonCount> physical_{}, held_{}, down_{}, up_{}, pendingDown_{},
       pendingUp_{};
   bool present_ = false;
+  std::vector<MouseButtonPress> events_, pendingEvents_;
 };
 
 }  // namespace engine

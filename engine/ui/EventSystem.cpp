@@ -121,7 +121,7 @@ void EventSystem::HoverChange(PointerEventData& d, Object* over) {
   }
 }
 
-void EventSystem::PressPointer(PointerEventData& d, Object* over) {
+void EventSystem::PressPointer(PointerEventData& d, Object* over, double now) {
   d.eligibleForClick = true;
   d.delta = {0, 0};
   d.dragging = false;
@@ -133,7 +133,6 @@ void EventSystem::PressPointer(PointerEventData& d, Object* over) {
   Object* pressed =
       ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-  double now = Now();
   if (pressed && pressed == d.lastPress.Get() && now - d.clickTime < multiClickTime)
     ++d.clickCount;
   else
@@ -182,13 +181,13 @@ void EventSystem::ProcessDrag(PointerEventData& d) {
   ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
-void EventSystem::ProcessPointer(PointerEventData& d, bool pressed, bool released, Vector2 position) {
+void EventSystem::ProcessPointer(PointerEventData& d, bool pressed, bool released, Vector2 position, double time) {
   d.delta = position - d.position;
   d.position = position;
   auto hits = RaycastAll(position);
   Object* over = Top(hits);
   d.enterEventCamera = hits.empty() ? nullptr : hits.front().eventCamera;
-  if (pressed) PressPointer(d, over);
+  if (pressed) PressPointer(d, over, time);
   HoverChange(d, over);
   if (!pressed) ProcessDrag(d);
   if (released) ReleasePointer(d, over);
@@ -204,7 +203,11 @@ void EventSystem::Process() {
     d.pointerId = -1;
     bool first = d.hovered.empty() && !d.pointerEnter && d.position == Vector2{0, 0};
     if (first) d.position = m.Position();
-    ProcessPointer(d, m.GetButtonDown(MouseButton::Left), m.GetButtonUp(MouseButton::Left), m.Position());
+    // Each press and release of the left button in its turn, where and when it happened: a
+    // double click inside one long frame is still two clicks, and its interval is real time.
+    for (const MouseButtonPress& ev : m.ButtonEvents())
+      if (ev.button == MouseButton::Left) ProcessPointer(d, ev.down, !ev.down, ev.position, ev.time);
+    ProcessPointer(d, false, false, m.Position(), Mouse::RealTime());
     // The right and middle buttons press, drag and click what the pointer is over.
     for (int b = 0; b < 2; ++b) {
       PointerEventData& bd = otherButtons_[b];
@@ -217,7 +220,7 @@ void EventSystem::Process() {
       bd.pointerEnter = d.pointerEnter;
       bd.enterEventCamera = d.enterEventCamera;
       if (down)
-        PressPointer(bd, d.pointerEnter.Get());
+        PressPointer(bd, d.pointerEnter.Get(), Mouse::RealTime());
       else
         ProcessDrag(bd);
       if (up) ReleasePointer(bd, d.pointerEnter.Get());
@@ -237,7 +240,7 @@ void EventSystem::Process() {
     bool began = t.phase == TouchPhase::Began;
     bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     if (began) d.position = t.position;
-    ProcessPointer(d, began, ended, t.position);
+    ProcessPointer(d, began, ended, t.position, Now());
     if (ended) {
       HoverChange(d, nullptr);
       pointers_.erase(t.fingerId);

@@ -43,7 +43,7 @@ class EventSystem : public Component {
   bool sendNavigationEvents = true;
   /// Pixels a pointer moves before a press becomes a drag.
   float pixelDragThreshold = 10.0f;
-  /// Seconds between two presses that count as one multi-click.
+  /// Seconds between two presses that count as one multi-click (real time for the mouse).
   float multiClickTime = 0.3f;
   /// Move repeat: the delay before the first repeat and repeats per second after it.
   float repeatDelay = 0.5f;
@@ -85,8 +85,10 @@ class EventSystem : public Component {
   void FrameTick() override { Process(); }
 
  private:
-  void ProcessPointer(PointerEventData& d, bool pressed, bool released, Vector2 position);
-  void PressPointer(PointerEventData& d, Object* over);
+  /// `time`: when the press or release happened, on the pointer's own clock (the mouse's real
+  /// time, the frame time for touches): presses closer than multiClickTime count up.
+  void ProcessPointer(PointerEventData& d, bool pressed, bool released, Vector2 position, double time);
+  void PressPointer(PointerEventData& d, Object* over, double now);
   void ReleasePointer(PointerEventData& d, Object* over);
   void HoverChange(PointerEventData& d, Object* over);
   void ProcessDrag(PointerEventData& d);

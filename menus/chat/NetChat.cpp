@@ -10,6 +10,7 @@
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Canvas.h"
@@ -264,6 +265,10 @@ void NetChat::OnActivated() {
     note = at == std::string::npos ? note + " " + name : note.replace(at, 3, name);
     Print(note);
   };
+  NetSessionHooks::notice = [](const std::string& note) { Print(note); };
+  // The only text this game shares is an invitation (the lobby and pause screens' invite).
+  shareToken_ = engine::ShareSheet::Instance().Shared.Subscribe(
+      [](const std::string&) { Print(ScriptLocalization::Get(kInviteSharedKey)); });
   Show(false, false);
   ServerCommands().helpColor = kHelpColor;
   ClientCommands().helpColor = kHelpColor;
@@ -286,6 +291,9 @@ void NetChat::OnDeactivated() {
   instance = nullptr;
   NetSessionHooks::chatReceive = nullptr;
   NetSessionHooks::onRelayConnection = nullptr;
+  NetSessionHooks::notice = nullptr;
+  engine::ShareSheet::Instance().Shared.Unsubscribe(shareToken_);
+  shareToken_ = 0;
   if (MenuSystem::keyboardState == KeyboardState::NetChat) MenuSystem::keyboardState = KeyboardState::None;
   typing = false;
 }
@@ -316,7 +324,7 @@ void NetChat::FrameTick() {
 void NetChat::HandleKeys(bool returnDown, bool escapeDown) {
   if (!typing) {
     if (returnDown && NetStarted() && MenuSystem::keyboardState == KeyboardState::None &&
-        MenuSystem::state == MenuSystemState::Inactive)
+        (MenuSystem::state == MenuSystemState::Inactive || MenuSystem::ReturnOpensChat()))
       Show(true, true);
     return;
   }

@@ -44,6 +44,9 @@ class NetChat : public engine::Component {
   static constexpr size_t kMaxTextChars = 256;
   /// The note of a peer connected through the relay, {0} its name.
   static constexpr const char* kRelayedKey = "MULTIPLAYER/Relayed";
+  /// The note shown when an invitation was handed to the share sheet (on the desktop: the
+  /// clipboard), so the player sees that it happened.
+  static constexpr const char* kInviteSharedKey = "MULTIPLAYER/INVITE.Shared";
   /// The colour tag that opens every help line of the two tables.
   static constexpr const char* kHelpColor = "<#FFFF7F>";
 
@@ -112,7 +115,8 @@ class NetChat : public engine::Component {
   void OnDeactivated() override;
   void FrameTick() override;
   /// One frame's keys: Return opens the typing panel in a session (nobody else has the
-  /// keyboard) and submits the typed line; Escape closes it.
+  /// keyboard; no menu is up, or the screen up lets Return chat) and submits the typed line;
+  /// Escape closes it.
   void HandleKeys(bool returnDown, bool escapeDown);
   /// Clears the text, the visibility and the tables (tests).
   static void ResetStatics();
@@ -124,6 +128,7 @@ class NetChat : public engine::Component {
   engine::Routine ReleaseKeyboard();
   static std::string contents;
   static std::vector<std::string> shownChat;
+  uint64_t shareToken_ = 0;
 };
 
 }  // namespace Multiplayer

@@ -506,12 +506,14 @@ void NetTransportSkiff::HandleSessionListUpdated(const std::vector<engine::NetSe
     }
     // Both names come from other machines: escaped and cut, as every remote text in the log.
     report += "Lobby " + engine::LogSafe(s.hostName) + " (" + engine::LogSafe(info->hostName) + ") " + (info->ignore ? "(IGNORED)" : "") +
-              " (private: " + (info->isPrivate ? "True" : "False") + ", player count: " + std::to_string(s.connectionCount) +
+              " (private: " + (info->isPrivate ? "True" : "False") + ", player count: " + std::to_string(s.connectionCount + 1) +
               "/" + std::to_string(info->maxPlayers) + ", level: " + std::to_string(info->levelIndex) + ")\n";
     if (info->ignore) continue;
     const bool keep = searchToken_.empty() ? !info->isPrivate : LobbySecrets::ConstantTimeEquals(info->searchToken, searchToken_);
     if (!keep) continue;
-    kept.emplace_back(s, info->hostName, s.connectionCount, info->maxPlayers, info->levelIndex);
+    // The middleware counts the clients' connections; the host is a player of its lobby too, so
+    // a lobby that only its host is in lists as 1 of its maximum, not 0.
+    kept.emplace_back(s, info->hostName, s.connectionCount + 1, info->maxPlayers, info->levelIndex);
   }
   lobbies_ = std::move(kept);
   sessionListUpdated_ = true;

@@ -5,7 +5,9 @@
 
 #include <utility>
 
+#include "core/LocalizationManager.h"
 #include "engine/core/Text.h"
+#include "multiplayer/NetSessionHooks.h"
 
 #include "tests/game/SessionFlowFixture.h"
 
@@ -196,6 +198,49 @@ TEST_F(JoiningFlow, AnInvitationReachesTheTransportOnlyInTheLinksFormAndItsPassw
   app->AcceptInvite(std::make_pair(std::string("Ab9"), std::string()));
   EXPECT_EQ(handedOver, 0);
   EXPECT_TRUE(app->queueAfterLevelLoad);
+}
+
+TEST_F(JoiningFlow, AHostHandedItsOwnInvitationKeepsItsLobbyAndSaysSo) {
+  struct Case {
+    const char* what;
+    std::string token;
+    bool own;
+  } cases[] = {
+      {"its own link", "OwnLobby42", true},
+      {"another lobby's link", "OtherLobby7", false},
+      {"the token in other letters", "ownlobby42", false},
+  };
+  std::vector<std::string> notes;
+  Multiplayer::NetSessionHooks::notice = [&](const std::string& n) { notes.push_back(n); };
+  App::hostedSearchToken = [] { return std::string("OwnLobby42"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostInLobby();
+    notes.clear();
+    int handedOver = 0, screens = 0;
+    App::setSearchTokenAndPassword = [&](const std::string&, const std::string&) { ++handedOver; };
+    App::showJoinPrivateLobby = [&] { ++screens; };
+    app->AcceptInvite(std::make_pair(c.token, std::string("pw1")));
+    EXPECT_EQ(App::State(), c.own ? AppSate::ServerLobby : AppSate::Menu);
+    EXPECT_EQ(NetGame::isServer, c.own);
+    EXPECT_EQ(handedOver, c.own ? 0 : 1);
+    EXPECT_EQ(screens, c.own ? 0 : 1);
+    EXPECT_EQ(notes, c.own ? std::vector<std::string>{ScriptLocalization::Get(App::kOwnInvitationKey)}
+                           : std::vector<std::string>{});
+    if (c.own) app->StopServer();
+    FramesUntil([] { return App::State() == AppSate::Menu; });
+    App::SetState(AppSate::Menu);
+  }
+  // A game that hosts nothing is not handed anything of its own, whatever the transport holds.
+  notes.clear();
+  int handedOver = 0;
+  App::setSearchTokenAndPassword = [&](const std::string&, const std::string&) { ++handedOver; };
+  App::showJoinPrivateLobby = [] {};
+  app->AcceptInvite(std::make_pair(std::string("OwnLobby42"), std::string()));
+  EXPECT_EQ(handedOver, 1);
+  EXPECT_TRUE(notes.empty());
+  App::hostedSearchToken = nullptr;
+  Multiplayer::NetSessionHooks::notice = nullptr;
 }
 
 TEST_F(JoiningFlow, PeerTextsAreOneLineOfValidTextAndCapped) {

@@ -131,6 +131,42 @@ TEST_F(LobbyList, OneClickSelectsAndADoubleClickJoins) {
   EXPECT_FALSE(DialogOverlay::IsOn()) << "the listing progress is gone before the join shows its own";
 }
 
+TEST_F(LobbyList, TheLegendNamesTheKeysOfTheInputInUse) {
+  auto& l = OpenList();
+  transport.Deliver({FakeLobby("Ada", 1, 4)});  // the listing's progress dialog goes
+  Frame();
+  LobbySelectMenuOptions& legend = *l.lobbySelectMenuOptions;
+  auto keys = [&] {
+    return std::vector<std::string>{legend.JoinGameGlyph->GetText(), legend.RefreshGlyph->GetText(), legend.FriendGlyph->GetText()};
+  };
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(keys(), (Keys{"Enter", "Y", "F"})) << "a keyboard player starts here";
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Keys keys;
+  };
+  const Step steps[] = {
+      {"the mouse moves", [&] { input.InjectMouseMove({300, 300}, {5, 0}); }, {"Dbl-click", "Y", "F"}},
+      {"the mouse rests", [] {}, {"Dbl-click", "Y", "F"}},
+      {"a key", [&] {
+         input.InjectKey(engine::KeyCode::DownArrow, true);
+         input.InjectKey(engine::KeyCode::DownArrow, false);
+       }, {"Enter", "Y", "F"}},
+      {"a click", [&] { input.InjectMouseButton(engine::MouseButton::Left, true, {300, 300}); }, {"Dbl-click", "Y", "F"}},
+      {"controller mode", [&] { menus->SetUseControllerInput(true); }, {"A", "Y", "RT"}},
+      {"pointer mode again, a key", [&] {
+         menus->SetUseControllerInput(false);
+         input.InjectMouseButton(engine::MouseButton::Left, false, {300, 300});
+       }, {"Enter", "Y", "F"}},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    Frame();
+    EXPECT_EQ(keys(), s.keys) << s.what;
+  }
+}
+
 TEST_F(LobbyList, NamesAndCountsFromOtherMachinesArePlainAndClamped) {
   struct Case {
     std::string name;

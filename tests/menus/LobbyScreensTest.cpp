@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "menus/ConfirmMenus.h"
 #include "menus/LevelPicture.h"
+#include "menus/chat/NetChat.h"
 #include "multiplayer/transport/NetTransportSkiff.h"
 #include "tests/menus/LobbyScreensFixture.h"
 
@@ -196,6 +197,58 @@ TEST_F(LobbyScreens, StartAndInviteGoToTheApplicationAndTheTransport) {
   PassInvokeGap();
   lobby.SettingsClick();
   EXPECT_EQ(menus->activeMenu.Get(), &Menu<MultiplayerLobbySettingsMenu>());
+}
+
+TEST_F(LobbyScreens, ReturnOnTheLobbyScreenOpensTheChatAndOnlyTheStartButtonStarts) {
+  using Multiplayer::NetChat;
+  using K = engine::KeyCode;
+  NetChat::ResetStatics();
+  NetChat::RegisterType();
+  ASSERT_NE(engine::SceneFile::Instantiate("Chat"), nullptr);
+  ASSERT_NE(NetChat::instance, nullptr);
+  NetGame::isNetStarted = true;
+  auto tap = [this](K k) {
+    input.InjectKey(k, true);
+    input.InjectKey(k, false);
+    Frame();
+  };
+  for (const bool host : {true, false}) {
+    SCOPED_TRACE(host ? "host" : "client");
+    NetGame::isServer = host;
+    auto& lobby = Open<MultiplayerLobbyMenu>();
+    PassInvokeGap();
+    if (host) {
+      ASSERT_EQ(Selected(), &lobby.startGameButton->GetObject());
+    }
+    tap(K::Return);
+    EXPECT_TRUE(NetChat::typing);
+    EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::NetChat);
+    EXPECT_TRUE(starts.empty());
+    // The line is typed and sent with Return: still nothing starts, and the screen stays.
+    input.InjectText("hello");
+    tap(K::Return);
+    EXPECT_FALSE(NetChat::typing);
+    PassInvokeGap();
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(menus->activeMenu.Get(), &lobby);
+    EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::None);
+  }
+  // Space presses the focused Start button, as a click does.
+  NetGame::isServer = true;
+  net->currentLevel = 1;
+  Menu<MultiplayerLobbyMenu>().lastFocusedElement = nullptr;  // the client's invite had it
+  auto& lobby = Open<MultiplayerLobbyMenu>();
+  PassInvokeGap();
+  ASSERT_EQ(Selected(), &lobby.startGameButton->GetObject());
+  tap(K::Space);
+  EXPECT_EQ(starts, (std::vector<uint64_t>{1}));
+  EXPECT_FALSE(NetChat::typing);
+  // Every other screen presses its buttons with Return again.
+  const auto& submit = engine::EventSystem::Current()->navigationKeys.submit;
+  EXPECT_EQ(std::count(submit.begin(), submit.end(), K::Return), 0);
+  Open<MultiplayerMenu>();
+  EXPECT_EQ(std::count(submit.begin(), submit.end(), K::Return), 1);
+  NetChat::ResetStatics();
 }
 
 TEST_F(LobbyScreens, BindImageCropsTheLongerSideEqually) {

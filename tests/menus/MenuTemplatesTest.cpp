@@ -99,6 +99,9 @@ TEST_F(MenuTemplates, TheGameRootCarriesTheMenus) {
   EXPECT_TRUE(pause->m_MenuOptions && pause->ExitText);
   const MultiplayerMenuOptions& legend = *pause->m_MenuOptions;
   EXPECT_TRUE(legend.MutePlayer && legend.ViewProfile && legend.KickPlayer && legend.KickPlayerText && legend.KickPlayerText2);
+  // Without voice chat or a profile screen, mute and view profile would do nothing: not shown.
+  EXPECT_FALSE(legend.MutePlayer->ActiveSelf());
+  EXPECT_FALSE(legend.ViewProfile->ActiveSelf());
   pause->GetObject().SetActive(true);  // a screen's parts are built when it first shows
   const PopulatePlayer* list = pause->GetObject().GetComponentInChildren<PopulatePlayer>(true);
   ASSERT_NE(list, nullptr);

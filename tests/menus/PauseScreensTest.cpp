@@ -244,16 +244,18 @@ TEST_F(PauseScreens, TheReadyMadeConfirmationsAskWhatTheirSituationNeeds) {
     const char* title;
     const char* confirmLabel;
     int leaves, stops, lobbyLeaves;
+    const char* says;  // what the English text tells the player
   };
   const Case cases[] = {
       {"exit hosting", &ConfirmMenu::MultiplayerExitGame, true, false, "MULTIPLAYER/CONFIRM.ExitToLobby",
-       "MULTIPLAYER/CONFIRM.EXIT", 1, 0, 0},
+       "MULTIPLAYER/CONFIRM.EXIT", 1, 0, 0, "Every player will be taken back to the lobby."},
+      // Only the joined player goes: the others play on.
       {"exit joined", &ConfirmMenu::MultiplayerExitGame, false, false, "MULTIPLAYER/CONFIRM.ExitMultiplayer",
-       "MULTIPLAYER/CONFIRM.EXIT", 1, 0, 0},
+       "MULTIPLAYER/CONFIRM.EXIT", 1, 0, 0, "You will leave the game and return to the main menu. The others play on."},
       {"stop lobby with a client", &ConfirmMenu::MultiplayerLeaveLobby, true, true, "MULTIPLAYER/CONFIRM.StopLobby",
-       "MULTIPLAYER/CONFIRM.STOPLOBBY", 0, 1, 0},
+       "MULTIPLAYER/CONFIRM.STOPLOBBY", 0, 1, 0, "every player will be sent back"},
       {"leave lobby", &ConfirmMenu::MultiplayerLeaveLobby, false, false, "MULTIPLAYER/CONFIRM.LeaveLobby",
-       "MULTIPLAYER/CONFIRM.LEAVE", 0, 0, 1},
+       "MULTIPLAYER/CONFIRM.LEAVE", 0, 0, 1, "You will leave this game"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,6 +268,7 @@ TEST_F(PauseScreens, TheReadyMadeConfirmationsAskWhatTheirSituationNeeds) {
     c.setUp();
     EXPECT_EQ(menus->activeMenu.Get(), confirm);
     EXPECT_EQ(confirmTexts[0]->GetText(), ScriptLocalization::Get(c.title));
+    EXPECT_NE(confirmTexts[1]->GetText().find(c.says), std::string::npos) << confirmTexts[1]->GetText();
     EXPECT_EQ(confirmTexts[2]->GetText(), ScriptLocalization::Get(c.confirmLabel));
     EXPECT_EQ(confirmTexts[3]->GetText(), ScriptLocalization::Get("MULTIPLAYER/CONFIRM.CANCEL"));
     EXPECT_TRUE(leaves.empty() && stops == 0 && lobbyLeaves == 0) << "nothing happens before confirming";

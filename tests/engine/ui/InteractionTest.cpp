@@ -45,6 +45,42 @@ TEST_F(Widgets, ClickAndDoubleClick) {
   EXPECT_FALSE(events->IsPointerOverGameObject());
 }
 
+// The clicks of one frame each count, in their order, and the multi-click interval is the time
+// between the presses themselves: a slow frame neither hides a double click nor makes one.
+TEST_F(Widgets, ADoubleClickIsToldByTheTimeBetweenThePressesAtAnyFrameRate) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> frames;  // the press times of each frame's clicks
+    std::vector<int> counts;                  // the click count of each click
+  };
+  const Case cases[] = {
+      {"two clicks 0.1 s apart inside one frame", {{0.0, 0.1}}, {1, 2}},
+      {"two clicks 0.1 s apart in two frames", {{0.0}, {0.1}}, {1, 2}},
+      {"three quick clicks in one frame", {{0.0, 0.1, 0.2}}, {1, 2, 3}},
+      {"two clicks 0.5 s apart inside one frame", {{0.0, 0.5}}, {1, 1}},
+  };
+  Button& b = MakeButton("Play", {0, 0});
+  std::vector<int> counts;
+  b.onClick.Subscribe([&] { counts.push_back(b.ClickCount()); });
+  const Vector2 at = Screen({10, 5});
+  MoveMouse(at);
+  Frame();
+  double start = 1000.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    counts.clear();
+    for (const auto& frame : c.frames) {
+      for (double t : frame) {
+        input.InjectMouseButton(MouseButton::Left, true, at, start + t);
+        input.InjectMouseButton(MouseButton::Left, false, at, start + t + 0.03);
+      }
+      Frame(0.4f);  // 2.5 frames a second: each frame longer than the multi-click time
+    }
+    EXPECT_EQ(counts, c.counts);
+    start += 10.0;
+  }
+}
+
 TEST_F(Widgets, PressThatLeavesTheButtonIsNoClick) {
   Button& b = MakeButton("Play", {0, 0});
   int clicks = 0;

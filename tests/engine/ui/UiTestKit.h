@@ -39,9 +39,12 @@ class UiScene : public testing::Test {
   /// Screen point of a canvas position (the overlay maps canvas units 1:1 to pixels, centred).
   static Vector2 Screen(Vector2 canvasPos) { return canvasPos + Vector2{640, 360}; }
 
+  /// Each frame lasts `dt` of real time too: the clicks of Press and Release are stamped on
+  /// that clock (clickClock).
   void Frame(float dt = 0.02f) {
     input.Update();
     engine.Frame(dt);
+    clickClock += dt;
   }
   void MoveMouse(Vector2 screen) {
     input.InjectMouseMove(screen, screen - lastMouse);
@@ -49,12 +52,12 @@ class UiScene : public testing::Test {
   }
   void Press(Vector2 screen) {
     MoveMouse(screen);
-    input.InjectMouseButton(MouseButton::Left, true, screen);
+    input.InjectMouseButton(MouseButton::Left, true, screen, clickClock);
     Frame();
   }
   void Release(Vector2 screen) {
     MoveMouse(screen);
-    input.InjectMouseButton(MouseButton::Left, false, screen);
+    input.InjectMouseButton(MouseButton::Left, false, screen, clickClock);
     Frame();
   }
   void Click(Vector2 screen) {
@@ -73,6 +76,7 @@ class UiScene : public testing::Test {
   EventSystem* events = nullptr;
   Canvas* canvas = nullptr;
   Vector2 lastMouse{0, 0};
+  double clickClock = 100.0;
 };
 
 }  // namespace engine::uitest

@@ -6,6 +6,7 @@
 
 #include "core/LocalizationManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -297,6 +298,24 @@ TEST_F(ChatFixture, APeerThroughTheRelayIsAnnouncedByItsPlainName) {
   transport.relayed = false;
   Join("direct");
   EXPECT_TRUE(Printed().empty());
+}
+
+TEST_F(ChatFixture, ASharedInvitationAndTheGamesNoticesShowOnThePanel) {
+  LocalizationManager::StartupLanguage(
+      "Key,Type,Desc,English\nMULTIPLAYER/INVITE.Shared,Text,x,Invitation copied to the clipboard\n");
+  LocalizationManager::SetCurrentLanguage("English");
+  Host();
+  Printed();
+  engine::ShareSheet::Instance().ShareText("Join my Floppet game: https://example/match/?s=abc&p=");
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Invitation copied to the clipboard"}));
+  ASSERT_TRUE(NetSessionHooks::notice);
+  NetSessionHooks::notice("Your own invitation");
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Your own invitation"}));
+  // A chat that is gone takes its notices with it.
+  chat->GetObject().SetActive(false);
+  EXPECT_FALSE(NetSessionHooks::notice);
+  engine::ShareSheet::Instance().ShareText("again");
+  EXPECT_TRUE(NetChat::Contents().empty());
 }
 
 TEST_F(ChatFixture, ReturnOpensTheTypingLineInASessionAndSendsIt) {

@@ -236,6 +236,23 @@ TEST(NetTransportSkiff, ListsPublicLobbiesOrOnlyTheOneWithTheSearchToken) {
   }
 }
 
+// The listed player count holds the host from the first listing on, and each client after it.
+TEST(NetTransportSkiff, AListedLobbyCountsItsHostAmongItsPlayers) {
+  SkiffFixture f;
+  SkiffUnderTest& host = f.Add("hank");
+  ASSERT_TRUE(f.Host(host, false));
+  SkiffUnderTest& client = f.Add("alice");
+  ASSERT_TRUE(f.List(client, 1));
+  ASSERT_EQ(client->Lobbies().size(), 1u);
+  EXPECT_EQ(client->Lobbies().front().GetCurrentPlayerCount(), 1);
+  EXPECT_EQ(client->Lobbies().front().GetMaxPlayerCount(), 4);
+  PlayerInfo t = Info("bob", "");
+  ASSERT_EQ(ConnectRaw(f, f.AddRaw("bob"), &t), "accepted");
+  EXPECT_TRUE(f.PumpUntil([&] {
+    return !client->Lobbies().empty() && client->Lobbies().front().GetCurrentPlayerCount() == 2;
+  })) << "the joined client is not counted";
+}
+
 TEST(NetTransportSkiff, ASessionListWhileNotAClientIsIgnored) {
   SkiffFixture f;
   SkiffUnderTest& host = f.Add("hank");

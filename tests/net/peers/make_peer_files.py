@@ -167,8 +167,9 @@ def presses(keys, start=30, gap=30):
 
 
 CHAT = "hello from c2"
-# From the lobby screen's Invite (or Leave) to its "Walk around", which hides the screen.
-WALK_AROUND = ["Down Arrow", "Left Arrow", "Return"]
+# From the lobby screen's Invite (or Leave) to its "Walk around", which hides the screen. On the
+# lobby screen Space presses the focused button: Return opens the chat line there.
+WALK_AROUND = ["Down Arrow", "Left Arrow", "Space"]
 
 
 def lobby_screen_scripts():
@@ -185,7 +186,7 @@ def lobby_screen_scripts():
                 to_multiplayer + presses(["Return"]) + ["0 menu MultiplayerGameSettingsMenu"] +
                 presses(["Up Arrow", "Return"] + (["Up Arrow"] if private else []) +
                         ["Return", "Down Arrow", "Down Arrow", "Down Arrow", "Left Arrow", "Return"]) +
-                ["0 menu MultiplayerLobbyMenu"] + presses(["Down Arrow", "Down Arrow", "Down Arrow", "Return"]))
+                ["0 menu MultiplayerLobbyMenu"] + presses(["Down Arrow", "Down Arrow", "Down Arrow", "Space"]))
 
     to_list = title + to_multiplayer + presses(["Down Arrow", "Return"]) + ["0 menu MultiplayerSelectLobbyMenu"]
     return {
