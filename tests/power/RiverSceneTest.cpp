@@ -73,10 +73,6 @@ class RiverScene : public figure_test::FigureTest {
     for (const engine::LogEntry& e : log.Entries())
       if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
   }
-  static int Count(const std::string& call) {
-    const auto& c = StatsAndAchievements::Calls();
-    return static_cast<int>(std::count(c.begin(), c.end(), call));
-  }
 };
 
 TEST_F(RiverScene, TheRaftAndBarrelsFloatAndThePondsCurrentDriftsThem) {
@@ -110,12 +106,12 @@ TEST_F(RiverScene, AFigureInTheDeepWaterDrownsWhenItsDiveClockRunsOut) {
   EXPECT_NE(head->floppetAudio.Get(), nullptr);
   int frames = 0;
   float longestDive = 0;
-  while (Count("IncreaseDrownCount") == 0 && frames < 12 * 50) {
+  while (StatsAndAchievements::drown == 0 && frames < 12 * 50) {
     engine.Frame();
     longestDive = std::max(longestDive, head->diveTime);
     ++frames;
   }
-  ASSERT_EQ(Count("IncreaseDrownCount"), 1) << "the figure drowned";
+  ASSERT_EQ(StatsAndAchievements::drown, 1) << "the figure drowned";
   // Sinking from 2 m under toward the floor 9 m down, the clock speeds up once past 3 m: the
   // dive lasts well under ten seconds but not a moment.
   EXPECT_GT(frames, 50);
