@@ -11,9 +11,11 @@
 #include "character/FloppetHead.h"
 #include "core/Dependencies.h"
 #include "core/level/IGame.h"
+#include "core/save/MobileAchievements.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "game/AppTypes.h"
@@ -29,6 +31,7 @@
 #include "tests/audio/SceneSounds.h"
 #include "tests/character/FigureFixture.h"
 #include "tests/support/LevelHost.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -46,6 +49,8 @@ class RiverScene : public figure_test::FigureTest {
     RegisterPowerTypes();
     RegisterAudioGameTypes();  // the figure's head hook, as the game installs it
     StatsAndAchievements::ResetStatics();
+    // The statistics this run counts start from nothing stored, and stay out of the user's store.
+    MobileAchievements::UseStore(&store);
     engine::Object& host = engine.CreateObject("LevelHost");
     engine.DontDestroyOnLoad(host);
     host.AddComponent<floppet_test::LevelHost>().Initialize();
@@ -58,10 +63,13 @@ class RiverScene : public figure_test::FigureTest {
     Game::instance = nullptr;
     Current::all.clear();
     StatsAndAchievements::ResetStatics();
+    MobileAchievements::ResetStatics();
     engine.RemoveSystem(renderer.get());
     FigureTest::TearDown();
   }
   std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateHeadless();
+  floppet_test::TempFolder dir;
+  engine::PreferenceStore store{dir.Path() / "preferences.json"};
   engine::Object& Find(const char* name) {
     engine::Object* o = engine.FindObject(std::string("River/") + name);
     EXPECT_NE(o, nullptr) << name;
