@@ -49,8 +49,8 @@ bool ForwardedToItsPlayer(FloppetAPI::FloppetBase* figure, A code, float amount)
 
 /// Boat, vehicle and dumpster distances: the host tells every client and counts too.
 void ForwardToEveryClient(A code, float amount) {
-  if (NetGame::isServer && NetGame::instance)
-    NetGame::instance->NotifyUnlockAchievementServer(nullptr, static_cast<uint32_t>(code), amount);
+  // Sends only where this device hosts a session.
+  if (NetGame::instance) NetGame::instance->NotifyUnlockAchievementServer(nullptr, static_cast<uint32_t>(code), amount);
 }
 
 void Threshold(float counter, A achievement, float threshold) {

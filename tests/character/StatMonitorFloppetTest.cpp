@@ -83,10 +83,10 @@ TEST_F(StatMonitor, WalksAreBookedInPiecesAndByTheirLastStretch) {
 }
 
 TEST_F(StatMonitor, AWalkIsMeasuredOnTheGround) {
-  // Up a slope: 8 m along, 6 m up, booked as 8 when it ends.
-  Play({{St::Idle, {0, 0, 0}}, {St::Walk, {0, 0, 0}}, {St::Walk, {4, 3, 0}}, {St::Walk, {8, 6, 0}}, {St::Idle, {8, 6, 0}}});
+  // Up a slope from (1, 0, 2): 3 m across and 4 m along while 6 m up, booked as 5 when it ends.
+  Play({{St::Idle, {1, 0, 2}}, {St::Walk, {1, 0, 2}}, {St::Walk, {2.5f, 3, 4}}, {St::Walk, {4, 6, 6}}, {St::Idle, {4, 6, 6}}});
   ASSERT_EQ(travel.size(), 1u);
-  EXPECT_NEAR(travel[0], 8.0f, 1e-4f);
+  EXPECT_NEAR(travel[0], 5.0f, 1e-4f);
 }
 
 TEST_F(StatMonitor, AClimbCountsOnlyWhenItEndsOnTheFeet) {

@@ -248,12 +248,17 @@ TEST_F(Stats, TheStoredTotalsAreReadBackOnceBeforeAnythingIsWrittenOverThem) {
   store->SetFloat("Inc000MetresTraveled", 30.5f);
   store->SetFloat("Inc002Jumps", 7.9f);
   store->SetFloat("Inc005Drownings", -4);  // damaged: counts as none
+  store->SetFloat("Inc001Respawns", 5);
   // Counted before the component came up: added to the stored totals, not written over them.
   S::AddTravel(nullptr, 2);
+  S::jump = 2;
+  S::drown = 1;
   S::Save(false);
   EXPECT_FLOAT_EQ(Stored(Stat::STAT_TRAVEL_M), 32.5f);
-  EXPECT_EQ(S::jump, 7) << "counts are truncated when read";
-  EXPECT_EQ(S::drown, 0);
+  EXPECT_EQ(S::jump, 9) << "counts are truncated when read";
+  EXPECT_EQ(S::fall, 5);
+  EXPECT_EQ(S::drown, 1);
+  EXPECT_EQ(Stored(Stat::STAT_JUMP), 9);
   EXPECT_EQ(S::savedTravelM, 32);
   // The activation's Load comes after: nothing is added twice.
   engine::Object& o = engine.CreateObject("StatsAndAchievements");
@@ -416,9 +421,15 @@ TEST_F(Stats, AClientUnlocksEventAchievementsOnlyOnTheHostsForward) {
   game->singleRun = true;
   S::OnNotifyUnlockAchievement(10, 0);
   EXPECT_TRUE(Unlocked(A::ACH_SINGLE_RUN));
-  // The further travel and fall achievements come as plain unlocks.
-  S::OnNotifyUnlockAchievement(12, 0);
-  EXPECT_TRUE(Unlocked(A::ACH_TRAVEL_10KM));
+  // The further travel and fall achievements come as plain unlocks, without a save of their own;
+  // every other forwarded unlock is saved.
+  const int saves = Logged("[Achievement] Save ");
+  for (uint32_t code : {12u, 13u, 15u}) S::OnNotifyUnlockAchievement(code, 0);
+  EXPECT_TRUE(Unlocked(A::ACH_TRAVEL_10KM) && Unlocked(A::ACH_TRAVEL_100KM) && Unlocked(A::ACH_FALL_1000));
+  EXPECT_EQ(Logged("[Achievement] Save "), saves);
+  S::OnNotifyUnlockAchievement(37, 0);
+  EXPECT_TRUE(Unlocked(A::ACH_SIEGE_ZIPLINE));
+  EXPECT_EQ(Logged("[Achievement] Save "), saves + 1);
 }
 
 TEST_F(Stats, AForwardTheClientCannotTrustChangesNothing) {
