@@ -9,6 +9,7 @@
 #include "character/GrabParticles.h"
 #include "character/GroundManager.h"
 #include "character/PlayerTypes.h"
+#include "character/StatMonitorFloppet.h"
 #include "character/GroundVehicle.h"
 #include "character/HipBall.h"
 #include "character/Ragdoll.h"
@@ -27,6 +28,7 @@ void RegisterCharacterTypes() {
   reg.Register<GroundManager>("GroundManager");
   reg.Register<GroundVehicle>("GroundVehicle");
   reg.Register<GrabManager>("GrabManager");
+  reg.Register<StatMonitorFloppet>("StatMonitorFloppet");
   reg.Register<GrabParticles>("GrabParticles")
       .Field("leftGrabSystem", &GrabParticles::leftGrabSystem)
       .Field("rightGrabSystem", &GrabParticles::rightGrabSystem)

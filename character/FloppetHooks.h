@@ -52,6 +52,11 @@ struct FloppetHooks {
   static std::function<void(Floppet&, float metres)> addCarry;
   static std::function<void(float metres)> addShip;
   static std::function<void(float metres)> addDrive;
+  /// The figure's own movement, as its statistics monitor measures it: metres walked
+  /// (horizontal), metres climbed, and one jump.
+  static std::function<void(Floppet&, float metres)> addTravel;
+  static std::function<void(Floppet&, float metres)> addClimb;
+  static std::function<void(Floppet&)> increaseJumpCount;
   /// The console's climb cheat (a hand may grab the same object however high above the other,
   /// and re-arms four times sooner) and throw cheat (a figure let go keeps who held it; held and
   /// falling it hangs loose).

@@ -2,6 +2,7 @@
 
 #include "core/LocalizationManager.h"
 #include "core/save/GameSave.h"
+#include "core/save/MobileAchievements.h"
 #include "menus/SubtitleManager.h"
 
 #include "character/CharacterTypes.h"
@@ -36,12 +37,16 @@
 #include "game/level/LevelObjects.h"
 #include "game/level/Respawning.h"
 #include "menus/MenuTypes.h"
+#include "menus/ScreenServices.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetLevelHooks.h"
+#include "multiplayer/NetSessionHooks.h"
+#include "power/PowerAchievements.h"
 
 void RegisterAppTypes() {
   auto& reg = engine::TypeRegistry::Instance();
   reg.Register<App>("App");
+  reg.Register<StatsAndAchievements>("StatsAndAchievements");
   reg.Register<Game>("Game").Field("levels", &Game::levels).Field("defaultLight", &Game::defaultLight);
   RegisterCharacterTypes();
   RegisterMenuTypes();
@@ -66,6 +71,21 @@ void RegisterAppTypes() {
   FloppetHooks::addCarry = [](Floppet& f, float m) { StatsAndAchievements::AddCarry(&f, m); };
   FloppetHooks::addShip = [](float m) { StatsAndAchievements::AddShip(m); };
   FloppetHooks::addDrive = [](float m) { StatsAndAchievements::AddDrive(m); };
+  FloppetHooks::addTravel = [](Floppet& f, float m) { StatsAndAchievements::AddTravel(&f, m); };
+  FloppetHooks::addClimb = [](Floppet& f, float m) { StatsAndAchievements::AddClimb(&f, m); };
+  FloppetHooks::increaseJumpCount = [](Floppet& f) { StatsAndAchievements::IncreaseJumpCount(&f); };
+  PowerAchievements::SetUnlockHandler([](PowerAchievement a, bool inc, int player) {
+    StatsAndAchievements::UnlockAchievement(static_cast<Achievement>(a), inc, player);
+  });
+  // The host's forwards of achievements and of this device's share of the statistics.
+  Multiplayer::NetSessionHooks::notifyUnlockAchievement = [](uint32_t a, float amount) {
+    StatsAndAchievements::OnNotifyUnlockAchievement(a, amount);
+  };
+  // The menus' sign-in: its state, the retry and the platform's achievements screen.
+  ScreenServices::isAuthenticated = [] { return MobileAchievements::IsAuthenticated(); };
+  ScreenServices::isAuthenticating = [] { return MobileAchievements::IsAuthenticating; };
+  ScreenServices::retryAuthentication = [] { MobileAchievements::RetryAuthentication(); };
+  ScreenServices::showAchievementsOverview = [] { MobileAchievements::ShowSystemAchievementsOverview(); };
   GameSave::saveStatistics = [] { StatsAndAchievements::Save(false); };
   GameSave::showSaving = [] { SubtitleManager::SetProgress(ScriptLocalization::Get("TUTORIAL/SAVING"), 1, 1); };
   FloppetHooks::climbCheat = [] { return CheatCodes::climbCheat; };

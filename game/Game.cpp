@@ -359,7 +359,7 @@ engine::Routine Game::PassLevel() {
   // to (the scene after the campaign follows its real end only).
   bool nothingLeft = false;
   if (currentLevelNumber + 1 == levelCount) {
-    if (singleRun) StatsAndAchievements::UnlockAchievement("ACH_SINGLE_RUN", false, -1);
+    if (singleRun) StatsAndAchievements::UnlockAchievement(Achievement::ACH_SINGLE_RUN, false, -1);
     GameSave::CompleteGame(levelCount);
     next = levelCount;
   } else {

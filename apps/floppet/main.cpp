@@ -43,14 +43,16 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "game/IntroDrones.h"
+#include "game/StatsAndAchievements.h"
 #include "menus/ScreenServices.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetTransport.h"
 
 namespace {
 
-// The saved game: the save system, and (until the sign-in component does it) the sign-in to
-// the game services, after which the cloud saved game is loaded.
+// The saved game: the save system, and the statistics service, whose activation reads the
+// stored statistics back and starts the sign-in to the game services, after which the cloud saved
+// game is loaded.
 void StartSaves(engine::Engine& engine, std::vector<std::pair<std::string, std::string>> settings) {
   if (!engine.FindObjectOfType<SaveSystem>()) engine.CreateObject("SaveSystem").AddComponent<SaveSystem>();
   SaveSystem::Manager().SetLoadFinishedListener([settings = std::move(settings)](bool) mutable {
@@ -58,16 +60,11 @@ void StartSaves(engine::Engine& engine, std::vector<std::pair<std::string, std::
     if (!settings.empty()) Options::Load();
     settings.clear();
   });
-  auto& services = engine::GameServices::Instance();
-  services.Configure({true, true});
-  services.SetDebugLog(false);
-  services.Activate();
-  services.Authenticate([](bool ok, const std::string&) {
-    if (ok) SaveSystem::Manager().Load();
-  });
-  // The multiplayer entry waits on this sign-in.
-  ScreenServices::isAuthenticated = [] { return engine::GameServices::Instance().IsAuthenticated(); };
-  ScreenServices::isAuthenticating = [] { return engine::GameServices::Instance().IsAuthenticating(); };
+  if (!engine.FindObjectOfType<StatsAndAchievements>()) {
+    engine::Object& stats = engine.CreateObject("StatsAndAchievements");
+    engine.DontDestroyOnLoad(stats);
+    stats.AddComponent<StatsAndAchievements>();
+  }
 }
 
 // On quit: let a running sign-in, load or save end, store what changed, and wait for it.

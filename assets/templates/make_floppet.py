@@ -114,6 +114,7 @@ def figure():
             {"type": "GrabManager"},
             {"type": "GroundManager"},
             {"type": "Floppet"},
+            {"type": "StatMonitorFloppet"},
         ],
         "children": [{"name": "Ragdoll", "components": [{"type": "Ragdoll"}],
                       "children": [part(n) for n in PARTS]}],

@@ -14,9 +14,14 @@
 #include "character/GroundManager.h"
 #include "character/GroundVehicle.h"
 #include "core/save/GameSave.h"
+#include "core/save/MobileAchievements.h"
+#include "engine/core/Log.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/CheatCodes.h"
 #include "game/StatsAndAchievements.h"
 #include "tests/game/AppFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace floppet_test {
 namespace {
@@ -25,7 +30,13 @@ class FigureHooks : public AppFixture {
  protected:
   void SetUp() override {
     StatsAndAchievements::ResetStatics();
+    MobileAchievements::ResetStatics();
     AppFixture::SetUp();
+    store = std::make_unique<engine::PreferenceStore>(dir.Path() / "preferences.json");
+    services = std::make_unique<engine::GameServices>(dir.Path() / "GameServices");
+    MobileAchievements::UseStore(store.get());
+    MobileAchievements::UseServices(services.get());
+    MobileAchievements::IsLoaded = true;
     engine::Object& o = engine.CreateObject("Figure");
     engine.DontDestroyOnLoad(o);  // as players' figures are
     grab = &o.AddComponent<GrabManager>();
@@ -36,10 +47,8 @@ class FigureHooks : public AppFixture {
   void TearDown() override {
     CheatCodes::climbCheat = CheatCodes::throwCheat = false;
     GroundManager::ResetOnSceneUnload();
-  }
-  static bool Called(const std::string& call) {
-    const auto& calls = StatsAndAchievements::Calls();
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
+    StatsAndAchievements::ResetStatics();
+    MobileAchievements::ResetStatics();
   }
   /// Kept across scene loads, so only the unload handling can end what involves it.
   engine::Object& Thing(const char* name) {
@@ -49,6 +58,9 @@ class FigureHooks : public AppFixture {
   }
   GrabManager* grab = nullptr;
   GroundManager* ground = nullptr;
+  TempFolder dir;
+  std::unique_ptr<engine::PreferenceStore> store;
+  std::unique_ptr<engine::GameServices> services;
 };
 
 TEST_F(FigureHooks, CarriesAndRidesAreBookedWithTheStatistics) {
@@ -56,7 +68,7 @@ TEST_F(FigureHooks, CarriesAndRidesAreBookedWithTheStatistics) {
   grab->ObjectGrabbed(crate);
   crate.GetTransform().SetPosition({1.5f, 0, 2});
   grab->ObjectReleased(crate);
-  EXPECT_TRUE(Called("AddCarry(2.50)"));
+  EXPECT_FLOAT_EQ(StatsAndAchievements::carryM, 2.5f);
 
   engine::Object& cart = Thing("cart");
   cart.AddComponent<GroundVehicle>();
@@ -64,28 +76,37 @@ TEST_F(FigureHooks, CarriesAndRidesAreBookedWithTheStatistics) {
   cart.GetTransform().SetPosition({3, 0, 0});
   ground->PostFixedUpdate();
   ground->PostFixedUpdate();  // not stood on in between: the ride ends
-  EXPECT_TRUE(Called("AddDrive(3.00)"));
+  EXPECT_FLOAT_EQ(StatsAndAchievements::driveM, 3.0f);
 }
 
 TEST_F(FigureHooks, ReportsBelowTheGameReachTheStatisticsThroughIt) {
   Floppet* figure = grab->GetObject().GetComponent<Floppet>();
   ASSERT_NE(figure, nullptr);
+  engine::LogCapture log;
+  using S = StatsAndAchievements;
   const struct {
     const char* what;
     std::function<void()> report;
-    const char* booked;
+    std::function<bool()> booked;
   } kCases[] = {
-      {"a drowned figure is a fall that drowned", [&] { FloppetHooks::drown(*figure); }, "IncreaseDrownCount"},
+      {"a drowned figure is a fall that drowned", [&] { FloppetHooks::drown(*figure); },
+       [] { return S::drown == 1 && S::fall == 0; }},
       {"an achievement the head earned", [] { FloppetHooks::unlockAchievement("ACH_WATER_ALMOST_DROWN"); },
-       "Unlock(ACH_WATER_ALMOST_DROWN)"},
-      {"a progress write stores the statistics first", [] { GameSave::WriteProgress(1, 2, true); }, "Save(false)"},
+       [&] { return log.Contains(engine::LogLevel::Info, "[MOBILE] Unlocking achievement: ACH_WATER_ALMOST_DROWN"); }},
+      {"a progress write stores the statistics first", [] { GameSave::WriteProgress(1, 2, true); },
+       [&] { return S::Loaded() && store->HasKey("Inc000MetresTraveled"); }},
+      {"the monitor's walk", [&] { FloppetHooks::addTravel(*figure, 11); }, [] { return S::travelM == 11; }},
+      {"the monitor's climb", [&] { FloppetHooks::addClimb(*figure, 3); }, [] { return S::climbM == 3; }},
+      {"the monitor's jump", [&] { FloppetHooks::increaseJumpCount(*figure); }, [] { return S::jump == 1; }},
   };
-  ASSERT_TRUE(FloppetHooks::drown && FloppetHooks::unlockAchievement && GameSave::saveStatistics);
+  ASSERT_TRUE(FloppetHooks::drown && FloppetHooks::unlockAchievement && GameSave::saveStatistics &&
+              FloppetHooks::addTravel && FloppetHooks::addClimb && FloppetHooks::increaseJumpCount);
   for (const auto& k : kCases) {
     StatsAndAchievements::ResetStatics();
+    store->DeleteAll();
+    log.Clear();
     k.report();
-    EXPECT_TRUE(Called(k.booked)) << k.what;
-    EXPECT_EQ(StatsAndAchievements::Calls().size(), 1u) << k.what;
+    EXPECT_TRUE(k.booked()) << k.what;
   }
 }
 
@@ -108,7 +129,7 @@ TEST_F(FigureHooks, ASceneUnloadDropsTheRidesUnbooked) {
   ground->PostFixedUpdate();
   ground->PostFixedUpdate();
   EXPECT_TRUE(GroundManager::vehicleStartPositions.empty());
-  for (const std::string& c : StatsAndAchievements::Calls()) EXPECT_EQ(c.rfind("AddDrive", 0), std::string::npos) << c;
+  EXPECT_EQ(StatsAndAchievements::driveM, 0) << "a ride the unload ended is not booked";
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "engine/scene/Transform.h"
 #include "game/ResetOnSignal.h"
 #include "game/StatsAndAchievements.h"
+#include "core/save/MobileAchievements.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObjects.h"
 #include "levelkit/LevelKitTypes.h"
@@ -61,6 +62,8 @@ class GameFlow : public AppFixture {
     engine::RegisterPhysicsTypes();
     FloppetAPI::RegisterLevelKitTypes();
     StatsAndAchievements::ResetStatics();
+    MobileAchievements::ResetStatics();
+    MobileAchievements::IsLoaded = true;  // unlocks go as far as the platform's log line
     renderer = engine::RenderSystem::CreateHeadless();
     engine.AddSystem(renderer.get());
     AppFixture::SetUp();
@@ -71,6 +74,7 @@ class GameFlow : public AppFixture {
     engine.sceneLoaded.Unsubscribe(loadedToken);
     engine.RemoveSystem(renderer.get());
     engine::StorageFolders::SetDataRoot(std::nullopt);
+    MobileAchievements::ResetStatics();
   }
 
   /// Stand-in figures that float (no gravity) and carry the "Player" tag, kept across loads.
@@ -185,8 +189,7 @@ TEST_F(GameFlow, CheckpointsAreProgressAndFallsRespawnThere) {
   EXPECT_EQ(game->currentCheckpointNumber, 1);
   MoveFigure(figures[0], FallVolumePosition());
   ExpectNear(figures[0]->GetTransform().Position(), Spawned(CheckpointPosition(1)), 1e-3f);
-  EXPECT_NE(std::find(StatsAndAchievements::Calls().begin(), StatsAndAchievements::Calls().end(), "IncreaseFallCount"),
-            StatsAndAchievements::Calls().end());
+  EXPECT_EQ(StatsAndAchievements::fall, 1);
 }
 
 TEST_F(GameFlow, APassZoneThenAFallLoadsTheNextLevel) {
@@ -297,6 +300,7 @@ TEST_F(GameFlow, AHostWhoseLobbyLocksTheLevelIgnoresThePassZone) {
 }
 
 TEST_F(GameFlow, PassingTheLastLevelCompletesTheCampaign) {
+  engine::LogCapture log;
   AddFigures(1);
   Play(1);
   game->singleRun = true;
@@ -305,20 +309,18 @@ TEST_F(GameFlow, PassingTheLastLevelCompletesTheCampaign) {
   FramesUntil([this] { return game->currentLevelNumber == 2 && App::State() == AppSate::PlayLevel; });
   EXPECT_EQ(GameSave::savedState.progressLevel, 100);
   EXPECT_EQ(GameSave::savedState.progressCheckpoint, 0);
-  const auto& calls = StatsAndAchievements::Calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "Unlock(ACH_SINGLE_RUN)"), calls.end());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[MOBILE] Unlocking achievement: ACH_SINGLE_RUN"));
 }
 
 TEST_F(GameFlow, APassOfALevelWithoutAnAchievementStillPasses) {
   AddFigures(1);
-  StatsAndAchievements::knownLevels.clear();
   engine::LogCapture log;
   Play(0);
   game->EnterPassZone();
   game->Fall(figures[0], false);
   FramesUntil([this] { return game->currentLevelNumber == 1 && App::State() == AppSate::PlayLevel; });
   EXPECT_EQ(game->currentLevelNumber, 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no achievement for level test/LevelA"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unknown level to award achievement test/LevelA"));
 }
 
 TEST_F(GameFlow, AStartCheckpointBeyondTheLastStartsAtTheLast) {
@@ -519,8 +521,7 @@ TEST_F(GameFlowWithGaps, WithNoLevelLeftToPlayThePassGoesBackToTheMenu) {
   for (size_t i = before; i < loaded.size(); ++i)
     EXPECT_NE(loaded[i], "test/LevelA") << "not the scene after the campaign: the campaign has not ended";
   EXPECT_EQ(GameSave::savedState.progressLevel, 0) << "not marked complete, nothing to come recorded";
-  const auto& calls = StatsAndAchievements::Calls();
-  EXPECT_EQ(std::find(calls.begin(), calls.end(), "Unlock(ACH_SINGLE_RUN)"), calls.end());
+  EXPECT_FALSE(log.Contains("Unlocking achievement: ACH_SINGLE_RUN"));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Level load failed."));
 }
 

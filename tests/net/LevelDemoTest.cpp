@@ -482,4 +482,22 @@ TEST_F(LevelPeers, AButtonPressedOnTheHostShowsPressedOnTheClientAndTheLogSwings
               shown, std::max(furthest, 0.0) / kSwingStep, mostBehind);
 }
 
+/// A statistic as a peer's preference store has it at the end of its run; -1 when missing.
+double StoredStatistic(const std::filesystem::path& data, const std::string& key) {
+  const std::string text = ReadFile(data / "preferences.json");
+  const size_t at = text.find("\"" + key + "\":");
+  return at == std::string::npos ? -1 : std::stod(text.substr(at + key.size() + 3));
+}
+
+// Every device keeps its own record: the host simulates the client's figure, sees it jump and
+// forwards each jump to the client, which counts it; the host counts none of them as its own.
+TEST_F(LevelPeers, AClientsJumpsOnTheHostCountOnTheClientThroughTheHostsForward) {
+  ASSERT_NO_FATAL_FAILURE(PlayTogether(0, "none.keys", "jumps.keys", /*hostEnds=*/false));
+  const double clientJumps = StoredStatistic(dir_.Path() / "c1", "Inc002Jumps");
+  const double hostJumps = StoredStatistic(dir_.Path() / "hostu", "Inc002Jumps");
+  EXPECT_GE(clientJumps, 1) << peers_[1]->ErrText();
+  EXPECT_LE(clientJumps, 3) << "each of the three jumps counted once at most";
+  EXPECT_EQ(hostJumps, 0) << "the host's own figure never jumped";
+}
+
 }  // namespace

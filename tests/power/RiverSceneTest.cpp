@@ -11,9 +11,11 @@
 #include "character/FloppetHead.h"
 #include "core/Dependencies.h"
 #include "core/level/IGame.h"
+#include "core/save/MobileAchievements.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "game/AppTypes.h"
@@ -29,6 +31,7 @@
 #include "tests/audio/SceneSounds.h"
 #include "tests/character/FigureFixture.h"
 #include "tests/support/LevelHost.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -46,6 +49,8 @@ class RiverScene : public figure_test::FigureTest {
     RegisterPowerTypes();
     RegisterAudioGameTypes();  // the figure's head hook, as the game installs it
     StatsAndAchievements::ResetStatics();
+    // The statistics this run counts start from nothing stored, and stay out of the user's store.
+    MobileAchievements::UseStore(&store);
     engine::Object& host = engine.CreateObject("LevelHost");
     engine.DontDestroyOnLoad(host);
     host.AddComponent<floppet_test::LevelHost>().Initialize();
@@ -58,10 +63,13 @@ class RiverScene : public figure_test::FigureTest {
     Game::instance = nullptr;
     Current::all.clear();
     StatsAndAchievements::ResetStatics();
+    MobileAchievements::ResetStatics();
     engine.RemoveSystem(renderer.get());
     FigureTest::TearDown();
   }
   std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateHeadless();
+  floppet_test::TempFolder dir;
+  engine::PreferenceStore store{dir.Path() / "preferences.json"};
   engine::Object& Find(const char* name) {
     engine::Object* o = engine.FindObject(std::string("River/") + name);
     EXPECT_NE(o, nullptr) << name;
@@ -72,10 +80,6 @@ class RiverScene : public figure_test::FigureTest {
     ASSERT_TRUE(engine::SceneFile::LoadScene("River"));
     for (const engine::LogEntry& e : log.Entries())
       if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
-  }
-  static int Count(const std::string& call) {
-    const auto& c = StatsAndAchievements::Calls();
-    return static_cast<int>(std::count(c.begin(), c.end(), call));
   }
 };
 
@@ -110,12 +114,12 @@ TEST_F(RiverScene, AFigureInTheDeepWaterDrownsWhenItsDiveClockRunsOut) {
   EXPECT_NE(head->floppetAudio.Get(), nullptr);
   int frames = 0;
   float longestDive = 0;
-  while (Count("IncreaseDrownCount") == 0 && frames < 12 * 50) {
+  while (StatsAndAchievements::drown == 0 && frames < 12 * 50) {
     engine.Frame();
     longestDive = std::max(longestDive, head->diveTime);
     ++frames;
   }
-  ASSERT_EQ(Count("IncreaseDrownCount"), 1) << "the figure drowned";
+  ASSERT_EQ(StatsAndAchievements::drown, 1) << "the figure drowned";
   // Sinking from 2 m under toward the floor 9 m down, the clock speeds up once past 3 m: the
   // dive lasts well under ten seconds but not a moment.
   EXPECT_GT(frames, 50);

@@ -97,6 +97,12 @@ def main():
     write("earlybreak.keys", ["# break the plank here alone, then end", "900 break Break/BridgePlank", "1000 quit"])
     # In "Break", the host breaks the breakable lever.
     write("breaklever.keys", ["# snap the lever off", "700 break Break/BreakLever"])
+    # In "Intro", counted from the level's load: once the figure stands after its drop-in it
+    # jumps three times, a second apart, and ends a while after the last landing.
+    hops = ["# jump three times on the spot, then end", "0 level Intro"]
+    for at in (300, 350, 400):
+        hops += [f"{at} down Space", f"{at + 10} up Space"]
+    write("jumps.keys", hops + ["600 quit"])
     # A player that does nothing.
     write("none.keys", ["# no input"])
     write("pressbutton.keys", ["# press the latching button in (no figure: a finger on it), then end a while later",
