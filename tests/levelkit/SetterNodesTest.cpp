@@ -169,6 +169,7 @@ TEST_F(SetterNodesTest, ScaleFromTheBuiltScaleClampedToTheTarget) {
     Apply(n, c[0]);
     ExpectNear(n.GetTransform().LocalScale(), {c[1], c[2], c[1]});
   }
+  Apply(n, 0.5f);
   engine.Frame();  // the first frame does not take the current scale as a new start
   Apply(n, 0);
   ExpectNear(n.GetTransform().LocalScale(), {3, 3, 3});

@@ -202,6 +202,24 @@ TEST_F(SignalTweensTest, LightGlowAndParticles) {
   EXPECT_FLOAT_EQ(sparks.rate, 100);
   Frames(sparks, 20);  // 1 s at 100 a second, but at most one a frame
   EXPECT_EQ(ps.ParticleCount(), 20);
+
+  // A slower stream keeps its period: 10 a second at 0.05 s frames is one every other frame.
+  sparks.rateOn = 10;
+  signal->SetValue(0.0f);
+  Frames(sparks, 4);
+  signal->SetValue(1.0f);
+  Frames(sparks, 4);
+  ps.Stop(true);
+  sparks.sinceLastEmit = 0;
+  Frames(sparks, 20);
+  EXPECT_GE(ps.ParticleCount(), 9);
+  EXPECT_LE(ps.ParticleCount(), 10);
+
+  // Off, the light goes dark (the blend starts at 0, not at the scene's intensity).
+  Frames(light, 4);
+  signal->SetValue(0.0f);
+  Frames(light, 4);
+  EXPECT_FLOAT_EQ(l.Intensity(), 0);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ TEST(Spline, PassesThroughItsPointsInWorldSpace) {
   EXPECT_GT(quarter.x, 0.4f);
   EXPECT_LT(quarter.x, 0.6f);
   EXPECT_LT(quarter.y, 0.0f);
+  // Evenly spaced points on a line: the inner segments run straight and even (each uses its own
+  // neighbours as control points).
+  s.SetPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+  for (float t : {0.375f, 0.5f, 0.625f}) EXPECT_NEAR(s.LocalPoint(t).x, 4 * t, 1e-5f) << t;
   s.SetPoints({{3, 4, 5}});
   ExpectNear(s.LocalPoint(0.7f), {3, 4, 5}, 1e-6f);
 }
