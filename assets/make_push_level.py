@@ -14,9 +14,9 @@ The level's scope replicates the lever's angle, the door's slide with its servo'
 buttons' slides and signals and the log's swing to joined clients, so a client sees (and hears)
 what the host's figures do to them.
 
-Beside the path, off the way to the pass zone: a booth whose two leaves part automatically while
-the grab button is held; a lamp over the push button that glows (brighter than white, for bloom)
-once it latches; a crank whose turning, counted over its turns by an angle control, lifts a
+Beside the path, off the way to the pass zone: a booth whose two leaves part automatically and a
+lamp over the push button that glows (brighter than white, for bloom), both once that button
+latches; a crank whose turning, counted over its turns by an angle control, lifts a
 platform along a curve; and a cart whose gear lever (reverse, neutral, first, second) drives it
 along the far wall, with the engine's variants "A".."D" ("gearbox"), a knock on each shift
 ("leverSnap") and the lever's sound state replicated to clients.
@@ -216,7 +216,7 @@ GEAR_LEVER = (0.2, 0.2, 0.25, 1)
 SLIDE_ONLY = {k: "Locked" for k in ("yMotion", "zMotion", "angularXMotion", "angularYMotion", "angularZMotion")}
 
 
-def booth(grab_signal):
+def booth(signal):
     # Two mirrored leaves meeting at x = 14.5 beside the grab button; each slides along its own +x,
     # which points away from the middle (the left one is turned half round). The node anchors
     # both joints at the middle and limits each leaf to half the gap.
@@ -228,7 +228,7 @@ def booth(grab_signal):
             {"type": "engine::ConfigurableJoint", "id": jid, "fields": dict(SLIDE_ONLY)}], BOOTH, mass=4, rotation=rot))
     return leaves + [{"name": "BoothDoors", "components": [
         {"type": "FloppetAPI::AutomaticDoorDual", "id": 320, "fields": {
-            "input": link(grab_signal, "output"), "leftJoint": {"component": left_joint},
+            "input": link(signal, "output"), "leftJoint": {"component": left_joint},
             "rightJoint": {"component": right_joint}, "doorForce": 300, "doorSpeed": 1.5, "gap": 2}}]}]
 
 
@@ -309,7 +309,7 @@ def push_level():
           + button("PushButton", 23, 3, 102, 12, "Physics", 302, True, PUSH_BUTTON, 12, 304, (404, 405, 313))
           + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False, GRAB_BUTTON, 13, 305, (406, 407, 314))
           + [pendulum()]
-          + booth(305) + [lamp(304)] + crank_and_lift() + gearbox_cart()}]}
+          + booth(304) + [lamp(304)] + crank_and_lift() + gearbox_cart()}]}
 
 
 def main():

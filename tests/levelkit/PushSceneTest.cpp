@@ -200,19 +200,18 @@ TEST_F(PushSceneTest, BoothLampCrankAndCartWork) {
     for (int i = 0; i < n; ++i) engine.Frame(0.02f);
   };
   frames(20);
-  EXPECT_NEAR(doors.MeasuredGap(), 0, 0.05f) << "the booth is shut while the grab button rests";
-
-  // The grab button held (its replicated signal on): the booth parts and the lamp stays dark; the
-  // push button latched: the lamp glows past white.
-  On<NetSignal>("GrabButton").output.SetValue(1);
-  frames(150);
-  EXPECT_NEAR(doors.MeasuredGap(), 2, 0.1f);
+  EXPECT_NEAR(doors.MeasuredGap(), 0, 0.05f) << "the booth is shut while the push button is out";
   auto lampMaterial = On<engine::MeshRenderer>("ButtonLamp/ButtonLampGlass").SharedMaterial();
   ASSERT_TRUE(lampMaterial);
   EXPECT_EQ(lampMaterial->EmissionColor(), engine::Color::black());
+
+  // The push button latched (its replicated signal on): the booth parts and the lamp glows past
+  // white.
   On<NetSignal>("PushButton").output.SetValue(1);
   frames(2);
   EXPECT_EQ(lampMaterial->EmissionColor(), engine::Color(2, 1.6f, 0.8f, 1));
+  frames(150);
+  EXPECT_NEAR(doors.MeasuredGap(), 2, 0.1f);
   EXPECT_TRUE(lampNode.meshRenderer);
 
   // Turning the crank winds the lift up its curve.
