@@ -246,13 +246,13 @@ def lamp(push_signal):
 def crank_and_lift():
     # The crank turns about the level's y axis on a free hinge; two turns wind the lift from the
     # bottom to the top of its curve and it clamps at both ends.
-    crank = body("Crank", 28, (4, 1, 3), (1.2, 0.15, 0.15), [
+    crank = body("Crank", 28, (23, 1, -4), (1.2, 0.15, 0.15), [
         {"type": "engine::HingeJoint", "id": 212, "fields": {"axis": [0, 1, 0]}},
         {"type": "FloppetAPI::ControlFromAngle", "id": 322, "fields": {
             "target": {"object": 29}, "axis": "Y", "rangeRotations": 2}}], CRANK, mass=1)
-    lift = body("Lift", 29, (5.5, 0.3, 3), (1, 0.1, 1), [
+    lift = body("Lift", 29, (24.5, 0.3, -4), (1, 0.1, 1), [
         {"type": "FloppetAPI::ControlPositionSpline", "fields": {"spline": {"component": 323}}}], LIFT, kinematic=True)
-    track = {"name": "LiftTrack", "position": [5.5, 0.3, 3], "components": [
+    track = {"name": "LiftTrack", "position": [24.5, 0.3, -4], "components": [
         {"type": "engine::Spline", "id": 323, "fields": {"points": [[0, 0, 0], [0, 0.8, 0.3], [0, 1.6, 0]]}}]}
     return [crank, lift, track]
 
