@@ -179,7 +179,10 @@ int main(int argc, char** argv) {
   engine.AddSystem(renderer.get());
   // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
   engine::AudioEngineOptions audioOptions;
-  if (renderer->IsHeadless()) audioOptions.driver = "dummy";
+  if (renderer->IsHeadless()) {
+    audioOptions.driver = "dummy";
+    audioOptions.reverb = false;  // nobody hears it; the reverb was the mixing thread's largest cost
+  }
   engine::AudioSystem audio(audioOptions, &engine);
   audio.Audio().Mixer().BuildDefaultLayout();
   engine::Input input(!renderer->IsHeadless());
