@@ -60,10 +60,22 @@ bool SameState(NetStream& a, NetStream& b) {
 /// a acknowledged and b newly acknowledged: the newer of both (an unset a takes b).
 int32_t NewerAck(int32_t a, int32_t b) { return a < 1 ? b : NetFrameId::Max(a, b); }
 
+/// Appends every written bit of `from` to `to`, bit for bit.
+void AppendBits(NetStream& to, NetStream& from) {
+  StreamHold reader(NetStream::AllocStream(&from, 0));
+  int left = from.Position();
+  while (left > 0) {
+    const int n = std::min(left, NetStream::kWideBits);
+    to.WriteWide(reader->ReadWide(n), n);
+    left -= n;
+  }
+}
+
 }  // namespace
 
 NetScope::~NetScope() {
   if (eventStream) eventStream = eventStream->Release();
+  DropEncodedDeltas();
   std::erase(all, this);
 }
 
@@ -94,6 +106,7 @@ void NetScope::OnDeactivated() { std::erase(all, this); }
 
 void NetScope::OnDestroyed() {
   std::erase(all, this);
+  DropEncodedDeltas();
   if (netIdDynamic) {
     NetStream::ReturnDynamicScopeId(netId);
     netIdDynamic = false;
@@ -311,13 +324,12 @@ void NetScope::NotifyClients(int32_t frameId, int64_t timeId, NetStream& full, N
   const int32_t w = client.WriteFrameId(frameId);
 
   if (!(_AllowSuspend && base && a == frameId)) {
-    StreamHold view(NetStream::AllocStream(&full, 0));
     StreamHold msg(NetStream::AllocStream(0));
     msg.s->WriteMsgId(NetMsgId::Delta);
     msg.s->WriteNetId(netId);
     msg.s->WriteFrameId(base ? a : 0, w);
     msg.s->WriteFrameId(frameId, w);
-    for (NetIdentity* id : list) id->CalculateDelta(base, *view.s, *msg.s);
+    AppendBits(*msg.s, EncodedDelta(base, base ? a : 0, full, frameId, timeId));
     if (a >= 1 && NetGame::instance)
       NetGame::instance->clientLatency.ReportLatency(static_cast<float>(NetFrameId::Diff(frameId, a) - 1));
     client.SendUnreliable(*msg.s, w);
@@ -350,6 +362,31 @@ void NetScope::NotifyClients(int32_t frameId, int64_t timeId, NetStream& full, N
     client.SendUnreliable(*msg.s, w);
     eventBps.ReportBits(msg.s->Position());
   }
+}
+
+NetStream& NetScope::EncodedDelta(NetStream* base, int32_t baseFrame, NetStream& full, int32_t frameId,
+                                        int64_t timeId) {
+  if (encodedFull_ != &full || encodedFrame_ != frameId || encodedTime_ != timeId) {
+    DropEncodedDeltas();
+    encodedFull_ = &full;
+    encodedFrame_ = frameId;
+    encodedTime_ = timeId;
+  }
+  for (const Encoded& e : encoded_)
+    if (e.baseFrame == baseFrame) return *e.bits;
+  StreamHold view(NetStream::AllocStream(&full, 0));
+  StreamHold bits(NetStream::AllocStream(0));
+  for (NetIdentity* id : list) id->CalculateDelta(base, *view.s, *bits.s);
+  encoded_.push_back({baseFrame, bits.s});
+  bits.s = nullptr;
+  return *encoded_.back().bits;
+}
+
+void NetScope::DropEncodedDeltas() {
+  for (Encoded& e : encoded_) e.bits->Release();
+  encoded_.clear();
+  encodedFull_ = nullptr;
+  encodedTime_ = -1;
 }
 
 // ---- Server: acknowledgements -----------------------------------------------------------------

@@ -210,9 +210,24 @@ class NetScope : public engine::Component, public IReset {
   void SetMasterRole(bool m);
   void SendAck(NetMsgId msg, int32_t frameId, int32_t containerFrameId);
 
+  /// The identities' delta of `full` (frame `frameId`, step `timeId`) over `base` (stored frame
+  /// `baseFrame`, or none with 0): encoded by the first client of the step with that base, copied
+  /// for the others (a delta is a function of the two frames only).
+  NetStream& EncodedDelta(NetStream* base, int32_t baseFrame, NetStream& full, int32_t frameId, int64_t timeId);
+  void DropEncodedDeltas();
+
   bool _AllowSuspend = false;
   bool _IntSuspendCollect = false;
   int32_t lastCollectedFrame_ = 0;
+  /// This step's encoded deltas, one per base frame (see EncodedDelta).
+  struct Encoded {
+    int32_t baseFrame;
+    NetStream* bits;
+  };
+  std::vector<Encoded> encoded_;
+  const NetStream* encodedFull_ = nullptr;
+  int32_t encodedFrame_ = 0;
+  int64_t encodedTime_ = -1;
 };
 
 }  // namespace Multiplayer

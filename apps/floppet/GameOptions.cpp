@@ -62,6 +62,11 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       if (auto v = value("--script")) o.keyScript = *v;
     } else if (a == "--dump") {
       if (auto v = value("--dump")) o.dumpFile = *v;
+    } else if (a == "--dump-poses") {
+      if (auto v = value("--dump-poses")) {
+        o.dumpFile = *v;
+        o.traceMechanisms = false;
+      }
     } else if (a == "--screenshot") {
       if (auto v = value("--screenshot")) o.screenshot = *v;
     } else if (a == "--user") {
@@ -121,7 +126,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
 
 const char* GameUsage() {
   return "usage: floppet [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS] [--set KEY=VALUE]...\n"
-         "               [--script KEYS] [--dump FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n"
+         "               [--script KEYS] [--dump FILE | --dump-poses FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n"
          "               [--user NAME] [--lobby ADDR:PORT] [--host-port N] [--host [--token-file FILE] | --join TOKEN]\n"
          "               [--datagram-loss P] [--datagram-duplication P] [--share-file FILE]\n";
 }

@@ -18,6 +18,10 @@ struct GameOptions {
   std::vector<std::pair<std::string, std::string>> settings;
   std::string keyScript;   ///< --script FILE: keys pressed and released at given frames
   std::string dumpFile;    ///< --dump FILE: the final poses, written at quit
+  /// With --dump: the mechanisms are also recorded step by step into the file; --dump-poses FILE
+  /// writes the poses only, for runs that measure the game's own cost (the record formats every
+  /// moving body every step).
+  bool traceMechanisms = true;
   std::string screenshot;  ///< --screenshot FILE: the last frame as PNG (windowed runs)
   /// --user NAME: this process's user id and display name in sessions (several peers on one
   /// machine); empty: the signed-in user of the game services.

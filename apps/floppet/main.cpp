@@ -176,7 +176,10 @@ int main(int argc, char** argv) {
   engine.AddSystem(renderer.get());
   // Sound on the device in the window build; the headless game mixes into SDL's dummy driver.
   engine::AudioEngineOptions audioOptions;
-  if (renderer->IsHeadless()) audioOptions.driver = "dummy";
+  if (renderer->IsHeadless()) {
+    audioOptions.driver = "dummy";
+    audioOptions.reverb = false;  // nobody hears it; the reverb was the mixing thread's largest cost
+  }
   engine::AudioSystem audio(audioOptions, &engine);
   audio.Audio().Mixer().BuildDefaultLayout();
   engine::Input input(!renderer->IsHeadless());
@@ -188,9 +191,10 @@ int main(int argc, char** argv) {
   engine::QuitSignals::Install();
   // A signal also stops a long load and a frame's remaining physics steps.
   engine.quitSignal = [] { return engine::QuitSignals::Received(); };
-  // A run that writes a dump also records the level's mechanisms step by step for it.
+  // A run that writes a dump also records the level's mechanisms step by step for it, unless it
+  // asked for the poses only.
   engine::Ref<MechanismTrace> trace;
-  if (!options.dumpFile.empty()) {
+  if (!options.dumpFile.empty() && options.traceMechanisms) {
     engine.SetExecutionOrder<MechanismTrace>(MechanismTrace::kExecutionOrder);
     engine::Object& o = engine.CreateObject("MechanismTrace");
     engine.DontDestroyOnLoad(o);

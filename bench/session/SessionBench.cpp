@@ -140,7 +140,9 @@ class Session {
 
   nettest::Process& Peer(const std::string& user, std::vector<std::string> role) {
     std::vector<std::string> argv = {FLOPPET_EXE, "--headless", "--scene", "Intro", "--user", user, "--lobby",
-                                     "127.0.0.1:" + std::to_string(lobbyPort_), "--host-port", "0", "--dump", DumpPath(user)};
+                                     "127.0.0.1:" + std::to_string(lobbyPort_), "--host-port", "0",
+                                     // the poses only: the step-by-step record of a test run is not the game's cost
+                                     "--dump-poses", DumpPath(user)};
     argv.insert(argv.end(), role.begin(), role.end());
     std::vector<std::string> env = {"FLOPPET_DATA_DIR=" + (dir_.Path() / user).string(),
                                     "FLOPPET_RUNTIME_DIR=" + (dir_.Path() / (user + ".run")).string(),

@@ -34,6 +34,9 @@ struct AudioEngineOptions {
   int sampleRate = 48000;
   /// SDL audio driver to ask for ("" = SDL's choice; "dummy" or "disk" run without a device).
   std::string driver;
+  /// False: no reverb send is mixed (a headless game, whose mix nobody hears, saves the mixing
+  /// thread's largest cost); the zones' blend is still kept and reported.
+  bool reverb = true;
 };
 
 /// One playing voice of a source: streams its clip (or silence) into an FAudio source voice from
@@ -99,6 +102,7 @@ class AudioEngine {
   static bool HasInstance();
 
   bool Offline() const { return options_.offline; }
+  bool MixesReverb() const { return options_.reverb; }
   int SampleRate() const { return sampleRate_; }
   int OutputChannels() const { return 2; }
   /// Frames the mixer makes per block.

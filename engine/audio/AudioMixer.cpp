@@ -167,7 +167,7 @@ void AudioMixerGroup::SetLowPassHz(float hz) {
 AudioMixer::AudioMixer(AudioEngine& engine) : engine_(engine), impl_(std::make_unique<detail::MixerImpl>()) {
   AddGroup("Master");
   // The reverb send: processed before every group, so any group may take its return.
-  if (ReverbEffect* reverb = ReverbEffect::Create()) {
+  if (ReverbEffect* reverb = engine_.MixesReverb() ? ReverbEffect::Create() : nullptr) {
     FAudioEffectDescriptor effect{&reverb->vtable, 1, 2};
     FAudioEffectChain chain{1, &effect};
     FAudioSendDescriptor send{0, Master().Impl().voice};
@@ -179,7 +179,7 @@ AudioMixer::AudioMixer(AudioEngine& engine) : engine_(engine), impl_(std::make_u
       impl_->reverbEffect = reverb;
     reverb->vtable.Release(reverb);  // the voice holds its own reference
   }
-  if (!impl_->reverbVoice) Log::Warning("[Audio] no reverb");
+  if (!impl_->reverbVoice && engine_.MixesReverb()) Log::Warning("[Audio] no reverb");
   SetReverbZones({});
 }
 

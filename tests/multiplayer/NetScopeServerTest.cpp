@@ -338,5 +338,64 @@ TEST_F(ServerScope, TheFirstUnacknowledgedFullStateStaysInTheHistoryForALateAck)
   EXPECT_EQ(ReadDeltaHeader(sent[0]).base, 1);
 }
 
+/// The bits of a Delta message after its header.
+std::string DeltaBody(const SentMessage& m) {
+  NetMsgId id;
+  uint32_t scopeId;
+  StreamPtr s = m.Body(id, scopeId);
+  s->ReadFrameId(m.container);
+  s->ReadFrameId(m.container);
+  std::string bits;
+  while (s->Position() < m.bits) bits += s->ReadBool() ? '1' : '0';
+  return bits;
+}
+
+TEST_F(ServerScope, ClientsWithTheSameBaseGetTheSameDeltaAndEachBaseItsOwn) {
+  // Four clients: two acknowledge frame 2, one frame 3, one nothing (a full state every step).
+  scope.suppressThrottling = 3.0f;
+  RecordingLink c2{2}, c3{3}, c4{4};
+  server.queue.clients.insert(server.queue.clients.end(), {&c2, &c3, &c4});
+  const auto ack = [&](RecordingLink& who, int32_t f) {
+    StreamPtr s = Fresh();
+    s->WriteFrameId(f, frame);
+    s->Seek(0);
+    scope.OnReceiveAck(who, *s, frame);
+  };
+  // What the identities encode for the newest frame over stored frame `base` (0: none).
+  const auto expected = [&](int32_t base) {
+    std::lock_guard lock(scope.frames.framesLock);
+    StreamPtr full(NetStream::AllocStream(scope.frames.GetState(frame, false), 0));
+    StreamPtr baseView(base ? NetStream::AllocStream(scope.frames.GetState(base, false), 0) : nullptr);
+    StreamPtr out = Fresh();
+    for (NetIdentity* id : scope.list) id->CalculateDelta(baseView.get(), *full, *out);
+    const int n = out->Position();
+    out->Seek(0);
+    std::string bits;
+    for (int i = 0; i < n; ++i) bits += out->ReadBool() ? '1' : '0';
+    return bits;
+  };
+  Step();
+  Step();
+  Step();
+  ack(client, 2);
+  ack(c2, 2);
+  ack(c3, 3);
+  for (int round = 0; round < 2; ++round) {
+    // A second round checks that a new frame is encoded anew, not the last step's bits.
+    Step();
+    for (RecordingLink* c : {&client, &c2, &c3, &c4}) ASSERT_FALSE(c->sent.empty()) << "client " << c->hostId;
+    const std::string over2 = expected(2), over3 = expected(3), full = expected(0);
+    ASSERT_NE(over2, over3) << "the bases must differ for the case to show anything";
+    EXPECT_EQ(ReadDeltaHeader(client.sent.back()).base, 2);
+    EXPECT_EQ(DeltaBody(client.sent.back()), over2);
+    EXPECT_EQ(DeltaBody(c2.sent.back()), over2);
+    EXPECT_EQ(ReadDeltaHeader(c3.sent.back()).base, 3);
+    EXPECT_EQ(DeltaBody(c3.sent.back()), over3);
+    EXPECT_EQ(ReadDeltaHeader(c4.sent.back()).base, 0);
+    EXPECT_EQ(DeltaBody(c4.sent.back()), full);
+    for (RecordingLink* c : {&client, &c2, &c3, &c4}) c->sent.clear();
+  }
+}
+
 }  // namespace
 }  // namespace Multiplayer

@@ -425,7 +425,14 @@ TEST(KeyScript, OptionsNameTheScriptDumpAndScreenshot) {
   EXPECT_EQ(o.keyScript, "a.keys");
   EXPECT_EQ(o.dumpFile, "p.txt");
   EXPECT_EQ(o.screenshot, "s.png");
+  EXPECT_TRUE(o.traceMechanisms);
   EXPECT_EQ(ParseGameOptions({"--dump"}).error, "--dump needs a value");
+  // The poses alone: the same file, no step-by-step record.
+  const GameOptions poses = ParseGameOptions({"--dump-poses", "q.txt"});
+  EXPECT_TRUE(poses.error.empty()) << poses.error;
+  EXPECT_EQ(poses.dumpFile, "q.txt");
+  EXPECT_FALSE(poses.traceMechanisms);
+  EXPECT_EQ(ParseGameOptions({"--dump-poses"}).error, "--dump-poses needs a value");
 }
 
 }  // namespace

@@ -99,6 +99,26 @@ TEST_F(PoolAndReverb, ReverbReturnFollowsZoneWeights) {
   EXPECT_LT(Rms(dry, 0, kRate / 10 + 2400), 0.01 * full);
 }
 
+TEST(ReverbOff, NoTailIsMixedAndTheZonesAreStillBlended) {
+  engine::Engine scene;
+  AudioEngineOptions o;
+  o.offline = true;
+  o.reverb = false;
+  AudioSystem audio{o, &scene};
+  Object& obj = scene.CreateObject("source");
+  auto& s = obj.AddComponent<AudioSource>();
+  s.SetClip(Tone(700, 0.1f, 0.5f));
+  WeightedReverb zone{ReverbSettings{0, 1.5f, 0.8f, 22000, 10}, 1};
+  audio.Audio().Mixer().SetReverbZones(std::span<const WeightedReverb>(&zone, 1));
+  EXPECT_FLOAT_EQ(audio.Audio().Mixer().ReverbWeight(), 1.0f);
+  EXPECT_NEAR(audio.Audio().Mixer().Reverb().delay, 1.5f, 1e-6);
+  s.Play();
+  scene.Frame();
+  auto out = audio.Audio().Render(kRate / 2);
+  EXPECT_GT(Rms(out, 0, 0, kRate / 20), 1e-3) << "the dry sound plays";
+  EXPECT_LT(Rms(out, 0, kRate / 10 + 2400), 1e-5) << "no reverb tail after it";
+}
+
 TEST_F(PoolAndReverb, SceneFileSourcePlaysOnAwakeThroughItsGroup) {
   RegisterAudioTypes();
   Mixer().BuildDefaultLayout();
