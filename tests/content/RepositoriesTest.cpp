@@ -525,5 +525,15 @@ TEST_F(RepositoryTest, EveryBuiltInLevelAndLobbyHasAPackagedPicture) {
   }
 }
 
+TEST_F(RepositoryTest, CatalogueLobbyNumbersStartRightAfterTheBuiltInRange) {
+  // 0..127 are reserved for built-in lobbies; 128 is already a catalogue number.
+  auto first = Level("ws:128", "Tide pool");
+  first->workshopId = 128;
+  repo.levelRepo.AddItem(Source::SubscriptionLobbies, first);
+  Options::SetMultiplayerLobbyLevel(128);
+  EXPECT_EQ(repo.SetLobbyTitle(128), "Tide pool");
+  EXPECT_EQ(Options::multiplayerLobbyLevel(), 128u);
+}
+
 }  // namespace
 }  // namespace floppet_test

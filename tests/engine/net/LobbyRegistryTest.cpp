@@ -307,3 +307,27 @@ TEST_F(Lobby, MalformedMessagesAreDroppedAndCounted) {
   EXPECT_EQ(reg_->Stats().malformed, 3u);
   EXPECT_EQ(sent_.size(), before);
 }
+
+TEST_F(Lobby, ARefusedRelayIsAnsweredWithNoRelay) {
+  Secret h = SignInPeer(1, "hank");
+  Secret a = SignInPeer(2, "alice");
+  Req(1, PublishSession{h, "one", 7, {}});
+  const uint32_t s = Last<SessionCreated>(1)->sessionId;
+  Req(2, RelayOpen{a, 3, s});  // a real relay first, so a refusal cannot pass for it
+  ASSERT_NE(Last<RelayOpened>(2)->relayId, 0u);
+  const struct {
+    const char* why;
+    uint32_t peer;
+    Secret secret;
+    uint32_t session;
+  } kCases[] = {{"no such session", 2, a, s + 100}, {"the host's own session", 1, h, s}};
+  for (const auto& c : kCases) {
+    Req(c.peer, RelayOpen{c.secret, 9, c.session});
+    auto r = Last<RelayOpened>(c.peer);
+    ASSERT_TRUE(r) << c.why;
+    EXPECT_EQ(r->requestId, 9u) << c.why;
+    EXPECT_EQ(r->relayId, 0u) << c.why;
+    EXPECT_EQ(r->address, 0u) << c.why;
+    EXPECT_EQ(r->port, 0u) << c.why;
+  }
+}
