@@ -92,6 +92,27 @@ TEST(GameOptions, SessionOptionsForPeersWithoutMenus) {
   EXPECT_EQ(ParseGameOptions({"--user", std::string(64, 'a')}).error, "") << "64 characters are allowed";
 }
 
+TEST(GameOptions, TheEdgesOfEachRangeAreAccepted) {
+  // Zero frames (a run that stops at once) and shares of exactly 0 and 1 are valid values.
+  GameOptions none = ParseGameOptions({"--frames", "0"});
+  EXPECT_EQ(none.error, "");
+  EXPECT_EQ(none.frames, 0);
+  for (const char* option : {"--datagram-loss", "--datagram-duplication"}) {
+    for (const auto& [text, share] : {std::pair{"0", 0.0}, {"1", 1.0}}) {
+      GameOptions o = ParseGameOptions({option, text});
+      EXPECT_EQ(o.error, "") << option << " " << text;
+      EXPECT_EQ(std::string(option) == "--datagram-loss" ? o.datagramLoss : o.datagramDuplication, share) << option << " " << text;
+    }
+  }
+  EXPECT_FALSE(ParseGameOptions({"--headless"}).host) << "hosting only when asked";
+}
+
+TEST(GameRun, AQuitAfterTheSaveHasSettledWarnsOfNothing) {
+  RunResult r = RunGame("--headless --scene Empty --frames 5");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("still being written"), std::string::npos) << r.output;
+}
+
 TEST(GameRun, HeadlessRunOfTheEmptySceneExitsCleanly) {
   RunResult r = RunGame("--headless --scene Empty --frames 50");
   EXPECT_EQ(r.status, 0) << r.output;

@@ -8,6 +8,7 @@
 #include "audio/Listener.h"
 #include "character/Floppet.h"
 #include "character/GroundManager.h"
+#include "character/LocalPlayer.h"
 #include "character/Ragdoll.h"
 #include "multiplayer/NetHost.h"
 #include "engine/scene/Engine.h"
@@ -59,6 +60,15 @@ TEST_F(PlayerHooksTest, StandingLastsOnlyWhileTheStepsKeepReportingIt) {
   EXPECT_TRUE(ground.IsStanding(&floor));
   player->PostFixedUpdate();  // the next step's network work, before its integration
   EXPECT_FALSE(ground.IsStanding(&floor)) << "not reported again: the figure left the floor";
+}
+
+TEST_F(PlayerHooksTest, APlayerLeavesCleanlyWhenTheSceneHasNoListener) {
+  ASSERT_TRUE(figure);
+  ASSERT_EQ(LocalPlayer::all.size(), 1u);
+  engine.DestroyImmediate(listener->GetObject());
+  ASSERT_FALSE(Listener::instance);
+  player->DespawnPlayer();
+  EXPECT_TRUE(LocalPlayer::all.empty()) << "the local player is removed even with no ears to take off";
 }
 
 }  // namespace
