@@ -15,13 +15,13 @@ const Color kBox = Color::red();
 
 /// Pixels along the row through `world`, from there 40 pixels to the right across its box's right
 /// edge (about 20 pixels away), whose colour is neither the box's nor the sky's: the width of the
-/// edge's blur.
-int EdgeWidth(const Texture2D& shot, const Camera& cam, Vector3 world) {
+/// edge's blur. With `up`, along the column upward across the box's top edge instead.
+int EdgeWidth(const Texture2D& shot, const Camera& cam, Vector3 world, bool up = false) {
   Vector3 s = cam.WorldToScreenPoint(world);
-  int y = static_cast<int>(s.y);
+  const int x0 = static_cast<int>(s.x), y0 = static_cast<int>(s.y);
   int mixed = 0;
-  for (int x = static_cast<int>(s.x); x < std::min(kW, static_cast<int>(s.x) + 40); ++x) {
-    Color c = shot.GetPixel(x, y);
+  for (int i = 0; i < 40 && x0 + (up ? 0 : i) < kW && y0 + (up ? i : 0) < kH; ++i) {
+    Color c = shot.GetPixel(x0 + (up ? 0 : i), y0 + (up ? i : 0));
     bool box = std::fabs(c.r - kBox.r) < 0.08f && std::fabs(c.g - kBox.g) < 0.08f && std::fabs(c.b - kBox.b) < 0.08f;
     bool sky = std::fabs(c.r - kSky.r) < 0.08f && std::fabs(c.g - kSky.g) < 0.08f && std::fabs(c.b - kSky.b) < 0.08f;
     if (!box && !sky) ++mixed;
@@ -123,10 +123,11 @@ TEST_F(PostProcessGl, ColourGradingAndChromaticAberration) {
 // The last step is built for each set of the effects that read textures (depth of field, colour
 // fringes, bloom): every set grades, dims and fades the same. A grey box in focus at the middle of
 // the picture, where the fringes do not shift and nothing is bright enough to glow: one stop of
-// exposure doubles it, the dim halves it toward black and the fade takes half of it to red.
+// exposure doubles it, the dim takes half of it to the vignette colour and the fade half of that
+// to red.
 TEST_F(PostProcessGl, EverySetOfEffectsGradesDimsAndFadesAlike) {
   Box("Grey", {0, 0, -4.5f}, "Unlit/Color", Color(0.25f, 0.25f, 0.25f), 1.0f);
-  const Color expected(0.625f, 0.125f, 0.125f);
+  const Color expected(0.625f, 0.225f, 0.325f);
   for (int set = 0; set < 8; ++set) {
     SCOPED_TRACE(set);
     ScreenEffects& fx = camera->Effects();
@@ -134,6 +135,7 @@ TEST_F(PostProcessGl, EverySetOfEffectsGradesDimsAndFadesAlike) {
     fx.postExposure = 1;
     fx.vignette = true;
     fx.vignetteOpacity = 0.5f;
+    fx.vignetteColor = Color(0, 0.4f, 0.8f);
     fx.fade = 0.5f;
     fx.fadeColor = Color::red();
     fx.depthOfField = (set & 1) != 0;
@@ -145,6 +147,22 @@ TEST_F(PostProcessGl, EverySetOfEffectsGradesDimsAndFadesAlike) {
     ExpectColor(At(*shot, {0, 0, -5}), expected);
     ExpectColor(shot->GetPixel(kW / 2, kH / 2), expected);
   }
+}
+
+// The menus' blur spreads an edge over about its size each way, and only while it is on.
+TEST_F(PostProcessGl, TheMenusBlurSpreadsAnEdgeByItsSize) {
+  Boxes();
+  ScreenEffects& fx = camera->Effects();
+  fx.blur = true;
+  fx.blurSize = 6;
+  auto blurred = renderer->RenderAndCapture();
+  for (bool up : {false, true}) {
+    SCOPED_TRACE(up ? "the top edge" : "the right edge");
+    EXPECT_GE(EdgeWidth(*blurred, *camera, focus_, up), 6);
+  }
+  fx.blurSize = 0;
+  auto sharp = renderer->RenderAndCapture();
+  EXPECT_LE(EdgeWidth(*sharp, *camera, focus_, true), 2);
 }
 
 // Each effect pays for its own passes only while it shows: a switched-on effect at zero weight
