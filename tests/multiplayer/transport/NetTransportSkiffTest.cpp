@@ -242,9 +242,11 @@ TEST(NetTransportSkiff, AListedLobbyCountsItsHostAmongItsPlayers) {
   SkiffUnderTest& host = f.Add("hank");
   ASSERT_TRUE(f.Host(host, false));
   SkiffUnderTest& client = f.Add("alice");
+  engine::LogCapture log;
   ASSERT_TRUE(f.List(client, 1));
   ASSERT_EQ(client->Lobbies().size(), 1u);
   EXPECT_EQ(client->Lobbies().front().GetCurrentPlayerCount(), 1);
+  EXPECT_TRUE(log.Contains("player count: 1/4")) << "the listing's log counts the same";
   EXPECT_EQ(client->Lobbies().front().GetMaxPlayerCount(), 4);
   PlayerInfo t = Info("bob", "");
   ASSERT_EQ(ConnectRaw(f, f.AddRaw("bob"), &t), "accepted");
