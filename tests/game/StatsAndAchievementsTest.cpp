@@ -224,6 +224,7 @@ TEST_F(Stats, DistancesAreStoredWhenTheyCrossASaveStep) {
     ASSERT_EQ(Stored(c.stat), c.start);
     c.raise(c.add);
     EXPECT_EQ(Stored(c.stat), c.stored ? c.start + c.add : c.start);
+    EXPECT_EQ(Logged("[Achievement] Save "), 0) << "a save step stores the statistics alone, not the saved game";
     TearDown();
     SetUp();
   }
