@@ -66,8 +66,8 @@ std::string Metres(float m) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(m));
   std::string s = buf;
-  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-  else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+  if (s.starts_with("0.")) s.erase(0, 1);
+  else if (s.starts_with("-0.")) s.erase(1, 1);
   return s;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the play screens ask of the rest of the game, gathered in one replaceable place: the
-// phone sign-in (filled by the achievements service once it exists; until then nobody is signed
+// phone sign-in (filled by the application with its sign-in adapter; unfilled, nobody is signed
 // in and nothing signs in), the tutorial and video logs, and the application's launch, leave and
 // quit operations (by default those of the application, MenuGame::Application()). Tests replace single entries and put them
 // back with ResetStatics. Main thread only.

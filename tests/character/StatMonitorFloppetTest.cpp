@@ -122,6 +122,11 @@ TEST_F(StatMonitor, TheClimbsBaseFollowsTheFigureDown) {
         {St::Climb, {0, 4, 0}}, {St::Idle, {0, 4, 0}}});
   ASSERT_EQ(climb.size(), 1u);
   EXPECT_NEAR(climb[0], 2.5f, 1e-4f) << "from 1.5, where the figure was when it sank below the base";
+  // Half a metre up is credited too.
+  climb.clear();
+  Play({{St::Idle, {0, 0, 0}}, {St::Climb, {0, 0.2f, 0}}, {St::Climb, {0, 0.5f, 0}}, {St::Walk, {0, 0.5f, 0}}});
+  ASSERT_EQ(climb.size(), 1u);
+  EXPECT_NEAR(climb[0], 0.5f, 1e-4f);
   // A climb that ends below where it began credits nothing.
   climb.clear();
   Play({{St::Idle, {0, 3, 0}}, {St::Climb, {0, 3, 0}}, {St::Idle, {0, 3, 0}}});

@@ -224,6 +224,7 @@ TEST_F(Stats, DistancesAreStoredWhenTheyCrossASaveStep) {
     ASSERT_EQ(Stored(c.stat), c.start);
     c.raise(c.add);
     EXPECT_EQ(Stored(c.stat), c.stored ? c.start + c.add : c.start);
+    EXPECT_EQ(Logged("[Achievement] Save "), 0) << "a save step stores the statistics alone, not the saved game";
     TearDown();
     SetUp();
   }
@@ -253,7 +254,10 @@ TEST_F(Stats, TheStoredTotalsAreReadBackOnceBeforeAnythingIsWrittenOverThem) {
   S::AddTravel(nullptr, 2);
   S::jump = 2;
   S::drown = 1;
+  S::dumpsterM = 3;
+  store->SetFloat("Inc008MetresDumpster", 4);
   S::Save(false);
+  EXPECT_FLOAT_EQ(S::dumpsterM, 7);
   EXPECT_FLOAT_EQ(Stored(Stat::STAT_TRAVEL_M), 32.5f);
   EXPECT_EQ(S::jump, 9) << "counts are truncated when read";
   EXPECT_EQ(S::fall, 5);

@@ -58,7 +58,9 @@ TEST(StatisticsRun, TheMetresWalkedInOneRunAreReadBackByTheNextBeforeItSavesAnyt
   const auto firstLines = StatisticsLines(first.output);
   ASSERT_FALSE(firstLines.empty());
   EXPECT_EQ(firstLines.front().rfind("[Achievement] Load ", 0), 0u) << "read back before any save";
-  EXPECT_EQ(TravelOf(firstLines.front()), 0.0) << "a fresh folder holds nothing";
+  EXPECT_EQ(firstLines.front(), "[Achievement] Load travelM:.0, climbM:.0, carryM:.0, shipM:.0, driveM:.0, dumpsterM:.0, "
+                                "fall:0, jump:0, drown:0")
+      << "a fresh folder holds nothing and the run counted nothing before";
 
   const auto second = RunGame("--headless --scene Intro --frames 60", env);
   ASSERT_EQ(second.status, 0) << second.output;

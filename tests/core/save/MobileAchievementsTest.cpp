@@ -93,6 +93,8 @@ TEST_F(MobileAchievementsTest, ASignInThatFailsWaitsForTheRetryAndTheCloudLoadFo
   EXPECT_EQ(Calls(ServiceCall::Authenticate), 1) << "no retry until the player asks";
 
   M::RetryAuthentication();
+  Frames(1);
+  EXPECT_TRUE(M::IsAuthenticating) << "the retry's sign-in is under way";
   Frames(30);
   EXPECT_TRUE(M::IsLoaded);
   EXPECT_FALSE(M::IsLoading);
@@ -118,6 +120,18 @@ TEST_F(MobileAchievementsTest, TheServiceIsSetUpWithSavedGamesAndWithoutTheEmail
   EXPECT_EQ(list.size(), static_cast<size_t>(Achievements::kCount));
   for (const char* line : {"[MOBILE] Login", "[MOBILE] Authentication successful!", "[MOBILE] Load achievements", "[MOBILE] Loaded!"})
     EXPECT_TRUE(log.Contains(line)) << line;
+}
+
+TEST_F(MobileAchievementsTest, AlreadySignedInTheLoadFetchesTheAchievementsAtOnce) {
+  services->Authenticate({});
+  Frames(1);
+  ASSERT_TRUE(services->IsAuthenticated());
+  M::Load();
+  Frames(1);
+  EXPECT_FALSE(M::IsAuthenticating) << "no sign-in was asked for, so none is shown as running";
+  Frames(10);
+  EXPECT_TRUE(M::IsLoaded);
+  EXPECT_EQ(Calls(ServiceCall::Authenticate), 1) << "only the one before";
 }
 
 TEST_F(MobileAchievementsTest, AnUnlockIsLoggedEachTimeAndReportedOnceAsComplete) {
