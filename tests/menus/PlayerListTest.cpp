@@ -223,7 +223,7 @@ TEST_F(PlayerList, ASlotNameIsWhiteWhenFocusedElseReadableOnItsBackground) {
   UpdatePlayerStatus& slot = o.AddComponent<UpdatePlayerStatus>();
   slot.PlayerSlotText = &engine.CreateObject("Name", &o).AddComponent<engine::Text>();
   for (const Case& c : {Case{true, true, {1, 1, 1, 1}}, Case{true, false, {1, 1, 1, 1}},
-                        Case{false, true, {0.5f, 0.5f, 0.5f, 1}}, Case{false, false, {0, 0, 0, 1}}}) {
+                        Case{false, true, {0.85f, 0.85f, 0.85f, 1}}, Case{false, false, {0, 0, 0, 1}}}) {
     SCOPED_TRACE(testing::Message() << "highlighted " << c.highlighted << ", dark " << c.darkBackground);
     slot.m_DarkBackground = c.darkBackground;
     slot.SetColor(c.highlighted);
