@@ -29,6 +29,7 @@
 #include "levelkit/SignalBase.h"
 #include "audio/Sound2.h"
 #include "engine/audio/AudioSource.h"
+#include "levelkit/GrainNode.h"
 #include "levelkit/SignalSoundLoop.h"
 #include "levelkit/SignalSoundTrigger.h"
 #include "levelkit/SoundControlNode.h"
@@ -316,6 +317,10 @@ void RegisterLevelKitTypes() {
       .Field("input", &SignalSoundTrigger::input)
       .Field("knownState", &SignalSoundTrigger::knownState)
       .Field("sound2", &SignalSoundTrigger::sound2);
+  r.Register<GrainNode>("FloppetAPI::GrainNode")
+      .Base<Node>()
+      .Field("intensity", &GrainNode::intensity)
+      .Field("grain", &GrainNode::grain);
   r.Register<SignalSoundLoop>("FloppetAPI::SignalSoundLoop")
       .Base<Node>()
       .Field("input", &SignalSoundLoop::input)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/GameAudio.h"
 #include "character/MenuCameraEffects.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
@@ -46,15 +47,23 @@ void VideoSettingsSystem::AfterFrame() {
 
 void HookSettings(engine::AudioMixer& mixer, VideoSettingsSystem& video) {
   OptionsTargets& t = Options::Targets();
-  // The levels are 0..1; the mixer takes decibels: the master on a curve through -24 dB at half
-  // way, the others through 0 dB at 0.8 (their "on" level) up to +6 dB.
-  t.setMasterLevel = [&mixer](float level) { mixer.SetFloat("MasterVolume", Options::LogMap(level, 0, 1, -80, -24, 0)); };
-  auto group = [&mixer](const char* parameter) {
-    return [&mixer, parameter](float level) { mixer.SetFloat(parameter, Options::LogMap(level, 0, 0.8f, 1, -80, 0, 6)); };
+  // The game audio owns the mixer's level parameters (and their decibel laws); it lasts the run.
+  if (!GameAudio::instance && engine::Engine::HasInstance()) {
+    engine::Engine& scene = engine::Engine::Instance();
+    engine::Object& o = scene.CreateObject("GameAudio");
+    scene.DontDestroyOnLoad(o);
+    o.AddComponent<GameAudio>();
+  }
+  if (GameAudio::instance) GameAudio::instance->mainMixer = &mixer;
+  auto level = [](void (GameAudio::*set)(float)) {
+    return [set](float v) {
+      if (GameAudio* audio = GameAudio::instance) (audio->*set)(v);
+    };
   };
-  t.setFXLevel = group("FXVolume");
-  t.setMusicLevel = group("MusicVolume");
-  t.setVoiceLevel = group("VoiceVolume");
+  t.setMasterLevel = level(&GameAudio::SetMasterLevel);
+  t.setFXLevel = level(&GameAudio::SetFXLevel);
+  t.setMusicLevel = level(&GameAudio::SetMusicLevel);
+  t.setVoiceLevel = level(&GameAudio::SetVoiceLevel);
   t.setGamma = [&video](float gamma) { video.brightness = std::clamp(gamma, 0.0f, 1.0f); };
   t.enableEffects = [&video](const CameraEffectsSettings& s) { video.effects = s; };
 }
