@@ -50,11 +50,7 @@ void GameAudio::SetAmbienceZoneMix(const ZoneMixLevels& zone, float duration) {
   to = zone;
 }
 
-void GameAudio::OnActivated() { instance = this; }
-
-void GameAudio::OnDestroyed() {
-  if (instance == this) instance = nullptr;
-}
+void GameAudio::OnActivated() { instance.Reset(this); }
 
 void GameAudio::WriteZoneParameters() const {
   Set("MusicVolume", musicLevel + current.musicLevel);

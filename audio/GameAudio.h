@@ -3,6 +3,7 @@
 // levels 0..1 and leave as decibels; an ambience zone change crossfades seven zone offsets into
 // the groups underneath them. Main thread only.
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class AudioMixer;
@@ -16,8 +17,8 @@ struct ZoneMixLevels {
 
 class GameAudio : public engine::Component {
  public:
-  /// Set on activation; the last one activated wins.
-  static inline GameAudio* instance = nullptr;
+  /// Set on activation; the last one activated wins. A reference: it empties with its component.
+  static inline engine::Ref<GameAudio> instance;
 
   /// The mixer whose parameters are set; unset: the audio engine's own when one runs.
   engine::AudioMixer* mainMixer = nullptr;
@@ -42,7 +43,6 @@ class GameAudio : public engine::Component {
   void SetAmbienceZoneMix(const ZoneMixLevels& zone, float duration);
 
   void OnActivated() override;
-  void OnDestroyed() override;
   void FrameTick() override;
 
  private:

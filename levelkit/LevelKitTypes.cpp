@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/Grain.h"
 #include "engine/scene/Reflection.h"
 #include "levelkit/AngularJoint.h"
 #include "levelkit/Button.h"

@@ -54,22 +54,27 @@ void HookSettings(engine::AudioMixer& mixer, VideoSettingsSystem& video) {
     scene.DontDestroyOnLoad(o);
     o.AddComponent<GameAudio>();
   }
-  if (GameAudio::instance) GameAudio::instance->mainMixer = &mixer;
-  auto level = [](void (GameAudio::*set)(float)) {
-    return [set](float v) {
-      if (GameAudio* audio = GameAudio::instance) (audio->*set)(v);
+  if (GameAudio* audio = GameAudio::instance.Get()) audio->mainMixer = &mixer;
+  // Without a scene engine (no GameAudio) the same laws go to the mixer directly.
+  auto level = [&mixer](void (GameAudio::*set)(float), const char* parameter, float (*law)(float)) {
+    return [&mixer, set, parameter, law](float v) {
+      if (GameAudio* audio = GameAudio::instance.Get())
+        (audio->*set)(v);
+      else
+        mixer.SetFloat(parameter, law(v));
     };
   };
-  t.setMasterLevel = level(&GameAudio::SetMasterLevel);
-  t.setFXLevel = level(&GameAudio::SetFXLevel);
-  t.setMusicLevel = level(&GameAudio::SetMusicLevel);
-  t.setVoiceLevel = level(&GameAudio::SetVoiceLevel);
+  t.setMasterLevel = level(&GameAudio::SetMasterLevel, "MasterVolume", &GameAudio::MasterDb);
+  t.setFXLevel = level(&GameAudio::SetFXLevel, "FXVolume", &GameAudio::UserDb);
+  t.setMusicLevel = level(&GameAudio::SetMusicLevel, "MusicVolume", &GameAudio::UserDb);
+  t.setVoiceLevel = level(&GameAudio::SetVoiceLevel, "VoiceVolume", &GameAudio::UserDb);
   t.setGamma = [&video](float gamma) { video.brightness = std::clamp(gamma, 0.0f, 1.0f); };
   t.enableEffects = [&video](const CameraEffectsSettings& s) { video.effects = s; };
 }
 
 void UnhookSettings() {
   OptionsTargets& t = Options::Targets();
+  if (GameAudio* audio = GameAudio::instance.Get()) audio->mainMixer = nullptr;
   t.setMasterLevel = nullptr;
   t.setFXLevel = nullptr;
   t.setMusicLevel = nullptr;

@@ -37,7 +37,7 @@ ZoneMixLevels Zone(float base) {
 
 }  // namespace
 
-TEST_F(MixerLevels, ActivationFillsTheSlot) { EXPECT_EQ(GameAudio::instance, game); }
+TEST_F(MixerLevels, ActivationFillsTheSlot) { EXPECT_EQ(GameAudio::instance.Get(), game); }
 
 TEST_F(MixerLevels, SettingsLawsInDecibels) {
   struct Case {
@@ -123,7 +123,7 @@ TEST_F(MixerLevels, ZeroDurationLandsInOneFrame) {
 
 TEST_F(MixerLevels, TheSettingsReachTheMixerThroughTheirAppliers) {
   OptionsTargets& t = Options::Targets();
-  t.setMasterLevel = [](float v) { GameAudio::instance->SetMasterLevel(v); };
+  t.setMasterLevel = [](float v) { GameAudio::instance.Get()->SetMasterLevel(v); };
   Options::SetAudioMaster(10);
   t.setMasterLevel = nullptr;
   EXPECT_NEAR(Param("MasterVolume"), -24, 1e-3f);
