@@ -259,7 +259,8 @@ def lowpass(samples, smooth):
 
 
 # A mechanism's motor heard through its cross-fading source: start, loop and end clips, two of
-# each, for a motor in air (the first set) and one churning water (the second set, duller).
+# each, for a motor in air (the first set) and one churning water (the second set, duller). They
+# are plain clips the motor picks from (assets/sounds/Motor), not samples of the library.
 MOTOR_CLIPS = [("motor-start-%d" % k, hum(1800 + k, 0.4, 150 + 20 * k, 0.01, 0.5, attack=0.2, sweep=0.4))
                for k in (1, 2)] + \
               [("motor-loop-%d" % k, seamless(hum(1810 + k, 1.0, 210 + 20 * k, 0.012, 0.5), 0.1)) for k in (1, 2)] + \
@@ -319,7 +320,7 @@ def main():
         for cid, samples, *_ in clips:
             write_wav(os.path.join(category, cid + ".wav"), samples)
     for cid, samples in MOTOR_CLIPS:
-        write_wav(os.path.join("Motor", cid + ".wav"), samples)
+        write_wav(os.path.join("..", "sounds", "Motor", cid + ".wav"), samples)
     with open(os.path.join(HERE, "library.txt"), "w", newline="\n") as f:
         f.write(library_text())
 

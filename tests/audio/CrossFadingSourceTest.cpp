@@ -242,3 +242,31 @@ TEST_F(Motor, EmptySetsAreSkipped) {
   servo->CrossfadeLoop();
   EXPECT_TRUE(servo->isPlaying);
 }
+
+TEST_F(Motor, TheCheckedInMotorSetsRunStartLoopEnd) {
+  auto load = [](const std::string& set, const std::string& part) {
+    ServoSound::ClipSet clips;
+    for (int k = 1; k <= 2; ++k) {
+      auto clip = engine::AudioClip::Load("sounds/Motor/" + set + "-" + part + "-" + std::to_string(k) + ".wav");
+      EXPECT_TRUE(clip) << set << " " << part << " " << k;
+      if (clip) clips.push_back(clip);
+    }
+    return clips;
+  };
+  servo->startClips = load("motor", "start");
+  servo->loopClips = load("motor", "loop");
+  servo->endClips = load("motor", "end");
+  servo->startClips2 = load("motorWater", "start");
+  servo->loopClips2 = load("motorWater", "loop");
+  servo->endClips2 = load("motorWater", "end");
+  for (const auto* set : {&servo->startClips, &servo->endClips, &servo->startClips2, &servo->endClips2})
+    for (const auto& c : *set) EXPECT_GT(c->Length(), servo->crossfadeStart) << "longer than the overlap";
+  servo->Play(0);
+  std::vector<float> mix = Play(60);
+  EXPECT_TRUE(fading->activeSource()->Loop()) << "the loop took over";
+  EXPECT_GT(Rms(mix, 0, size_t(0.8f * kRate)), 0.01) << "and is heard";
+  servo->Stop();
+  std::vector<float> tail = Play(40);
+  EXPECT_FALSE(fading->activeSource()->Loop()) << "the end clip";
+  EXPECT_LT(Rms(tail, 0, size_t(0.6f * kRate)), 1e-4) << "silent once it has ended";
+}
