@@ -92,9 +92,21 @@ TEST_F(Fading, QueuedCrossfadesAndTheirEdges) {
   fading->CrossFade(second, 1, true, 0.05f, 0.1f);
   fading->Stop();
   EXPECT_FALSE(a->IsPlaying());
+  EXPECT_FALSE(fading->isPlaying);
   for (int i = 0; i < 4; ++i) Frame(0.02f);
   EXPECT_EQ(fading->activeSource()->Clip(), second);
   EXPECT_TRUE(fading->activeSource()->IsPlaying());
+}
+
+TEST_F(Fading, ACrossfadeStartsOnceWhenItsClockLandsOnZero) {
+  fading->Play(first, 1, true);
+  fading->CrossFade(second, 1, true, 0.02f, 0.1f);  // one frame of waiting, to the exact zero
+  Frame(0.02f);
+  ASSERT_EQ(fading->fadeTime, 0);
+  EXPECT_EQ(fading->activeSource(), a);
+  Frame(0.02f);
+  EXPECT_EQ(fading->activeSource(), a) << "the sources are swapped once, not again";
+  EXPECT_EQ(a->Clip(), second);
 }
 
 TEST_F(Fading, PauseRampAndResume) {
