@@ -4,6 +4,7 @@
 // emitter sends to the mix.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "apps/floppet/GameTypes.h"
@@ -110,6 +111,10 @@ TEST_F(LevelSounds, TheOptionsVolumeReachesALevelsEmitter) {
   Sound2* motor = motorObject->GetComponent<Sound2>();
   ASSERT_TRUE(motor && motor->soundSample);
   Options::SetAudioMaster(20);
+  // The library loads its clips on a worker: a busy machine may need more than a few frames.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!motor->soundSample->loaded && std::chrono::steady_clock::now() < until) Listen(1);
+  ASSERT_TRUE(motor->soundSample->loaded);
   Listen(10);  // the level's first frames
   motor->Play(true);
   Listen(30);  // past the start clip, into the loop  // past the start clip, into the loop
