@@ -109,6 +109,18 @@ TEST_F(Fading, ACrossfadeStartsOnceWhenItsClockLandsOnZero) {
   EXPECT_EQ(a->Clip(), second);
 }
 
+TEST_F(Fading, WithinACrossfadeThePauseGainEntersAsItsRoot) {
+  fading->Play(first, 1, true);
+  fading->CrossFade(second, 1, true, 0, 2.0f);
+  Frame(0.02f);
+  fading->Pause();
+  Run(0.5f);
+  const float t = fading->fadeTime, pause = std::sqrt(fading->pauseVol);
+  ASSERT_LT(fading->pauseVol, 0.6f);
+  EXPECT_NEAR(a->Volume(), std::sqrt(t / 2) * pause, 1e-4f);
+  EXPECT_NEAR(b->Volume(), std::sqrt(1 - t / 2) * pause, 1e-4f);
+}
+
 TEST_F(Fading, PauseRampAndResume) {
   fading->Pause();
   EXPECT_EQ(fading->pauseSpeed, 0) << "nothing plays: nothing to pause";
