@@ -211,7 +211,9 @@ TEST_F(SignalTweensTest, LightGlowAndParticles) {
   Frames(sparks, 4);
   ps.Stop(true);
   sparks.sinceLastEmit = 0;
-  Frames(sparks, 20);
+  Frames(sparks, 1);
+  EXPECT_EQ(ps.ParticleCount(), 0) << "the first particle waits for a whole period";
+  Frames(sparks, 19);
   EXPECT_GE(ps.ParticleCount(), 9);
   EXPECT_LE(ps.ParticleCount(), 10);
 
