@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -173,6 +174,23 @@ TEST_F(SignalTweensTest, PositionAndRotationApplyToTheObject) {
   Frames(rot, 2);
   floppet_test::ExpectNear(pos.GetTransform().LocalPosition(), {5, 2, 0});
   EXPECT_NEAR(rot.GetTransform().LocalEulerAngles().y, 90, 1e-2f);
+}
+
+TEST_F(SignalTweensTest, ABodyIsMovedThroughThePhysicsEngine) {
+  signal->SetValue(0.0f);
+  auto& pos = Make<SignalTweenPosition>("platform");
+  auto& rb = pos.GetObject().AddComponent<engine::RigidBody>();
+  rb.SetIsKinematic(true);
+  pos.triggerSignal.Reset(signal);
+  pos.onPos = {0, 3, 0};
+  auto& rot = Make<SignalTweenRotation>("gate");
+  auto& rb2 = rot.GetObject().AddComponent<engine::RigidBody>();
+  rb2.SetIsKinematic(true);
+  rot.triggerSignal.Reset(signal);
+  On(pos);
+  On(rot);
+  EXPECT_EQ(pos.body.Get(), &rb) << "its own body, found on activation";
+  EXPECT_EQ(rot.body.Get(), &rb2);
 }
 
 TEST_F(SignalTweensTest, LightGlowAndParticles) {
