@@ -14,8 +14,15 @@ The level's scope replicates the lever's angle, the door's slide with its servo'
 buttons' slides and signals and the log's swing to joined clients, so a client sees (and hears)
 what the host's figures do to them.
 
-Object ids: kinematic anchors 1..5, moving bodies 21..25; component ids from 100 (rigid bodies of
-the anchors), 200 (joints), 300 (nodes), 400 (sound emitters). Scene ids of the replicated objects
+Beside the path, off the way to the pass zone: a booth whose two leaves part automatically and a
+lamp over the push button that glows (brighter than white, for bloom), both once that button
+latches; a crank whose turning, counted over its turns by an angle control, lifts a
+platform along a curve; and a cart whose gear lever (reverse, neutral, first, second) drives it
+along the far wall, with the engine's variants "A".."D" ("gearbox"), a knock on each shift
+("leverSnap") and the lever's sound state replicated to clients.
+
+Object ids: kinematic anchors 1..5, moving bodies 21..25 and 26..30; component ids from 100
+(rigid bodies of the anchors), 200 (joints), 300 (nodes), 400 (sound emitters). Scene ids of the replicated objects
 from 10. Each solid is drawn by a cube on a child the size of its collider, in a colour of its own.
 
 Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
@@ -200,6 +207,85 @@ def pendulum():
     return log
 
 
+BOOTH = (0.35, 0.55, 0.75, 1)
+LAMP = (0.9, 0.85, 0.7, 1)
+CRANK = (0.7, 0.3, 0.6, 1)
+LIFT = (0.45, 0.6, 0.8, 1)
+CART = (0.8, 0.5, 0.2, 1)
+GEAR_LEVER = (0.2, 0.2, 0.25, 1)
+SLIDE_ONLY = {k: "Locked" for k in ("yMotion", "zMotion", "angularXMotion", "angularYMotion", "angularZMotion")}
+
+
+def booth(signal):
+    # Two mirrored leaves meeting at x = 14.5 beside the grab button; each slides along its own +x,
+    # which points away from the middle (the left one is turned half round). The node anchors
+    # both joints at the middle and limits each leaf to half the gap.
+    left_joint, right_joint = 210, 211
+    leaves = []
+    for name, oid, x, rot, jid in (("BoothLeafLeft", 26, 14.0, (0, 180, 0), left_joint),
+                                   ("BoothLeafRight", 27, 15.0, None, right_joint)):
+        leaves.append(body(name, oid, (x, 1.25, 3), (1, 2.5, 0.2), [
+            {"type": "engine::ConfigurableJoint", "id": jid, "fields": dict(SLIDE_ONLY)}], BOOTH, mass=4, rotation=rot))
+    return leaves + [{"name": "BoothDoors", "components": [
+        {"type": "FloppetAPI::AutomaticDoorDual", "id": 320, "fields": {
+            "input": link(signal, "output"), "leftJoint": {"component": left_joint},
+            "rightJoint": {"component": right_joint}, "doorForce": 300, "doorSpeed": 1.5, "gap": 2}}]}]
+
+
+def lamp(push_signal):
+    # The glow is drawn by the lamp's own renderer, so the node sits on the mesh's object.
+    return {"name": "ButtonLamp", "position": [12, 2.6, -2.3], "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}}],
+        "children": [{"name": "ButtonLampGlass", "scale": [0.3, 0.3, 0.3], "components": [
+            {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
+            {"type": "engine::MeshRenderer", "fields": {"color": list(LAMP)}},
+            {"type": "FloppetAPI::LerpEmission", "id": 321, "fields": {
+                "input": link(push_signal, "output"), "from": [0, 0, 0, 1], "to": [2, 1.6, 0.8, 1]}}]}]}
+
+
+def crank_and_lift():
+    # The crank turns about the level's y axis on a free hinge; two turns wind the lift from the
+    # bottom to the top of its curve and it clamps at both ends.
+    crank = body("Crank", 28, (23, 1, -4), (1.2, 0.15, 0.15), [
+        {"type": "engine::HingeJoint", "id": 212, "fields": {"axis": [0, 1, 0]}},
+        {"type": "FloppetAPI::ControlFromAngle", "id": 322, "fields": {
+            "target": {"object": 29}, "axis": "Y", "rangeRotations": 2}}], CRANK, mass=1)
+    lift = body("Lift", 29, (24.5, 0.3, -4), (1, 0.1, 1), [
+        {"type": "FloppetAPI::ControlPositionSpline", "fields": {"spline": {"component": 323}}}], LIFT, kinematic=True)
+    track = {"name": "LiftTrack", "position": [24.5, 0.3, -4], "components": [
+        {"type": "engine::Spline", "id": 323, "fields": {"points": [[0, 0, 0], [0, 0.8, 0.3], [0, 1.6, 0]]}}]}
+    return [crank, lift, track]
+
+
+def gearbox_cart():
+    # The cart rides kinematically along the far wall: the gear's drive value, summed over time,
+    # is its offset (0..3 m). The lever is a handle on a sprung hinge about the cart's x axis;
+    # the gearbox moves the spring between the gates while a figure holds the handle.
+    lever_joint, box, travel = 213, 324, 325
+    cart = body("Cart", 30, (20, 0.4, 3.2), (1.6, 0.6, 1), replicated(15) + [
+        {"type": "Multiplayer::NetBody", "fields": {"syncPosition": "World", "syncRotation": "None", "m_respawnEvent": []}},
+        {"type": "FloppetAPI::SignalAccumulate", "id": travel, "fields": {
+            "input": link(box, "output"), "countPerSecond": 1, "clampMin": True, "minValue": 0,
+            "clampMax": True, "maxValue": 3}},
+        {"type": "FloppetAPI::SignalSetTranslation", "fields": {
+            "input": link(travel, "output"), "translationVector": [1, 0, 0]}}], CART, kinematic=True)
+    handle = body("GearLever", 31, (20, 0.9, 3.2), (0.1, 0.6, 0.1), replicated(16) + [
+        {"type": "engine::HingeJoint", "id": lever_joint, "fields": {
+            "connectedBody": {"component": 104}, "axis": [1, 0, 0], "useSpring": True,
+            "spring": {"spring": 60, "damper": 4, "targetPosition": 0}, "useLimits": True,
+            "limits": {"min": -30, "max": 30}}},
+        {"type": "FloppetAPI::Gearbox", "id": box, "fields": {"joint": {"component": lever_joint}}}],
+        GEAR_LEVER, center=(0, 0.3, 0), mass=0.5)
+    cart["components"][1]["id"] = 104
+    sounds = {"name": "CartSounds", "components": replicated(17) + [
+        emitter(420, "gearbox"), emitter(421, "leverSnap"),
+        {"type": "FloppetAPI::GearboxAudio", "fields": {
+            "gearbox": {"component": box}, "lever": {"component": 105}, "engine": {"component": 420},
+            "gearShift": {"component": 421}, "gearReverse": {"component": 421}}}]}
+    handle["components"][1]["id"] = 105
+    return [cart, handle, sounds]
+
+
 def push_level():
     return {"objects": [sun(), {
         "name": "Push", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
@@ -222,7 +308,8 @@ def push_level():
         ] + lever_and_door()
           + button("PushButton", 23, 3, 102, 12, "Physics", 302, True, PUSH_BUTTON, 12, 304, (404, 405, 313))
           + button("GrabButton", 24, 4, 103, 14, "Touch", 303, False, GRAB_BUTTON, 13, 305, (406, 407, 314))
-          + [pendulum()]}]}
+          + [pendulum()]
+          + booth(304) + [lamp(304)] + crank_and_lift() + gearbox_cart()}]}
 
 
 def main():

@@ -5,6 +5,7 @@
 
 #include "audio/Grain.h"
 #include "engine/scene/Reflection.h"
+#include "levelkit/ActuatorTypes.h"
 #include "levelkit/AngularJoint.h"
 #include "levelkit/Button.h"
 #include "levelkit/GapJoint.h"
@@ -473,6 +474,8 @@ void RegisterLevelKitTypes() {
   r.Register<DepenetrationSpeed>("FloppetAPI::DepenetrationSpeed").Field("max", &DepenetrationSpeed::max);
   r.Register<LimitAngularVelocity>("FloppetAPI::LimitAngularVelocity").Field("maxAngular", &LimitAngularVelocity::maxAngular);
   r.Register<PreserveRoll>("FloppetAPI::PreserveRoll");
+
+  RegisterActuatorTypes();
 }
 
 

@@ -18,6 +18,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/SceneTypes.h"
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
   engine::RegisterAudioTypes();
   RegisterAudioGameTypes();
   engine::RegisterRenderTypes();
+  engine::RegisterSceneTypes();
   engine::RegisterUiTypes();
   RegisterAppTypes();
   Multiplayer::RegisterReplicationTypes();

@@ -27,7 +27,12 @@
 #include "engine/physics/Joint.h"
 #include "game/Game.h"
 #include "levelkit/BreakableLever.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "levelkit/AutomaticDoors.h"
 #include "levelkit/Button.h"
+#include "levelkit/Gearbox.h"
+#include "levelkit/LerpNodes.h"
 #include "levelkit/JointBase.h"
 #include "levelkit/Lever.h"
 #include "levelkit/NetSignal.h"
@@ -400,6 +405,18 @@ void MechanismTrace::Sample() {
     Record("button", b->GetObject(), std::string(b->NormalizedOffset() > 0.5f ? "1 " : "0 ") +
                                          Number(signal ? signal->output.value : b->value.value));
   }
+  // Automatic doors by their measured gap, glowing materials by the colour they glow, gearboxes
+  // by their gear.
+  for (FloppetAPI::AutomaticDoorDual* d : engine.FindObjectsOfType<FloppetAPI::AutomaticDoorDual>())
+    Record("doors", d->GetObject(), Number(d->MeasuredGap()));
+  for (FloppetAPI::LerpEmission* g : engine.FindObjectsOfType<FloppetAPI::LerpEmission>()) {
+    const engine::Renderer* r = g->meshRenderer.Get();
+    const auto m = r ? r->SharedMaterial() : nullptr;
+    const engine::Color c = m ? m->EmissionColor() : engine::Color::black();
+    Record("glow", g->GetObject(), Number(c.r) + " " + Number(c.g) + " " + Number(c.b));
+  }
+  for (FloppetAPI::Gearbox* b : engine.FindObjectsOfType<FloppetAPI::Gearbox>())
+    Record("gear", b->GetObject(), std::to_string(b->gear) + " " + Number(b->output.value));
   for (FloppetAPI::Pendulum* p : engine.FindObjectsOfType<FloppetAPI::Pendulum>()) {
     // The turn from the start rotation, as an angle about the pendulum's axis.
     const engine::Quaternion q = engine::Quaternion::Inverse(p->originalRotation) * p->GetTransform().Rotation();

@@ -187,6 +187,9 @@ std::string DumpPoses(const engine::Engine& engine);
 ///   "button STEP FRAME NEWEST IN SIGNAL PATH" (IN: 1 while pushed past half its travel; SIGNAL:
 ///     the replicated signal beside it, else the button's own)
 ///   "pendulum STEP FRAME NEWEST ANGLE PATH" (degrees from its start rotation about its axis)
+///   "doors STEP FRAME NEWEST GAP PATH" (an automatic door pair's measured gap)
+///   "glow STEP FRAME NEWEST R G B PATH" (the colour a glowing node's renderer adds)
+///   "gear STEP FRAME NEWEST GEAR OUTPUT PATH" (a gearbox's gear, -1..2, and drive value)
 ///   "held STEP FRAME NEWEST HANDS PATH" (HANDS: 0 once the last hand let go)
 ///   "view STEP FRAME NEWEST VX VY VZ CAMY CHESTY PATH" (every drawn frame: the figure's chest in
 ///   its player camera's viewport, 0..1 across and up, VZ its depth in front; the camera's and

@@ -208,6 +208,11 @@ SAMPLES = [
      [("engine-start", hum(501, 0.6, 40, 0.02, 0.7, attack=0.3, sweep=0.5), 1, 0, 1, 0),
       ("engine-loop", seamless(hum(502, 1.1, 60, 0.02, 0.7), 0.1), 1, 0, 1, 0),
       ("engine-stop", hum(503, 0.6, 60, 0.02, 0.7, release=0.5, sweep=-0.5), 1, 0, 1, 0)]),
+    # The cart's engine, one loop per gear the gearbox picks by letter: "A" reverse (a strained
+    # whine), "B" idling in neutral, "C" first, "D" second.
+    ("Engine", "gearbox", 0.15, 0.8, 0, 1, 0,
+     [("gearbox-%s-loop" % letter, seamless(hum(510 + k, 1.0, base, 0.03, 0.6), 0.1), 1, 0, 1, 0)
+      for k, (letter, base) in enumerate((("A", 52), ("B", 36), ("C", 58), ("D", 84)))]),
     ("Lever", "lever", 0.1, 0.9, 1, 1, 40,
      [("lever-1", click(601, 0.08, 1800, 0.6), 1, 0, 1, 0),
       ("lever-2", click(602, 0.08, 1500, 0.6), 1, 0, 1, 0)]),
@@ -288,10 +293,12 @@ def library_text():
     out = ['{\n  "samples": [']
     for si, (category, name, cross, vb, vr, pb, pr, clips) in enumerate(SAMPLES):
         is_loop = any(c[0].rsplit("-", 1)[-1] in ("start", "loop", "stop") for c in clips)
+        # A part of one letter is a switch choice (the gearbox's engine variants).
+        is_switch = any(len(part) == 1 and part.isalpha() for c in clips for part in c[0].split("-")[1:])
         lines = ["    {",
                  '      "name": %s,' % q(name),
                  '      "category": %s,' % q(category),
-                 '      "isSwitch": false,',
+                 '      "isSwitch": %s,' % ("true" if is_switch else "false"),
                  '      "isLoop": %s,' % ("true" if is_loop else "false"),
                  '      "crossFade": %s,' % num(cross),
                  '      "clips": [']

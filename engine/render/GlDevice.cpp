@@ -251,7 +251,7 @@ class GlDevice final : public RenderDevice {
     p.Int("uUseVertexColor", vcol && !item.mesh->Colors().empty() ? 1 : 0);
     Color col = mat.GetColor("_Color");
     glUniform4f(p.Loc("uColor"), col.r, col.g, col.b, col.a);
-    p.Rgb("uEmission", mat.HasProperty("_EmissionColor") ? mat.GetColor("_EmissionColor") : Color::black());
+    p.Rgb("uEmission", mat.EmissionColor());
     p.Float("uGloss", mat.GetFloat("_Glossiness"));
     p.Int("uAlphaTest", mat.IsKeywordEnabled("_ALPHATEST_ON") ? 1 : 0);
     p.Float("uCutoff", mat.HasProperty("_Cutoff") ? mat.GetFloat("_Cutoff") : 0.5f);

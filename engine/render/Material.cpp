@@ -98,4 +98,13 @@ void Material::CopyPropertiesFrom(const Material& o) {
   queue_ = o.queue_;
 }
 
+Color Material::EmissionColor() const {
+  return IsKeywordEnabled("_EMISSION") && HasProperty("_EmissionColor") ? GetColor("_EmissionColor") : Color::black();
+}
+
+void Material::SetEmission(const Color& c) {
+  SetColor("_EmissionColor", c);
+  EnableKeyword("_EMISSION");
+}
+
 }  // namespace engine

@@ -3,7 +3,8 @@
 // offset and scale), keywords, tags and a render queue. Renderers share materials; a renderer's
 // Material() gives it a private copy made on first use.
 //
-// Properties the programs read: "_Color", "_MainTex" (with its offset/scale), "_EmissionColor",
+// Properties the programs read: "_Color", "_MainTex" (with its offset/scale), "_EmissionColor"
+// (drawn only while the keyword "_EMISSION" is on, so a material glows by choice),
 // "_Glossiness", "_Cutoff" with keyword "_ALPHATEST_ON", "_SrcBlend"/"_DstBlend"/"_ZWrite" (ints,
 // blend factors numbered 0 Zero, 1 One, 2 DstColor, 3 SrcColor, 4 OneMinusDstColor, 5 SrcAlpha,
 // 6 OneMinusSrcColor, 7 DstAlpha, 8 OneMinusDstAlpha, 10 OneMinusSrcAlpha), "_Cull" (0 off,
@@ -57,6 +58,12 @@ class Material {
   void SetMainColor(const Color& c) { SetColor("_Color", c); }
   std::shared_ptr<Texture> MainTexture() const { return GetTexture("_MainTex"); }
   void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+
+  /// The colour added to lit surfaces: "_EmissionColor" while "_EMISSION" is on, else black.
+  /// Components are not clamped, so values above 1 glow brighter (bloom).
+  Color EmissionColor() const;
+  /// Sets "_EmissionColor" and switches "_EMISSION" on.
+  void SetEmission(const Color& c);
 
   void EnableKeyword(std::string_view k) { keywords_.insert(std::string(k)); }
   void DisableKeyword(std::string_view k);

@@ -56,6 +56,33 @@ void RotateWhenStepped::FrameTick() {
   j->SetTargetRotation(engine::Quaternion::Euler(stepped ? rotationStepped : rotationNotStepped));
 }
 
+// --- JointParamsOnGrab ---
+
+void JointParamsOnGrab::OnActivated() {
+  if (!joint) joint.Reset(GetObject().GetComponent<JointBase>());
+  if (JointBase* j = joint.Get()) {
+    originalDamper = j->damper;
+    originalSpring = j->spring;
+  }
+}
+
+void JointParamsOnGrab::OnGrab() {
+  JointBase* j = joint.Get();
+  if (!j) return;
+  j->damper = damper;
+  j->spring = spring;
+  j->useSpring = false;
+}
+
+void JointParamsOnGrab::OnRelease() {
+  JointBase* j = joint.Get();
+  if (!j) return;
+  j->damper = originalDamper;
+  j->spring = originalSpring;
+  j->useSpring = true;
+  j->target = j->GetValue();
+}
+
 void RegisterGrabAwareTypes() {
   auto& r = engine::TypeRegistry::Instance();
   r.Register<GrabSensor>("FloppetAPI::GrabSensor").Base<Node>().Field("output", &GrabSensor::output);
@@ -66,6 +93,10 @@ void RegisterGrabAwareTypes() {
   r.Register<RotateWhenStepped>("FloppetAPI::RotateWhenStepped")
       .Field("rotationNotStepped", &RotateWhenStepped::rotationNotStepped)
       .Field("rotationStepped", &RotateWhenStepped::rotationStepped);
+  r.Register<JointParamsOnGrab>("FloppetAPI::JointParamsOnGrab")
+      .Field("damper", &JointParamsOnGrab::damper)
+      .Field("spring", &JointParamsOnGrab::spring)
+      .Field("joint", &JointParamsOnGrab::joint);
 }
 
 }  // namespace FloppetAPI

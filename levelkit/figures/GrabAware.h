@@ -9,6 +9,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Ref.h"
+#include "levelkit/JointBase.h"
 #include "levelkit/Node.h"
 #include "levelkit/NodeSocket.h"
 
@@ -67,6 +68,23 @@ class RotateWhenStepped : public engine::Component {
 
   void OnActivated() override;
   void FrameTick() override;
+};
+
+/// A one-axis joint that takes a different spring and damper while a figure holds it, and on
+/// release holds the pose it was let go in (its target becomes its value) with its own spring.
+class JointParamsOnGrab : public engine::Component, public IGrabbable {
+ public:
+  float damper = 0;
+  float spring = 0;
+  /// The own kit joint when unset at activation.
+  engine::Ref<JointBase> joint;
+  /// The joint's own spring and damper, recorded at activation.
+  float originalDamper = 0;
+  float originalSpring = 0;
+
+  void OnActivated() override;
+  void OnGrab() override;
+  void OnRelease() override;
 };
 
 /// Registers the components above (under their scene names).

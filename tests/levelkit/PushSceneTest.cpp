@@ -14,12 +14,20 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/SceneTypes.h"
 #include "engine/scene/SceneFile.h"
 #include "game/AppTypes.h"
 #include "game/Game.h"
 #include "game/level/LevelObjects.h"
 #include "audio/AudioTypes.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "levelkit/AngleControls.h"
 #include "levelkit/AngularJoint.h"
+#include "levelkit/AutomaticDoors.h"
+#include "levelkit/Gearbox.h"
+#include "levelkit/LerpNodes.h"
+#include "levelkit/NetSignal.h"
 #include "levelkit/Button.h"
 #include "levelkit/Lever.h"
 #include "levelkit/LinearJoint.h"
@@ -42,6 +50,7 @@ class PushSceneTest : public JointFixture {
     JointFixture::SetUp();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();  // the level's meshes and daylight
+    engine::RegisterSceneTypes();   // the lift's curve
     RegisterAppTypes();
     RegisterLevelKitFigureTypes();
     RegisterAudioGameTypes();  // the level's emitters
@@ -173,4 +182,52 @@ TEST_F(PushSceneSounds, PullingTheLeverClicksOnceAndTheServoLoopsUntilTheDoorArr
   EXPECT_EQ(servo.motor.value, 0);
   EXPECT_EQ(ears.Starts("door-"), 1) << "the door thuds at its end";
   EXPECT_EQ(ears.Starts("button"), 0);
+}
+
+TEST_F(PushSceneTest, BoothLampCrankAndCartWork) {
+  Load();
+  auto& doors = On<AutomaticDoorDual>("BoothDoors");
+  auto& lampNode = On<LerpEmission>("ButtonLamp/ButtonLampGlass");
+  auto& crank = On<ControlFromAngle>("Crank");
+  auto& box = On<Gearbox>("GearLever");
+  auto& sounds = On<GearboxAudio>("CartSounds");
+  engine::Object* lift = engine.FindObject("Push/Lift");
+  engine::Object* cart = engine.FindObject("Push/Cart");
+  ASSERT_TRUE(lift && cart);
+  ASSERT_TRUE(doors.leftDoor && doors.rightDoor);
+  EXPECT_EQ(crank.GetAxis(), ControlFromAngle::Axis::Y);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(0.02f);
+  };
+  frames(20);
+  EXPECT_NEAR(doors.MeasuredGap(), 0, 0.05f) << "the booth is shut while the push button is out";
+  auto lampMaterial = On<engine::MeshRenderer>("ButtonLamp/ButtonLampGlass").SharedMaterial();
+  ASSERT_TRUE(lampMaterial);
+  EXPECT_EQ(lampMaterial->EmissionColor(), engine::Color::black());
+
+  // The push button latched (its replicated signal on): the booth parts and the lamp glows past
+  // white.
+  On<NetSignal>("PushButton").output.SetValue(1);
+  frames(2);
+  EXPECT_EQ(lampMaterial->EmissionColor(), engine::Color(2, 1.6f, 0.8f, 1));
+  frames(150);
+  EXPECT_NEAR(doors.MeasuredGap(), 2, 0.1f);
+  EXPECT_TRUE(lampNode.meshRenderer);
+
+  // Turning the crank winds the lift up its curve.
+  const float liftStart = lift->GetTransform().Position().y;
+  auto* crankBody = crank.GetObject().GetComponent<engine::RigidBody>();
+  for (int i = 0; i < 60; ++i) {
+    crankBody->SetAngularVelocity({0, 4, 0});
+    frames(1);
+  }
+  EXPECT_GT(crank.currentValue, 0.3f);
+  EXPECT_GT(lift->GetTransform().Position().y, liftStart + 0.4f) << "the lift rose";
+
+  // First gear drives the cart along the wall; the engine sound follows the gear.
+  const float cartStart = cart->GetTransform().Position().x;
+  box.gear = 1;
+  frames(100);
+  EXPECT_EQ(sounds.CurrentGear(), 1);
+  EXPECT_GT(cart->GetTransform().Position().x, cartStart + 0.2f);
 }

@@ -107,3 +107,16 @@ TEST(Materials, RendererCopiesAreItsOwn) {
 }
 
 }  // namespace
+
+TEST(Materials, EmissionGlowsOnlyWithItsKeyword) {
+  auto m = Material::Make("Standard", "Lamp");
+  EXPECT_EQ(m->EmissionColor(), Color::black()) << "a fresh material does not glow";
+  m->SetColor("_EmissionColor", Color::red());
+  EXPECT_EQ(m->EmissionColor(), Color::black()) << "the colour alone does not switch the glow on";
+  m->SetEmission(Color::white() * 2);
+  EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION"));
+  EXPECT_EQ(m->EmissionColor(), Color(2, 2, 2, 2)) << "not clamped: bright values bloom";
+  m->DisableKeyword("_EMISSION");
+  EXPECT_EQ(m->EmissionColor(), Color::black());
+  EXPECT_EQ(m->GetColor("_EmissionColor"), Color(2, 2, 2, 2)) << "switching off keeps the colour";
+}

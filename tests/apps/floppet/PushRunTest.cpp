@@ -1,0 +1,74 @@
+// The second level as a player reaches it: from the title through the menus and the level
+// browser into "Push"; pressing the latching button in lights the lamp above it past white and
+// parts the booth's doors, as the run's trace records them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/apps/floppet/GameRun.h"
+#include "tests/support/TempFolder.h"
+
+using floppet_test::RunGame;
+using floppet_test::RunResult;
+using floppet_test::TempFolder;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+/// The values of every trace line of `kind` ending with `path`, in order.
+std::vector<std::vector<double>> Values(const std::string& dump, const std::string& kind, const std::string& path, size_t count) {
+  std::vector<std::vector<double>> out;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind(kind + " ", 0) != 0 || l.size() < path.size() || l.compare(l.size() - path.size(), path.size(), path) != 0) continue;
+    std::istringstream w(l.substr(kind.size(), l.size() - kind.size() - path.size()));
+    long long step = 0, frame = 0, newest = 0;
+    std::vector<double> v(count);
+    w >> step >> frame >> newest;
+    for (double& x : v) w >> x;
+    if (!w.fail()) out.push_back(v);
+  }
+  return out;
+}
+
+TEST(PushRun, ThroughTheMenusTheButtonLightsTheLampAndOpensTheBooth) {
+  TempFolder folder;
+  const auto keys = folder.Path() / "push.keys";
+  std::ofstream(keys) << "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
+                         "20 down Return\n22 up Return\n40 menu PlayMenu\n"
+                         "20 down Down Arrow\n22 up Down Arrow\n40 down Return\n42 up Return\n60 menu LevelSelectMenu2\n"
+                         "30 down Right Arrow\n32 up Right Arrow\n60 down Return\n62 up Return\n"
+                         "70 level Push\n0 spawn\n100 press Push/PushButton\n500 quit\n";
+  const auto dump = folder.Path() / "push.dump";
+  RunResult run = RunGame("--headless --frames 5000 --set lastSaveLevel=1 --set lastSaveCheckpoint=1 --script '" +
+                          keys.string() + "' --dump '" + dump.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_NE(run.output.find("OnSceneLoaded: Push"), std::string::npos) << run.output;
+  const std::string text = ReadFile(dump);
+
+  const auto glow = Values(text, "glow", "Push/ButtonLamp/ButtonLampGlass", 3);
+  ASSERT_FALSE(glow.empty()) << "the lamp is traced";
+  EXPECT_EQ(glow.front()[0], 0) << "dark before the press";
+  EXPECT_NEAR(glow.back()[0], 2, 1e-6) << "glowing past white once the button latched";
+  EXPECT_NEAR(glow.back()[1], 1.6, 1e-6);
+
+  const auto doors = Values(text, "doors", "Push/BoothDoors", 1);
+  ASSERT_FALSE(doors.empty());
+  EXPECT_LT(doors.front()[0], 0.05) << "shut at the start";
+  double widest = 0;
+  for (const auto& d : doors) widest = std::max(widest, d[0]);
+  EXPECT_GT(widest, 1.5) << "the booth parts once the button latched";
+}
+
+}  // namespace
