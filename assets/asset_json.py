@@ -76,3 +76,84 @@ def sun():
     """The level's daylight: a directional light casting soft shadows, as the first level has."""
     return {"name": "Sun", "rotation": [50, 30, 0],
             "components": [{"type": "engine::Light", "fields": {"type": "Directional", "intensity": 1.1, "shadows": "Soft"}}]}
+
+
+# An emitter's settings as a fresh one has them (the record of an emitter the level leaves alone).
+EMITTER_DEFAULTS = {"baseVolume": 1, "basePitch": 1, "useMaster": False, "maxDistance": 30, "falloffStart": 1,
+                    "falloffPower": 0.5, "lpStart": 2, "lpPower": 0.5, "spreadNear": 1, "spreadFar": 0,
+                    "spatialNear": 0.5, "spatialFar": 1}
+GRAIN_DEFAULTS = {"slowVolume": 1, "slowPitch": 1, "frequencyAtMaxIntensity": 30, "fastJitter": 1.5, "slowJitter": 5}
+STORED_SOUNDS_ID = 990
+
+
+def _num(v):
+    """Numbers as the game writes them: whole values without a fraction, others as short as exact."""
+    return str(int(v)) if float(v) == int(v) else repr(float(v))
+
+
+def sound_state_text(sounds, grains):
+    """The sound state file of an audio scope, as the sound manager writes it."""
+    def block(records, keys):
+        if not records:
+            return "[]"
+        items = []
+        for r in records:
+            lines = []
+            for k in keys:
+                v = r[k]
+                text = json.dumps(v, ensure_ascii=False) if isinstance(v, str) else (
+                    ("true" if v else "false") if isinstance(v, bool) else _num(v))
+                lines.append('      "%s": %s' % (k, text))
+            items.append("    {\n" + ",\n".join(lines) + "\n    }")
+        return "[\n" + ",\n".join(items) + "\n  ]"
+    sound_keys = ["id", "sample", "volume", "pitch", "useMaster", "maxDistance", "falloffStart", "falloffPower",
+                  "lpStart", "lpPower", "spreadNear", "spreadFar", "spatialNear", "spatialFar"]
+    grain_keys = ["id", "slowVolume", "slowPitch", "frequency", "fastJitter", "slowJitter"]
+    return '{\n  "sounds": %s,\n  "grains": %s\n}\n' % (block(sounds, sound_keys), block(grains, grain_keys))
+
+
+def with_sound_state(doc, audio_folder):
+    """Puts the level's sound manager on its BuiltinLevel object, over every emitter of the level,
+    with the stored state of those emitters (their sample, levels and attenuation as the level
+    sets them) in an inactive template below it, and writes the same records to the scope's file
+    "<audio_folder>/<level>Sounds.txt", the one the developer pages edit and save."""
+    def level_root(objects):
+        for o in objects:
+            if any(c["type"] == "BuiltinLevel" for c in o.get("components", [])):
+                return o
+            found = level_root(o.get("children", []))
+            if found:
+                return found
+        return None
+
+    root = level_root(doc["objects"])
+    sounds, grains = [], []
+
+    def walk(o):
+        for c in o.get("components", []):
+            if c["type"] not in ("Sound2", "FloppetAPI::Grain"):
+                continue
+            f = dict(EMITTER_DEFAULTS, **c.get("fields", {}))
+            sounds.append({"id": f.get("group", "") + ":" + o["name"], "sample": f.get("sample", ""),
+                           "volume": f["baseVolume"], "pitch": f["basePitch"], "useMaster": f["useMaster"],
+                           **{k: f[k] for k in ("maxDistance", "falloffStart", "falloffPower", "lpStart", "lpPower",
+                                                "spreadNear", "spreadFar", "spatialNear", "spatialFar")}})
+            if c["type"] == "FloppetAPI::Grain":
+                g = dict(GRAIN_DEFAULTS, **c.get("fields", {}))
+                grains.append({"id": sounds[-1]["id"], "slowVolume": g["slowVolume"], "slowPitch": g["slowPitch"],
+                               "frequency": g["frequencyAtMaxIntensity"], "fastJitter": g["fastJitter"],
+                               "slowJitter": g["slowJitter"]})
+        for ch in o.get("children", []):
+            walk(ch)
+
+    walk(root)
+    text = sound_state_text(sounds, grains)
+    path = os.path.join(audio_folder, root["name"] + "Sounds.txt")
+    os.makedirs(audio_folder, exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    root["components"].append({"type": "SoundManager", "fields": {
+        "type": "Level", "storedState": {"component": STORED_SOUNDS_ID}}})
+    root.setdefault("children", []).append({"name": "StoredSounds", "active": False, "components": [
+        {"type": "SoundManagerTemplate", "id": STORED_SOUNDS_ID, "fields": {"sounds": text}}]})
+    return doc

@@ -11,7 +11,7 @@ emitters). Scene ids of the replicated objects from 10.
 Run from anywhere: python3 assets/make_break_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, write_json
+from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, with_sound_state, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -149,7 +149,7 @@ def break_level():
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/Break.json"), with_net_hash(break_level()))
+    write_json(os.path.join(HERE, "scenes/Break.json"), with_net_hash(with_sound_state(break_level(), os.path.join(HERE, "Audio"))))
 
 
 if __name__ == "__main__":

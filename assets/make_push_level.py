@@ -28,7 +28,7 @@ from 10. Each solid is drawn by a cube on a child the size of its collider, in a
 Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import box_mesh, fall_volume, sun, with_net_hash, write_json
+from asset_json import box_mesh, fall_volume, sun, with_net_hash, with_sound_state, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -313,7 +313,7 @@ def push_level():
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/Push.json"), with_net_hash(push_level()))
+    write_json(os.path.join(HERE, "scenes/Push.json"), with_net_hash(with_sound_state(push_level(), os.path.join(HERE, "Audio"))))
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ are drawn as cubes the size of their colliders; water as a thin translucent slab
 Run from anywhere: python3 assets/make_water_levels.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import box_mesh, fall_volume, sun, with_net_hash, write_json
+from asset_json import box_mesh, fall_volume, sun, with_net_hash, with_sound_state, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -156,7 +156,7 @@ def buoyancy_scene():
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(with_splashes(river_level())))
+    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(with_sound_state(with_splashes(river_level()), os.path.join(HERE, "Audio"))))
     write_json(os.path.join(HERE, "scenes/test/Buoyancy.json"), buoyancy_scene())
 
 

@@ -8,7 +8,15 @@
 #include "audio/CalculateAttenuation.h"
 #include "audio/FloppetAudio.h"
 #include "audio/Listener.h"
+#include "audio/CrossFadingSource.h"
+#include "audio/GameAudio.h"
+#include "audio/Grain.h"
+#include "audio/GrainProc.h"
+#include "audio/LowPassRide.h"
 #include "audio/RandomPlayback.h"
+#include "audio/ServoSound.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundManagerTemplate.h"
 #include "audio/SampleLibrary.h"
 #include "audio/ShatterAudio.h"
 #include "audio/Sound2.h"
@@ -21,6 +29,7 @@
 #include "character/FloppetHead.h"
 #include "character/FloppetHooks.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Reflection.h"
 
@@ -134,6 +143,84 @@ void RegisterAudioGameTypes() {
       .Field("spreadFar", &Sound2::spreadFar)
       .Field("spatialNear", &Sound2::spatialNear)
       .Field("spatialFar", &Sound2::spatialFar);
+  reg.Register<FloppetAPI::Grain>("FloppetAPI::Grain")
+      .Base<Sound2>()
+      .Field("intensity", &FloppetAPI::Grain::intensity)
+      .Field("minIntensity", &FloppetAPI::Grain::minIntensity)
+      .Field("frequencyAtMaxIntensity", &FloppetAPI::Grain::frequencyAtMaxIntensity)
+      .Field("slowPitch", &FloppetAPI::Grain::slowPitch)
+      .Field("slowVolume", &FloppetAPI::Grain::slowVolume)
+      .Field("slowJitter", &FloppetAPI::Grain::slowJitter)
+      .Field("fastJitter", &FloppetAPI::Grain::fastJitter)
+      .Field("startSound", &FloppetAPI::Grain::startSound)
+      .Field("stopSound", &FloppetAPI::Grain::stopSound)
+      .Field("startStopSoundCooldown", &FloppetAPI::Grain::startStopSoundCooldown);
+  reg.Register<FloppetAPI::GrainProc>("GrainProc")
+      .Property<std::string>(
+          "clip", [](const FloppetAPI::GrainProc& g) { return g.clip ? g.clip->AssetName() : std::string(); },
+          [](FloppetAPI::GrainProc& g, const std::string& name) {
+            g.clip = name.empty() ? nullptr : engine::AudioClip::Load(name);
+          })
+      .Property<float>(
+          "tune", [](const FloppetAPI::GrainProc& g) { return g.shared()->tune.load(); },
+          [](FloppetAPI::GrainProc& g, const float& v) { g.state().tune.store(v); })
+      .Property<float>(
+          "density", [](const FloppetAPI::GrainProc& g) { return g.shared()->density.load(); },
+          [](FloppetAPI::GrainProc& g, const float& v) { g.state().density.store(v); })
+      .Property<float>(
+          "volume", [](const FloppetAPI::GrainProc& g) { return g.shared()->volume.load(); },
+          [](FloppetAPI::GrainProc& g, const float& v) { g.state().volume.store(v); })
+      .Property<bool>(
+          "play", [](const FloppetAPI::GrainProc& g) { return g.shared()->play.load(); },
+          [](FloppetAPI::GrainProc& g, const bool& v) { g.state().play.store(v); });
+  reg.Register<CrossFadingSource>("CrossFadingSource");
+  reg.Register<ServoSound>("ServoSound")
+      .Field("crossfadeStart", &ServoSound::crossfadeStart)
+      .Field("crossfadeEnd", &ServoSound::crossfadeEnd)
+      .Property<std::vector<std::string>>(
+          "startClips", [](const ServoSound& s) { return ClipNames(s.startClips); },
+          [](ServoSound& s, const std::vector<std::string>& n) { s.startClips = LoadClips(n); })
+      .Property<std::vector<std::string>>(
+          "loopClips", [](const ServoSound& s) { return ClipNames(s.loopClips); },
+          [](ServoSound& s, const std::vector<std::string>& n) { s.loopClips = LoadClips(n); })
+      .Property<std::vector<std::string>>(
+          "endClips", [](const ServoSound& s) { return ClipNames(s.endClips); },
+          [](ServoSound& s, const std::vector<std::string>& n) { s.endClips = LoadClips(n); })
+      .Property<std::vector<std::string>>(
+          "startClips2", [](const ServoSound& s) { return ClipNames(s.startClips2); },
+          [](ServoSound& s, const std::vector<std::string>& n) { s.startClips2 = LoadClips(n); })
+      .Property<std::vector<std::string>>(
+          "loopClips2", [](const ServoSound& s) { return ClipNames(s.loopClips2); },
+          [](ServoSound& s, const std::vector<std::string>& n) { s.loopClips2 = LoadClips(n); })
+      .Property<std::vector<std::string>>(
+          "endClips2", [](const ServoSound& s) { return ClipNames(s.endClips2); },
+          [](ServoSound& s, const std::vector<std::string>& n) { s.endClips2 = LoadClips(n); })
+      .Field("pitch", &ServoSound::pitch)
+      .Field("volume", &ServoSound::volume);
+  reg.Register<GameAudio>("GameAudio")
+      .Field("physicsLevel", &GameAudio::physicsLevel)
+      .Field("characterLevel", &GameAudio::characterLevel)
+      .Field("ambienceLevel", &GameAudio::ambienceLevel)
+      .Field("effectsLevel", &GameAudio::effectsLevel)
+      .Field("ambienceFxLevel", &GameAudio::ambienceFxLevel);
+  reg.Register<LowPassRide>("LowPassRide")
+      .Field("durationLow", &LowPassRide::durationLow)
+      .Field("durationHigh", &LowPassRide::durationHigh)
+      .Field("min", &LowPassRide::min)
+      .Field("max", &LowPassRide::max);
+  reg.Register<SoundManagerTemplate>("SoundManagerTemplate")
+      .Property<std::string>(
+          "sounds", [](const SoundManagerTemplate& t) { return t.sounds.ToJson(); },
+          [](SoundManagerTemplate& t, const std::string& text) {
+            auto parsed = SoundManagerState::FromJson(text);
+            if (!parsed) engine::Log::Warning("[Audio] a stored sound state is not readable JSON; it is left empty");
+            t.sounds = parsed ? std::move(*parsed) : SoundManagerState{};
+          })
+      .Field("ambience", &SoundManagerTemplate::ambience)
+      .Field("reverb", &SoundManagerTemplate::reverb);
+  reg.Register<SoundManager>("SoundManager")
+      .Field("storedState", &SoundManager::storedState)
+      .Field("type", &SoundManager::type, {"Level", "Main", "Menu", "Character"});
   reg.Register<TriggerEnterSound>("TriggerEnterSound")
       .Field("volume", &TriggerEnterSound::volume)
       .Field("acceptedColliders", &TriggerEnterSound::acceptedColliders)

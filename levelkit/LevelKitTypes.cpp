@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/Grain.h"
 #include "engine/scene/Reflection.h"
 #include "levelkit/ActuatorTypes.h"
 #include "levelkit/AngularJoint.h"
@@ -30,6 +31,7 @@
 #include "levelkit/SignalBase.h"
 #include "audio/Sound2.h"
 #include "engine/audio/AudioSource.h"
+#include "levelkit/GrainNode.h"
 #include "levelkit/SignalSoundLoop.h"
 #include "levelkit/SignalSoundTrigger.h"
 #include "levelkit/SoundControlNode.h"
@@ -317,6 +319,10 @@ void RegisterLevelKitTypes() {
       .Field("input", &SignalSoundTrigger::input)
       .Field("knownState", &SignalSoundTrigger::knownState)
       .Field("sound2", &SignalSoundTrigger::sound2);
+  r.Register<GrainNode>("FloppetAPI::GrainNode")
+      .Base<Node>()
+      .Field("intensity", &GrainNode::intensity)
+      .Field("grain", &GrainNode::grain);
   r.Register<SignalSoundLoop>("FloppetAPI::SignalSoundLoop")
       .Base<Node>()
       .Field("input", &SignalSoundLoop::input)

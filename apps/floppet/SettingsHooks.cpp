@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/GameAudio.h"
 #include "character/MenuCameraEffects.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
@@ -46,21 +47,34 @@ void VideoSettingsSystem::AfterFrame() {
 
 void HookSettings(engine::AudioMixer& mixer, VideoSettingsSystem& video) {
   OptionsTargets& t = Options::Targets();
-  // The levels are 0..1; the mixer takes decibels: the master on a curve through -24 dB at half
-  // way, the others through 0 dB at 0.8 (their "on" level) up to +6 dB.
-  t.setMasterLevel = [&mixer](float level) { mixer.SetFloat("MasterVolume", Options::LogMap(level, 0, 1, -80, -24, 0)); };
-  auto group = [&mixer](const char* parameter) {
-    return [&mixer, parameter](float level) { mixer.SetFloat(parameter, Options::LogMap(level, 0, 0.8f, 1, -80, 0, 6)); };
+  // The game audio owns the mixer's level parameters (and their decibel laws); it lasts the run.
+  if (!GameAudio::instance && engine::Engine::HasInstance()) {
+    engine::Engine& scene = engine::Engine::Instance();
+    engine::Object& o = scene.CreateObject("GameAudio");
+    scene.DontDestroyOnLoad(o);
+    o.AddComponent<GameAudio>();
+  }
+  if (GameAudio* audio = GameAudio::instance.Get()) audio->mainMixer = &mixer;
+  // Without a scene engine (no GameAudio) the same laws go to the mixer directly.
+  auto level = [&mixer](void (GameAudio::*set)(float), const char* parameter, float (*law)(float)) {
+    return [&mixer, set, parameter, law](float v) {
+      if (GameAudio* audio = GameAudio::instance.Get())
+        (audio->*set)(v);
+      else
+        mixer.SetFloat(parameter, law(v));
+    };
   };
-  t.setFXLevel = group("FXVolume");
-  t.setMusicLevel = group("MusicVolume");
-  t.setVoiceLevel = group("VoiceVolume");
+  t.setMasterLevel = level(&GameAudio::SetMasterLevel, "MasterVolume", &GameAudio::MasterDb);
+  t.setFXLevel = level(&GameAudio::SetFXLevel, "FXVolume", &GameAudio::UserDb);
+  t.setMusicLevel = level(&GameAudio::SetMusicLevel, "MusicVolume", &GameAudio::UserDb);
+  t.setVoiceLevel = level(&GameAudio::SetVoiceLevel, "VoiceVolume", &GameAudio::UserDb);
   t.setGamma = [&video](float gamma) { video.brightness = std::clamp(gamma, 0.0f, 1.0f); };
   t.enableEffects = [&video](const CameraEffectsSettings& s) { video.effects = s; };
 }
 
 void UnhookSettings() {
   OptionsTargets& t = Options::Targets();
+  if (GameAudio* audio = GameAudio::instance.Get()) audio->mainMixer = nullptr;
   t.setMasterLevel = nullptr;
   t.setFXLevel = nullptr;
   t.setMusicLevel = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Connects the settings' appliers (Options::Targets) to the subsystems this build has:
-//  - the game audio's levels go to the mixer's exposed volume parameters;
+//  - the game audio's levels go through GameAudio (made here when none runs) to the mixer's
+//    exposed volume parameters;
 //  - brightness and the advanced-video switches go to every active camera's screen effects and
 //    its HDR and multisampling flags, written before each frame is drawn (VideoSettingsSystem),
 //    as the screen-effects director would: once the director runs, to its cameras only; before,

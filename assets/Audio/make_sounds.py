@@ -90,6 +90,27 @@ def hum(seed, seconds, base, wobble, level, attack=0.0, release=0.0, sweep=0.0):
     return out
 
 
+def gravel_grain(seed, seconds, level):
+    """One stone of a gravel texture: a short, bright burst of noise with a quick decay."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    noise = lowpassed_noise(rng, count, 0.2 + 0.1 * rng.random())
+    return [level * env(i, count, 0.001, seconds / 5) * noise[i] for i in range(count)]
+
+
+def creak_grain(seed, seconds, pitch, level):
+    """One tick of a creak: a resonant, slightly falling ring under a little friction noise."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    noise = lowpassed_noise(rng, count, 0.6)
+    out, phase = [], 0.0
+    for i in range(count):
+        t = i / RATE
+        phase += 2 * math.pi * pitch * (1 - 0.2 * t / seconds) / RATE
+        out.append(level * env(i, count, 0.002, seconds / 3) * (0.7 * math.sin(phase) + 0.3 * noise[i]))
+    return out
+
+
 def seamless(samples, fade):
     """Crossfades the tail into the head so the clip loops without a click."""
     k = n(fade)
@@ -223,10 +244,40 @@ SAMPLES = [
      [("glassShatter-%d" % k, shatter(1400 + k, 0.9, 0.8), 1, 0, 1, 0) for k in range(1, 3)]),
     ("Wood", "woodBreak", 0.1, 1, 2, 1, 60,
      [("woodBreak-%d" % k, crack(1500 + k, 0.35, 700 + 150 * k, 0.8), 1, 0, 1, 0) for k in range(1, 3)]),
+    # Granular textures: many short grains played as one-shots at a rate that follows a drive.
+    ("Gravel", "gravel", 0, 0.8, 0.2, 1, 150,
+     [("gravel-%d" % k, gravel_grain(1600 + k, 0.04, 0.7), 1, 0, 1, 0) for k in range(1, 5)]),
+    ("Creak", "creak", 0, 0.7, 0.2, 1, 100,
+     [("creak-%d" % k, creak_grain(1700 + k, 0.06, 300 + 60 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
     # Long enough to carry the logos, the prompt and the drop into the menu.
     ("Music", "drones", 0.5, 0.8, 0, 1, 0,
      [("drones-1", drone(1201, 24.0, 55, 0.6), 1, 0, 1, 0)]),
 ]
+
+
+def lowpass(samples, smooth):
+    out, y = [], 0.0
+    for v in samples:
+        y = smooth * y + (1 - smooth) * v
+        out.append(y)
+    return out
+
+
+# A mechanism's motor heard through its cross-fading source: start, loop and end clips, two of
+# each, for a motor in air (the first set) and one churning water (the second set, duller). They
+# are plain clips the motor picks from (assets/sounds/Motor), not samples of the library.
+MOTOR_CLIPS = [("motor-start-%d" % k, hum(1800 + k, 0.4, 150 + 20 * k, 0.01, 0.5, attack=0.2, sweep=0.4))
+               for k in (1, 2)] + \
+              [("motor-loop-%d" % k, seamless(hum(1810 + k, 1.0, 210 + 20 * k, 0.012, 0.5), 0.1)) for k in (1, 2)] + \
+              [("motor-end-%d" % k, hum(1820 + k, 0.4, 210 + 20 * k, 0.01, 0.5, release=0.35, sweep=-0.4))
+               for k in (1, 2)] + \
+              [("motorWater-start-%d" % k, [v * 0.8 for v in lowpass(hum(1830 + k, 0.4, 120 + 15 * k, 0.02, 0.5,
+                                                                          attack=0.2, sweep=0.3), 0.7)])
+               for k in (1, 2)] + \
+              [("motorWater-loop-%d" % k, seamless(lowpass(hum(1840 + k, 1.0, 160 + 15 * k, 0.025, 0.5), 0.7), 0.1))
+               for k in (1, 2)] + \
+              [("motorWater-end-%d" % k, lowpass(hum(1850 + k, 0.4, 160 + 15 * k, 0.02, 0.5, release=0.35, sweep=-0.3),
+                                                 0.7)) for k in (1, 2)]
 
 
 def num(v):
@@ -275,6 +326,8 @@ def main():
     for category, _, _, _, _, _, _, clips in SAMPLES:
         for cid, samples, *_ in clips:
             write_wav(os.path.join(category, cid + ".wav"), samples)
+    for cid, samples in MOTOR_CLIPS:
+        write_wav(os.path.join("..", "sounds", "Motor", cid + ".wav"), samples)
     with open(os.path.join(HERE, "library.txt"), "w", newline="\n") as f:
         f.write(library_text())
 

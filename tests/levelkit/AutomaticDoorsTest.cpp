@@ -208,6 +208,12 @@ TEST_F(AutomaticDoorDualTest, ZeroSpeedOrTensionIsRefused) {
   EXPECT_FLOAT_EQ(dual->DoorSpeed(), 1);
   EXPECT_FLOAT_EQ(dual->TensionDist(), 0.05f);
   EXPECT_EQ(cap.Count(engine::LogLevel::Error), 2u);
+  auto& loose = Make<AutomaticDoorDual>("unlinked");
+  Activate(loose);
+  EXPECT_EQ(loose.MeasuredGap(), 0) << "without its joints there is no gap";
+  loose.input.value = 1;
+  loose.PhysicsTick();
+  EXPECT_EQ(loose.targetGap, 0);
 }
 
 }  // namespace

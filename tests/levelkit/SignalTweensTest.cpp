@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -175,6 +176,23 @@ TEST_F(SignalTweensTest, PositionAndRotationApplyToTheObject) {
   EXPECT_NEAR(rot.GetTransform().LocalEulerAngles().y, 90, 1e-2f);
 }
 
+TEST_F(SignalTweensTest, ABodyIsMovedThroughThePhysicsEngine) {
+  signal->SetValue(0.0f);
+  auto& pos = Make<SignalTweenPosition>("platform");
+  auto& rb = pos.GetObject().AddComponent<engine::RigidBody>();
+  rb.SetIsKinematic(true);
+  pos.triggerSignal.Reset(signal);
+  pos.onPos = {0, 3, 0};
+  auto& rot = Make<SignalTweenRotation>("gate");
+  auto& rb2 = rot.GetObject().AddComponent<engine::RigidBody>();
+  rb2.SetIsKinematic(true);
+  rot.triggerSignal.Reset(signal);
+  On(pos);
+  On(rot);
+  EXPECT_EQ(pos.body.Get(), &rb) << "its own body, found on activation";
+  EXPECT_EQ(rot.body.Get(), &rb2);
+}
+
 TEST_F(SignalTweensTest, LightGlowAndParticles) {
   signal->SetValue(1.0f);
   auto& light = Make<SignalLight>("bulb");
@@ -211,7 +229,9 @@ TEST_F(SignalTweensTest, LightGlowAndParticles) {
   Frames(sparks, 4);
   ps.Stop(true);
   sparks.sinceLastEmit = 0;
-  Frames(sparks, 20);
+  Frames(sparks, 1);
+  EXPECT_EQ(ps.ParticleCount(), 0) << "the first particle waits for a whole period";
+  Frames(sparks, 19);
   EXPECT_GE(ps.ParticleCount(), 9);
   EXPECT_LE(ps.ParticleCount(), 10);
 

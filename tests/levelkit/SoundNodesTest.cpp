@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "audio/AudioRouting.h"
 #include "audio/AudioTypes.h"
+#include "audio/Grain.h"
 #include "audio/Sound2.h"
 #include "audio/SoundSourcePool.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "levelkit/GrainNode.h"
 #include "levelkit/SignalSoundLoop.h"
 #include "levelkit/SignalSoundTrigger.h"
 #include "levelkit/SoundControlNode.h"
@@ -182,6 +185,20 @@ TEST_F(SoundNodesTest, AControlMapsTheSignalOntoTheEmitterOrAPlainSource) {
   Signal(plain, 0.75f);
   EXPECT_FLOAT_EQ(speaker.Volume(), 0.75f);
   EXPECT_FLOAT_EQ(speaker.Pitch(), 1.25f);
+}
+
+TEST_F(SoundNodesTest, AGrainNodeDrivesItsGrainWithTheSignalsMagnitude) {
+  engine::Object& o = engine.CreateObject("Gravel");
+  o.SetActive(false);
+  auto& grain = o.AddComponent<Grain>();
+  auto& node = o.AddComponent<GrainNode>();
+  Link(node.intensity, *source, "out");
+  Activate(node);
+  EXPECT_EQ(node.grain.Get(), &grain) << "the own object's grain";
+  for (float v : {-0.7f, 0.4f, 0.0f}) {
+    Signal(node, v);
+    EXPECT_FLOAT_EQ(grain.intensity, std::fabs(v)) << v;
+  }
 }
 
 }  // namespace
