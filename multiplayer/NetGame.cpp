@@ -530,6 +530,7 @@ void NetGame::Kick(NetHost& host) {
                                               [&](const ConnectionId& c) { return transport->ConnectionEquals(c, host); });
   if (!known) kickedUsers.push_back(host.connection);
   SendAndRelease(host, BeginMessage(NetMsgId::Kick));
+  if (NetSessionHooks::onKicked) NetSessionHooks::onKicked(host);
   // Kicked means gone: the client's own reaction is not relied on. The transport closes the one
   // connection that signed in with this host's user id, giving the kick as the reason.
   DestroyHostObjects(host);

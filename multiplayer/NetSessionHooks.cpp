@@ -10,6 +10,7 @@ void NetSessionHooks::Clear() {
   onLostConnection = nullptr;
   onRequestLoadLevel = nullptr;
   onRelayConnection = nullptr;
+  onKicked = nullptr;
   updateJoinable = nullptr;
   isServerPlayingLevel = nullptr;
   respawnAllPlayers = nullptr;

@@ -26,6 +26,8 @@ struct NetSessionHooks {
   static inline std::function<void(uint64_t level, bool start, uint32_t hash)> onRequestLoadLevel;
   /// A peer's connection goes through a relay (announced in the chat).
   static inline std::function<void(NetHost& client)> onRelayConnection;
+  /// Server: this host kicked a client (announced in the chat), just before it goes.
+  static inline std::function<void(NetHost& client)> onKicked;
   /// Server: the lobby's player count or state changed.
   static inline std::function<void(bool startingGame)> updateJoinable;
 

@@ -8,6 +8,11 @@ export FLOPPET_BUILD_DIR=$build
 # As in tools/build.sh, for the tests that compile (the layering probes, the planted projects).
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 bash "$root/tools/build.sh"
+# The games the tests start keep their settings, saves and statistics in a fresh folder of the
+# build, never in the data folder of whoever runs the tests.
+export XDG_DATA_HOME="$build/test-data"
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME"
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure -LE gl --timeout 300
 if ctest --test-dir "$build" -N -L gl | grep -q 'Total Tests: [1-9]'; then
   # The windowed game runs draw every frame in software under the virtual X server: minutes on a

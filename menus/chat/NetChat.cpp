@@ -254,17 +254,20 @@ engine::Routine NetChat::ReleaseKeyboard() {
   if (!typing && MenuSystem::keyboardState == KeyboardState::NetChat) MenuSystem::keyboardState = KeyboardState::None;
 }
 
+std::string NetChat::NameNote(const char* key, const NetHost& peer) {
+  std::string note = ScriptLocalization::Get(key);
+  const std::string name = PlainText(peer.name, kMaxNickChars);
+  const size_t at = note.find("{0}");
+  return at == std::string::npos ? note + " " + name : note.replace(at, 3, name);
+}
+
 void NetChat::OnActivated() {
   instance = this;
   NetSessionHooks::chatReceive = [](uint32_t id, const std::string& nick, const std::string& line) { OnReceive(id, nick, line); };
   // A peer connected through the relay is announced here (its name as plain text).
-  NetSessionHooks::onRelayConnection = [](NetHost& peer) {
-    std::string note = ScriptLocalization::Get(kRelayedKey);
-    const std::string name = PlainText(peer.name, kMaxNickChars);
-    const size_t at = note.find("{0}");
-    note = at == std::string::npos ? note + " " + name : note.replace(at, 3, name);
-    Print(note);
-  };
+  NetSessionHooks::onRelayConnection = [](NetHost& peer) { Print(NameNote(kRelayedKey, peer)); };
+  // So does a player this host kicked, by the chat command or from the player list.
+  NetSessionHooks::onKicked = [](NetHost& peer) { Print(NameNote(kKickedKey, peer)); };
   NetSessionHooks::notice = [](const std::string& note) { Print(note); };
   // The only text this game shares is an invitation (the lobby and pause screens' invite).
   shareToken_ = engine::ShareSheet::Instance().Shared.Subscribe(
@@ -291,6 +294,7 @@ void NetChat::OnDeactivated() {
   instance = nullptr;
   NetSessionHooks::chatReceive = nullptr;
   NetSessionHooks::onRelayConnection = nullptr;
+  NetSessionHooks::onKicked = nullptr;
   NetSessionHooks::notice = nullptr;
   engine::ShareSheet::Instance().Shared.Unsubscribe(shareToken_);
   shareToken_ = 0;

@@ -44,6 +44,8 @@ class NetChat : public engine::Component {
   static constexpr size_t kMaxTextChars = 256;
   /// The note of a peer connected through the relay, {0} its name.
   static constexpr const char* kRelayedKey = "MULTIPLAYER/Relayed";
+  /// The note on the host when it kicked a player, {0} its name.
+  static constexpr const char* kKickedKey = "MULTIPLAYER/VOICECHAT/PLAYERKICKEDMP";
   /// The note shown when an invitation was handed to the share sheet (on the desktop: the
   /// clipboard), so the player sees that it happened.
   static constexpr const char* kInviteSharedKey = "MULTIPLAYER/INVITE.Shared";
@@ -108,6 +110,9 @@ class NetChat : public engine::Component {
 
   /// Text from another machine as plain text of at most `maxChars` characters (see above).
   static std::string PlainText(std::string_view text, size_t maxChars);
+  /// The translation of `key` with {0} replaced by the peer's name as plain text (appended when
+  /// the text has no {0}).
+  static std::string NameNote(const char* key, const NetHost& peer);
   /// The colour of host id `clientId` as hex text ("RRGGBB", or "AARRGGBB" when not opaque).
   std::string ColorHexOf(uint32_t clientId) const;
 

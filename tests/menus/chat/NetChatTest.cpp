@@ -300,6 +300,26 @@ TEST_F(ChatFixture, APeerThroughTheRelayIsAnnouncedByItsPlainName) {
   EXPECT_TRUE(Printed().empty());
 }
 
+TEST_F(ChatFixture, APlayerTheHostKicksIsAnnouncedOnTheHostByItsPlainName) {
+  LocalizationManager::StartupLanguage(
+      "Key,Type,Desc,English\nMULTIPLAYER/VOICECHAT/PLAYERKICKEDMP,Text,x,{0} was kicked\n");
+  LocalizationManager::SetCurrentLanguage("English");
+  Host();
+  Join("<b>a</b>");
+  NetHost* b = Join("b");
+  ASSERT_TRUE(b);
+  Printed();
+  NetChat::Submit("/kick 2");
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"\u3008b\u3009a\u3008/b\u3009 was kicked"}));
+  NetChat::Submit("/kick 1");
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Can't kick self"})) << "no kick, no notice";
+  // The player list kicks through the session game, not the chat command: the same notice.
+  game->Kick(*b);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"b was kicked"}));
+  chat->GetObject().SetActive(false);
+  EXPECT_FALSE(NetSessionHooks::onKicked);
+}
+
 TEST_F(ChatFixture, ASharedInvitationAndTheGamesNoticesShowOnThePanel) {
   LocalizationManager::StartupLanguage(
       "Key,Type,Desc,English\nMULTIPLAYER/INVITE.Shared,Text,x,Invitation copied to the clipboard\n");
