@@ -9,6 +9,7 @@
 #include "levelkit/AngleControls.h"
 #include "levelkit/AutomaticDoors.h"
 #include "levelkit/Gearbox.h"
+#include "levelkit/IgnoreCollisionOverlap.h"
 #include "levelkit/LerpNodes.h"
 #include "levelkit/SetterNodes.h"
 #include "levelkit/SignalTweens.h"
@@ -19,6 +20,9 @@ namespace FloppetAPI {
 // refuse what would break the object and keep the old value.
 void RegisterActuatorTypes() {
   auto& r = engine::TypeRegistry::Instance();
+  r.Register<IgnoreCollisionOverlap>("FloppetAPI::IgnoreCollisionOverlap")
+      .Field("volumeCollider", &IgnoreCollisionOverlap::volumeCollider)
+      .Field("recursive", &IgnoreCollisionOverlap::recursive);
 
   // --- lerp and effect nodes ---
   r.Register<LerpBase>("FloppetAPI::LerpBase").Base<Node>().Field("input", &LerpBase::input);
