@@ -411,20 +411,20 @@ TEST_F(LevelSelect, SwitchingListsWaitsForTheActionGate) {
   // A double press on the list toggle must not switch twice in one gap.
   struct Case {
     const char* name;
-    void (LevelSelectMenu2::*toggle)();
-    bool shows;
+    bool shows;  // the toggle to the subscribed list, else to the player's own
   };
-  for (const Case& k : {Case{"to the subscribed list", &LevelSelectMenu2::ShowSubscribed, true},
-                        Case{"to the player's own list", &LevelSelectMenu2::ShowCustom, false}}) {
+  for (const Case& k : {Case{"to the subscribed list", true}, Case{"to the player's own list", false}}) {
     SCOPED_TRACE(k.name);
     OpenIn(LevelSelectMenuMode::Workshop);
+    LevelSelectMenu2& menu = *select;
+    const auto toggle = [&] { k.shows ? menu.ShowSubscribed() : menu.ShowCustom(); };
     LevelSelectMenu2::showSubscribed = !k.shows;
     PassInvokeGap();
     ASSERT_TRUE(MenuSystem::CanInvoke());  // another action just now
-    (select->*k.toggle)();
+    toggle();
     EXPECT_EQ(LevelSelectMenu2::showSubscribed, !k.shows) << "refused inside the gap";
     PassInvokeGap();
-    (select->*k.toggle)();
+    toggle();
     EXPECT_EQ(LevelSelectMenu2::showSubscribed, k.shows);
     select->OnLostFocus();
   }
