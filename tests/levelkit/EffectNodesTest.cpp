@@ -26,6 +26,7 @@
 #include "levelkit/LerpNodes.h"
 #include "tests/audio/AudioFixture.h"
 #include "tests/levelkit/LevelKitFixture.h"
+#include "tests/levelkit/OfflineAudio.h"
 
 using namespace FloppetAPI;
 using namespace levelkit_test;
@@ -145,18 +146,9 @@ TEST_F(ParticleNodeTest, ColoursBlendThePairsAtTheValue) {
 
 class SoundLerpTest : public EffectNodesTest {
  protected:
-  static engine::AudioEngineOptions Offline() {
-    engine::AudioEngineOptions o;
-    o.offline = true;
-    return o;
-  }
   void SetUp() override {
     EffectNodesTest::SetUp();
-    RegisterAudioGameTypes();
-    audio.Audio().Mixer().BuildDefaultLayout();
-    engine::Object& root = engine.CreateObject("Audio");
-    root.AddComponent<AudioRouting>();
-    engine.CreateObject("SoundSourcePool", &root).AddComponent<SoundSourcePool>();
+    BuildGameAudio(engine, audio);
   }
   /// A looping tone emitter on a new inactive object.
   Sound2& Emitter(const std::string& name) {
@@ -177,7 +169,7 @@ class SoundLerpTest : public EffectNodesTest {
     for (float x : audio.Audio().Render(2048)) peak = std::max(peak, std::fabs(x));
     return peak;
   }
-  engine::AudioSystem audio{Offline(), &engine};
+  engine::AudioSystem audio{OfflineAudioOptions(), &engine};
 };
 
 TEST_F(SoundLerpTest, VolumeBlendsInAmplitudeFromSilenceHeardInTheMix) {

@@ -20,6 +20,7 @@
 #include "multiplayer/NetReplaySeam.h"
 #include "tests/audio/AudioFixture.h"
 #include "tests/levelkit/JointFixture.h"
+#include "tests/levelkit/OfflineAudio.h"
 #include "tests/multiplayer/ReplicationHarness.h"
 #include "tests/multiplayer/StreamTestUtil.h"
 
@@ -134,18 +135,9 @@ TEST_F(GearboxTest, WithoutAJointNothingHappens) {
 
 class GearboxAudioTest : public GearboxTest {
  protected:
-  static engine::AudioEngineOptions Offline() {
-    engine::AudioEngineOptions o;
-    o.offline = true;
-    return o;
-  }
   void SetUp() override {
     GearboxTest::SetUp();
-    RegisterAudioGameTypes();
-    audio.Audio().Mixer().BuildDefaultLayout();
-    engine::Object& root = engine.CreateObject("Audio");
-    root.AddComponent<AudioRouting>();
-    engine.CreateObject("SoundSourcePool", &root).AddComponent<SoundSourcePool>();
+    BuildGameAudio(engine, audio);
     engineSound = &Emitter("Engine", {"A", "B", "C", "D"}, true);
     shift = &Emitter("Shift", {"shift"}, false);
     beep = &Emitter("Beep", {"beep"}, false);
@@ -173,7 +165,7 @@ class GearboxAudioTest : public GearboxTest {
     return s;
   }
   std::string EngineClip() const { return engineSound->activeClip ? engineSound->activeClip->id() : std::string(); }
-  engine::AudioSystem audio{Offline(), &engine};
+  engine::AudioSystem audio{OfflineAudioOptions(), &engine};
   Sound2* engineSound = nullptr;
   Sound2* shift = nullptr;
   Sound2* beep = nullptr;

@@ -22,6 +22,7 @@
 #include "tests/audio/AudioFixture.h"
 #include "tests/levelkit/LevelKitFixture.h"
 #include "tests/levelkit/TestNodes.h"
+#include "tests/levelkit/OfflineAudio.h"
 
 using namespace FloppetAPI;
 using namespace levelkit_test;
@@ -30,19 +31,10 @@ namespace {
 
 class SoundNodesTest : public LevelKitFixture {
  protected:
-  static engine::AudioEngineOptions Offline() {
-    engine::AudioEngineOptions o;
-    o.offline = true;
-    return o;
-  }
   void SetUp() override {
     LevelKitFixture::SetUp();
     RegisterTestNodes();
-    RegisterAudioGameTypes();
-    audio.Audio().Mixer().BuildDefaultLayout();
-    engine::Object& root = engine.CreateObject("Audio");
-    root.AddComponent<AudioRouting>();
-    engine.CreateObject("SoundSourcePool", &root).AddComponent<SoundSourcePool>();
+    BuildGameAudio(engine, audio);
     source = &engine.CreateObject("Source").AddComponent<Probe>();
   }
   /// An emitter bound to a loaded sample of tone clips with these ids, on a new inactive object.
@@ -70,7 +62,7 @@ class SoundNodesTest : public LevelKitFixture {
       n += s->IsPlaying() && s->Clip() && s->Clip()->Name() == clip && s->Volume() > 0.9f;
     return n;
   }
-  engine::AudioSystem audio{Offline(), &engine};
+  engine::AudioSystem audio{OfflineAudioOptions(), &engine};
   Probe* source = nullptr;
 };
 
