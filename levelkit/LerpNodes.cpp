@@ -71,16 +71,17 @@ void LerpParticles::FrameTick() {
   }
 }
 
-void LerpParticles::Emit(float v) {
-  engine::ParticleSystem* ps = particles.Get();
-  if (!ps) return;
-  v = Clamp01(v);
-  const engine::Color c1 = colorOff1 + (colorOn1 - colorOff1) * v;
-  const engine::Color c2 = colorOff2 + (colorOn2 - colorOff2) * v;
-  const engine::Color mixed = c1 + (c2 - c1) * engine::Random::Shared().Value();
+void EmitBlendedParticle(engine::ParticleSystem& ps, const engine::Color& off1, const engine::Color& off2,
+                         const engine::Color& on1, const engine::Color& on2, float v) {
+  const engine::Color c1 = engine::Color::Lerp(off1, on1, v);
+  const engine::Color c2 = engine::Color::Lerp(off2, on2, v);
   // Particles carry 8 bits a channel.
-  const engine::Color32 c = engine::Color32::FromColor(mixed);
-  ps->Emit(1, engine::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+  const engine::Color32 c = engine::Color32::FromColor(engine::Color::Lerp(c1, c2, engine::Random::Shared().Value()));
+  ps.Emit(1, engine::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+}
+
+void LerpParticles::Emit(float v) {
+  if (engine::ParticleSystem* ps = particles.Get()) EmitBlendedParticle(*ps, colorOff1, colorOff2, colorOn1, colorOn2, v);
 }
 
 // --- LerpPitch / LerpVolume ---

@@ -53,6 +53,11 @@ class LerpLightIntensity : public LerpBase {
   void ApplyValue(float v) override;
 };
 
+/// Emits one particle whose start colour is a random mix of two colour pairs, each blended from
+/// off to on at `v` (clamped to 0..1); shared by the lerp and tween particle streams.
+void EmitBlendedParticle(engine::ParticleSystem& ps, const engine::Color& off1, const engine::Color& off2,
+                         const engine::Color& on1, const engine::Color& on2, float v);
+
 /// A particle stream of rateOff..rateOn particles a second over the input (clamped), coloured
 /// between the off and on colour pairs; fractions of a particle carry over between frames.
 class LerpParticles : public LerpBase {

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
+#include "levelkit/LerpNodes.h"
 #include "engine/scene/Transform.h"
 #include "levelkit/NodeClock.h"
 
@@ -146,12 +147,8 @@ void SignalTweenParticles::FrameTick() {
 }
 
 void SignalTweenParticles::EmitOne() {
-  engine::ParticleSystem* ps = particles.Get();
-  if (!ps) return;
-  const engine::Color c1 = engine::Color::Lerp(colorOff1, colorOn1, storedValue);
-  const engine::Color c2 = engine::Color::Lerp(colorOff2, colorOn2, storedValue);
-  const engine::Color32 c = engine::Color32::FromColor(engine::Color::Lerp(c1, c2, engine::Random::Shared().Value()));
-  ps->Emit(1, engine::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+  if (engine::ParticleSystem* ps = particles.Get())
+    EmitBlendedParticle(*ps, colorOff1, colorOff2, colorOn1, colorOn2, storedValue);
 }
 
 }  // namespace FloppetAPI
