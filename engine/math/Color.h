@@ -38,6 +38,14 @@ struct Color {
   static void RGBToHSV(const Color& c, float& h, float& s, float& v);
   static Color HSVToRGB(float h, float s, float v);
   float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+  /// The colour with red, green and blue taken from gamma (sRGB) to linear space; alpha kept.
+  Color linear() const { return {GammaToLinear(r), GammaToLinear(g), GammaToLinear(b), a}; }
+  /// The colour with red, green and blue taken from linear to gamma (sRGB) space; alpha kept.
+  Color gamma() const { return {LinearToGamma(r), LinearToGamma(g), LinearToGamma(b), a}; }
+  /// One channel through the sRGB curve (values at or below 0 give 0, the curve is not clamped
+  /// above 1 so HDR values stay ordered).
+  static float GammaToLinear(float v);
+  static float LinearToGamma(float v);
 };
 
 struct Color32 {

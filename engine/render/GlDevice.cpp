@@ -1002,7 +1002,19 @@ class GlDevice final : public RenderDevice {
       GLenum format = GL_RGBA;
       if (t.Format() == TextureFormat::RGB24) internal = GL_RGB8, format = GL_RGB;
       if (t.Format() == TextureFormat::Alpha8) internal = GL_R8, format = GL_RED;
-      glTexImage2D(GL_TEXTURE_2D, 0, internal, t.Width(), t.Height(), 0, format, GL_UNSIGNED_BYTE, t.RawData().data());
+      if (t.Format() == TextureFormat::ARGB4444) {
+        // The packed words are A R G B from the high nibble down; GL's 4_4_4_4 reads R G B A, so
+        // the channels are rearranged on upload rather than swizzled per sample.
+        std::vector<uint16_t> rgba4(static_cast<size_t>(t.Width()) * t.Height());
+        std::span<const uint8_t> raw = t.RawData();
+        for (size_t i = 0; i < rgba4.size(); ++i) {
+          const unsigned w = raw[2 * i] | (raw[2 * i + 1] << 8);
+          rgba4[i] = static_cast<uint16_t>((w & 0x0fff) << 4 | (w >> 12));
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, rgba4.data());
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, t.Width(), t.Height(), 0, format, GL_UNSIGNED_BYTE, t.RawData().data());
+      }
       if (t.Format() == TextureFormat::Alpha8) {
         const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);

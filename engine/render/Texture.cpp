@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint16_t ToNibble(float v) { return static_cast<uint16_t>(Mathf::Clamp01(v) * 15.0f + 0.5f); }
 
 int Wrap(int i, int n, TextureWrapMode mode) {
   switch (mode) {
@@ -69,6 +70,8 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
   pixels_.assign(static_cast<size_t>(width) * height * BytesPerPixel(), 0);
   if (format == TextureFormat::RGBA32)
     for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+  if (format == TextureFormat::ARGB4444)
+    for (size_t i = 1; i < pixels_.size(); i += 2) pixels_[i] = 0xf0;
   ++version_;
 }
 
@@ -86,6 +89,10 @@ Color Texture2D::GetPixel(int x, int y) const {
       return {1, 1, 1, p[0] / 255.0f};
     case TextureFormat::RGB24:
       return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    case TextureFormat::ARGB4444: {
+      const unsigned w = p[0] | (p[1] << 8);
+      return {((w >> 8) & 15) / 15.0f, ((w >> 4) & 15) / 15.0f, (w & 15) / 15.0f, ((w >> 12) & 15) / 15.0f};
+    }
     case TextureFormat::RGBA32:
     default:
       return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -112,6 +119,11 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
     case TextureFormat::RGB24:
       p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b);
       break;
+    case TextureFormat::ARGB4444: {
+      const uint16_t w = static_cast<uint16_t>(ToNibble(c.a) << 12 | ToNibble(c.r) << 8 | ToNibble(c.g) << 4 | ToNibble(c.b));
+      p[0] = static_cast<uint8_t>(w & 0xff), p[1] = static_cast<uint8_t>(w >> 8);
+      break;
+    }
     case TextureFormat::RGBA32:
       p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b), p[3] = ToByte(c.a);
       break;

@@ -1,6 +1,6 @@
 #pragma once
 // Textures: the common base (size, wrap and filter modes), CPU-readable 2D textures in RGB24,
-// RGBA32 or Alpha8 with PNG encoding and decoding, and render textures that cameras, blits and
+// RGBA32, ARGB4444 (16 bits a pixel, four per channel) or Alpha8 with PNG encoding and decoding, and render textures that cameras, blits and
 // copies draw into. Textures are shared through std::shared_ptr and released explicitly with
 // Destroy() (or when the last owner lets go).
 #include <cstdint>
@@ -16,7 +16,9 @@
 
 namespace engine {
 
-enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4 };
+/// The value of each format is its byte count per pixel. ARGB4444 keeps one little-endian 16-bit
+/// word per pixel: alpha in bits 12-15, red 8-11, green 4-7, blue 0-3.
+enum class TextureFormat { Alpha8 = 1, ARGB4444 = 2, RGB24 = 3, RGBA32 = 4 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2 };
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 

@@ -21,6 +21,8 @@ TEST(Texture2DPixels, FormatsKeepWhatTheyCanHold) {
       {TextureFormat::RGBA32, {1, 0.5f, 0, 0.25f}, {1, 128 / 255.0f, 0, 64 / 255.0f}},
       {TextureFormat::RGB24, {1, 0.5f, 0, 0.25f}, {1, 128 / 255.0f, 0, 1}},
       {TextureFormat::Alpha8, {0.2f, 0.3f, 0.4f, 0.5f}, {1, 1, 1, 128 / 255.0f}},
+      // Four bits a channel: each value rounds to the nearest fifteenth.
+      {TextureFormat::ARGB4444, {1, 0.5f, 0.2f, 0.25f}, {1, 8 / 15.0f, 3 / 15.0f, 4 / 15.0f}},
   };
   for (const Case& c : cases) {
     auto t = Texture2D::Create(4, 2, c.format, false);
@@ -34,6 +36,22 @@ TEST(Texture2DPixels, FormatsKeepWhatTheyCanHold) {
   }
   EXPECT_THROW(Texture2D::Create(0, 4), std::invalid_argument);
   EXPECT_THROW(Texture2D::Create(Texture2D::kMaxSize + 1, 4), std::invalid_argument);
+}
+
+TEST(Texture2DPixels, Argb4444PacksAlphaRedGreenBlueFromTheHighNibble) {
+  auto t = Texture2D::Create(2, 1, TextureFormat::ARGB4444, false);
+  // A new texture is opaque black, like the 32-bit one.
+  EXPECT_EQ(t->GetPixel(1, 0), Color(0, 0, 0, 1));
+  t->SetPixel(0, 0, Color(1 / 15.0f, 2 / 15.0f, 3 / 15.0f, 4 / 15.0f));
+  ASSERT_EQ(t->RawData().size(), 4u);
+  EXPECT_EQ(t->RawData()[0], 0x23);  // little-endian word 0x4123
+  EXPECT_EQ(t->RawData()[1], 0x41);
+  EXPECT_EQ(t->RawData()[3], 0xf0);
+  // PNG carries it out and back as 8-bit channels of the same values.
+  auto back = Texture2D::Create(1, 1);
+  ASSERT_TRUE(back->LoadImage(t->EncodeToPNG()));
+  EXPECT_NEAR(back->GetPixel(0, 0).g, 2 / 15.0f, 0.5f / 255);
+  EXPECT_NEAR(back->GetPixel(0, 0).a, 4 / 15.0f, 0.5f / 255);
 }
 
 TEST(Texture2DPixels, BulkAccessWrapModesAndReadability) {

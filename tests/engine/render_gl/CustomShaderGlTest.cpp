@@ -3,6 +3,7 @@
 // does not build.
 #include <gtest/gtest.h>
 
+#include "engine/render/MaskedColorShader.h"
 #include "engine/render/Shader.h"
 #include "tests/support/GlFixture.h"
 
@@ -168,6 +169,37 @@ TEST_F(CustomShader, SourceThatDoesNotBuildIsLoggedOnceAndSkipped) {
   for (const auto& e : log.Entries())
     if (e.level == LogLevel::Error && e.text.find("Test/Broken does not build") != std::string::npos) ++errors;
   EXPECT_EQ(errors, 1);
+}
+
+// The figure's own colour combine, with its mask in a 16-bit ARGB4444 texture (uploaded by the
+// device in its own channel order): each mask channel selects one colour, a channel whose colour
+// is transparent black or whose "_MaskN" is 0 keeps the base.
+TEST_F(CustomShader, FigureColourCombineFollowsTheMaskChannels) {
+  auto packed = Texture2D::Create(2, 2, TextureFormat::ARGB4444, false);
+  packed->SetPixel(0, 0, Color(1, 0, 0, 1));  // channel 1
+  packed->SetPixel(1, 0, Color(0, 1, 0, 1));  // channel 2
+  packed->SetPixel(0, 1, Color(0, 0, 1, 1));  // channel 3
+  packed->SetPixel(1, 1, Color(0, 0, 0, 1));  // none
+  packed->SetFilterMode(FilterMode::Point);
+  packed->SetWrapMode(TextureWrapMode::Clamp);
+  packed->Apply(false);
+  auto combine = std::make_shared<Material>(MaskedColorShader::Get(), "Combine");
+  combine->SetTexture("_MainTex", Texture2D::Solid(Color(0.5f, 0.5f, 0.5f)));
+  combine->SetTexture("_MaskTex", packed);
+  combine->SetColor("_Color1", Color(1, 1, 0, 1));
+  combine->SetColor("_Color2", Color(0, 0, 1, 1));
+  combine->SetColor("_Color3", Color(0, 0, 0, 0));
+  auto rt = RenderTexture::Make(64, 64, 0);
+  rt->Clear(false, true, Color::black());
+  renderer->DrawMeshInUVSpace(*UvQuad(0, 0, 1, 1), *combine, *rt);
+  ExpectColor(Texel(*rt, 16, 16), Color(1, 1, 0), 0.02f);
+  ExpectColor(Texel(*rt, 48, 16), Color(0, 0, 1), 0.02f);
+  ExpectColor(Texel(*rt, 16, 48), Color(0.5f, 0.5f, 0.5f), 0.02f);  // colour 3 is transparent black
+  ExpectColor(Texel(*rt, 48, 48), Color(0.5f, 0.5f, 0.5f), 0.02f);
+  combine->SetFloat("_Mask1", 0.0f);
+  renderer->DrawMeshInUVSpace(*UvQuad(0, 0, 1, 1), *combine, *rt);
+  ExpectColor(Texel(*rt, 16, 16), Color(0.5f, 0.5f, 0.5f), 0.02f);
+  ExpectColor(Texel(*rt, 48, 16), Color(0, 0, 1), 0.02f);
 }
 
 }  // namespace
