@@ -72,6 +72,8 @@ struct NetPlayerHooks {
   /// The rigid-body objects of the dressed player's figure in kBodyParts order (a missing part
   /// null); empty when the player has no figure. Read once, right after dressPlayer.
   static inline std::function<std::vector<engine::Object*>(NetPlayer&)> figureBodies;
+  /// A look was stored for the player (its own device's, or one a peer sent): the figure wears it.
+  static inline std::function<void(NetPlayer&)> skinApplied;
 };
 
 class NetPlayer : public NetScope {
@@ -105,8 +107,11 @@ class NetPlayer : public NetScope {
   /// Nothing: a player's identities are registered only by SetupBodies.
   void Populate() override {}
   bool HasSkin() const;
-  /// Stores the received look.
-  void ApplySkin(std::vector<uint8_t> blob) { skinData = std::move(blob); }
+  /// Stores the received look and has the figure wear it (NetPlayerHooks::skinApplied).
+  void ApplySkin(std::vector<uint8_t> blob) {
+    skinData = std::move(blob);
+    if (NetPlayerHooks::skinApplied) NetPlayerHooks::skinApplied(*this);
+  }
 
   /// Creates the player's object (named "Player <id>", below `parent` so it outlives scene
   /// loads) in `engine` with this component, dresses it and registers its figure's bodies

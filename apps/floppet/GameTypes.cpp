@@ -12,6 +12,9 @@
 #include "core/QovResources.h"
 #include "core/VersionDisplay.h"
 #include "core/save/SaveSystem.h"
+#include "content/WorkshopRepository.h"
+#include "customization/CustomizationTypes.h"
+#include "customization/PlayerSkin.h"
 #include "destruction/DestructionTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
@@ -43,6 +46,7 @@ void RegisterGameTypes() {
   engine::RegisterSceneTypes();
   engine::RegisterUiTypes();
   RegisterAppTypes();
+  RegisterCustomizationTypes();
   Multiplayer::RegisterReplicationTypes();
   engine::TypeRegistry::Instance()
       .Register<Multiplayer::NetStats>("Multiplayer::NetStats")
@@ -68,6 +72,22 @@ void RegisterGameTypes() {
   Multiplayer::NetPlayerHooks::dressPlayer = [](Multiplayer::NetPlayer& player) {
     LocalPlayer* local = NetPlayerFigure::Dress(player);
     if (local && local->floppet && Listener::instance) Listener::instance->AddFloppet(*local->floppet);
+    if (!player.skinData.empty()) PlayerSkin::Dress(player.GetObject(), player.skinData);
+  };
+  // The figure wears its player's look: this device's seats their stored skins, the others the
+  // looks their devices sent (or the host passed on).
+  Multiplayer::NetPlayerHooks::skinApplied = [](Multiplayer::NetPlayer& player) {
+    PlayerSkin::Dress(player.GetObject(), player.skinData);
+  };
+  Multiplayer::NetPlayerHooks::localSkinData = [](uint32_t coopIndex) {
+    WorkshopRepository* repo = WorkshopRepository::instance;
+    auto skin = repo ? repo->presetRepo.GetPlayerSkin(static_cast<int>(coopIndex)) : nullptr;
+    return skin ? skin->GetSerialized() : std::vector<uint8_t>{};
+  };
+  Multiplayer::NetPlayerHooks::localSkinCRC = [](uint32_t coopIndex) {
+    WorkshopRepository* repo = WorkshopRepository::instance;
+    auto skin = repo ? repo->presetRepo.GetPlayerSkin(static_cast<int>(coopIndex)) : nullptr;
+    return skin ? skin->GetCRC() : std::vector<uint8_t>{};
   };
   Multiplayer::NetPlayerHooks::figureBodies = [](Multiplayer::NetPlayer& player) {
     return NetPlayerFigure::BodiesUnder(player.GetObject());

@@ -72,5 +72,20 @@ TEST_F(SkinRequest, AMissingLookIsSentToEachWaitingClientOnceItArrives) {
   EXPECT_EQ(SkinsTo("b").size(), 1u) << "the queue was served and emptied";
 }
 
+// Every stored look reaches the figure's side through the hook, so the remote figure wears it.
+TEST_F(SkinRequest, AReceivedLookIsHandedToTheFigure) {
+  std::vector<std::string> worn;
+  NetPlayerHooks::skinApplied = [&worn](NetPlayer& p) {
+    std::string line = p.skinUserId + ":";
+    for (uint8_t b : p.skinData) line += " " + std::to_string(b);
+    worn.push_back(line);
+  };
+  Receive("a", SendSkinBytes(0, "a-user", {7, 8}));
+  Receive("b", SendSkinBytes(0, "a-user", {1}));  // not the owner's device: refused
+  Receive("a", SendSkinBytes(0, "nobody", {2}));
+  NetPlayerHooks::skinApplied = nullptr;
+  EXPECT_EQ(worn, (std::vector<std::string>{"a-user: 7 8"}));
+}
+
 }  // namespace
 }  // namespace Multiplayer
