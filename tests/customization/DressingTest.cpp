@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "core/AppSate.h"
+#include "customization/RagdollPaddedModel.h"
+#include "customization/TextureTracker.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 
@@ -167,6 +169,46 @@ TEST_F(DressingTest, BindBoneTakesTranslationLookAndUpFromTheMatrix) {
   EXPECT_NEAR(up.y, m(1, 1), 1e-4f);
   EXPECT_NEAR(up.z, m(2, 1), 1e-4f);
   RagdollModel::BindBone(seg, nullptr);  // a missing bone is skipped
+}
+
+TEST_F(DressingTest, PaddedCopiesBonesAndMaskGoWithThePart) {
+  AddPart("Body", {WorkshopItemType::ModelFull});
+  customization->ApplyPreset(Preset("Body"), false);
+  RagdollModel& body = *customization->main;
+  // The part's bone went under the head segment; unbinding brings it back under the part.
+  engine::Object* bone = body.partHead.Get();
+  EXPECT_EQ(bone->Parent(), ragdoll->partHead.transform.Get());
+  body.Unbind(*ragdoll);
+  EXPECT_EQ(bone->Parent(), &body.GetObject());
+
+  RagdollPaddedModel& padded = body.padded();
+  EXPECT_EQ(&body.padded(), &padded);  // made once
+  ASSERT_EQ(padded.renderers.size(), 1u);
+  engine::MeshRenderer* r = padded.renderers[0].Get();
+  EXPECT_EQ(r->GetObject().Name(), "UnwrapMesh");
+  EXPECT_EQ(r->GetObject().Layer(), 31);
+  EXPECT_FALSE(r->Enabled());
+  // Two separate triangles: three open edges each.
+  EXPECT_EQ(r->GetObject().GetComponent<engine::MeshFilter>()->SharedMesh()->VertexCount(), 6u + 6u);
+  padded.Enable(true);
+  EXPECT_TRUE(r->Enabled());
+  auto paint = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Texture"));
+  padded.SetMaterial(paint);
+  EXPECT_EQ(r->SharedMaterial(), paint);
+  auto tex = engine::Texture2D::Create(4, 4);
+  body.SetTexture(tex);
+  EXPECT_EQ(body.TexturedRenderers()[0]->SharedMaterial()->MainTexture(), tex);
+  padded.Teardown();
+  EXPECT_TRUE(padded.renderers.empty());
+
+  // A tracked mask is let go when the part goes.
+  auto mask = engine::Texture2D::Create(4, 4);
+  body.maskTexture = mask;
+  TextureTracker::instance().AddMapping(&body, mask, TextureTracker::UnloadAsset);
+  EXPECT_EQ(TextureTracker::instance().GetNumOwners(mask), 1);
+  customization->ApplyPreset(nullptr, false);
+  EXPECT_EQ(TextureTracker::instance().GetNumOwners(mask), 0);
+  EXPECT_TRUE(mask->IsDestroyed());
 }
 
 }  // namespace
