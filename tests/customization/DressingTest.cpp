@@ -124,6 +124,11 @@ TEST_F(DressingTest, ModelMaskAndRenderersAfterBinding) {
   ASSERT_EQ(body.TexturedRenderers().size(), 1u);
   auto* r = body.TexturedRenderers()[0].Get();
   EXPECT_NE(dynamic_cast<engine::SkinnedMeshRenderer*>(r), nullptr);  // the re-skinned one took its place
+  // No cache and no reference figure: every vertex follows the first bone wholly.
+  for (const engine::BoneWeight& w : static_cast<engine::SkinnedMeshRenderer*>(r)->SharedMesh()->BoneWeights()) {
+    EXPECT_EQ(w.boneIndex[0], 0);
+    EXPECT_EQ(w.weight[0], 1.0f);
+  }
   EXPECT_FALSE(body.GetObject().GetComponentInChildren<engine::MeshRenderer>()->Enabled());
   struct Case {
     int mask;

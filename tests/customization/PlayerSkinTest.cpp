@@ -44,6 +44,7 @@ TEST_F(PlayerSkinTest, AReadableLookIsWornAndABadOneLeavesTheFigureAsItWas) {
   const Case cases[] = {
       {"empty", {}},
       {"garbage", {1, 2, 3}},
+      {"no record in it", {0, 0, 0, 0}},  // an empty text: nothing to wear
       {"truncated", std::vector<uint8_t>(blob.begin(), blob.begin() + static_cast<long>(blob.size() / 2))},
       {"part that fails to bind", Preset("Body", "Broken")->Serialize()},
   };

@@ -3,12 +3,19 @@
 #include "tests/customization/DressingFixture.h"
 
 #include "character/CollisionSensor.h"
+#include "core/IRespawnable.h"
+#include "core/RespawnRoot.h"
 #include "customization/SkinnedDoll.h"
 #include "engine/physics/Joint.h"
 
 using namespace dressing_test;
 
 namespace {
+
+struct RespawnSpy : engine::Component, IRespawnable {
+  std::vector<engine::Vector3> offsets;
+  void Respawn(const engine::Vector3& offset) override { offsets.push_back(offset); }
+};
 
 class SkinnedDollTest : public DressingTest {
  protected:
@@ -74,7 +81,14 @@ TEST_F(SkinnedDollTest, NailedOnceAndSensorsRemoved) {
   doll->OnFirstFrame();
   EXPECT_TRUE(doll->GetObject().GetComponentsInChildren<CollisionSensor>(true).empty());
   EXPECT_FALSE(doll->nailed());
+  // Nailing first puts the doll's group back where it started, in place.
+  doll->GetObject().AddComponent<RespawnRoot>();
+  engine::Object& spyObject = engine.CreateObject("Spy", &doll->GetObject());
+  spyObject.SetActive(false);
+  RespawnSpy& spy = spyObject.AddComponent<RespawnSpy>();
   doll->Nail(true);
+  ASSERT_EQ(spy.offsets.size(), 1u);
+  EXPECT_EQ(spy.offsets[0], engine::Vector3(0, 0, 0));
   doll->Nail(true);
   EXPECT_TRUE(doll->nailed());
   EXPECT_EQ(ragdoll->partLeftHand.transform->GetComponents<engine::FixedJoint>().size(), 1u);
