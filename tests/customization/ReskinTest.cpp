@@ -7,6 +7,8 @@
 
 #include "core/AppSate.h"
 #include "customization/RagdollModelSkinnedMesh.h"
+#include "customization/Shaders.h"
+#include "engine/render/MaskedColorShader.h"
 #include "customization/RigVolume.h"
 #include "customization/SkinOverrideVolume.h"
 #include "engine/core/Log.h"
@@ -169,9 +171,33 @@ TEST_F(ReskinTest, WithoutCacheTheTemplatesVolumesGiveTheWeightsLaterOnesFirst) 
   customization->ApplyPreset(Preset("Body"), false);
   EXPECT_EQ(MainWeights()[3].boneIndex[0], 3);
   EXPECT_EQ(MainWeights()[0].boneIndex[0], 0);  // (-0.1, 0, 0) lies inside the head's inner cube
+  // A volume may also paint its mirror bone, the head (bone 0) included: at (0.4, 0, 0) of a
+  // volume centred on the body's middle both sides weigh 0.4, the mirror with the coverage left.
+  RigVolume& middle = volume("Part5", 1.0f);
+  middle.mirrorBoneName = "Part0";
+  tmpl.rigVolumes = {&middle};
+  tmpl.Initialize();
+  EXPECT_EQ(middle.mirrorBoneIndex, 0);
+  std::vector<float> both(16, 0.0f);
+  tmpl.PaintWeights({0.4f, 0, 0}, both);
+  EXPECT_NEAR(both[5], 0.4f, 1e-5f);
+  EXPECT_NEAR(both[0], 0.4f * 0.6f, 1e-5f);
   tmpl.GetObject().SetActive(false);
   engine.DestroyImmediate(tmpl.GetObject());
   EXPECT_EQ(RagdollTemplate::instance, nullptr);
+}
+
+TEST_F(ReskinTest, ShadersFallBackToTheEngineOnes) {
+  EXPECT_EQ(Shaders::Opaque()->Name(), "Standard");
+  Shaders& shaders = engine.CreateObject("Shaders").AddComponent<Shaders>();
+  EXPECT_EQ(Shaders::instance, &shaders);
+  EXPECT_EQ(shaders.applyMaskedColors, engine::MaskedColorShader::Get());
+  shaders.showMaskShader = engine::Shader::Find("Unlit/Color");
+  EXPECT_EQ(Shaders::ShowMask()->Name(), "Unlit/Color");
+  Shaders& own = engine.CreateObject("Own").AddComponent<Shaders>();
+  EXPECT_EQ(own.applyMaskedColors, engine::MaskedColorShader::Get());
+  engine.DestroyImmediate(own.GetObject());
+  EXPECT_EQ(Shaders::instance, nullptr);
 }
 
 TEST_F(ReskinTest, ClipCollapsesOnlyTrianglesWithAllThreeVerticesInside) {
