@@ -28,6 +28,7 @@
 #include "engine/scene/Ref.h"
 #include "mechanisms/RopeRender.h"
 #include "multiplayer/INetBehavior.h"
+#include "multiplayer/NetBodySleep.h"
 #include "multiplayer/NetVector3.h"
 
 namespace engine {
@@ -35,7 +36,6 @@ class RigidBody;
 class Transform;
 }  // namespace engine
 namespace Multiplayer {
-class NetBodySleep;
 class NetStream;
 }  // namespace Multiplayer
 
