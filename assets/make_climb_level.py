@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes scenes/Climb.json, the blockout of the rope level: a path along +x under a gantry from
+"""Writes scenes/Climb.json, the blockout of the rope level: a path (along the level's +x, the world's +z) under a gantry from
 which things hang to be swung on and climbed - two hanging ropes, a rope on a winch whose crank
 stands across the path like a turnstile (a figure walking through turns it, and the turning,
 counted by an angle control, lets the rope out from half to one and a half times its length), a
@@ -164,7 +164,10 @@ def tire_swing():
 
 def climb_level():
     return {"objects": [sun(), {
-        "name": "Climb", "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
+        # Laid out along its own +x, turned so that the path runs along the world's +z, the way a
+        # figure faces when it spawns.
+        "name": "Climb", "rotation": [0, -90, 0],
+        "components": [{"type": "BuiltinLevel"}, {"type": "Multiplayer::NetScene", "fields": {"netId": 1}}],
         "children": [
             {"name": "SceneManager", "components": [
                 {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]},
