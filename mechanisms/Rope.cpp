@@ -305,6 +305,9 @@ void Rope::ApplyChain(Next&& next) {
   std::vector<Vector3> ends(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) ends[static_cast<size_t>(i)] = next(false);
   if (!IsActiveAndEnabled() || bones.empty()) return;
+  // Each bone takes the up axis of the one before it (already placed in this pass); the first,
+  // the world's.
+  Vector3 up = Vector3::up();
   for (int i = 0; i < n; ++i) {
     const Vector3 e = s + ends[static_cast<size_t>(i)];
     engine::Object* b = bones[static_cast<size_t>(i)].Get();
@@ -313,8 +316,6 @@ void Rope::ApplyChain(Next&& next) {
       continue;
     }
     const Vector3 centre = (s + e) / 2.0f;
-    const Vector3 up = i > 0 && bones[static_cast<size_t>(i - 1)].Get() ? bones[static_cast<size_t>(i - 1)]->GetTransform().Up()
-                                                                       : Vector3::up();
     const Quaternion rot = Look(e - s, up);
     engine::Transform& t = b->GetTransform();
     if (t.Position() != centre) {
@@ -325,6 +326,7 @@ void Rope::ApplyChain(Next&& next) {
       t.SetRotation(rot);
       isDirty = true;
     }
+    up = t.Up();
     s = e;
   }
 }

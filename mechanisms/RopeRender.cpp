@@ -22,10 +22,11 @@ std::function<std::vector<Vector3>()> RopeRender::localFigurePositions = [] {
 };
 
 void RopeRender::OnActivated() {
+  SetSegmentsAround(segmentsAround);
+  SetMeshSegments(meshSegments);
   const int a = segmentsAround, s = meshSegments;
   meshVerts.assign(static_cast<size_t>(a * (s + 3)), Vector3::zero());
   triangles.clear();
-  triangles.reserve(static_cast<size_t>(6 * a * (s + 1) - 12 > 0 ? 6 * a * (s + 1) - 12 : 0));
   for (int j = 0; j < s; ++j) {
     for (int k = 0; k < a; ++k) {
       const int k2 = (k + 1) % a;
@@ -43,7 +44,7 @@ void RopeRender::OnActivated() {
   mesh->SetTriangles(triangles);
   filter = GetObject().GetComponent<engine::MeshFilter>();
 
-  rotatedRadius.resize(static_cast<size_t>(a > 0 ? a : 0));
+  rotatedRadius.resize(static_cast<size_t>(a));
   for (int j = 0; j < a; ++j) {
     const float theta = static_cast<float>(j) * 2.0f * engine::Mathf::PI / static_cast<float>(a);
     rotatedRadius[static_cast<size_t>(j)] = engine::Vector2(radius * std::cos(theta), radius * std::sin(theta));

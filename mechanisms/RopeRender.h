@@ -46,9 +46,11 @@ class RopeRender : public engine::Component {
   static std::function<std::vector<engine::Vector3>()> localFigurePositions;
 
   int MeshSegments() const { return meshSegments; }
-  void SetMeshSegments(int v) { meshSegments = v; }
+  /// At least one section and a triangle of vertices around: a level's bad value draws a thin
+  /// tube instead of reading past the rings.
+  void SetMeshSegments(int v) { meshSegments = v < 1 ? 1 : v; }
   int SegmentsAround() const { return segmentsAround; }
-  void SetSegmentsAround(int v) { segmentsAround = v; }
+  void SetSegmentsAround(int v) { segmentsAround = v < 3 ? 3 : v; }
   float Radius() const { return radius; }
   void SetRadius(float v) { radius = v; }
 

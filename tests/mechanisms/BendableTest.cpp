@@ -141,6 +141,19 @@ TEST_F(BendableTest, SmallDentsDoNotCountAsBent) {
   EXPECT_TRUE(b.isBent);
 }
 
+TEST_F(BendableTest, ADentOfExactlyATenthIsNotYetBent) {
+  // A radius of 0.4 caps one push at exactly 0.1 (a quarter of it): the first dent of the middle
+  // bone is 0.1 and does not count; the second does.
+  Bendable& b = MakeRope<Bendable>({Vector3(0, 1, 0), Vector3(10, 1, 0)});
+  b.radius = 0.4f;
+  Build(b);
+  b.ReportBend(5, Vector3(0, 0, 1e6f));
+  EXPECT_EQ(Offset(b, 5).Magnitude(), 0.1f);
+  EXPECT_FALSE(b.isBent);
+  b.ReportBend(5, Vector3(0, 0, 1e6f));
+  EXPECT_TRUE(b.isBent);
+}
+
 TEST_F(BendableTest, ResetStraightensTheBar) {
   Bendable& b = Bar();
   for (int step = 0; step < 40; ++step) b.ReportBend(3, Vector3(0, 1e6f, 0));

@@ -60,15 +60,27 @@ TEST_F(RopeRenderTest, DefaultsGiveTheFullTopology) {
   EXPECT_NEAR(r.rotatedRadius[1].y, 0.0866025f, 1e-6f);
 }
 
-TEST_F(RopeRenderTest, OtherSizesFollowTheFormula) {
-  engine::Object& o = engine.CreateObject("tube");
-  o.SetActive(false);
-  auto& r = o.AddComponent<LineRender>();
-  r.meshSegments = 5;
-  r.segmentsAround = 4;
-  o.SetActive(true);
-  EXPECT_EQ(r.meshVerts.size(), 4u * 8u);
-  EXPECT_EQ(r.triangles.size(), static_cast<size_t>(6 * 4 * 6 - 12));
+TEST_F(RopeRenderTest, OtherSizesFollowTheFormulaAndBadOnesAreRaised) {
+  struct Case {
+    int sections, around;
+    size_t verts, indices;
+  };
+  // Fewer than three around or one section along would leave no tube (or read past the rings).
+  const Case cases[] = {{5, 4, 4u * 8u, 6u * 4u * 6u - 12u}, {1, 3, 3u * 4u, 6u * 3u * 2u - 12u}, {0, 1, 3u * 4u, 6u * 3u * 2u - 12u}};
+  for (const Case& c : cases) {
+    engine::Object& o = engine.CreateObject("tube");
+    o.SetActive(false);
+    auto& r = o.AddComponent<LineRender>();
+    r.meshSegments = c.sections;
+    r.segmentsAround = c.around;
+    o.SetActive(true);
+    EXPECT_EQ(r.meshVerts.size(), c.verts) << c.sections << " x " << c.around;
+    EXPECT_EQ(r.triangles.size(), c.indices) << c.sections << " x " << c.around;
+    EXPECT_EQ(r.rotatedRadius.size(), static_cast<size_t>(r.segmentsAround));
+    r.ForceUpdate();
+    r.AfterFrameTick();
+    EXPECT_NEAR(r.meshVerts.back().x, 10.0f, 1e-5f);
+  }
 }
 
 TEST_F(RopeRenderTest, LevelOfDetailFollowsTheNearestLocalFigure) {

@@ -64,6 +64,9 @@ TEST_F(SkinnedRopeTest, LaysTenBonesAlongZFromOneUnitUp) {
   EXPECT_EQ(r.mesh->Bindposes().size(), 10u);
   EXPECT_NEAR(r.mesh->Vertices()[20 * 6].z, 10.0f, 1e-5f);
   EXPECT_NEAR(r.mesh->Vertices()[0].x, 0.1f, 1e-6f);
+  EXPECT_NEAR(r.mesh->Vertices()[1].x, 0.05f, 1e-6f);
+  EXPECT_NEAR(r.mesh->Vertices()[1].y, 0.0866025f, 1e-6f);
+  EXPECT_NEAR(r.mesh->Vertices()[6 + 4].z, 0.5f, 1e-6f);
   ASSERT_EQ(r.bones.size(), 10u);
   EXPECT_EQ(r.bones[0].Get(), &o);
   EXPECT_EQ(renderer.Bones().size(), 10u);
