@@ -141,6 +141,21 @@ TEST_F(BendableTest, SmallDentsDoNotCountAsBent) {
   EXPECT_TRUE(b.isBent);
 }
 
+TEST_F(BendableTest, ASmallDentFallsOffAlongTheBarFromWhereItHit) {
+  // Below the per-step cap the push is impulse x bendMultiplier x wPos x wHit.
+  Bendable& b = Bar();
+  b.ReportBend(5, Vector3(0, 0, 1000));
+  const float f1 = 2 * 0.001f - 3 * 0.01f + 1;  // the falloff one bone from the hit
+  const float f4 = 2 * 0.064f - 3 * 0.16f + 1;  // four bones from it
+  const float w4 = 2 * 0.008f - 3 * 0.04f + 1;  // bones 4 and 6 along the bar
+  struct Case {
+    int bone;
+    float z;
+  };
+  const Case cases[] = {{0, 0.0f}, {1, 0.01f * 0.104f * f4}, {4, 0.01f * w4 * f1}, {5, 0.01f}, {6, 0.01f * w4 * f1}, {9, 0.01f * 0.104f * f4}};
+  for (const Case& c : cases) EXPECT_NEAR(Offset(b, c.bone).z, c.z, 1e-6f) << c.bone;
+}
+
 TEST_F(BendableTest, ADentOfExactlyATenthIsNotYetBent) {
   // A radius of 0.4 caps one push at exactly 0.1 (a quarter of it): the first dent of the middle
   // bone is 0.1 and does not count; the second does.
