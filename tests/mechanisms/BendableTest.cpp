@@ -195,8 +195,10 @@ TEST_F(BendableTest, BendBoneMovesOneValidBone) {
   b.BendBone(-1, Vector3(0, 1, 0));
   b.BendBone(10, Vector3(0, 1, 0));
   b.BendBone(5, Vector3(0, 1, 0));
+  b.BendBone(7, Vector3(0, 1, 0));  // (1 - |10 - 14| / 10)^2 = 0.36
   Steps(1);
   EXPECT_NEAR(Offset(b, 5).y, 1.0f, 1e-4f);
+  EXPECT_NEAR(Offset(b, 7).y, 0.36f, 1e-4f);
   EXPECT_NEAR(Offset(b, 4).y, 0.0f, 1e-6f);
 }
 

@@ -224,6 +224,19 @@ TEST_F(RopeTest, AStoredPoseReplacesThePathPlacement) {
   EXPECT_NEAR((r.originalPositions[1] - Vector3(1.5f, 0, 0)).Magnitude(), 0.0f, 1e-5f);
 }
 
+TEST_F(RopeTest, ASceneCannotAskForARopeWithoutBonesOrResizeABuiltOne) {
+  Rope& r = MakeRope({Vector3(0, 0, 0), Vector3(3, 0, 0)});
+  const std::pair<int, int> cases[] = {{0, 1}, {-4, 1}, {3, 3}};
+  for (const auto& [asked, kept] : cases) {
+    r.SetRigidSegments(asked);
+    EXPECT_EQ(r.rigidSegments, kept) << asked;
+  }
+  Build(r);
+  EXPECT_FLOAT_EQ(r.boneLen, 1.0f);
+  r.SetRigidSegments(7);
+  EXPECT_EQ(r.rigidSegments, 3) << "the state layout is fixed once built";
+}
+
 TEST_F(RopeTest, InertWithoutAPathAndBuiltOnlyOnce) {
   engine::LogCapture log;
   Rope& lone = MakeRope({Vector3(0, 0, 0)});

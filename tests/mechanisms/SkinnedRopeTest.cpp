@@ -95,6 +95,20 @@ TEST_F(SkinnedRopeTest, LaysTenBonesAlongZFromOneUnitUp) {
   EXPECT_NEAR(bound.Magnitude(), 0.0f, 1e-5f);
 }
 
+TEST_F(SkinnedRopeTest, SizesFromALevelAreRaisedToWhatATubeNeeds) {
+  SkinnedRope r;
+  r.SetRigidSegments(0);
+  r.SetMeshSegments(-2);
+  r.SetSegmentsAround(2);
+  EXPECT_EQ(r.rigidSegments, 1);
+  EXPECT_EQ(r.meshSegments, 1);
+  EXPECT_EQ(r.segmentsAround, 3);
+  r.SetRigidSegments(4);
+  r.SetSegmentsAround(8);
+  EXPECT_EQ(r.rigidSegments, 4);
+  EXPECT_EQ(r.segmentsAround, 8);
+}
+
 TEST_F(SkinnedRopeTest, RefusesToBuildWithoutItsPieces) {
   engine::LogCapture log;
   engine::Object& o = engine.CreateObject("bare");
