@@ -43,6 +43,9 @@ void RopeRender::OnActivated() {
   mesh->SetVertices(meshVerts);
   mesh->SetTriangles(triangles);
   filter = GetObject().GetComponent<engine::MeshFilter>();
+  // A renderer without a drawn mesh is never seen by a camera, so it would never be reported
+  // visible and never rebuilt: the first frame draws the tube whatever its visibility.
+  forceUpdate = true;
 
   rotatedRadius.resize(static_cast<size_t>(a));
   for (int j = 0; j < a; ++j) {

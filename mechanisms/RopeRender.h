@@ -54,7 +54,8 @@ class RopeRender : public engine::Component {
   float Radius() const { return radius; }
   void SetRadius(float v) { radius = v; }
 
-  /// Builds the topology, the mesh ("rope " + the object's name) and the ring offsets.
+  /// Builds the topology, the mesh ("rope " + the object's name) and the ring offsets, and asks
+  /// for the first rebuild.
   void OnActivated() override;
   /// 1 (full detail) .. 5 from the squared distance of the nearest local figure to the middle.
   virtual float GetLod();

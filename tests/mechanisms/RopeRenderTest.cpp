@@ -110,8 +110,19 @@ TEST_F(RopeRenderTest, LevelOfDetailFollowsTheNearestLocalFigure) {
   EXPECT_FLOAT_EQ(r.GetLod(), 1.0f);
 }
 
+TEST_F(RopeRenderTest, TheFirstFrameDrawsTheTubeUnseen) {
+  // Until a mesh is drawn no camera sees the renderer, so the first rebuild cannot wait for it.
+  LineRender& r = Make();
+  EXPECT_TRUE(r.forceUpdate);
+  r.AfterFrameTick();
+  EXPECT_EQ(r.reads, 1);
+  EXPECT_EQ(r.filter.Get()->SharedMesh(), r.mesh);
+  EXPECT_NEAR(r.mesh->GetBounds().size().x, 10.0f, 1e-4f);
+}
+
 TEST_F(RopeRenderTest, RebuildsOnlyWhenVisibleAndDirtyOrForced) {
   LineRender& r = Make();
+  r.AfterFrameTick();  // the first draw
   struct Case {
     bool visible, moved, force;
     bool rebuilt;
@@ -169,6 +180,7 @@ TEST_F(RopeRenderTest, CoarseRingsSpreadOverTheLineAndTheRestCollapse) {
 TEST_F(RopeRenderTest, TheBaseAloneDrawsEverythingAtTheOrigin) {
   engine::Object& o = engine.CreateObject("plain");
   auto& r = o.AddComponent<RopeRender>();
+  r.AfterFrameTick();  // the first draw
   r.OnRendererVisible();
   r.meshVerts.assign(r.meshVerts.size(), Vector3(1, 1, 1));
   r.AfterFrameTick();
