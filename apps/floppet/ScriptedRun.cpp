@@ -38,6 +38,7 @@
 #include "levelkit/NetSignal.h"
 #include "levelkit/PhysicsHelpers.h"
 #include "levelkit/ServoMotor.h"
+#include "mechanisms/Rope.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
 #include "menus/chat/NetChat.h"
@@ -422,6 +423,12 @@ void MechanismTrace::Sample() {
     const engine::Quaternion q = engine::Quaternion::Inverse(p->originalRotation) * p->GetTransform().Rotation();
     const double along = q.x * p->axis.x + q.y * p->axis.y + q.z * p->axis.z;
     Record("pendulum", p->GetObject(), Number(2 * std::atan2(along, double(q.w)) * 180 / M_PI));
+  }
+  // Ropes by their bone length and where their far end hangs.
+  for (Rope* r : engine.FindObjectsOfType<Rope>()) {
+    if (r->bones.empty() || !r->bones.back().Get()) continue;
+    const engine::Vector3 e = r->bones.back()->GetTransform().TransformPoint(engine::Vector3(0, 0, r->boneLen / 2));
+    Record("rope", r->GetObject(), Number(r->boneLen) + " " + Number(e.x) + " " + Number(e.y) + " " + Number(e.z));
   }
   // The level's loose bodies as its replication has them; the figures' own bodies belong to
   // their players and are left out.

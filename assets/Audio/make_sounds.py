@@ -249,6 +249,9 @@ SAMPLES = [
      [("gravel-%d" % k, gravel_grain(1600 + k, 0.04, 0.7), 1, 0, 1, 0) for k in range(1, 5)]),
     ("Creak", "creak", 0, 0.7, 0.2, 1, 100,
      [("creak-%d" % k, creak_grain(1700 + k, 0.06, 300 + 60 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
+    # A rope taking weight: a slow, low groan of fibre on fibre, three of them to vary.
+    ("Rope", "ropeCreak", 0.1, 0.7, 1, 1, 60,
+     [("ropeCreak-%d" % k, creak_grain(1800 + k, 0.35, 90 + 25 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
     # Long enough to carry the logos, the prompt and the drop into the menu.
     ("Music", "drones", 0.5, 0.8, 0, 1, 0,
      [("drones-1", drone(1201, 24.0, 55, 0.6), 1, 0, 1, 0)]),

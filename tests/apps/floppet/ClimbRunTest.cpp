@@ -1,0 +1,81 @@
+// The rope level as a player reaches it: from the title through the menus and the level browser
+// into "Climb"; walking the path, the figure turns the turnstile crank, which lets the winch rope
+// out, and reaches the pass zone, as the run's trace records them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/apps/floppet/GameRun.h"
+#include "tests/support/TempFolder.h"
+
+using floppet_test::RunGame;
+using floppet_test::RunResult;
+using floppet_test::TempFolder;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+/// The values of every trace line of `kind` ending with `path`, in order.
+std::vector<std::vector<double>> Values(const std::string& dump, const std::string& kind, const std::string& path, size_t count) {
+  std::vector<std::vector<double>> out;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind(kind + " ", 0) != 0 || l.size() < path.size() || l.compare(l.size() - path.size(), path.size(), path) != 0) continue;
+    std::istringstream w(l.substr(kind.size(), l.size() - kind.size() - path.size()));
+    long long step = 0, frame = 0, newest = 0;
+    std::vector<double> v(count);
+    w >> step >> frame >> newest;
+    for (double& x : v) w >> x;
+    if (!w.fail()) out.push_back(v);
+  }
+  return out;
+}
+
+TEST(ClimbRun, ThroughTheMenusTheCrankLetsTheWinchRopeOutAndTheFigurePassesTheLevel) {
+  TempFolder folder;
+  const auto keys = folder.Path() / "climb.keys";
+  // Title, main menu, play menu, the browser's third campaign level, then straight down the path.
+  std::ofstream(keys) << "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
+                         "20 down Return\n22 up Return\n40 menu PlayMenu\n"
+                         "20 down Down Arrow\n22 up Down Arrow\n40 down Return\n42 up Return\n60 menu LevelSelectMenu2\n"
+                         "30 down Right Arrow\n32 up Right Arrow\n60 down Right Arrow\n62 up Right Arrow\n"
+                         "90 down Return\n92 up Return\n"
+                         "100 level Climb\n0 spawn\n100 down W\n0 reach z 30\n200 up W\n100 quit\n";
+  const auto dump = folder.Path() / "climb.dump";
+  RunResult run = RunGame("--headless --frames 8000 --set lastSaveLevel=3 --set lastSaveCheckpoint=0 --script '" +
+                          keys.string() + "' --dump '" + dump.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_NE(run.output.find("OnSceneLoaded: Climb"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Buffer overrun"), std::string::npos);
+  EXPECT_EQ(run.output.find("Missing NetIdentity"), std::string::npos);
+  const std::string text = ReadFile(dump);
+
+  const auto winch = Values(text, "rope", "Climb/WinchRope", 4);
+  ASSERT_FALSE(winch.empty()) << "the winch rope is traced";
+  EXPECT_NEAR(winch.front()[0], 0.2, 1e-4) << "built compressed: half of its 0.4-unit bones";
+  double longest = 0;
+  for (const auto& w : winch) longest = std::max(longest, w[0]);
+  EXPECT_GT(longest, 0.22) << "the crank the figure walked through let the rope out";
+
+  const auto hanging = Values(text, "rope", "Climb/HangingRope1", 4);
+  ASSERT_FALSE(hanging.empty());
+  EXPECT_LT(hanging.back()[2], 2.0) << "the rope hangs down from the gantry";
+
+  const auto game = Values(text, "game", "GameRoot", 3);
+  bool passed = false;
+  for (const auto& g : game) passed = passed || (g[0] == 3 && g[2] == 1);
+  EXPECT_TRUE(passed) << "the figure reached the pass zone of level 3";
+}
+
+}  // namespace
