@@ -5,6 +5,7 @@
 #include "character/Ragdoll.h"
 #include "core/CollisionExtensions.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Reflection.h"
 #include "levelkit/FigureQueries.h"
 #include "levelkit/figures/GrabAware.h"
@@ -103,6 +104,11 @@ void RegisterLevelKitFigureTypes() {
   FigureQueries::isGrabbedAny = [](const engine::Object& item) {
     for (const auto& ref : Floppet::all)
       if (const Floppet* f = ref.Get(); f && FigureHolds(*f, item)) return true;
+    return false;
+  };
+  FigureQueries::isFigureCollider = [](const engine::Collider& c) {
+    for (const auto& ref : Floppet::all)
+      if (const Floppet* f = ref.Get(); f && f->GetObject().GetComponent<engine::Collider>() == &c) return true;
     return false;
   };
 }
