@@ -81,8 +81,9 @@ void SignalServoSound::Apply(bool start) {
     }
   } else if (ServoSound* m = servoSound.Get()) {
     if (Beyond(v)) {
-      m->SetPitch(pitch);
+      // Starting puts the motor sound back at its own pitch: the factor goes on afterwards.
       if (start || !m->isPlaying) m->Play();
+      m->SetPitch(pitch);
     } else if (!start && m->isPlaying) {
       m->Stop();
     }
