@@ -3,8 +3,8 @@
 scenes/test/PlateSample.json and scenes/test/ElevatorSample.json.
 
 Carry runs along +x from checkpoint 0 to the pass zone:
-- a zone across the path just past the start, which any figure walking through switches on
-  (the lamp beside it lights, and stays lit while someone is inside);
+- a zone around the start, which the figures occupy as they arrive: the lamp beside it lights
+  and stays lit while someone is inside;
 - a pressure plate on the path: standing on it lifts the elevator beside it to the ledge, where
   the crates wait;
 - two crates to carry to the two pads in front of the gap door: each pad is a zone that counts
@@ -72,10 +72,10 @@ def pressure_plate(name, oid, pos, signal_id):
 
 
 def start_zone():
-    # Walking through lights the lamp; it goes out once nobody is inside.
+    # A figure inside lights the lamp; it goes out once nobody is inside.
     return [
-        {"name": "StartZone", "position": [4, 1, 0], "components": replicated(10) + [
-            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [1, 2, 8]}},
+        {"name": "StartZone", "position": [1, 1, 0], "components": replicated(10) + [
+            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [4, 2, 8]}},
             {"type": "FloppetAPI::TriggerVolume", "id": 300, "fields": {
                 "activateOnEnter": [{"object": 2}], "deactivateOnExit": [{"object": 2}]}}]},
         {"name": "StartLamp", "id": 2, "active": False, "position": [4, 2.5, 4],
@@ -138,8 +138,9 @@ def gap_door():
             "inputs": [link(302, "output"), link(303, "output")], "operation": "And"}},
         {"type": "FloppetAPI::ServoMotor", "fields": {
             "joint": {"component": 203}, "input": link(304, "output"), "power": {"initialValue": 1, "value": 1}}}]}
-    walls = [solid("DoorWallNear", (26, 1.5, -3.9), (0.2, 3, 4.2), WALL),
-             solid("DoorWallFar", (26, 1.5, 3.9), (0.2, 3, 4.2), WALL)]
+    # Set back behind the leaves, so the opening leaves slide along them.
+    walls = [solid("DoorWallNear", (26.3, 1.5, -3.9), (0.2, 3, 4.2), WALL),
+             solid("DoorWallFar", (26.3, 1.5, 3.9), (0.2, 3, 4.2), WALL)]
     return [frame] + leaves + [door] + walls
 
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Reflection.h"
 #include "levelkit/FigureQueries.h"
 #include "levelkit/figures/GrabAware.h"
+#include "levelkit/figures/GrabSignals.h"
 
 namespace FloppetAPI {
 
@@ -101,6 +102,17 @@ void RegisterLevelKitFigureTypes() {
       .Field("toDisable", &DistanceDisabler::toDisable)
       .Field("disableDistance", &DistanceDisabler::disableDistance);
   RegisterGrabAwareTypes();
+  r.Register<SignalBroadcastLookAngleOnGrab>("SignalBroadcastLookAngleOnGrab")
+      .Base<SignalBase>()
+      .Field("grabTarget", &SignalBroadcastLookAngleOnGrab::grabTarget)
+      .Field("referenceTransform", &SignalBroadcastLookAngleOnGrab::referenceTransform)
+      .Field("referenceAxis", &SignalBroadcastLookAngleOnGrab::referenceAxis)
+      .Field("steerMode", &SignalBroadcastLookAngleOnGrab::steerMode, {"Steer", "Acceleration"});
+  r.Register<SignalButton>("SignalButton")
+      .Base<SignalBase>()
+      .Field("toggle", &SignalButton::toggle)
+      .Field("inverse", &SignalButton::inverse)
+      .Field("toggleOnRelease", &SignalButton::toggleOnRelease);
   FigureQueries::isGrabbedAny = [](const engine::Object& item) {
     for (const auto& ref : Floppet::all)
       if (const Floppet* f = ref.Get(); f && FigureHolds(*f, item)) return true;

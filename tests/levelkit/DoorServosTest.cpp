@@ -72,6 +72,26 @@ TEST_F(DoorServosTest, DoorWidthMovesAtItsSpeedWithinTheTensionOfTheLeaves) {
   EXPECT_FLOAT_EQ(rj.TargetPosition().x, -2.5f);
 }
 
+TEST_F(DoorServosTest, ALeafWithoutAJointLeavesTheOtherDriven) {
+  SignalBase& signal = Signal(1);
+  engine::Object& left = Body({0, 0, 0}, true, false, "left");  // no joint
+  engine::Object& right = Body({0, 0, 1}, true, false, "right");
+  auto& rj = right.AddComponent<engine::ConfigurableJoint>();
+  engine::Object& o = engine.CreateObject("door");
+  o.SetActive(false);
+  auto& door = o.AddComponent<DoorServo>();
+  door.triggerSignal.Reset(&signal);
+  door.leftDoor.Reset(left.GetComponent<engine::RigidBody>());
+  door.rightDoor.Reset(right.GetComponent<engine::RigidBody>());
+  door.minWidth = 1;
+  door.maxWidth = 2;
+  o.SetActive(true);
+  engine.Frame();
+  EXPECT_EQ(door.leftJoint.Get(), nullptr);
+  door.PhysicsTick();
+  EXPECT_NEAR(rj.TargetPosition().x, -(1 + 0.2f) * 0.5f, 1e-5f);
+}
+
 TEST_F(DoorServosTest, KinematicElevatorClimbsAtItsSpeedAboveHalf) {
   struct Case {
     float signal;
@@ -117,6 +137,19 @@ TEST_F(DoorServosTest, JointedElevatorSetsItsJointsTarget) {
   signal.SetValue(0.0f);
   Steps(10);
   EXPECT_NEAR(joint.TargetPosition().y, -1 + 10 * engine.fixedDeltaTime, 1e-5f);
+
+  // A kinematic elevator moves its body itself: a joint on it is left alone.
+  engine::Object& shaft = engine.CreateObject("shaft");
+  engine::Object& kinematic = Body({4, 0, 0}, true, false, "kinematic cage");
+  kinematic.SetParent(&shaft);
+  kinematic.SetActive(false);
+  auto& unused = kinematic.AddComponent<engine::ConfigurableJoint>();
+  auto& k = kinematic.AddComponent<ElevatorServo>();
+  k.triggerSignal.Reset(&signal);
+  k.offPos = {0, 1, 0};
+  kinematic.SetActive(true);
+  EXPECT_EQ(k.joint.Get(), nullptr);
+  EXPECT_EQ(unused.TargetPosition(), engine::Vector3::zero());
 }
 
 TEST_F(DoorServosTest, KinematicElevatorWithoutAParentIsReportedAndStaysPut) {

@@ -79,6 +79,24 @@ TEST_F(PushingTest, SqueezedFromBothSidesPushesEachBodyAway) {
   }
 }
 
+TEST_F(PushingTest, OfEqualPushesOnOneSideTheFirstIsKept) {
+  engine::Object& o = engine.CreateObject("squeezed");
+  auto& p = o.AddComponent<Pushing>();
+  p.direction = {1, 0, 0};
+  engine::Object& left = Body({-3, 0, 0}, false, false, "left");
+  engine::Object& first = Body({3, 0, 0}, false, false, "first");
+  engine::Object& second = Body({3, 3, 0}, false, false, "second");
+  engine.Step();
+  p.OnContactStay(Press(left, {1, 0, 0}, 500));
+  p.OnContactStay(Press(first, {-1, 0, 0}, 500));
+  p.OnContactStay(Press(second, {-1, 0, 0}, 500));
+  EXPECT_EQ(p.positiveBody.Get(), first.GetComponent<engine::RigidBody>());
+  p.PhysicsTick();
+  engine.Step();
+  EXPECT_GT(first.GetComponent<engine::RigidBody>()->Velocity().x, 1);
+  EXPECT_NEAR(second.GetComponent<engine::RigidBody>()->Velocity().x, 0, 1e-4f);
+}
+
 TEST_F(PushingTest, ContactsCountByHowWellTheyLineUpWithTheAxis) {
   engine::Object& o = engine.CreateObject("squeezed");
   auto& p = o.AddComponent<Pushing>();

@@ -109,14 +109,23 @@ TEST_F(SignalSensorsTest, AfterAResetTheSpringHoldsTheCentreForHalfASecond) {
 TEST_F(SignalSensorsTest, HoldZeroSpringHoldsTheCentreOnlyAtZero) {
   SignalBroadcastAngle& a = Lever();
   a.holdZeroSpringWhenNoSnap = 40;
+  a.fromDeadAngle = -20;  // centre -5
   a.GetObject().SetActive(true);
   EXPECT_FLOAT_EQ(hinge->Spring().spring, 40) << "value 0 at activation";
+  EXPECT_FLOAT_EQ(hinge->Spring().targetPosition, -5) << "held at the centre";
   Turn(a, 30);
   a.PhysicsTick();
   EXPECT_FLOAT_EQ(hinge->Spring().spring, 0);
+  EXPECT_FLOAT_EQ(hinge->Spring().targetPosition, -5) << "off centre the target is left as it is";
+  engine::JointSpring moved = hinge->Spring();
+  moved.targetPosition = 12;
+  hinge->SetSpring(moved);
+  a.PhysicsTick();
+  EXPECT_FLOAT_EQ(hinge->Spring().targetPosition, 12);
   Turn(a, 5);
   a.PhysicsTick();
   EXPECT_FLOAT_EQ(hinge->Spring().spring, 40);
+  EXPECT_FLOAT_EQ(hinge->Spring().targetPosition, -5);
 }
 
 TEST_F(SignalSensorsTest, TwoHingesOnTheHolderAreReportedOnce) {

@@ -186,6 +186,27 @@ TEST_F(TriggerVolumeTest, ACountedColliderThatGoesAwayInsideLeavesTheZone) {
   }
 }
 
+TEST_F(TriggerVolumeTest, ExitsOfCollidersThatEnteredBeforeTheZoneListened) {
+  // Entered while the zone's node was off (or before a client took its state): a zone that does
+  // not count still empties on their exit; a counting one has nothing to take off.
+  for (bool track : {false, true}) {
+    SCOPED_TRACE(track);
+    TriggerVolume& v = Volume();
+    engine::Object& crate = Thing("crate");
+    v.additionalColliders = {engine::Ref<engine::Object>(&crate)};
+    v.trackColliders = track;
+    Activate(v);
+    v.ApplyFlag(true);
+    v.OnZoneExit(*crate.GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(v.isActive, track);
+    EXPECT_EQ(v.colliderCount, 0);
+    engine::Object& other = Thing("other");
+    v.ApplyFlag(true);
+    v.OnZoneExit(*other.GetComponent<engine::BoxCollider>());
+    EXPECT_TRUE(v.isActive) << "a collider that does not match never empties it";
+  }
+}
+
 TEST_F(TriggerVolumeTest, TheReplicatedFlagRunsTheActionsOnTransitionsOnly) {
   struct Case {
     bool activeBefore;
