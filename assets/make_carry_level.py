@@ -51,12 +51,15 @@ def solid(name, pos, size, color):
         "children": [box_mesh(name + "Mesh", size, color)]}
 
 
-def body(name, oid, pos, size, comps, color, mass=1, gravity=True, kinematic=False):
+def body(name, oid, pos, size, comps, color, mass=1, gravity=True, kinematic=False, rotation=None):
     rb = {"isKinematic": True} if kinematic else {"mass": mass, "useGravity": gravity}
-    return {"name": name, "id": oid, "position": list(pos), "components": [
+    o = {"name": name, "id": oid, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"size": list(size)}},
         {"type": "engine::RigidBody", "fields": rb}] + comps,
         "children": [box_mesh(name + "Mesh", size, color)]}
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    return o
 
 
 def pressure_plate(name, oid, pos, signal_id):
@@ -117,15 +120,16 @@ def pad(name, pos, zone_id, scene_id):
 
 
 def gap_door():
-    """Two leaves meeting on the path at x = 26, each sliding away from the middle along z, as one
-    gap joint driven by a servo while both pads are occupied."""
+    """Two leaves meeting on the path at x = 26, each sliding away from the middle along z (its own
+    forward: the left leaf is turned half round), as one gap joint driven by a servo while both
+    pads are occupied."""
     leaves = []
-    for name, oid, z, axis, jid, sid in (("DoorLeafLeft", 25, -0.75, [0, 0, -1], 201, 13),
-                                         ("DoorLeafRight", 26, 0.75, [0, 0, 1], 202, 14)):
+    for name, oid, z, rot, jid, sid in (("DoorLeafLeft", 25, -0.75, (0, 180, 0), 201, 13),
+                                        ("DoorLeafRight", 26, 0.75, None, 202, 14)):
         leaves.append(body(name, oid, (26, 1.25, z), (0.2, 2.5, 1.5), replicated(sid) + [
             {"type": "FloppetAPI::LinearJoint", "id": jid, "fields": {
-                "body": {"object": oid}, "anchor": {"object": 3}, "axis": axis, "minValue": 0, "maxValue": 1.5,
-                "maxSpeed": 0.5, "tensionDist": 0.1, "maxForce": 300}}], DOOR, mass=4))
+                "body": {"object": oid}, "anchor": {"object": 3}, "minValue": 0, "maxValue": 1.5,
+                "maxSpeed": 0.5, "tensionDist": 0.1, "maxForce": 300}}], DOOR, mass=4, rotation=rot))
     frame = {"name": "DoorFrame", "id": 3, "position": [26, 2.7, 0], "components": [
         {"type": "engine::BoxCollider", "fields": {"size": [0.3, 0.3, 3]}},
         {"type": "engine::RigidBody", "fields": {"isKinematic": True}}],

@@ -39,6 +39,11 @@ void PressurePlate2::FrameTick() {
   const bool on = boolValue();
   const bool now = RunRule(*this, on);
   if (now != on) SetValue(now);
+  // A pressed top at rest falls asleep, and nothing wakes it when its load is taken away (a crate
+  // lifted off, a figure gone): kept awake while on, it springs back and the plate releases.
+  if (now)
+    if (engine::Object* s = sensor.Get())
+      if (auto* body = s->GetComponent<engine::RigidBody>()) body->WakeUp();
 }
 
 void PressurePlate::FrameTick() { isPressed = RunRule(*this, isPressed); }

@@ -30,6 +30,7 @@ class PressurePlate2 : public SignalBase {
 
   /// The sensor's body sleeps at a tenth of its threshold, so small loads still move it.
   void OnFirstFrame() override;
+  /// The rule on the sensor's local height; while on, the sensor's body is kept awake.
   void FrameTick() override;
 };
 
