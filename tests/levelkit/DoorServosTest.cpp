@@ -90,6 +90,12 @@ TEST_F(DoorServosTest, ALeafWithoutAJointLeavesTheOtherDriven) {
   EXPECT_EQ(door.leftJoint.Get(), nullptr);
   door.PhysicsTick();
   EXPECT_NEAR(rj.TargetPosition().x, -(1 + 0.2f) * 0.5f, 1e-5f);
+
+  // A leaf left unset in the scene: the door does nothing rather than fail.
+  door.leftDoor.Reset();
+  const float width = door.targetWidth;
+  door.PhysicsTick();
+  EXPECT_FLOAT_EQ(door.targetWidth, width);
 }
 
 TEST_F(DoorServosTest, KinematicElevatorClimbsAtItsSpeedAboveHalf) {

@@ -54,7 +54,7 @@ TEST_F(ScriptNodesTest, HingeMotorTakesTheScaledInputAndKeepsItForZero) {
   struct Case {
     float input, velocity;
   };
-  for (const Case& c : {Case{0.5f, 50}, Case{0, 50}, Case{-0.25f, -25}}) {
+  for (const Case& c : {Case{0.5f, 50}, Case{0, 50}, Case{-0.25f, -25}, Case{0.005f, 0.5f}}) {
     n.input.value = c.input;
     n.Process();
     EXPECT_FLOAT_EQ(hinge.Motor().targetVelocity, c.velocity) << c.input;

@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "audio/CrossFadingSource.h"
 #include "audio/ServoSound.h"
+#include "audio/Sound2.h"
+#include "audio/SoundLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Animator.h"
@@ -123,6 +126,28 @@ TEST_F(SignalListenersTest, ServoSoundRunsBeyondTheThresholdAtAPitchFollowingThe
   l.playOnReverse = false;
   signal->SetValue(-0.9f);
   EXPECT_FALSE(servo.isPlaying) << "a negative value without playOnReverse";
+}
+
+TEST_F(SignalListenersTest, ServoSoundListenerPrefersItsOwnEmitter) {
+  engine::Object& motor = engine.CreateObject("Motor");
+  motor.SetActive(false);
+  Sound2& emitter = motor.AddComponent<Sound2>();
+  auto sample = std::make_shared<SoundLibrary::SerializedSample>();
+  sample->name = "Motor";
+  for (const char* id : {"motor-start", "motor-loop", "motor-stop"})
+    sample->AddClip(std::string("Test/") + id + ".wav", id, nullptr, audiotest::Tone(id, 300, 5.0f));
+  sample->loaded = true;
+  emitter.SetSample(sample);
+  motor.SetActive(true);
+  auto& l = Listener<SignalServoSound>("listener");
+  l.sound.Reset(&emitter);
+  auto& unused = engine.CreateObject("servo").AddComponent<ServoSound>();
+  l.servoSound.Reset(&unused);
+  Activate(l);
+  EXPECT_FALSE(emitter.isPlaying()) << "below the threshold at activation";
+  signal->SetValue(0.8f);
+  EXPECT_TRUE(emitter.isPlaying()) << "started when the value passes the threshold";
+  EXPECT_FALSE(unused.isPlaying) << "the servo sound is only the fallback";
 }
 
 TEST_F(SignalListenersTest, SetVolumeSetActiveAndAnimate) {
