@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace engine {
+class Collider;
 class Object;
 }
 
@@ -14,7 +15,11 @@ struct FigureQueries {
   /// Some figure holds `item` or an object below it.
   static inline std::function<bool(const engine::Object& item)> isGrabbedAny;
 
+  /// `c` is the collider on a figure's own object (one of the figures in play).
+  static inline std::function<bool(const engine::Collider& c)> isFigureCollider;
+
   static bool IsGrabbedAny(const engine::Object& item) { return isGrabbedAny && isGrabbedAny(item); }
+  static bool IsFigureCollider(const engine::Collider& c) { return isFigureCollider && isFigureCollider(c); }
 };
 
 }  // namespace FloppetAPI

@@ -29,6 +29,7 @@
 #include "levelkit/Servos.h"
 #include "levelkit/SignalManager.h"
 #include "levelkit/SignalBase.h"
+#include "levelkit/SignalFamilyTypes.h"
 #include "audio/Sound2.h"
 #include "engine/audio/AudioSource.h"
 #include "levelkit/GrainNode.h"
@@ -476,6 +477,7 @@ void RegisterLevelKitTypes() {
   r.Register<PreserveRoll>("FloppetAPI::PreserveRoll");
 
   RegisterActuatorTypes();
+  RegisterSignalFamilyTypes();
 }
 
 

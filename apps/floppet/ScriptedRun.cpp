@@ -31,14 +31,17 @@
 #include "engine/render/Renderer.h"
 #include "levelkit/AutomaticDoors.h"
 #include "levelkit/Button.h"
+#include "levelkit/DoorServos.h"
 #include "levelkit/Gearbox.h"
 #include "levelkit/LerpNodes.h"
 #include "levelkit/JointBase.h"
 #include "levelkit/Lever.h"
 #include "levelkit/NetSignal.h"
 #include "levelkit/PhysicsHelpers.h"
+#include "levelkit/PressurePlate.h"
 #include "levelkit/ServoMotor.h"
 #include "mechanisms/Rope.h"
+#include "levelkit/TriggerVolume.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
 #include "menus/chat/NetChat.h"
@@ -416,6 +419,10 @@ void MechanismTrace::Sample() {
     const engine::Color c = m ? m->EmissionColor() : engine::Color::black();
     Record("glow", g->GetObject(), Number(c.r) + " " + Number(c.g) + " " + Number(c.b));
   }
+  for (FloppetAPI::TriggerVolume* z : engine.FindObjectsOfType<FloppetAPI::TriggerVolume>())
+    Record("zone", z->GetObject(), std::string(z->isActive ? "1 " : "0 ") + Number(z->output.value));
+  for (PressurePlate2* p : engine.FindObjectsOfType<PressurePlate2>()) Record("plate", p->GetObject(), Number(p->value));
+  for (ElevatorServo* e : engine.FindObjectsOfType<ElevatorServo>()) Record("elevator", e->GetObject(), Number(e->targetPos.y));
   for (FloppetAPI::Gearbox* b : engine.FindObjectsOfType<FloppetAPI::Gearbox>())
     Record("gear", b->GetObject(), std::to_string(b->gear) + " " + Number(b->output.value));
   for (FloppetAPI::Pendulum* p : engine.FindObjectsOfType<FloppetAPI::Pendulum>()) {

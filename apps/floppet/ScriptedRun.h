@@ -192,6 +192,9 @@ std::string DumpPoses(const engine::Engine& engine);
 ///   "gear STEP FRAME NEWEST GEAR OUTPUT PATH" (a gearbox's gear, -1..2, and drive value)
 ///   "held STEP FRAME NEWEST HANDS PATH" (HANDS: 0 once the last hand let go)
 ///   "rope STEP FRAME NEWEST LENGTH X Y Z PATH" (a rope's bone length and its far end)
+///   "zone STEP FRAME NEWEST OCCUPIED OUTPUT PATH" (a trigger volume: 1 while occupied)
+///   "plate STEP FRAME NEWEST ON PATH" (a pressure plate's signal)
+///   "elevator STEP FRAME NEWEST TARGETY PATH" (an elevator's target height in its shaft)
 ///   "view STEP FRAME NEWEST VX VY VZ CAMY CHESTY PATH" (every drawn frame: the figure's chest in
 ///   its player camera's viewport, 0..1 across and up, VZ its depth in front; the camera's and
 ///   the chest's heights)

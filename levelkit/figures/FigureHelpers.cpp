@@ -5,9 +5,11 @@
 #include "character/Ragdoll.h"
 #include "core/CollisionExtensions.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Reflection.h"
 #include "levelkit/FigureQueries.h"
 #include "levelkit/figures/GrabAware.h"
+#include "levelkit/figures/GrabSignals.h"
 
 namespace FloppetAPI {
 
@@ -100,9 +102,25 @@ void RegisterLevelKitFigureTypes() {
       .Field("toDisable", &DistanceDisabler::toDisable)
       .Field("disableDistance", &DistanceDisabler::disableDistance);
   RegisterGrabAwareTypes();
+  r.Register<SignalBroadcastLookAngleOnGrab>("SignalBroadcastLookAngleOnGrab")
+      .Base<SignalBase>()
+      .Field("grabTarget", &SignalBroadcastLookAngleOnGrab::grabTarget)
+      .Field("referenceTransform", &SignalBroadcastLookAngleOnGrab::referenceTransform)
+      .Field("referenceAxis", &SignalBroadcastLookAngleOnGrab::referenceAxis)
+      .Field("steerMode", &SignalBroadcastLookAngleOnGrab::steerMode, {"Steer", "Acceleration"});
+  r.Register<SignalButton>("SignalButton")
+      .Base<SignalBase>()
+      .Field("toggle", &SignalButton::toggle)
+      .Field("inverse", &SignalButton::inverse)
+      .Field("toggleOnRelease", &SignalButton::toggleOnRelease);
   FigureQueries::isGrabbedAny = [](const engine::Object& item) {
     for (const auto& ref : Floppet::all)
       if (const Floppet* f = ref.Get(); f && FigureHolds(*f, item)) return true;
+    return false;
+  };
+  FigureQueries::isFigureCollider = [](const engine::Collider& c) {
+    for (const auto& ref : Floppet::all)
+      if (const Floppet* f = ref.Get(); f && f->GetObject().GetComponent<engine::Collider>() == &c) return true;
     return false;
   };
 }
