@@ -25,6 +25,7 @@
 #include "game/AppTypes.h"
 #include "levelkit/LevelKitTypes.h"
 #include "levelkit/figures/FigureHelpers.h"
+#include "mechanisms/MechanismTypes.h"
 #include "menus/chat/NetChat.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetGraph.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes() {
   Multiplayer::NetChat::RegisterType();
   FloppetAPI::RegisterLevelKitTypes();
   FloppetAPI::RegisterLevelKitFigureTypes();
+  FloppetAPI::RegisterMechanismTypes();
   RegisterPowerTypes();
   RegisterDestructionTypes();
   RegisterPlatformStubTypes();
