@@ -112,7 +112,9 @@ def mine_cart(name, pos, ids, scene_id):
     size = (1.0, 0.6, 1.6)
     return {"name": name, "position": list(pos), "components": [
         {"type": "engine::BoxCollider", "fields": {"size": list(size)}},
-        {"type": "engine::RigidBody", "fields": {"mass": 50, "drag": 0, "angularDrag": 0.5}},
+        # The snap pulls along the cart's up and right only: a cart that pitched would slide
+        # along its tilted forward axis, so pitch and roll are frozen (kFreezeRotationX | Z).
+        {"type": "engine::RigidBody", "fields": {"mass": 50, "drag": 0, "angularDrag": 0.5, "constraints": 80}},
         {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}},
         {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}],
         "children": [box_mesh(name + "Mesh", size, CART),

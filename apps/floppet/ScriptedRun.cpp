@@ -38,6 +38,7 @@
 #include "levelkit/NetSignal.h"
 #include "levelkit/PhysicsHelpers.h"
 #include "levelkit/ServoMotor.h"
+#include "mechanisms/RailSnap.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
 #include "menus/chat/NetChat.h"
@@ -414,6 +415,13 @@ void MechanismTrace::Sample() {
     const auto m = r ? r->SharedMaterial() : nullptr;
     const engine::Color c = m ? m->EmissionColor() : engine::Color::black();
     Record("glow", g->GetObject(), Number(c.r) + " " + Number(c.g) + " " + Number(c.b));
+  }
+  // Carts on rails by where their bodies are and the segment they are tied to.
+  for (FloppetAPI::RailSnap* r : engine.FindObjectsOfType<FloppetAPI::RailSnap>()) {
+    const engine::RigidBody* b = r->body.Get();
+    if (!b) continue;
+    const engine::Vector3 p = b->GetTransform().Position();
+    Record("cart", r->GetObject(), Number(p.x) + " " + Number(p.y) + " " + Number(p.z) + " " + std::to_string(r->currentSegment));
   }
   for (FloppetAPI::Gearbox* b : engine.FindObjectsOfType<FloppetAPI::Gearbox>())
     Record("gear", b->GetObject(), std::to_string(b->gear) + " " + Number(b->output.value));
