@@ -116,7 +116,9 @@ def mine_cart(name, pos, ids, scene_id):
         # along its tilted forward axis, so pitch and roll are frozen (kFreezeRotationX | Z).
         {"type": "engine::RigidBody", "fields": {"mass": 50, "drag": 0, "angularDrag": 0.5, "constraints": 80}},
         {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}},
-        {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}],
+        {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}},
+        # A figure riding in it books the metres for the drive statistic.
+        {"type": "GroundVehicle"}],
         "children": [box_mesh(name + "Mesh", size, CART),
                      {"name": name + "Snap", "components": [{"type": "FloppetAPI::RailSnap", "id": snap}]}]}, snap
 
@@ -205,7 +207,7 @@ def rolling_track(name, pos, ids, cart_name):
     cart = {"name": cart_name, "id": cart_id, "position": at, "rotation": [tilt, 0, 0],
             "components": [
                 {"type": "engine::BoxCollider", "fields": {"size": [1.0, 0.4, 1.4]}},
-                {"type": "engine::RigidBody", "fields": {"mass": 40}}],
+                {"type": "engine::RigidBody", "fields": {"mass": 40}}, {"type": "GroundVehicle"}],
             "children": wheels + [box_mesh(cart_name + "Mesh", (1.0, 0.4, 1.4), CART)]}
     return ramp, bend, cart
 

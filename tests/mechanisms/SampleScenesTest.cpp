@@ -3,6 +3,7 @@
 // central rail off.
 #include <gtest/gtest.h>
 
+#include "character/CharacterTypes.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
@@ -21,6 +22,7 @@ class SampleScenes : public MechanismFixture {
     MechanismFixture::SetUp();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();
+    RegisterCharacterTypes();  // the carts' vehicle marker
   }
   void Load(const char* scene) {
     engine::LogCapture log;
