@@ -47,7 +47,7 @@ void Rail::OnFirstFrame() {
   if (!start.Get() || !end.Get()) engine::Log::Error("Rail missing it's ends", GetObject().Name());
 }
 
-int Rail::SegmentCount() const { return refused_ || points.size() < 2 ? 0 : static_cast<int>(points.size()) - 1; }
+int Rail::SegmentCount() const { return points.size() < 2 ? 0 : static_cast<int>(points.size()) - 1; }
 
 bool Rail::Next(Rail*& rail, int& index, bool& forward) {
   const int last = rail ? rail->SegmentCount() - 1 : -1;

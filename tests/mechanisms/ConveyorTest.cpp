@@ -130,6 +130,7 @@ TEST_F(ConveyorTest, SettingsThatCannotCloseTheLoopAreRefused) {
     const char* message;
   } cases[] = {
       {9, 5, 0.1f, "cannot close its loop"},
+      {1, 5, 0.5f, "cannot close its loop"},
       {3, 5, 0.5f, "cannot close its loop"},
       {0, 5, 0.5f, "at least one item"},
       {10, 5, 0, "radius must be above 0"},
@@ -178,18 +179,23 @@ TEST_F(ConveyorTest, WrapTableJumpsOnceAndSwapsMeshes) {
       {"short backward past s - frac", false, k + 0.05f, -0.1f, true, k - 0.05f, 0, 0, 1},
       {"long inside its range", true, 0.3f, 0.1f, true, 0.4f, 0, 0, 0},
       {"short inside its range", false, 0.9f, 0.05f, false, 0.95f, 0, 0, 0},
+      // At a border itself nothing wraps: each range includes its ends.
+      {"long at 0", true, 0, 0, true, 0, 0, 0, 0},
+      {"long at s - frac", true, k, 0, true, k, 0, 0, 0},
+      {"short at s - frac", false, k, 0, false, k, 0, 0, 0},
+      {"short at s", false, 1, 0, false, 1, 0, 0, 0},
   };
   for (const WrapCase& w : cases) {
     SCOPED_TRACE(w.name);
     l.linearIsLong = w.long0;
-    l.currentOffset = w.c0 * s;
+    l.currentOffset = w.c0 == k ? s - l.frac : w.c0 * s;
     const Vector3 top0 = l.topTrack.Get()->GetTransform().Position();
     const Vector3 bottom0 = l.bottomTrack.Get()->GetTransform().Position();
     const engine::Quaternion end0 = l.endTrack.Get()->GetTransform().Rotation();
     const engine::Quaternion start0 = l.startTrack.Get()->GetTransform().Rotation();
     l.Wrap(w.delta * s);
     EXPECT_EQ(l.linearIsLong, w.long1);
-    EXPECT_NEAR(l.currentOffset, w.c1 * s, 1e-5f);
+    EXPECT_NEAR(l.currentOffset, w.c1 == k ? s - l.frac : w.c1 * s, 1e-5f);
     ExpectNear(l.topTrack.Get()->GetTransform().Position() - top0, Vector3::forward() * (w.topShift * s), 1e-5f);
     ExpectNear(l.bottomTrack.Get()->GetTransform().Position() - bottom0, Vector3::forward() * (w.bottomShift * s), 1e-5f);
     const engine::Quaternion turn = engine::Quaternion::AngleAxis(w.endTurn * s / l.radialLength * 180, Vector3::right());
@@ -201,6 +207,53 @@ TEST_F(ConveyorTest, WrapTableJumpsOnceAndSwapsMeshes) {
     EXPECT_EQ(Shown(l.endTrack.Get()), l.linearIsLong ? l.radialShort : l.radialLong);
     EXPECT_EQ(Shown(l.startTrack.Get()), l.linearIsLong ? l.radialShort : l.radialLong);
   }
+}
+
+// Each copy of the item is the source moved by the step once more: its vertices, normals and UVs
+// follow, and its triangles name its own vertices.
+TEST_F(ConveyorTest, MeshArrayCopiesTheItemStepByStep) {
+  auto cube = engine::Mesh::CreateCube(0.4f);
+  const auto turn = engine::Quaternion::AngleAxis(30, Vector3::right());
+  auto arr = ConveyorLoop::CreateMeshArray(*cube, 3, engine::Matrix4x4::Translate({0, 0.5f, 0}),
+                                           engine::Matrix4x4::Rotate(turn));
+  const size_t V = cube->VertexCount();
+  const std::vector<int> src = cube->Triangles(), tris = arr->Triangles();
+  ASSERT_EQ(tris.size(), 3 * src.size());
+  ASSERT_EQ(arr->VertexCount(), 3 * V);
+  ASSERT_EQ(arr->UV().size(), 3 * V);
+  engine::Quaternion q = engine::Quaternion::identity();
+  for (size_t j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    for (size_t k = 0; k < src.size(); ++k) ASSERT_EQ(tris[j * src.size() + k], src[k] + static_cast<int>(j * V));
+    for (size_t i = 0; i < V; ++i) {
+      ExpectNear(arr->Vertices()[j * V + i], q * (cube->Vertices()[i] + Vector3{0, 0.5f, 0}), 1e-5f);
+      ExpectNear(arr->Normals()[j * V + i], q * cube->Normals()[i], 1e-5f);
+      EXPECT_EQ(arr->UV()[j * V + i].x, cube->UV()[i].x);
+    }
+    q = turn * q;
+  }
+}
+
+// After a move the four tracks stand where the belt offset puts them: the top run c along
+// forward, the bottom run L - c, the half-circle ends turned by the arc e = c + frac (less s when
+// short) from their rest turns.
+TEST_F(ConveyorTest, AdvancePosesTheFourTracks) {
+  Conveyor& c = MakeConveyor(10, 5, 0.5f, {2, 1, 3});
+  Activate(c);
+  ConveyorLoop& l = c.loop;
+  for (float delta : {0.3f, 0.5f, 0.4f}) {  // long, then short after the second
+    SCOPED_TRACE(delta);
+    l.AdvanceArrays(delta, true);
+    const float e = l.currentOffset + l.frac - (l.linearIsLong ? 0 : l.segmentSpacing);
+    ExpectNear(l.topTrack.Get()->GetTransform().Position(), Vector3{2, 1, 3 + l.currentOffset}, 1e-4f);
+    ExpectNear(l.bottomTrack.Get()->GetTransform().Position(), Vector3{2, 1, 3 + 5 - l.currentOffset}, 1e-4f);
+    const float deg = e / l.radialLength * 180;
+    ExpectNear(l.endTrack.Get()->GetTransform().Rotation() * Vector3::up(),
+               engine::Quaternion::AngleAxis(deg, Vector3::right()) * Vector3::up(), 1e-4f);
+    ExpectNear(l.startTrack.Get()->GetTransform().Rotation() * Vector3::up(),
+               engine::Quaternion::AngleAxis(deg + 180, Vector3::right()) * Vector3::up(), 1e-4f);
+  }
+  EXPECT_FALSE(l.linearIsLong);
 }
 
 // A step longer than a spacing wraps once; later steps catch up one wrap each.
@@ -378,6 +431,24 @@ TEST_F(ConveyorTest, HalfCircleOffsetsRunFromTopToBottom) {
     EXPECT_TRUE(part.IsOutside(part.Move(l.up * 0.5f, -0.1f), true));
     EXPECT_FALSE(part.IsOutside(part.Move(l.up * 0.5f, 0.1f), true));
   }
+}
+
+// A straight run's bounds belong to it: a point exactly at a bound is not outside.
+TEST_F(ConveyorTest, LinearBoundsAreInclusive) {
+  ConveyorLoop l;
+  ConveyorLoop::LinearPart part;
+  part.belt = &l;
+  part.lowBound = -0.5f;
+  part.upBound = 5.5f;
+  const struct {
+    float z;
+    bool checkLower, outside;
+  } cases[] = {{-0.5f, true, false}, {-0.6f, true, true}, {5.5f, false, false}, {5.6f, false, true}, {-0.6f, false, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.z);
+    EXPECT_EQ(part.IsOutside({0, 0.5f, k.z}, k.checkLower), k.outside);
+  }
+  EXPECT_FLOAT_EQ(part.ToOffset(part.Move({0, 0.5f, 1}, 2)), 3);
 }
 
 // The tween-driven belt moves only while a figure's ragdoll is within 40 units, wraps included,

@@ -129,6 +129,22 @@ TEST_F(RailSnapTest, ClientsAndReplaysDropTheJoint) {
   }
 }
 
+// The running speed leads the tie point along the cart's forward: a step at 3 units/s ties the
+// standing cart 0.06 ahead on the rail, backward at -3 as far behind.
+TEST_F(RailSnapTest, TheSpeedLeadsTheTiePointAlongTheRail) {
+  MakeRail("a", {{0, 0, -10}, {0, 0, 10}});
+  for (float command : {1.0f, -1.0f}) {
+    SCOPED_TRACE(command);
+    RailSnap& snap = Cart({0, 0, 0}, nullptr, command > 0 ? "ahead" : "behind");
+    snap.input.value = command;
+    engine.Step();
+    EXPECT_FLOAT_EQ(snap.currentSpeed, 3 * command);
+    ExpectNear(snap.joint.Get()->ConnectedAnchor(), {0, 0, 0.06f * command}, 1e-3f);
+    engine.Destroy(snap.body.Get()->GetObject());
+    Steps(1);
+  }
+}
+
 TEST_F(RailSnapTest, OffTheTrackKeepsTheTieAndSaysSoOnce) {
   RailSnap& snap = Cart({5, 0, 0});
   snap.showDebug = true;

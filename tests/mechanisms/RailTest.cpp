@@ -50,6 +50,13 @@ TEST_F(RailTest, CaptureWithinOneUnit) {
     EXPECT_EQ(rail != nullptr, k.captured);
     EXPECT_EQ(index, k.captured ? 0 : -1);
   }
+  // A segment of no length (two equal points) projects onto its point.
+  MakeRail("dot", {{10, 0, 0}, {10, 0, 0}});
+  Rail* rail = nullptr;
+  int index = -1;
+  Vector3 p;
+  ASSERT_TRUE(Rail::Project({10.5f, 0, 0}, p, rail, index));
+  ExpectNear(p, {10, 0, 0});
 }
 
 // Walks off the last segment of one rail onto its continuation: forward from segment 0 when the
@@ -198,7 +205,10 @@ TEST_F(RailTest, StalePositionsAreForgotten) {
     const char* name;
     bool switchOff;
     int index;
-  } cases[] = {{"index beyond the rail", false, 9}, {"negative index", false, -1}, {"rail switched off", true, 0}};
+  } cases[] = {{"index beyond the rail", false, 9},
+               {"index one past the last segment", false, 1},
+               {"negative index", false, -1},
+               {"rail switched off", true, 0}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     if (k.switchOff) b.GetObject().SetActive(false);
@@ -207,6 +217,13 @@ TEST_F(RailTest, StalePositionsAreForgotten) {
     Vector3 p;
     ASSERT_TRUE(Rail::Project({0.2f, 0, 0.5f}, p, rail, index));
     EXPECT_EQ(rail, &a);
+    EXPECT_EQ(index, 0);
+    if (k.switchOff) continue;
+    // Near the remembered rail itself, the index it reports is one of its segments.
+    rail = &b;
+    index = k.index;
+    ASSERT_TRUE(Rail::Project({5.2f, 0, 0.5f}, p, rail, index));
+    EXPECT_EQ(rail, &b);
     EXPECT_EQ(index, 0);
   }
 }
