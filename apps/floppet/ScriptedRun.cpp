@@ -42,6 +42,7 @@
 #include "levelkit/ServoMotor.h"
 #include "mechanisms/Rope.h"
 #include "levelkit/TriggerVolume.h"
+#include "mechanisms/RailSnap.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
 #include "menus/chat/NetChat.h"
@@ -423,6 +424,13 @@ void MechanismTrace::Sample() {
     Record("zone", z->GetObject(), std::string(z->isActive ? "1 " : "0 ") + Number(z->output.value));
   for (PressurePlate2* p : engine.FindObjectsOfType<PressurePlate2>()) Record("plate", p->GetObject(), Number(p->value));
   for (ElevatorServo* e : engine.FindObjectsOfType<ElevatorServo>()) Record("elevator", e->GetObject(), Number(e->targetPos.y));
+  // Carts on rails by where their bodies are and the segment they are tied to.
+  for (FloppetAPI::RailSnap* r : engine.FindObjectsOfType<FloppetAPI::RailSnap>()) {
+    const engine::RigidBody* b = r->body.Get();
+    if (!b) continue;
+    const engine::Vector3 p = b->GetTransform().Position();
+    Record("cart", r->GetObject(), Number(p.x) + " " + Number(p.y) + " " + Number(p.z) + " " + std::to_string(r->currentSegment));
+  }
   for (FloppetAPI::Gearbox* b : engine.FindObjectsOfType<FloppetAPI::Gearbox>())
     Record("gear", b->GetObject(), std::to_string(b->gear) + " " + Number(b->output.value));
   for (FloppetAPI::Pendulum* p : engine.FindObjectsOfType<FloppetAPI::Pendulum>()) {

@@ -79,6 +79,11 @@ class Collider : public Component {
   // Kept by the world while the collider takes part in the simulation.
   detail::PhysObject* physObject_ = nullptr;
   int childIndex_ = -1;
+  // Set from the moment the collider leaves the simulation until it joins again. A collider that
+  // is switched off with its object still active (the object being destroyed, or the collider
+  // destroyed on its own) still reads as active and enabled then, and its body must not gather
+  // it back while it rebuilds its shape without it.
+  bool leaving_ = false;
   std::unique_ptr<detail::ColliderShape> shape_;
 };
 

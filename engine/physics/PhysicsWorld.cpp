@@ -260,7 +260,7 @@ void WorldImpl::GatherColliders(PhysObject& o) {
   std::vector<Collider*> found;
   body.GetObject().GetComponentsInChildren(found);
   for (Collider* c : found)
-    if (c->IsActiveAndEnabled() && !c->IsTrigger() && FindBody(*c) == &body) o.colliders.push_back(c);
+    if (c->IsActiveAndEnabled() && !c->leaving_ && !c->IsTrigger() && FindBody(*c) == &body) o.colliders.push_back(c);
 }
 
 // Each collider's shape and its pose in the body's object frame; returns the total volume.
@@ -646,6 +646,7 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
 // ---------------------------------------------------------------- colliders and bodies
 
 void WorldImpl::ColliderOn(Collider& c) {
+  c.leaving_ = false;
   if (c.physObject_) return;
   RigidBody* body = FindBody(c);
   if (!c.IsTrigger() && body && body->physObject_) {
@@ -663,6 +664,7 @@ void WorldImpl::ColliderOn(Collider& c) {
 }
 
 void WorldImpl::ColliderOff(Collider& c) {
+  c.leaving_ = true;
   SendExits(c);
   if (delivering) removed.push_back(c.ColliderId());
   PhysObject* o = c.physObject_;

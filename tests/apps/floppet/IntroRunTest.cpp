@@ -406,7 +406,7 @@ TEST(IntroRun, TheCameraKeepsTheFigureInViewEveryFrameAfterASpawn) {
 // campaign's by their number, the blockouts outside the campaign list as they stand.
 TEST(CampaignLevelsRun, EachLevelOpenedOnItsOwnSpawnsThePlayer) {
   TempFolder folder;
-  for (const char* level : {"Intro", "Push", "River", "Break"}) {
+  for (const char* level : {"Intro", "Push", "River", "Break", "Aztec"}) {
     SCOPED_TRACE(level);
     const auto dump = folder.Path() / (std::string(level) + ".poses");
     RunResult r = RunGame(std::string("--headless --scene ") + level + " --frames 60 --dump '" + dump.string() + "'");

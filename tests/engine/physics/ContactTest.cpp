@@ -212,6 +212,40 @@ TEST_F(Contacts, ChildColliderReportsReachTheBodysObject) {
   EXPECT_NEAR(body.GetTransform().Position().y, 0.6f, 0.02f);
 }
 
+// A body standing on several child colliders loses one: destroying the child's object, or the
+// collider alone, ends that collider's contact and the body rests on the others (its shape is
+// rebuilt without the dying collider, which must not be gathered back while it still reads as
+// active).
+TEST_F(Contacts, DestroyingOneChildColliderOfABodyEndsItsContactOnly) {
+  for (bool wholeObject : {true, false}) {
+    SCOPED_TRACE(wholeObject ? "object" : "collider");
+    log.clear();
+    Object& ground = Ground();
+    ground.AddComponent<Log>(&log, "ground");
+    Object& body = engine.CreateObject("cart");
+    body.GetTransform().SetPosition({0, 1, 0});
+    std::vector<Object*> wheels;
+    for (float x : {-0.5f, 0.0f, 0.5f}) {
+      Object& w = engine.CreateObject(x == 0 ? "mid" : "wheel", &body);
+      w.GetTransform().SetLocalPosition({x, -0.5f, 0});
+      w.AddComponent<SphereCollider>().SetRadius(0.2f);
+      wheels.push_back(&w);
+    }
+    body.AddComponent<RigidBody>().SetSleepThreshold(0);
+    Steps(60);
+    ASSERT_EQ(Count(log, "ground enter mid"), 1);
+    if (wholeObject) engine.Destroy(*wheels[1]);
+    else engine.Destroy(*wheels[1]->GetComponent<Collider>());
+    Steps(5);
+    EXPECT_EQ(Count(log, "ground exit mid"), 1);
+    EXPECT_EQ(Count(log, "ground exit wheel"), 0);
+    Steps(30);
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.7f, 0.03f) << "still on its two wheels";
+    engine.DestroyImmediate(body);
+    engine.DestroyImmediate(ground);
+  }
+}
+
 TEST_F(Contacts, IgnoredPairsPassThroughAndUndoRestoresThem) {
   Object& g = Ground();
   Object& a = Box({0, 0.5f, 0}, Vector3::one(), "a");
