@@ -29,6 +29,7 @@
 #include "levelkit/Servos.h"
 #include "levelkit/SignalManager.h"
 #include "levelkit/SignalBase.h"
+#include "audio/ServoSound.h"
 #include "audio/Sound2.h"
 #include "engine/audio/AudioSource.h"
 #include "levelkit/GrainNode.h"
@@ -327,6 +328,7 @@ void RegisterLevelKitTypes() {
       .Base<Node>()
       .Field("input", &SignalSoundLoop::input)
       .Field("sound2", &SignalSoundLoop::sound2)
+      .Field("servoSound", &SignalSoundLoop::servoSound)
       .Field("knownState", &SignalSoundLoop::knownState);
   r.Register<SoundControlNode>("FloppetAPI::SoundControlNode")
       .Base<Node>()

@@ -7,11 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/CrossFadingSource.h"
+#include "audio/ServoSound.h"
 #include "character/CameraController3.h"
 #include "character/Floppet.h"
 #include "character/Ragdoll.h"
 #include "character/GrabManager.h"
 #include "destruction/Breakable.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
@@ -390,8 +393,30 @@ void MechanismTrace::SampleViews() {
   }
 }
 
+namespace {
+
+/// Which clip of its sets a motor sound's active source sounds: 1 a start clip, 2 a loop, 3 an end
+/// clip, 0 none (silent, or a clip of no set).
+int MotorSoundPart(const ServoSound& m) {
+  const CrossFadingSource* fading = m.source.Get();
+  const engine::AudioSource* s = fading ? fading->activeSource() : nullptr;
+  if (!s || !s->IsPlaying() || !s->Clip()) return 0;
+  const auto in = [&](const ServoSound::ClipSet& a, const ServoSound::ClipSet& b) {
+    const auto same = [&](const std::shared_ptr<engine::AudioClip>& c) { return c == s->Clip(); };
+    return std::any_of(a.begin(), a.end(), same) || std::any_of(b.begin(), b.end(), same);
+  };
+  if (in(m.startClips, m.startClips2)) return 1;
+  if (in(m.loopClips, m.loopClips2)) return 2;
+  if (in(m.endClips, m.endClips2)) return 3;
+  return 0;
+}
+
+}  // namespace
+
 void MechanismTrace::Sample() {
   const engine::Engine& engine = engine::Engine::Instance();
+  for (ServoSound* m : engine.FindObjectsOfType<ServoSound>())
+    Record("motor", m->GetObject(), std::string(m->isPlaying ? "1 " : "0 ") + std::to_string(MotorSoundPart(*m)));
   for (FloppetAPI::JointBase* j : engine.FindObjectsOfType<FloppetAPI::JointBase>())
     Record("joint", j->GetObject(), Number(j->GetValue()));
   for (FloppetAPI::ServoMotor* s : engine.FindObjectsOfType<FloppetAPI::ServoMotor>())
