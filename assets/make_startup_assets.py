@@ -14,7 +14,7 @@ import json
 import os
 import sys
 
-from asset_json import write_json
+from asset_json import with_sound_state, write_json
 from menu_level_select import level_select_menu
 from menu_multiplayer import multiplayer_screens
 from menu_player_list import multiplayer_pause_menu, player_slot
@@ -103,7 +103,7 @@ def trapdoor(ids, left_id, right_id, sound_id):
             {"type": "engine::HingeJoint", "fields": {"anchor": [side * 0.5, 0, 0], "axis": [0, 0, 1]}}])
     return [leaf("TrapdoorLeft", left_id, -1), leaf("TrapdoorRight", right_id, 1),
             {"name": "DoorRelease", "position": [0, TRAPDOOR_HEIGHT, 0], "components": [
-                {"type": "Sound2", "id": sound_id, "fields": {"sample": "door"}}]}]
+                {"type": "Sound2", "id": sound_id, "fields": {"group": "Menu", "sample": "door"}}]}]
 
 
 def drop_shaft():
@@ -167,11 +167,11 @@ def startup_scene():
     ids = Ids()
     camera_id, drones_id, drones_sound_id = ids.next(), ids.next(), ids.next()
     left_id, right_id, sound_id = ids.next(), ids.next(), ids.next()
-    return {"objects": world + drop_shaft() + [
-        {"name": "BackgroundCamera", "id": camera_id, "position": [0, 1, -10],
-         "components": [{"type": "engine::Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0.05, 0.05, 0.08, 1]}}]},
+    # The title's sounds (the drones, the trapdoor's release) sound in the menu's audio scope: its
+    # sound manager over them binds and levels them from its stored state ("Audio/MenuSounds.txt").
+    menu_scope = {"name": "Menu", "components": [], "children": [
         {"name": "IntroDrones", "components": [
-            {"type": "Sound2", "id": drones_sound_id, "fields": {"sample": "drones"}},
+            {"type": "Sound2", "id": drones_sound_id, "fields": {"group": "Menu", "sample": "drones"}},
             {"type": "IntroDrones", "id": drones_id, "fields": {"sound": {"component": drones_sound_id}}}]},
         {"name": "StartupExperience", "position": list(TRAPDOOR), "components": [
             {"type": "StartupExperienceController", "fields": {
@@ -180,9 +180,14 @@ def startup_scene():
             {"type": "StartupExperienceGeometry", "fields": {
                 "left": {"component": left_id}, "right": {"component": right_id},
                 "doorRelease": {"component": sound_id}}}],
-         "children": trapdoor(ids, left_id, right_id, sound_id)},
+         "children": trapdoor(ids, left_id, right_id, sound_id)}]}
+    doc = {"objects": world + drop_shaft() + [
+        {"name": "BackgroundCamera", "id": camera_id, "position": [0, 1, -10],
+         "components": [{"type": "engine::Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0.05, 0.05, 0.08, 1]}}]},
+        menu_scope,
         title_ui(ids),
     ]}
+    return with_sound_state(doc, os.path.join(HERE, "Audio"), root=menu_scope, scope="Menu")
 
 
 # The campaign's scenes by level number: saves, the lobby setting and the network name levels by
@@ -257,6 +262,11 @@ def chat(ids):
                       {"name": "Text", "components": [
                           rect((0, 0), (1, 1), size=(-12, 0)),
                           label(input_text_id, size=18, align="MiddleLeft", rich=False)]}]}]}]}
+
+
+# The figure's emitters (audio/FloppetAudio.cpp makes them): fullName and sample.
+FIGURE_SOUNDS = [("Floppet:GrabSound", "grab"), ("Floppet:UnderwaterSound", "underwater"),
+                 ("Floppet:BubbleSound", "bubbles")]
 
 
 def audio():
@@ -650,7 +660,12 @@ def widget_templates():
 def main():
     write("scenes/Boot.json", boot_scene())
     write("scenes/Startup.json", startup_scene())
-    write("templates/GameRoot.json", {"objects": [game_root()]})
+    root = game_root()
+    # The game's main audio scope: its manager on the sound services binds the figure's own
+    # emitters (made with each figure) from its stored state ("Audio/MainSounds.txt").
+    sounds = next(c for c in root["children"] if c["name"] == "Audio")
+    write("templates/GameRoot.json", with_sound_state({"objects": [root]}, os.path.join(HERE, "Audio"), root=sounds,
+                                                      scope="Main", extra=FIGURE_SOUNDS))
     write("templates/Console.json", {"objects": [console(Ids())]})
     write("templates/Chat.json", {"objects": [chat(Ids())]})
     write("templates/MenuSystem.json", {"objects": [menu_system(Ids())]})
