@@ -433,12 +433,13 @@ def column(n, top=120, step=-100):
 def main_menu(ids):
     me = ids.next()
     logo, group, extras, play = ids.next(), ids.next(), ids.next(), ids.next()
-    pos = column(4, top=60)
+    pos = column(5, top=60)
     buttons = [
         action_button("PlayButton", ids, "MENU/MAIN/PLAY", "Play", me, "MainMenu", "PlayClick", pos[0], oid=play),
         action_button("CustomizeButton", ids, "MENU/MAIN/CUSTOMIZE", "Customise", me, "MainMenu", "CustomizeClick", pos[1]),
         action_button("ExtrasButton", ids, "MENU/MAIN/EXTRAS", "Extras", me, "MainMenu", "ExtrasClick", pos[2], oid=extras),
-        action_button("ExitButton", ids, "CONFIRM.QUITGAME/QUIT", "Quit", me, "MainMenu", "ExitClick", pos[3])]
+        action_button("OptionsButton", ids, "MENU/MAIN/OPTIONS", "Options", me, "MainMenu", "OptionsClick", pos[3]),
+        action_button("ExitButton", ids, "CONFIRM.QUITGAME/QUIT", "Quit", me, "MainMenu", "ExitClick", pos[4])]
     panel = {"name": "MenuPanel", "components": [rect((0, 0), (1, 1), size=(0, 0))], "children": [
         {"name": "Buttons", "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "ButtonGroup", "id": group}],
          "children": buttons}]}
@@ -487,6 +488,88 @@ def coop_menu(ids):
 def select_players_menu(ids):
     me = ids.next()
     return dict(screen_base("SelectPlayersMenu", "SelectPlayersMenu", ids, {}, []), id=me)
+
+
+def caption(name, ids, term, english, pos):
+    text_id = ids.next()
+    return {"name": name, "components": [
+        rect(pos=pos, size=(360, 60)), label(text_id, text=english, size=28, align="MiddleRight"),
+        {"type": "LocalizeOnAwake", "fields": {"term": term, "target": {"component": text_id}}}]}
+
+
+def toggle(name, ids, pos, cid):
+    """An off/on switch of the options (the MenuToggle widget's look)."""
+    on_id, off_id = ids.next(), ids.next()
+    body = picker(name, "MenuToggle", ids, {"options": ["Off", "On"], "onToggle": {"component": on_id},
+                                              "offToggle": {"component": off_id}})
+    body["components"][0] = rect(pos=pos, size=(420, 70))
+    body["components"][2]["id"] = cid
+    body["children"] += [
+        {"name": "On", "active": False, "components": [rect((1, 0.5), (1, 0.5), pos=(-90, 0), size=(60, 36)),
+                                                       image((0.3, 0.8, 0.4, 1), cid=on_id)]},
+        {"name": "Off", "components": [rect((1, 0.5), (1, 0.5), pos=(-90, 0), size=(60, 36)),
+                                       image((0.5, 0.5, 0.5, 1), cid=off_id)]}]
+    return body
+
+
+def slider(name, ids, pos, cid, oid):
+    """A level slider of the options (the MenuSlider widget's look); Left and Right step it."""
+    fill_id, graphic_id = ids.next(), ids.next()
+    return {"name": name, "id": oid, "components": [
+        rect(pos=pos, size=(420, 60)), image((0.2, 0.2, 0.24, 1), cid=graphic_id),
+        {"type": "MenuSlider", "id": cid, "fields": {"fillRect": {"component": fill_id},
+                                                     "targetGraphic": {"component": graphic_id}}}],
+        "children": [
+            {"name": "Track", "components": [rect((0.05, 0.3), (0.95, 0.7), size=(0, 0)), image((0.3, 0.3, 0.3, 1))],
+             "children": [{"name": "FillArea", "components": [rect((0, 0), (1, 1), size=(0, 0))],
+                           "children": [{"name": "Fill", "components": [
+                               dict(rect((0, 0), (0, 1), size=(0, 0)), id=fill_id), image((1, 1, 1, 1), raycast=False)]}]}]}]}
+
+
+def options_menu(ids):
+    """The options hub: the effects, music and voice switches, the audio page, Back."""
+    me = ids.next()
+    fx, music, voice = ids.next(), ids.next(), ids.next()
+    fx_object = ids.next()
+    rows = [("FX", "MENU/OPTIONS/FX", "Effects", fx), ("Music", "MENU/OPTIONS/MUSIC", "Music", music),
+            ("Voice", "MENU/OPTIONS/VOICE", "Voice", voice)]
+    children = [text_block("Title", ids.next(), ((0.1, 0.8), (0.9, 0.92)), size=44, text="Options")]
+    for i, (name, term, english, cid) in enumerate(rows):
+        y = 160 - i * 90
+        children.append(caption(name + "Caption", ids, term, english, (-400, y)))
+        t = toggle(name + "Toggle", ids, (0, y), cid)
+        if cid == fx:
+            t["id"] = fx_object
+        children.append(t)
+    children += [
+        action_button("AudioButton", ids, "MENU/OPTIONS/AUDIO", "Audio", me, "OptionsMenu", "AudioClick", (0, -120)),
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "OptionsMenu", "BackClick", (0, -220))]
+    body = screen_base("OptionsMenu", "OptionsMenu", ids, {
+        "defaultElement": {"object": fx_object}, "fxSelector": {"component": fx},
+        "musicSelector": {"component": music}, "voiceSelector": {"component": voice}}, children)
+    body["id"] = me
+    return body
+
+
+def audio_menu(ids):
+    """The audio page: the master level (0..20) and the effects, music and voice levels."""
+    me = ids.next()
+    rows = [("Master", "MENU/AUDIO/MASTER", "Master volume"), ("FX", "MENU/OPTIONS/FX", "Effects"),
+            ("Music", "MENU/OPTIONS/MUSIC", "Music"), ("Voice", "MENU/OPTIONS/VOICE", "Voice")]
+    cids = [ids.next() for _ in rows]
+    oids = [ids.next() for _ in rows]
+    children = [text_block("Title", ids.next(), ((0.1, 0.8), (0.9, 0.92)), size=44, text="Audio")]
+    for i, ((name, term, english), cid, oid) in enumerate(zip(rows, cids, oids)):
+        y = 200 - i * 90
+        children.append(caption(name + "Caption", ids, term, english, (-400, y)))
+        children.append(slider(name + "Slider", ids, (0, y), cid, oid))
+    children.append(action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "AudioMenu", "BackClick", (0, -220)))
+    body = screen_base("AudioMenu", "AudioMenu", ids, dict(
+        {"defaultElement": {"object": oids[0]}},
+        **{key: {"component": cid} for key, cid in zip(("masterSlider", "fxSlider", "musicSlider", "voiceSlider"), cids)}),
+        children)
+    body["id"] = me
+    return body
 
 
 def extras_menu(ids):
@@ -593,6 +676,7 @@ def confirm_menu(ids):
 def play_screens(ids):
     """The screens on the road into play and around the pause, in the menu canvas."""
     return [main_menu(ids), play_menu(ids), select_players_menu(ids), coop_menu(ids), extras_menu(ids),
+            options_menu(ids), audio_menu(ids),
             authentication_menu(ids), pause_menu(ids), confirm_menu(ids),
             confirm_screen("OptionsMenuConfirmRestart", "OptionsMenuConfirmRestart", ids, "MENU/PAUSE/RestartTitle", "Restart this level?"),
             confirm_screen("ConfirmExitMenu", "ConfirmExitMenu", ids, "MENU/PAUSE/ExitTitle", "Leave this level?", focus_confirm=True),
