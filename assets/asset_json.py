@@ -112,11 +112,15 @@ def sound_state_text(sounds, grains):
     return '{\n  "sounds": %s,\n  "grains": %s\n}\n' % (block(sounds, sound_keys), block(grains, grain_keys))
 
 
-def with_sound_state(doc, audio_folder):
+def with_sound_state(doc, audio_folder, root=None, scope="Level", extra=()):
     """Puts the level's sound manager on its BuiltinLevel object, over every emitter of the level,
     with the stored state of those emitters (their sample, levels and attenuation as the level
     sets them) in an inactive template below it, and writes the same records to the scope's file
-    "<audio_folder>/<level>Sounds.txt", the one the developer pages edit and save."""
+    "<audio_folder>/<level>Sounds.txt", the one the developer pages edit and save.
+
+    Another scope's manager goes on `root` (an object of `doc`), of type `scope`, its file named
+    after the scope ("MainSounds.txt"); `extra` adds records, as (fullName, sample) pairs with the
+    emitter defaults, for emitters the game makes below no manager's object (the figure's)."""
     def level_root(objects):
         for o in objects:
             if any(c["type"] == "BuiltinLevel" for c in o.get("components", [])):
@@ -126,7 +130,8 @@ def with_sound_state(doc, audio_folder):
                 return found
         return None
 
-    root = level_root(doc["objects"])
+    if root is None:
+        root = level_root(doc["objects"])
     sounds, grains = [], []
 
     def walk(o):
@@ -147,13 +152,19 @@ def with_sound_state(doc, audio_folder):
             walk(ch)
 
     walk(root)
+    for full_name, sample in extra:
+        f = EMITTER_DEFAULTS
+        sounds.append({"id": full_name, "sample": sample, "volume": f["baseVolume"], "pitch": f["basePitch"],
+                       "useMaster": f["useMaster"],
+                       **{k: f[k] for k in ("maxDistance", "falloffStart", "falloffPower", "lpStart", "lpPower",
+                                            "spreadNear", "spreadFar", "spatialNear", "spatialFar")}})
     text = sound_state_text(sounds, grains)
-    path = os.path.join(audio_folder, root["name"] + "Sounds.txt")
+    path = os.path.join(audio_folder, (root["name"] if scope == "Level" else scope) + "Sounds.txt")
     os.makedirs(audio_folder, exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
     root["components"].append({"type": "SoundManager", "fields": {
-        "type": "Level", "storedState": {"component": STORED_SOUNDS_ID}}})
+        "type": scope, "storedState": {"component": STORED_SOUNDS_ID}}})
     root.setdefault("children", []).append({"name": "StoredSounds", "active": False, "components": [
         {"type": "SoundManagerTemplate", "id": STORED_SOUNDS_ID, "fields": {"sounds": text}}]})
     return doc

@@ -6,8 +6,8 @@ last and a fall volume just under the ground.
 
 Sounds come from the sample library through emitters bound by sample name, each driven by a node
 that follows a signal: the lever clicks as it is pulled ("lever") and clunks as it springs to its
-end ("leverSnap"); the servo's motor runs start, loop and stop ("servo") with the motor output, its
-pitch rising with the speed; the door thuds at either end ("door"); the buttons click in
+end ("leverSnap"); the servo's motor runs a start clip, a loop and an end clip (a motor sound of its
+own, assets/sounds/Motor) with the motor output; the door thuds at either end ("door"); the buttons click in
 ("button") and out ("buttonRelease"); the log thumps what it hits ("impact").
 
 The level's scope replicates the lever's angle, the door's slide with its servo's outputs, the
@@ -94,13 +94,19 @@ def one_shot(name, cid, sample, signal, shaping=None):
     return {"name": name, "components": comps + [{"type": "FloppetAPI::SignalSoundTrigger", "fields": {"input": signal}}]}
 
 
-def motor_sound(name, cid, sample, motor, velocity):
-    # Start, loop and stop with the motor output; the pitch rises by half at full speed.
-    return {"name": name, "components": [
-        emitter(cid, sample),
-        {"type": "FloppetAPI::SignalSoundLoop", "fields": {"input": motor}},
-        {"type": "FloppetAPI::SoundControlNode", "fields": {
-            "input": velocity, "affectVolume": False, "affectPitch": True, "pitchMin": 1, "pitchMax": 1.5}}]}
+def motor_sound(name, motor, position):
+    # The servo's motor runs a start clip, a loop while the motor output is on and an end clip as it
+    # goes off (assets/sounds/Motor, two of each to pick from), crossfading between them on two
+    # sources of its own that sound in the mixer's physics group.
+    clips = lambda part: ["sounds/Motor/motor-%s-%d.wav" % (part, k) for k in (1, 2)]
+    source = lambda suffix: {"name": name + suffix, "components": [{"type": "engine::AudioSource", "fields": {
+        "outputGroup": "Physics", "spatialBlend": 1, "minDistance": 1, "maxDistance": 30}}]}
+    return {"name": name, "position": list(position), "components": [
+        {"type": "CrossFadingSource"},
+        {"type": "ServoSound", "fields": {
+            "startClips": clips("start"), "loopClips": clips("loop"), "endClips": clips("end"), "volume": 0.8}},
+        {"type": "FloppetAPI::SignalSoundLoop", "fields": {"input": motor}}],
+        "children": [source("A"), source("B")]}
 
 
 def lever_and_door():
@@ -153,7 +159,7 @@ def lever_and_door_sounds(lever, servo, door_sensor):
         one_shot("LeverSnapSound", 401, "leverSnap", link(311, "output"),
                  {"type": "FloppetAPI::SignalMathThreshold", "id": 311, "fields": {
                      "input": link(lever, "output"), "treshold": 0.95}}),
-        motor_sound("DoorMotorSound", 402, "servo", link(servo, "motor"), link(servo, "velocity")),
+        motor_sound("DoorMotorSound", link(servo, "motor"), (8, 3, 0)),
         # On at either end of the slide (outside the middle 96 %).
         one_shot("DoorSound", 403, "door", link(312, "invertedOutput"),
                  {"type": "FloppetAPI::SignalMathInRange", "id": 312, "fields": {

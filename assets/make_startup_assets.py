@@ -14,7 +14,7 @@ import json
 import os
 import sys
 
-from asset_json import write_json
+from asset_json import with_sound_state, write_json
 from menu_level_select import level_select_menu
 from menu_multiplayer import multiplayer_screens
 from menu_player_list import multiplayer_pause_menu, player_slot
@@ -103,7 +103,7 @@ def trapdoor(ids, left_id, right_id, sound_id):
             {"type": "engine::HingeJoint", "fields": {"anchor": [side * 0.5, 0, 0], "axis": [0, 0, 1]}}])
     return [leaf("TrapdoorLeft", left_id, -1), leaf("TrapdoorRight", right_id, 1),
             {"name": "DoorRelease", "position": [0, TRAPDOOR_HEIGHT, 0], "components": [
-                {"type": "Sound2", "id": sound_id, "fields": {"sample": "door"}}]}]
+                {"type": "Sound2", "id": sound_id, "fields": {"group": "Menu", "sample": "door"}}]}]
 
 
 def drop_shaft():
@@ -167,11 +167,11 @@ def startup_scene():
     ids = Ids()
     camera_id, drones_id, drones_sound_id = ids.next(), ids.next(), ids.next()
     left_id, right_id, sound_id = ids.next(), ids.next(), ids.next()
-    return {"objects": world + drop_shaft() + [
-        {"name": "BackgroundCamera", "id": camera_id, "position": [0, 1, -10],
-         "components": [{"type": "engine::Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0.05, 0.05, 0.08, 1]}}]},
+    # The title's sounds (the drones, the trapdoor's release) sound in the menu's audio scope: its
+    # sound manager over them binds and levels them from its stored state ("Audio/MenuSounds.txt").
+    menu_scope = {"name": "Menu", "components": [], "children": [
         {"name": "IntroDrones", "components": [
-            {"type": "Sound2", "id": drones_sound_id, "fields": {"sample": "drones"}},
+            {"type": "Sound2", "id": drones_sound_id, "fields": {"group": "Menu", "sample": "drones"}},
             {"type": "IntroDrones", "id": drones_id, "fields": {"sound": {"component": drones_sound_id}}}]},
         {"name": "StartupExperience", "position": list(TRAPDOOR), "components": [
             {"type": "StartupExperienceController", "fields": {
@@ -180,9 +180,14 @@ def startup_scene():
             {"type": "StartupExperienceGeometry", "fields": {
                 "left": {"component": left_id}, "right": {"component": right_id},
                 "doorRelease": {"component": sound_id}}}],
-         "children": trapdoor(ids, left_id, right_id, sound_id)},
+         "children": trapdoor(ids, left_id, right_id, sound_id)}]}
+    doc = {"objects": world + drop_shaft() + [
+        {"name": "BackgroundCamera", "id": camera_id, "position": [0, 1, -10],
+         "components": [{"type": "engine::Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0.05, 0.05, 0.08, 1]}}]},
+        menu_scope,
         title_ui(ids),
     ]}
+    return with_sound_state(doc, os.path.join(HERE, "Audio"), root=menu_scope, scope="Menu")
 
 
 # The campaign's scenes by level number: saves, the lobby setting and the network name levels by
@@ -257,6 +262,11 @@ def chat(ids):
                       {"name": "Text", "components": [
                           rect((0, 0), (1, 1), size=(-12, 0)),
                           label(input_text_id, size=18, align="MiddleLeft", rich=False)]}]}]}]}
+
+
+# The figure's emitters (audio/FloppetAudio.cpp makes them): fullName and sample.
+FIGURE_SOUNDS = [("Floppet:GrabSound", "grab"), ("Floppet:UnderwaterSound", "underwater"),
+                 ("Floppet:BubbleSound", "bubbles")]
 
 
 def audio():
@@ -423,12 +433,13 @@ def column(n, top=120, step=-100):
 def main_menu(ids):
     me = ids.next()
     logo, group, extras, play = ids.next(), ids.next(), ids.next(), ids.next()
-    pos = column(4, top=60)
+    pos = column(5, top=60)
     buttons = [
         action_button("PlayButton", ids, "MENU/MAIN/PLAY", "Play", me, "MainMenu", "PlayClick", pos[0], oid=play),
         action_button("CustomizeButton", ids, "MENU/MAIN/CUSTOMIZE", "Customise", me, "MainMenu", "CustomizeClick", pos[1]),
         action_button("ExtrasButton", ids, "MENU/MAIN/EXTRAS", "Extras", me, "MainMenu", "ExtrasClick", pos[2], oid=extras),
-        action_button("ExitButton", ids, "CONFIRM.QUITGAME/QUIT", "Quit", me, "MainMenu", "ExitClick", pos[3])]
+        action_button("OptionsButton", ids, "MENU/MAIN/OPTIONS", "Options", me, "MainMenu", "OptionsClick", pos[3]),
+        action_button("ExitButton", ids, "CONFIRM.QUITGAME/QUIT", "Quit", me, "MainMenu", "ExitClick", pos[4])]
     panel = {"name": "MenuPanel", "components": [rect((0, 0), (1, 1), size=(0, 0))], "children": [
         {"name": "Buttons", "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "ButtonGroup", "id": group}],
          "children": buttons}]}
@@ -477,6 +488,88 @@ def coop_menu(ids):
 def select_players_menu(ids):
     me = ids.next()
     return dict(screen_base("SelectPlayersMenu", "SelectPlayersMenu", ids, {}, []), id=me)
+
+
+def caption(name, ids, term, english, pos):
+    text_id = ids.next()
+    return {"name": name, "components": [
+        rect(pos=pos, size=(360, 60)), label(text_id, text=english, size=28, align="MiddleRight"),
+        {"type": "LocalizeOnAwake", "fields": {"term": term, "target": {"component": text_id}}}]}
+
+
+def toggle(name, ids, pos, cid):
+    """An off/on switch of the options (the MenuToggle widget's look)."""
+    on_id, off_id = ids.next(), ids.next()
+    body = picker(name, "MenuToggle", ids, {"options": ["Off", "On"], "onToggle": {"component": on_id},
+                                              "offToggle": {"component": off_id}})
+    body["components"][0] = rect(pos=pos, size=(420, 70))
+    body["components"][2]["id"] = cid
+    body["children"] += [
+        {"name": "On", "active": False, "components": [rect((1, 0.5), (1, 0.5), pos=(-90, 0), size=(60, 36)),
+                                                       image((0.3, 0.8, 0.4, 1), cid=on_id)]},
+        {"name": "Off", "components": [rect((1, 0.5), (1, 0.5), pos=(-90, 0), size=(60, 36)),
+                                       image((0.5, 0.5, 0.5, 1), cid=off_id)]}]
+    return body
+
+
+def slider(name, ids, pos, cid, oid):
+    """A level slider of the options (the MenuSlider widget's look); Left and Right step it."""
+    fill_id, graphic_id = ids.next(), ids.next()
+    return {"name": name, "id": oid, "components": [
+        rect(pos=pos, size=(420, 60)), image((0.2, 0.2, 0.24, 1), cid=graphic_id),
+        {"type": "MenuSlider", "id": cid, "fields": {"fillRect": {"component": fill_id},
+                                                     "targetGraphic": {"component": graphic_id}}}],
+        "children": [
+            {"name": "Track", "components": [rect((0.05, 0.3), (0.95, 0.7), size=(0, 0)), image((0.3, 0.3, 0.3, 1))],
+             "children": [{"name": "FillArea", "components": [rect((0, 0), (1, 1), size=(0, 0))],
+                           "children": [{"name": "Fill", "components": [
+                               dict(rect((0, 0), (0, 1), size=(0, 0)), id=fill_id), image((1, 1, 1, 1), raycast=False)]}]}]}]}
+
+
+def options_menu(ids):
+    """The options hub: the effects, music and voice switches, the audio page, Back."""
+    me = ids.next()
+    fx, music, voice = ids.next(), ids.next(), ids.next()
+    fx_object = ids.next()
+    rows = [("FX", "MENU/OPTIONS/FX", "Effects", fx), ("Music", "MENU/OPTIONS/MUSIC", "Music", music),
+            ("Voice", "MENU/OPTIONS/VOICE", "Voice", voice)]
+    children = [text_block("Title", ids.next(), ((0.1, 0.8), (0.9, 0.92)), size=44, text="Options")]
+    for i, (name, term, english, cid) in enumerate(rows):
+        y = 160 - i * 90
+        children.append(caption(name + "Caption", ids, term, english, (-400, y)))
+        t = toggle(name + "Toggle", ids, (0, y), cid)
+        if cid == fx:
+            t["id"] = fx_object
+        children.append(t)
+    children += [
+        action_button("AudioButton", ids, "MENU/OPTIONS/AUDIO", "Audio", me, "OptionsMenu", "AudioClick", (0, -120)),
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "OptionsMenu", "BackClick", (0, -220))]
+    body = screen_base("OptionsMenu", "OptionsMenu", ids, {
+        "defaultElement": {"object": fx_object}, "fxSelector": {"component": fx},
+        "musicSelector": {"component": music}, "voiceSelector": {"component": voice}}, children)
+    body["id"] = me
+    return body
+
+
+def audio_menu(ids):
+    """The audio page: the master level (0..20) and the effects, music and voice levels."""
+    me = ids.next()
+    rows = [("Master", "MENU/AUDIO/MASTER", "Master volume"), ("FX", "MENU/OPTIONS/FX", "Effects"),
+            ("Music", "MENU/OPTIONS/MUSIC", "Music"), ("Voice", "MENU/OPTIONS/VOICE", "Voice")]
+    cids = [ids.next() for _ in rows]
+    oids = [ids.next() for _ in rows]
+    children = [text_block("Title", ids.next(), ((0.1, 0.8), (0.9, 0.92)), size=44, text="Audio")]
+    for i, ((name, term, english), cid, oid) in enumerate(zip(rows, cids, oids)):
+        y = 200 - i * 90
+        children.append(caption(name + "Caption", ids, term, english, (-400, y)))
+        children.append(slider(name + "Slider", ids, (0, y), cid, oid))
+    children.append(action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "AudioMenu", "BackClick", (0, -220)))
+    body = screen_base("AudioMenu", "AudioMenu", ids, dict(
+        {"defaultElement": {"object": oids[0]}},
+        **{key: {"component": cid} for key, cid in zip(("masterSlider", "fxSlider", "musicSlider", "voiceSlider"), cids)}),
+        children)
+    body["id"] = me
+    return body
 
 
 def extras_menu(ids):
@@ -583,6 +676,7 @@ def confirm_menu(ids):
 def play_screens(ids):
     """The screens on the road into play and around the pause, in the menu canvas."""
     return [main_menu(ids), play_menu(ids), select_players_menu(ids), coop_menu(ids), extras_menu(ids),
+            options_menu(ids), audio_menu(ids),
             authentication_menu(ids), pause_menu(ids), confirm_menu(ids),
             confirm_screen("OptionsMenuConfirmRestart", "OptionsMenuConfirmRestart", ids, "MENU/PAUSE/RestartTitle", "Restart this level?"),
             confirm_screen("ConfirmExitMenu", "ConfirmExitMenu", ids, "MENU/PAUSE/ExitTitle", "Leave this level?", focus_confirm=True),
@@ -650,7 +744,12 @@ def widget_templates():
 def main():
     write("scenes/Boot.json", boot_scene())
     write("scenes/Startup.json", startup_scene())
-    write("templates/GameRoot.json", {"objects": [game_root()]})
+    root = game_root()
+    # The game's main audio scope: its manager on the sound services binds the figure's own
+    # emitters (made with each figure) from its stored state ("Audio/MainSounds.txt").
+    sounds = next(c for c in root["children"] if c["name"] == "Audio")
+    write("templates/GameRoot.json", with_sound_state({"objects": [root]}, os.path.join(HERE, "Audio"), root=sounds,
+                                                      scope="Main", extra=FIGURE_SOUNDS))
     write("templates/Console.json", {"objects": [console(Ids())]})
     write("templates/Chat.json", {"objects": [chat(Ids())]})
     write("templates/MenuSystem.json", {"objects": [menu_system(Ids())]})

@@ -1,6 +1,7 @@
 #include "audio/FloppetAudio.h"
 
 #include "audio/Sound2.h"
+#include "audio/SoundManager.h"
 #include "character/CollisionSensor.h"
 #include "character/Ragdoll.h"
 #include "engine/math/Random.h"
@@ -26,6 +27,9 @@ engine::Ref<Sound2> MakeEmitter(engine::Object& parent, const char* name, const 
   s.group = "Floppet";
   s.sample = sampleName;
   s.SetChannel(static_cast<int32_t>(channel));
+  // The figure's sounds belong to the game's main scope: its manager binds and levels them from
+  // its stored state, as it does the emitters below it.
+  if (SoundManager* main = SoundManager::main.Get()) main->LoadStoredSound(s);
   return engine::Ref<Sound2>(&s);
 }
 

@@ -102,7 +102,7 @@ void Sound2::OnSampleLoaded() {
       FadeIn(loop, true, 0, 0.1f);
     }
   } else if (startOnLoad) {
-    Play(true);
+    Play(startOnLoadLoop);
   }
 }
 
@@ -120,6 +120,7 @@ void Sound2::OnDestroyed() { Unsubscribe(); }
 
 void Sound2::Play(bool forceLoop) {
   startOnLoad = true;
+  startOnLoadLoop = forceLoop;
   if (!soundSample || !soundSample->loaded) return;
   currentClip = soundSample->GetClip(nullptr, currentChoice, ChildType::Start);
   if (currentClip) FadeIn(currentClip, forceLoop && !soundSample->isLoop, 0, 0);

@@ -50,6 +50,10 @@ class Sound2 : public engine::Component {
   // --- run-time state ---
   std::shared_ptr<Sample> soundSample;
   bool startOnLoad = false;
+  /// The forceLoop of the Play that set startOnLoad: a sound asked for before its clips arrived
+  /// plays as it was asked for once they do (a one-time sound does not become a loop because the
+  /// machine was slow to load it). A startOnLoad the scene sets starts looped.
+  bool startOnLoadLoop = true;
   float rtVolume = 1, rtPitch = 1;
   float baseVolume = 1, basePitch = 1;
   float mute = 1;
@@ -91,7 +95,7 @@ class Sound2 : public engine::Component {
 
   // --- playing the sample ---
   /// Start clip, then (loop samples or forceLoop) a crossfade into the loop clip. Without a
-  /// loaded sample it only remembers to start once loaded (looped).
+  /// loaded sample it only remembers to start, the same way, once loaded.
   void Play(bool forceLoop = false);
   /// Fades the current clip out and plays the sample's stop clip once.
   void Stop();

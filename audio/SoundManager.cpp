@@ -118,11 +118,18 @@ std::vector<Sound2*> SoundManager::Emitters() const {
 void SoundManager::LoadStoredSounds() {
   SoundManagerTemplate* t = storedState.Get();
   if (!t) return;
-  for (Sound2* emitter : Emitters()) {
-    const std::string id = emitter->fullName();
-    if (const SoundState* record = t->GetSoundState(id)) Deserialize(*emitter, *record, true);
-    if (const GrainState* record = t->GetGrainState(id)) Deserialize(*emitter, *record);
-  }
+  for (Sound2* emitter : Emitters()) LoadStoredSound(*emitter);
+}
+
+bool SoundManager::LoadStoredSound(Sound2& emitter) {
+  SoundManagerTemplate* t = storedState.Get();
+  if (!t) return false;
+  const std::string id = emitter.fullName();
+  const SoundState* sound = t->GetSoundState(id);
+  if (sound) Deserialize(emitter, *sound, true);
+  const GrainState* grain = t->GetGrainState(id);
+  if (grain) Deserialize(emitter, *grain);
+  return sound || grain;
 }
 
 void SoundManager::Deserialize(Sound2& emitter, const SoundState& r, bool pasteSample) {

@@ -85,6 +85,9 @@ class SoundManager : public engine::Component {
   static engine::Ref<SoundManager>& Slot(SoundManagerType type);
 
   void LoadStoredSounds();
+  /// Applies the stored record (sound and grain) of one emitter, as activation does for those
+  /// below the manager: for an emitter made later (the figure's). False when it has none.
+  bool LoadStoredSound(Sound2& emitter);
   void Deserialize(Sound2& emitter, const SoundState& record, bool pasteSample);
   static void Deserialize(Sound2& emitter, const GrainState& record);
   static void Deserialize(SoundMaster& master, const SoundState& record, bool pasteSample);

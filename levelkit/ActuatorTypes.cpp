@@ -1,5 +1,6 @@
 #include "levelkit/ActuatorTypes.h"
 
+#include "audio/ServoSound.h"
 #include "audio/Sound2.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light.h"
@@ -90,6 +91,7 @@ void RegisterActuatorTypes() {
       .Field("tweenTime", &SignalTweenBase::tweenTime)
       .Field("invert", &SignalTweenBase::invert)
       .Field("sound", &SignalTweenBase::sound)
+      .Field("servoSound", &SignalTweenBase::servoSound)
       .Field("restartServoOnSwitch", &SignalTweenBase::restartServoOnSwitch);
   r.Register<SignalTweenPosition>("SignalTweenPosition")
       .Base<SignalTweenBase>()

@@ -30,6 +30,7 @@
 #include "levelkit/SignalManager.h"
 #include "levelkit/SignalBase.h"
 #include "levelkit/SignalFamilyTypes.h"
+#include "audio/ServoSound.h"
 #include "audio/Sound2.h"
 #include "engine/audio/AudioSource.h"
 #include "levelkit/GrainNode.h"
@@ -328,6 +329,7 @@ void RegisterLevelKitTypes() {
       .Base<Node>()
       .Field("input", &SignalSoundLoop::input)
       .Field("sound2", &SignalSoundLoop::sound2)
+      .Field("servoSound", &SignalSoundLoop::servoSound)
       .Field("knownState", &SignalSoundLoop::knownState);
   r.Register<SoundControlNode>("FloppetAPI::SoundControlNode")
       .Base<Node>()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/ServoSound.h"
 #include "audio/Sound2.h"
 
 namespace FloppetAPI {
@@ -9,6 +10,7 @@ namespace FloppetAPI {
 void SignalSoundLoop::OnActivated() {
   Node::OnActivated();
   if (!sound2) sound2.Reset(GetObject().GetComponent<Sound2>());
+  if (!sound2 && !servoSound) servoSound.Reset(GetObject().GetComponent<ServoSound>());
 }
 
 void SignalSoundLoop::Process() {
@@ -16,12 +18,17 @@ void SignalSoundLoop::Process() {
   const bool on = std::fabs(input.value) >= 0.5f;
   if (on == knownState) return;
   knownState = on;
-  Sound2* s = sound2.Get();
-  if (!s) return;
-  if (on)
-    s->Play(false);
-  else
-    s->Stop();
+  if (Sound2* s = sound2.Get()) {
+    if (on)
+      s->Play(false);
+    else
+      s->Stop();
+  } else if (ServoSound* m = servoSound.Get()) {
+    if (on)
+      m->Play(0);
+    else
+      m->Stop();
+  }
 }
 
 }  // namespace FloppetAPI

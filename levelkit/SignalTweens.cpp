@@ -1,5 +1,6 @@
 #include "levelkit/SignalTweens.h"
 
+#include "audio/ServoSound.h"
 #include "audio/Sound2.h"
 #include "core/Ease.h"
 #include "engine/math/Mathf.h"
@@ -46,14 +47,22 @@ void SignalTweenBase::SignalChanged() {
   to = t;
   from = value;
   phase = 0;
-  if (Sound2* s = sound.Get(); s && (restartServoOnSwitch || !s->isPlaying())) s->Play();
+  if (Sound2* s = sound.Get()) {
+    if (restartServoOnSwitch || !s->isPlaying()) s->Play();
+  } else if (ServoSound* m = servoSound.Get()) {
+    if (restartServoOnSwitch || !m->isPlaying) m->Play(0);
+  }
 }
 
 void SignalTweenBase::FrameTick() {
   if (!triggerSignal || phase == 1) return;
   phase = tweenTime != 0 ? engine::Mathf::Clamp01(phase + NodeClock::FrameTime() / tweenTime) : 1.0f;
   if (phase == 1) {
-    if (Sound2* s = sound.Get(); s && s->isPlaying()) s->Stop();
+    if (Sound2* s = sound.Get()) {
+      if (s->isPlaying()) s->Stop();
+    } else if (ServoSound* m = servoSound.Get(); m && m->isPlaying) {
+      m->Stop();
+    }
   }
   value = Lerp(from, to, Ease::easeInOutQuad(0, 1, phase));
   Hand();

@@ -3,8 +3,8 @@
 // their own value from where it is to the new target over tweenTime (ease in and out) and hand
 // every value on the way to the subclass, which applies it to the world. The tween runs on the
 // scaled frame time, so it stands still while the game's time scale is 0; a target changed
-// midway restarts from the current value and takes a full tweenTime again. A sound may run
-// while the tween moves. Without triggerSignal the component does nothing.
+// midway restarts from the current value and takes a full tweenTime again. A sound (an emitter,
+// else a motor sound) may run while the tween moves. Without triggerSignal the component does nothing.
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -13,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "levelkit/SignalBase.h"
 
+class ServoSound;
 class Sound2;
 namespace engine {
 class ParticleSystem;
@@ -31,6 +32,8 @@ class SignalTweenBase : public engine::Component {
   /// The subclass receives 1 - value.
   bool invert = false;
   engine::Ref<Sound2> sound;
+  /// The motor sound (start, loop, end clips) when there is no `sound`.
+  engine::Ref<ServoSound> servoSound;
   /// Restart the sound on every new target even while it still plays.
   bool restartServoOnSwitch = false;
   /// Progress of the current transition; 1 at rest.

@@ -8,6 +8,7 @@
 #include "menus/MenuCharacterInteraction.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuSystem.h"
+#include "menus/OptionsMenu.h"
 #include "menus/PlayMenu.h"
 #include "menus/ScreenServices.h"
 
@@ -64,6 +65,12 @@ void MainMenu::PlayClick() {
 void MainMenu::ExtrasClick() {
   if (!MenuSystem::CanInvoke() || transitioning) return;
   TransitionForward<ExtrasMenu>(0.3f, 0.3f);
+}
+
+void MainMenu::OptionsClick() {
+  if (!MenuSystem::CanInvoke() || transitioning) return;
+  OptionsMenu::returnToPause = false;
+  TransitionForward<OptionsMenu>(0.3f, 0.3f);
 }
 
 void MainMenu::CustomizeClick() {

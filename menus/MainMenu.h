@@ -1,5 +1,5 @@
 #pragma once
-// The main menu: the road into play (the play menu), the extras, character customisation and,
+// The main menu: the road into play (the play menu), the extras, the options, character customisation and,
 // with Back, the quit confirmation. The figure behind it can be poked. Main thread only.
 #include "engine/scene/Routine.h"
 #include "menus/ButtonGroup.h"
@@ -33,6 +33,8 @@ class MainMenu : public MenuTransition {
 
   void PlayClick();
   void ExtrasClick();
+  /// The options hub, whose Back returns here.
+  void OptionsClick();
   /// Hides the menu and fades to black, then hands over to the customisation screens.
   void CustomizeClick();
   /// The exit button is hidden; asks the gate and does nothing else.

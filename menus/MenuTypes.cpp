@@ -1,4 +1,6 @@
 #include "menus/MenuTypes.h"
+#include "menus/AudioMenu.h"
+#include "menus/OptionsMenu.h"
 #include "character/GameCamera.h"
 #include "engine/ui/Text.h"
 #include "menus/LobbyLevelBoard.h"
@@ -290,6 +292,7 @@ void RegisterMenuTypes() {
       .Field("workshopButton", &MainMenu::workshopButton)
       .Method("PlayClick", &MainMenu::PlayClick)
       .Method("ExtrasClick", &MainMenu::ExtrasClick)
+      .Method("OptionsClick", &MainMenu::OptionsClick)
       .Method("CustomizeClick", &MainMenu::CustomizeClick)
       .Method("ExitClick", &MainMenu::ExitClick)
       .Method("OnBack", &MainMenu::OnBack);
@@ -311,6 +314,18 @@ void RegisterMenuTypes() {
       .Method("ContinueClick", &SelectPlayersCoopMenu::ContinueClick)
       .Method("ReconfigureClick", &SelectPlayersCoopMenu::ReconfigureClick)
       .Method("BackClick", &SelectPlayersCoopMenu::BackClick);
+  RegisterScreen<OptionsMenu>("OptionsMenu")
+      .Field("fxSelector", &OptionsMenu::fxSelector)
+      .Field("musicSelector", &OptionsMenu::musicSelector)
+      .Field("voiceSelector", &OptionsMenu::voiceSelector)
+      .Method("AudioClick", &OptionsMenu::AudioClick)
+      .Method("BackClick", &OptionsMenu::BackClick);
+  RegisterScreen<AudioMenu>("AudioMenu")
+      .Field("masterSlider", &AudioMenu::masterSlider)
+      .Field("fxSlider", &AudioMenu::fxSlider)
+      .Field("musicSlider", &AudioMenu::musicSlider)
+      .Field("voiceSlider", &AudioMenu::voiceSlider)
+      .Method("BackClick", &AudioMenu::BackClick);
   RegisterScreen<ExtrasMenu>("ExtrasMenu")
       .Field("AchievementsButton", &ExtrasMenu::AchievementsButton)
       .Field("logButton", &ExtrasMenu::logButton)

@@ -7,11 +7,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/CrossFadingSource.h"
+#include "audio/ServoSound.h"
+#include "audio/Sound2.h"
 #include "character/CameraController3.h"
 #include "character/Floppet.h"
 #include "character/Ragdoll.h"
 #include "character/GrabManager.h"
 #include "destruction/Breakable.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
@@ -395,8 +401,60 @@ void MechanismTrace::SampleViews() {
   }
 }
 
+namespace {
+
+/// Which clip of its sets a motor sound's active source sounds: 1 a start clip, 2 a loop, 3 an end
+/// clip, 0 none (silent, or a clip of no set).
+int MotorSoundPart(const ServoSound& m) {
+  const CrossFadingSource* fading = m.source.Get();
+  const engine::AudioSource* s = fading ? fading->activeSource() : nullptr;
+  if (!s || !s->IsPlaying() || !s->Clip()) return 0;
+  const auto in = [&](const ServoSound::ClipSet& a, const ServoSound::ClipSet& b) {
+    const auto same = [&](const std::shared_ptr<engine::AudioClip>& c) { return c == s->Clip(); };
+    return std::any_of(a.begin(), a.end(), same) || std::any_of(b.begin(), b.end(), same);
+  };
+  if (in(m.startClips, m.startClips2)) return 1;
+  if (in(m.loopClips, m.loopClips2)) return 2;
+  if (in(m.endClips, m.endClips2)) return 3;
+  return 0;
+}
+
+/// What the mix makes of a source's level: the linear gain of its mixer group and every group
+/// above it (the master only, without a group).
+double MixGain(const engine::AudioSource& s) {
+  if (!engine::AudioEngine::HasInstance()) return 0;
+  engine::AudioMixer& mixer = engine::AudioEngine::Instance().Mixer();
+  const engine::AudioMixerGroup* g = s.OutputGroup();
+  if (!g) g = mixer.FindGroup(s.OutputGroupName());
+  if (!g) g = &mixer.Master();
+  double gain = 1;
+  for (; g; g = g->Parent()) gain *= std::pow(10.0, g->VolumeDb() / 20.0);
+  return gain;
+}
+
+/// The loudest source an emitter or a motor sound plays now (its active one), or null.
+const engine::AudioSource* Sounding(const engine::AudioSource* s, const engine::AudioSource* best) {
+  if (!s || !s->IsPlaying()) return best;
+  if (!best || s->Volume() * MixGain(*s) > best->Volume() * MixGain(*best)) return s;
+  return best;
+}
+
+}  // namespace
+
 void MechanismTrace::Sample() {
   const engine::Engine& engine = engine::Engine::Instance();
+  // What each sounding emitter (or motor sound) sends to the mix, by object: its source's level
+  // and the gain the mixer's levels give it.
+  std::map<const engine::Object*, const engine::AudioSource*> sounding;
+  for (ServoSound* m : engine.FindObjectsOfType<ServoSound>()) {
+    Record("motor", m->GetObject(), std::string(m->isPlaying ? "1 " : "0 ") + std::to_string(MotorSoundPart(*m)));
+    const CrossFadingSource* f = m->source.Get();
+    sounding[&m->GetObject()] = Sounding(f ? f->activeSource() : nullptr, sounding[&m->GetObject()]);
+  }
+  for (Sound2* e : engine.FindObjectsOfType<Sound2>())
+    sounding[&e->GetObject()] = Sounding(e->GetActiveSource(), sounding[&e->GetObject()]);
+  for (const auto& [object, source] : sounding)
+    if (source) Record("sound", *object, Number(source->Volume()) + " " + Number(static_cast<float>(MixGain(*source))));
   for (FloppetAPI::JointBase* j : engine.FindObjectsOfType<FloppetAPI::JointBase>())
     Record("joint", j->GetObject(), Number(j->GetValue()));
   for (FloppetAPI::ServoMotor* s : engine.FindObjectsOfType<FloppetAPI::ServoMotor>())

@@ -179,6 +179,10 @@ std::string DumpPoses(const engine::Engine& engine);
 /// physics step count. Lines (the path last, since it may hold spaces):
 ///   "joint STEP FRAME NEWEST VALUE PATH"
 ///   "servo STEP FRAME NEWEST MOTOR VELOCITY PATH"
+///   "motor STEP FRAME NEWEST PLAYING PART PATH" (a motor sound: PLAYING 1 from its start until
+///     it is told to stop; PART the clip its active source sounds, 1 start, 2 loop, 3 end, 0 none)
+///   "sound STEP FRAME NEWEST VOLUME GAIN PATH" (while an emitter or a motor sound sounds: its
+///     loudest source's level and the linear gain of that source's mixer group and those above)
 ///   "lever STEP FRAME NEWEST OUTPUT JOINT PATH"
 ///   "breakable STEP FRAME NEWEST BROKEN JOINT PATH"
 ///   "body STEP FRAME NEWEST X Y Z PATH" (the world position)

@@ -222,28 +222,42 @@ TEST_F(Emitter, OneShotsInTheWorldStayWhereTheyStarted) {
   EXPECT_TRUE(reused == attached || reused == world);
 }
 
-TEST_F(Emitter, PlayBeforeLoadStartsLoopedOnceLoaded) {
-  // A sample carried by a component waits for the source pool; until then Play only remembers.
-  auto sample = MakeSample("hum", {"hum"}, 1.0f);
-  sample->loaded = false;
-  sample->builtIn = true;
-  const engine::Ref<SoundSourcePool> saved = SoundSourcePool::instance;
-  SoundSourcePool::instance.Reset();
-  emitter->SetSample(sample);
-  emitter->Play(false);
-  EXPECT_TRUE(emitter->startOnLoad);
-  for (int i = 0; i < 5; ++i) Frame();
-  EXPECT_FALSE(emitter->GetActiveSource());
-  EXPECT_FALSE(emitter->isPlaying());
-  SoundSourcePool::instance = saved;
-  Frame();
-  ASSERT_TRUE(sample->loaded);
-  ASSERT_TRUE(emitter->GetActiveSource());
-  EXPECT_TRUE(emitter->GetActiveSource()->Loop()) << "a sample that is no loop keeps repeating";
-  EXPECT_TRUE(emitter->isPlaying());
-  // Stop clears the wish.
-  emitter->Stop();
-  EXPECT_FALSE(emitter->startOnLoad);
+TEST_F(Emitter, APlayBeforeTheLoadPlaysAsAskedOnceLoaded) {
+  // A sample carried by a component waits for the source pool; until then Play only remembers,
+  // and once the clips are in the sound starts as it was asked for: looped when asked to loop (or
+  // when the scene set the wish), once when not.
+  struct Case {
+    const char* what;
+    bool forceLoop;
+    bool sceneWish;  // startOnLoad set as scene data, no Play
+    bool loops;
+  };
+  for (const Case c : {Case{"Play(true)", true, false, true}, Case{"Play(false)", false, false, false},
+                       Case{"scene's startOnLoad", false, true, true}}) {
+    SCOPED_TRACE(c.what);
+    auto sample = MakeSample("hum", {"hum"}, 1.0f);
+    sample->loaded = false;
+    sample->builtIn = true;
+    const engine::Ref<SoundSourcePool> saved = SoundSourcePool::instance;
+    SoundSourcePool::instance.Reset();
+    Sound2& e = scene.CreateObject(c.what).AddComponent<Sound2>();
+    if (c.sceneWish) e.startOnLoad = true;
+    e.SetSample(sample);
+    if (!c.sceneWish) e.Play(c.forceLoop);
+    EXPECT_TRUE(e.startOnLoad);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_FALSE(e.GetActiveSource()) << "nothing before the clips are in";
+    EXPECT_FALSE(e.isPlaying());
+    SoundSourcePool::instance = saved;
+    Frame();
+    ASSERT_TRUE(sample->loaded);
+    ASSERT_TRUE(e.GetActiveSource()) << "the wish plays once the clips are in";
+    EXPECT_TRUE(e.GetActiveSource()->IsPlaying());
+    EXPECT_EQ(e.GetActiveSource()->Loop(), c.loops);
+    // Stop clears the wish.
+    e.Stop();
+    EXPECT_FALSE(e.startOnLoad);
+  }
 }
 
 TEST_F(Emitter, TenSecondRuleOfIsPlaying) {

@@ -9,6 +9,8 @@
 #include "audio/SampleLibrary.h"
 #include "audio/SoundLibrary.h"
 #include "audio/SoundLibrarySample.h"
+#include "audio/Sound2.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/scene/Resources.h"
 #include "tests/audio/AudioFixture.h"
@@ -335,6 +337,31 @@ TEST_F(Library, FolderScanBuildsSamplesAndLoadsTheirClips) {
   std::filesystem::remove_all(dir.Path() / "Audio");
   lib->LoadFilesystem();
   EXPECT_TRUE(l.GetSample("door"));
+}
+
+// A level's emitter asked to play before the library's clips are read (a busy machine reads them
+// late) is heard once they arrive: the wish is kept, not lost.
+TEST_F(Library, AnEmitterAskedToPlayBeforeItsClipsAreReadIsHeardOnceTheyAre) {
+  WriteWav("Machines/engine-start.wav", 2205);
+  WriteWav("Machines/engine-loop.wav", 22050);
+  WriteWav("Machines/engine-stop.wav", 2205);
+  lib->Load();
+  auto engineSample = lib->Library().GetSample("engine");
+  ASSERT_TRUE(engineSample);
+  ASSERT_FALSE(engineSample->loaded) << "nothing read yet";
+  Sound2& motor = scene.CreateObject("Motor").AddComponent<Sound2>();
+  motor.Play(true);  // before the clips: the order a late load gives
+  EXPECT_FALSE(motor.GetActiveSource());
+  motor.SetSample(engineSample);  // starts reading the files
+  ASSERT_TRUE(WaitLoaded(engineSample));
+  for (int i = 0; i < 20; ++i) Frame();  // past the start clip, into the loop
+  engine::AudioSource* s = motor.GetActiveSource();
+  ASSERT_TRUE(s) << "the wish was kept";
+  EXPECT_TRUE(s->IsPlaying());
+  ASSERT_TRUE(motor.activeClip);
+  EXPECT_EQ(motor.activeClip->id(), "engine-loop");
+  ASSERT_TRUE(s->Clip()) << "the clip that arrived, not an empty one";
+  EXPECT_GT(Rms(audio.Audio().Render(4800), 0), 0.01) << "heard in the mix";
 }
 
 TEST_F(Library, LookupPrefersTheLevelLibrary) {

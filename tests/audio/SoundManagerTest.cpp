@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "audio/AudioTypes.h"
+#include "audio/FloppetAudio.h"
 #include "audio/Grain.h"
 #include "audio/SoundLibrarySample.h"
 #include "audio/SoundManager.h"
@@ -127,6 +128,32 @@ TEST_F(Manager, EachActivationLeavesOneCopy) {
   }
   EXPECT_EQ(m.GetObject().GetComponentsInChildren<SoundManagerTemplate>(true).size(), 1u);
   EXPECT_FLOAT_EQ(Emitter(m, 0).baseVolume, 0.6f);
+}
+
+TEST_F(Manager, TheFiguresEmittersMadeLaterTakeTheMainScopesRecords) {
+  auto& t = MakeTemplate({Record("Floppet:GrabSound", "hum", 0.4f, 1.1f)});
+  SoundManager& main = MakeManager(SoundManagerType::Main, &t, {});
+  ASSERT_EQ(SoundManager::main.Get(), &main);
+  auto& figure = scene.CreateObject("Figure").AddComponent<FloppetAudio>();
+  figure.EnsureEmitters();
+  ASSERT_TRUE(figure.grab && figure.grab->soundSample) << "bound by the main scope's record";
+  EXPECT_EQ(figure.grab->soundSample->name, "hum");
+  EXPECT_FLOAT_EQ(figure.grab->baseVolume, 0.4f);
+  EXPECT_FLOAT_EQ(figure.grab->basePitch, 1.1f);
+  EXPECT_FLOAT_EQ(figure.grab->maxDistance, 12);
+  ASSERT_TRUE(figure.underwater);
+  EXPECT_EQ(figure.underwater->sample, "underwater") << "no record: its own sample name, bound on its first frame";
+  EXPECT_FALSE(figure.underwater->soundSample);
+  EXPECT_FALSE(main.LoadStoredSound(*figure.underwater));
+
+  // Without a main scope the figure's emitters keep their own settings.
+  SoundManager::main.Reset();
+  auto& other = scene.CreateObject("Other").AddComponent<FloppetAudio>();
+  other.EnsureEmitters();
+  ASSERT_TRUE(other.grab);
+  EXPECT_FALSE(other.grab->soundSample);
+  EXPECT_EQ(other.grab->sample, "grab");
+  EXPECT_FLOAT_EQ(other.grab->baseVolume, 1);
 }
 
 TEST_F(Manager, NoStoredStateOnlyFillsTheSlot) {

@@ -1,8 +1,8 @@
 // The lever level: it loads from its scene file without errors, and pulling the lever (its joint
 // driven as a figure's pull would turn it) snaps it open, the servo slides the door open, and the
 // log swings. With a sound device (offline) and the game's sample library, the pull clicks once,
-// the servo's loop runs while the door moves and stops with a stop clip once it has arrived, and
-// the door thuds at its end.
+// the servo's motor sound loops while the door moves and ends with an end clip once it has
+// arrived, and the door thuds at its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "core/Dependencies.h"
 #include "core/level/IGame.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -53,6 +54,7 @@ class PushSceneTest : public JointFixture {
     engine::RegisterSceneTypes();   // the lift's curve
     RegisterAppTypes();
     RegisterLevelKitFigureTypes();
+    engine::RegisterAudioTypes();  // the motor sound's own sources
     RegisterAudioGameTypes();  // the level's emitters
     Multiplayer::RegisterReplicationTypes();  // the level's scope and its identities
     engine.AddSystem(renderer.get());
@@ -165,7 +167,7 @@ TEST_F(PushSceneSounds, PullingTheLeverClicksOnceAndTheServoLoopsUntilTheDoorArr
   double loudestWhileMoving = 0;
   for (; frame < 500; ++frame) {
     Frame();
-    if (ears.Playing("servo-loop")) {
+    if (ears.Playing("motor-loop")) {
       ++servoLoopFrames;
       loudestWhileMoving = std::max(loudestWhileMoving, ears.Loudness());
     }
@@ -174,11 +176,11 @@ TEST_F(PushSceneSounds, PullingTheLeverClicksOnceAndTheServoLoopsUntilTheDoorArr
   ASSERT_GE(doorArrived, 0) << "the door never opened";
   EXPECT_EQ(ears.Starts("lever-"), 1) << "the pull clicks once";
   EXPECT_EQ(ears.Starts("leverSnap-"), 1) << "and knocks once as it springs into its end";
-  EXPECT_EQ(ears.Starts("servo-start"), 1);
+  EXPECT_EQ(ears.Starts("motor-start"), 1) << "the servo's motor sound starts once";
   EXPECT_GT(servoLoopFrames, 50) << "the motor loops while the door slides";
   EXPECT_GT(loudestWhileMoving, 1e-3) << "and the mix carries it";
-  EXPECT_EQ(ears.Starts("servo-stop"), 1) << "the motor winds down once";
-  EXPECT_FALSE(ears.Playing("servo-loop")) << "no loop left once the door is open";
+  EXPECT_EQ(ears.Starts("motor-end"), 1) << "the motor winds down once";
+  EXPECT_FALSE(ears.Playing("motor-loop")) << "no loop left once the door is open";
   EXPECT_EQ(servo.motor.value, 0);
   EXPECT_EQ(ears.Starts("door-"), 1) << "the door thuds at its end";
   EXPECT_EQ(ears.Starts("button"), 0);

@@ -1,6 +1,7 @@
 // The kit's sound nodes on a real emitter with an offline sound device: a one-shot on each rising
 // edge (not inside a reset, a negative signal is off), a loop started and stopped by a signal of
-// either sign, and a signal mapped onto an emitter's level and pitch or onto a plain source.
+// either sign, and a signal mapped onto an emitter's level and pitch or onto a plain source. A loop
+// node or a tween without an emitter runs a motor sound: start clip, loop, end clip in the mix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 
 #include "audio/AudioRouting.h"
 #include "audio/AudioTypes.h"
+#include "audio/CrossFadingSource.h"
 #include "audio/Grain.h"
+#include "audio/ServoSound.h"
 #include "audio/Sound2.h"
 #include "audio/SoundSourcePool.h"
 #include "engine/audio/AudioSource.h"
@@ -18,6 +21,7 @@
 #include "levelkit/GrainNode.h"
 #include "levelkit/SignalSoundLoop.h"
 #include "levelkit/SignalSoundTrigger.h"
+#include "levelkit/SignalTweens.h"
 #include "levelkit/SoundControlNode.h"
 #include "tests/audio/AudioFixture.h"
 #include "tests/levelkit/LevelKitFixture.h"
@@ -61,6 +65,41 @@ class SoundNodesTest : public LevelKitFixture {
     for (engine::AudioSource* s : engine::AudioSource::All())
       n += s->IsPlaying() && s->Clip() && s->Clip()->Name() == clip && s->Volume() > 0.9f;
     return n;
+  }
+  /// A motor sound on two sources of a new inactive object: a 400 Hz start clip of 0.5 s, an
+  /// 800 Hz loop, a 1600 Hz end clip of 0.5 s.
+  ServoSound& Motor(const std::string& name) {
+    engine::Object& o = engine.CreateObject(name);
+    o.SetActive(false);
+    o.AddComponent<engine::AudioSource>();
+    o.AddComponent<engine::AudioSource>();
+    o.AddComponent<CrossFadingSource>();
+    ServoSound& m = o.AddComponent<ServoSound>();
+    m.startClips = {audiotest::Tone("start", 400, 0.5f)};
+    m.loopClips = {audiotest::Tone("loop", 800, 1.0f)};
+    m.endClips = {audiotest::Tone("end", 1600, 0.5f)};
+    return m;
+  }
+  /// `frames` frames of `dt` seconds, the mix of each appended (interleaved stereo).
+  std::vector<float> Run(int frames, float dt = 0.02f) {
+    std::vector<float> out;
+    for (int i = 0; i < frames; ++i) {
+      engine.Frame(dt);
+      auto block = audio.Audio().Render(static_cast<int>(audiotest::kRate * dt + 0.5f));
+      out.insert(out.end(), block.begin(), block.end());
+    }
+    return out;
+  }
+  /// Left-channel amplitude of the `hz` tone between `from` and `to` seconds of a mix.
+  static double Heard(const std::vector<float>& mix, float from, float to, float hz) {
+    const std::vector<float> part(mix.begin() + static_cast<long>(from * audiotest::kRate) * 2,
+                                  mix.begin() + static_cast<long>(to * audiotest::kRate) * 2);
+    return audiotest::ToneAmplitude(part, 0, hz);
+  }
+  /// The clip the motor sound's active source sounds, or null.
+  static const engine::AudioClip* MotorClip(const ServoSound& m) {
+    const engine::AudioSource* s = m.source ? m.source->activeSource() : nullptr;
+    return s && s->IsPlaying() ? s->Clip().get() : nullptr;
   }
   engine::AudioSystem audio{OfflineAudioOptions(), &engine};
   Probe* source = nullptr;
@@ -191,6 +230,106 @@ TEST_F(SoundNodesTest, AGrainNodeDrivesItsGrainWithTheSignalsMagnitude) {
     Signal(node, v);
     EXPECT_FLOAT_EQ(grain.intensity, std::fabs(v)) << v;
   }
+}
+
+TEST_F(SoundNodesTest, WithoutAnEmitterTheLoopRunsTheObjectsMotorSoundStartLoopEnd) {
+  ServoSound& motor = Motor("DoorMotor");
+  auto& loop = motor.GetObject().AddComponent<SignalSoundLoop>();
+  Link(loop.input, *source, "out");
+  Activate(loop);
+  EXPECT_FALSE(loop.sound2);
+  EXPECT_EQ(loop.servoSound.Get(), &motor) << "the own object's motor sound";
+  OutsideReset();
+  Signal(loop, -0.8f);
+  EXPECT_TRUE(motor.isPlaying);
+  EXPECT_EQ(motor.stopIn, 0) << "no timed stop: it runs while the signal is on";
+  const std::vector<float> running = Run(50);  // 1 s: the loop enters 0.2 s before the start ends
+  EXPECT_GT(Heard(running, 0.05f, 0.25f, 400), 0.1) << "the start clip first";
+  EXPECT_LT(Heard(running, 0.05f, 0.25f, 800), 0.02);
+  EXPECT_GT(Heard(running, 0.6f, 0.95f, 800), 0.1) << "then the loop";
+  EXPECT_LT(Heard(running, 0.6f, 0.95f, 400), 0.02);
+  Signal(loop, -1);  // still on: the loop goes on
+  EXPECT_EQ(MotorClip(motor), motor.loopClips[0].get());
+  Signal(loop, 0.3f);
+  EXPECT_FALSE(motor.isPlaying);
+  const std::vector<float> ending = Run(25);
+  EXPECT_GT(Heard(ending, 0.25f, 0.45f, 1600), 0.1) << "the end clip as the signal goes off";
+  EXPECT_LT(Heard(ending, 0.25f, 0.45f, 800), 0.02) << "the loop has faded out";
+
+  // An emitter on the object wins: the motor sound beside it stays silent.
+  ServoSound& spare = Motor("Both");
+  Sound2& emitter = spare.GetObject().AddComponent<Sound2>();
+  auto sample = std::make_shared<SoundLibrary::SerializedSample>();
+  sample->name = "hum";
+  sample->AddClip("Test/hum.wav", "hum", nullptr, audiotest::Tone("hum", 300, 1.0f));
+  sample->loaded = true;
+  emitter.SetSample(sample);
+  auto& both = spare.GetObject().AddComponent<SignalSoundLoop>();
+  Link(both.input, *source, "out");
+  Activate(both);
+  EXPECT_EQ(both.sound2.Get(), &emitter);
+  EXPECT_FALSE(both.servoSound);
+  Signal(both, 1);
+  ASSERT_TRUE(emitter.activeClip);
+  EXPECT_EQ(emitter.activeClip->id(), "hum");
+  EXPECT_FALSE(spare.isPlaying);
+}
+
+TEST_F(SoundNodesTest, ATweenRunsItsMotorSoundWhileItMovesAndEndsItOnArrival) {
+  struct Case {
+    bool restart;
+    bool startAgain;  // a new target midway starts the motor over with its start clip
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.restart ? "restart on switch" : "keep running");
+    auto& signal = engine.CreateObject("Signal").AddComponent<SignalBase>();
+    ServoSound& motor = Motor("Motor");
+    motor.GetObject().SetActive(true);
+    auto& tween = Make<SignalTweenPosition>("Tween");
+    tween.triggerSignal.Reset(&signal);
+    tween.servoSound.Reset(&motor);
+    tween.tweenTime = 2;  // eight frames of the fixture's clock
+    tween.restartServoOnSwitch = c.restart;
+    tween.GetObject().SetActive(true);
+    EXPECT_FALSE(motor.isPlaying) << "activation jumps to the signal without sound";
+    signal.SetValue(1.0f);
+    EXPECT_TRUE(motor.isPlaying);
+    EXPECT_EQ(MotorClip(motor), motor.startClips[0].get());
+    Run(2, kFrame);  // past the start clip's end: the loop runs
+    ASSERT_EQ(MotorClip(motor), motor.loopClips[0].get());
+    signal.SetValue(0.0f);  // back the other way, midway
+    EXPECT_TRUE(motor.isPlaying);
+    EXPECT_EQ(MotorClip(motor), (c.startAgain ? motor.startClips : motor.loopClips)[0].get());
+    Run(7, kFrame);
+    EXPECT_TRUE(motor.isPlaying) << "still on its way";
+    Run(1, kFrame);
+    EXPECT_EQ(tween.phase, 1);
+    EXPECT_FALSE(motor.isPlaying) << "arrived: the motor ends";
+    Run(1, kFrame);
+    EXPECT_EQ(MotorClip(motor), motor.endClips[0].get());
+    Run(4, kFrame);
+    EXPECT_FALSE(MotorClip(motor)) << "the end clip plays out";
+    engine.Destroy(signal.GetObject());
+    engine.Destroy(motor.GetObject());
+    engine.Destroy(tween.GetObject());
+    engine.Frame(0.02f);
+  }
+
+  // With an emitter too, the tween plays the emitter only.
+  auto& signal = engine.CreateObject("Signal").AddComponent<SignalBase>();
+  ServoSound& motor = Motor("Idle");
+  motor.GetObject().SetActive(true);
+  Sound2& emitter = Emitter("Hum", {"hum"});
+  emitter.GetObject().SetActive(true);
+  auto& tween = Make<SignalTweenPosition>("Both");
+  tween.triggerSignal.Reset(&signal);
+  tween.sound.Reset(&emitter);
+  tween.servoSound.Reset(&motor);
+  tween.GetObject().SetActive(true);
+  signal.SetValue(1.0f);
+  ASSERT_TRUE(emitter.activeClip);
+  EXPECT_EQ(emitter.activeClip->id(), "hum");
+  EXPECT_FALSE(motor.isPlaying);
 }
 
 }  // namespace

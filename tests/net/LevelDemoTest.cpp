@@ -1,6 +1,7 @@
 // The lever and breaking levels played by scripted players, read from the mechanism records of
 // the dumps (MechanismTrace). Offline a scripted figure pulls the lever beside the door and the
-// servo opens the door with nothing sent, and a break the script makes stays. Across two
+// servo opens the door with nothing sent, its motor sound running start, loop while it moves and
+// end clip when it stops, and a break the script makes stays. Across two
 // processes (lobby service, host, one joined client) the client's door follows the host's within
 // one step of the replicated value at most eight frames behind, as the first level's box does
 // while the host carries it, a client's early local break is undone by the host's bit and the
@@ -148,6 +149,30 @@ TEST(LeverDemo, OfflineTheScriptedFigurePullsTheLeverAndTheDoorOpensWithNothingS
   EXPECT_FALSE(road.doorOpenedBeforeLever) << "the door opened before the lever asked for it";
   EXPECT_EQ(road.leverLast, 1.0) << "the lever stays snapped to its end";
   EXPECT_GE(road.doorLast, kDoorOpen) << "the door slid open to its end";
+  // The servo's motor sound: its start clip once the motor engages, the loop while it runs, the
+  // end clip once it is off again.
+  const auto motor = Trace(dump, "motor", "Push/DoorMotorSound", 2);
+  const auto servo = Trace(dump, "servo", kDoor, 2);
+  const auto motorOnAt = [&](long long step) {
+    double on = 0;
+    for (const TraceLine& t : servo)
+      if (t.step <= step) on = t.values[0];
+    return on;
+  };
+  const auto first = [&](double playing, double part, long long after) -> std::optional<TraceLine> {
+    for (const TraceLine& t : motor)
+      if (t.step > after && t.values == std::vector<double>{playing, part}) return t;
+    return std::nullopt;
+  };
+  const auto started = first(1, 1, -1);
+  ASSERT_TRUE(started) << "the motor sound never started\n" << dump;
+  EXPECT_EQ(motorOnAt(started->step), 1) << "it starts with the servo's motor";
+  const auto looping = first(1, 2, started->step);
+  ASSERT_TRUE(looping) << "the motor sound never reached its loop\n" << dump;
+  EXPECT_EQ(motorOnAt(looping->step), 1) << "the loop runs while the servo moves";
+  const auto ended = first(0, 3, looping->step);
+  ASSERT_TRUE(ended) << "the motor sound never ended\n" << dump;
+  EXPECT_EQ(motorOnAt(ended->step), 0) << "the end clip comes when the servo stops";
   // The road ran without any sending: the one local host is server and player.
   const auto sent = SentBits(dump);
   ASSERT_TRUE(sent) << dump;

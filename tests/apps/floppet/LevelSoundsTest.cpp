@@ -1,7 +1,8 @@
 // Every level's emitters sound through the level's sound manager and the mixer levels: the scope's
 // stored state binds and levels them, its file carries the same records as the game writes them,
-// and the options' volume, applied as the options screen applies it, changes what a level's
-// emitter sends to the mix.
+// the title scene's emitters sound through the menu scope's manager, no scene's plain source
+// sounds past the effects level, and the options' volume, applied as the options screen applies
+// it, changes what a level's motor sound sends to the mix.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,12 +11,15 @@
 #include "apps/floppet/GameTypes.h"
 #include "apps/floppet/SettingsHooks.h"
 #include "audio/GameAudio.h"
+#include "audio/ServoSound.h"
 #include "audio/Sound2.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundManagerTemplate.h"
 #include "core/save/Options.h"
 #include "core/save/SaveSystem.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/render/RenderSystem.h"
@@ -103,21 +107,48 @@ TEST_F(LevelSounds, EachLevelsManagerBindsItsEmittersFromItsStoredState) {
   }
 }
 
+TEST_F(LevelSounds, EveryScenesEmittersSoundThroughAManagerAndTheMixersEffects) {
+  // The title scene's sounds are the menu scope's; the levels' their own.
+  struct Case {
+    const char* scene;
+    SoundManagerType scope;
+  };
+  for (const Case c : {Case{"Startup", SoundManagerType::Menu}, Case{"Push", SoundManagerType::Level},
+                       Case{"River", SoundManagerType::Level}, Case{"Break", SoundManagerType::Level},
+                       Case{"Playground", SoundManagerType::Level}, Case{"Intro", SoundManagerType::Level}}) {
+    SCOPED_TRACE(c.scene);
+    // Before the first frame: bound then, an emitter was bound by its manager (the title's drones
+    // leave their scope on their first frame to outlast the title).
+    ASSERT_TRUE(engine::SceneFile::LoadScene(c.scene));
+    for (Sound2* e : engine_.FindObjectsOfType<Sound2>(true)) {
+      SoundManager* manager = nullptr;
+      for (engine::Object* o = e->GetObject().Parent(); o && !manager; o = o->Parent()) manager = o->GetComponent<SoundManager>();
+      ASSERT_TRUE(manager) << e->fullName() << " has no sound manager above it";
+      EXPECT_EQ(manager, SoundManager::Slot(c.scope).Get()) << e->fullName();
+      ASSERT_TRUE(manager->storedState && manager->storedState->GetSoundState(e->fullName())) << e->fullName();
+      ASSERT_TRUE(e->soundSample) << e->fullName() << " is bound";
+    }
+    // A plain source of the scene (the ball's chime) sounds in a group below the effects level.
+    for (engine::AudioSource* s : engine_.FindObjectsOfType<engine::AudioSource>(true)) {
+      if (!s->PlayOnAwake()) continue;
+      const engine::AudioMixerGroup* g = engine::AudioEngine::Instance().Mixer().FindGroup(s->OutputGroupName());
+      while (g && g->Name() != "FX") g = g->Parent();
+      EXPECT_TRUE(g) << s->GetObject().Name() << " plays past the effects level";
+    }
+  }
+}
+
 TEST_F(LevelSounds, TheOptionsVolumeReachesALevelsEmitter) {
   ASSERT_TRUE(engine::SceneFile::LoadScene("Push"));
   ASSERT_TRUE(GameAudio::instance) << "the settings' hooks made the game audio";
   engine::Object* motorObject = engine_.FindObject("Push/DoorMotorSound");
   ASSERT_TRUE(motorObject);
-  Sound2* motor = motorObject->GetComponent<Sound2>();
-  ASSERT_TRUE(motor && motor->soundSample);
+  ServoSound* motor = motorObject->GetComponent<ServoSound>();
+  ASSERT_TRUE(motor && !motor->loopClips.empty());
   Options::SetAudioMaster(20);
-  // The library loads its clips on a worker: a busy machine may need more than a few frames.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!motor->soundSample->loaded && std::chrono::steady_clock::now() < until) Listen(1);
-  ASSERT_TRUE(motor->soundSample->loaded);
   Listen(10);  // the level's first frames
-  motor->Play(true);
-  Listen(30);  // past the start clip, into the loop  // past the start clip, into the loop
+  motor->Play(0);
+  Listen(30);  // past the start clip, into the loop
   const double full = Listen(25);
   ASSERT_GT(full, 1e-3) << "the motor is heard ";
   Options::SetAudioMaster(10);  // half way: -24 dB
