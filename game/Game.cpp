@@ -30,6 +30,7 @@
 #include "engine/scene/UnusedAssets.h"
 #include "game/App.h"
 #include "game/ReplayRecorder.h"
+#include "game/ReplayUI.h"
 #include "game/StatsAndAchievements.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObjects.h"
@@ -79,6 +80,9 @@ void Game::Initialize() {
   Dependencies::Initialize<MenuCameraEffects>();
   Dependencies::OnInitialized(this);
   defaultLight = GetObject().GetComponentInChildren<engine::Light>(true);
+  // The developer's replay recorder and its overlay ride on the game root in every level.
+  if (!GetObject().GetComponent<ReplayRecorder>()) GetObject().AddComponent<ReplayRecorder>();
+  if (!GetObject().GetComponentInChildren<ReplayUI>(true)) ReplayUI::Create(GetObject());
   state = GameState::Inactive;
   levelCount = static_cast<int>(levels.size()) - 1;
   RefreshDefaultLight();
