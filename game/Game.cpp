@@ -29,6 +29,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/UnusedAssets.h"
 #include "game/App.h"
+#include "game/FreeRoamCam.h"
 #include "game/ReplayRecorder.h"
 #include "game/ReplayUI.h"
 #include "game/StatsAndAchievements.h"
@@ -83,6 +84,8 @@ void Game::Initialize() {
   // The developer's replay recorder and its overlay ride on the game root in every level.
   if (!GetObject().GetComponent<ReplayRecorder>()) GetObject().AddComponent<ReplayRecorder>();
   if (!GetObject().GetComponentInChildren<ReplayUI>(true)) ReplayUI::Create(GetObject());
+  if (!GetObject().GetComponentInChildren<FreeRoamCam>(true))
+    engine::Engine::Instance().CreateObject("FreeRoamCam", &GetObject()).AddComponent<FreeRoamCam>();
   state = GameState::Inactive;
   levelCount = static_cast<int>(levels.size()) - 1;
   RefreshDefaultLight();
