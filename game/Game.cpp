@@ -30,6 +30,8 @@
 #include "engine/scene/UnusedAssets.h"
 #include "game/App.h"
 #include "game/FreeRoamCam.h"
+#include "game/RagdollExport.h"
+#include "game/RecordingManager.h"
 #include "game/ReplayRecorder.h"
 #include "game/ReplayUI.h"
 #include "game/StatsAndAchievements.h"
@@ -86,6 +88,11 @@ void Game::Initialize() {
   if (!GetObject().GetComponentInChildren<ReplayUI>(true)) ReplayUI::Create(GetObject());
   if (!GetObject().GetComponentInChildren<FreeRoamCam>(true))
     engine::Engine::Instance().CreateObject("FreeRoamCam", &GetObject()).AddComponent<FreeRoamCam>();
+  if (!GetObject().GetComponentInChildren<RecordingManager>(true)) {
+    engine::Object& capture = engine::Engine::Instance().CreateObject("CaptureTools", &GetObject());
+    capture.AddComponent<RecordingManager>();
+    capture.AddComponent<RagdollExport>();
+  }
   state = GameState::Inactive;
   levelCount = static_cast<int>(levels.size()) - 1;
   RefreshDefaultLight();

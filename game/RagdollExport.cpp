@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "character/Floppet.h"
 #include "character/Ragdoll.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -70,6 +71,9 @@ void RagdollExport::OnBuilt() { TakeInitialRotations(); }
 
 void RagdollExport::TakeInitialRotations() {
   ragdoll = GetObject().GetComponent<Ragdoll>();
+  // Away from a ragdoll (on the game root) the tool exports the player's figure of the moment.
+  if (!ragdoll)
+    if (Floppet* f = Floppet::instance.Get()) ragdoll = f->GetObject().GetComponentInChildren<Ragdoll>();
   initialRot.clear();
   for (const FloppetSegment* part : Parts()) {
     engine::Object* o = part ? part->transform.Get() : nullptr;
@@ -84,7 +88,7 @@ void RagdollExport::FrameTick() {
 }
 
 void RagdollExport::Start() {
-  if (initialRot.empty()) TakeInitialRotations();  // the ragdoll was bound after this tool
+  if (initialRot.empty() || !ragdoll) TakeInitialRotations();  // the ragdoll came after this tool
   writing = true;
   const std::time_t now = std::time(nullptr);
   std::tm local{};

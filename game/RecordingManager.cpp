@@ -60,9 +60,20 @@ void RecordingManager::CollectTransforms() {
     if (engine::Object* o = r.Get()) add(add, *o);
 }
 
+void RecordingManager::EnsureTransforms() {
+  std::erase_if(roots, [](const engine::Ref<engine::Object>& r) { return !r; });
+  if (roots.empty()) {
+    // The tool rides on the game root, where no figure exists yet when it starts.
+    if (Floppet* f = Floppet::instance.Get()) roots.emplace_back(&f->GetObject());
+  }
+  CollectTransforms();
+}
+
 void RecordingManager::PhysicsTick() {
   const int f = frame++;
-  if (f % 2 == 0 && state == RecorderState::Recording && stream) Serialize(*stream);
+  if (f % 2 != 0 || state != RecorderState::Recording || !stream) return;
+  if (stream->Bytes().size() + transforms.size() * transformFrameBytes > kMaxRecordingBytes) return;
+  Serialize(*stream);
 }
 
 void RecordingManager::Keys(const RecordingKeys& keys) {
@@ -78,6 +89,7 @@ void RecordingManager::AfterFrameTick() {
 }
 
 void RecordingManager::BeginRecording() {
+  EnsureTransforms();
   frame = 0;
   state = RecorderState::Recording;
   stream = std::make_unique<RecordingStream>(RecordingStream::CURRENT_VERSION, true);
@@ -98,6 +110,7 @@ void RecordingManager::SetFigureEnabled(bool on) {
 }
 
 bool RecordingManager::StartPlaying(std::vector<uint8_t> data) {
+  EnsureTransforms();
   SetFigureEnabled(false);
   state = RecorderState::Playing;
   stream = std::make_unique<RecordingStream>(RecordingStream::CURRENT_VERSION, false, std::move(data));
@@ -117,6 +130,7 @@ bool RecordingManager::BeginPlayback() {
 }
 
 bool RecordingManager::BeginPlayback(std::vector<uint8_t> data, float startingTime) {
+  EnsureTransforms();
   const size_t offset = FrameOffset(startingTime, transforms.size());
   if (data.size() < 4 || offset >= data.size()) {
     engine::Log::Warning("Recording clip starts beyond its data: " + std::to_string(startingTime) + " s");

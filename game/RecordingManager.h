@@ -23,6 +23,8 @@ class RecordingManager : public engine::Component {
  public:
   static constexpr int transformFrameBytes = 28;
   static constexpr const char* kFileName = "Recording.bytes";
+  /// A recording left running stops growing here (over an hour of a figure); key 2 still writes it.
+  static constexpr size_t kMaxRecordingBytes = size_t{128} << 20;
   enum class RecorderState { Idle = 0, Recording = 1, Playing = 2 };
 
   /// Roots whose subtrees are recorded; the figure is added when the tool starts.
@@ -52,6 +54,8 @@ class RecordingManager : public engine::Component {
 
   /// Collects `transforms` from `roots`.
   void CollectTransforms();
+  /// Without a live root, the player's figure of the moment becomes the root.
+  void EnsureTransforms();
   void BeginRecording();
   void EndRecording();
   /// Plays "Recording.bytes"; a missing file starts nothing.

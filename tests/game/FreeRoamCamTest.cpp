@@ -13,6 +13,7 @@
 #include "content/WorkshopItemMetadata.h"
 #include "core/LocalizationManager.h"
 #include "core/save/GameSave.h"
+#include "engine/platform/StorageFolders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -40,6 +41,7 @@ class FreeRoam : public testing::Test {
  protected:
   void SetUp() override {
     NetGame::ResetStatics();
+    MenuCameraEffects::ResetStatics();  // the engine's teardown leaves the last director's pointer
     NetGame::isLocal = true;
     GameSave::savedState = {};
     SubtitleManager::ClearProgress();
@@ -281,14 +283,15 @@ TEST_F(FreeRoam, TimeScaleKeysOnlyInALocalGame) {
 }
 
 TEST_F(FreeRoam, F9WritesTheThumbnailOfOnesOwnUserLevel) {
-  floppet_test::TempFolder folder;
+  floppet_test::TempFolder data;
+  engine::StorageFolders::SetDataRoot(data.Path());
   auto renderer = engine::RenderSystem::CreateHeadless();
   engine.AddSystem(renderer.get());
   root->AddComponent<MenuCameraEffects>().Initialize();
   auto level = std::make_shared<WorkshopLevelMetadata>();
-  level->folder = folder.Path().string();
+  level->folder = "lvl:Mine";
   game->workshopLevel = level;
-  const auto thumbnail = folder.Path() / "thumbnail.png";
+  const auto thumbnail = data.Path() / "Workshop" / "Levels" / "Mine" / "thumbnail.png";
 
   game->workshopLevelIsCustom = false;
   roam->Tick(Key([](FreeRoamInput& i) { i.f9 = true; }), 0.02f);
@@ -308,6 +311,7 @@ TEST_F(FreeRoam, F9WritesTheThumbnailOfOnesOwnUserLevel) {
   EXPECT_EQ(SubtitleManager::ProgressDismissTime(), 2.0f);
   EXPECT_EQ(ownCamera->TargetTexture(), nullptr) << "the camera draws to the screen again";
   engine.RemoveSystem(renderer.get());
+  engine::StorageFolders::SetDataRoot(std::nullopt);
 }
 
 }  // namespace
