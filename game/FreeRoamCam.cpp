@@ -130,6 +130,7 @@ void FreeRoamCam::ToggleFlight() {
     allowFreeRoam = false;
     cam = nullptr;
     if (MenuCameraEffects::instance) MenuCameraEffects::instance->RemoveOverride();
+    engine::Log::Info("Free-roam camera off");
     return;
   }
   if (engine::Camera* player = FirstPlayerCamera()) {
@@ -138,6 +139,7 @@ void FreeRoamCam::ToggleFlight() {
   }
   allowFreeRoam = true;
   cam = MenuCameraEffects::instance ? MenuCameraEffects::instance->OverrideCamera(GetObject(), true) : nullptr;
+  engine::Log::Info("Free-roam camera on");
 }
 
 void FreeRoamCam::SetKey(int index, const FreeRoamInput& in) {

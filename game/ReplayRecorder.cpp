@@ -99,12 +99,15 @@ void ReplayRecorder::BeginRecording() {
   lastFrame = 0;
   ClearCapture();
   SubtitleManager::ShowRecording();
+  engine::Log::Info("Replay recording");
 }
 
 void ReplayRecorder::StopRecording() {
   SubtitleManager::ClearRecording();
   SetState(ReplayState::Stop);
   currentFrame = lastFrame;
+  engine::Log::Info("Replay paused on frame " + std::to_string(currentFrame) + " of " + std::to_string(capture.size()) +
+                    " recorded scopes");
 }
 
 void ReplayRecorder::Stop() {
@@ -214,6 +217,8 @@ void ReplayRecorder::Controls(const ReplayKeys& keys) {
   if (keys.space) {
     if (state == ReplayState::Stop) SetState(keys.shift ? ReplayState::PlayBackward : ReplayState::PlayForward);
     else SetState(ReplayState::Stop);
+    engine::Log::Info(std::string("Replay ") + (state == ReplayState::Stop ? "paused" : "playing") + " from frame " +
+                      std::to_string(currentFrame));
   }
   currentFrame = std::clamp(currentFrame, 0, lastFrame);
 }
