@@ -370,3 +370,23 @@ TEST_F(ReplayOverlay, KeyFrameMarkersSitAtTheirFrameWithTheirLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayWithoutRecorder, StopAndAbortStillClearTheSwitches) {
+  ASSERT_EQ(ReplayRecorder::instance, nullptr);
+  struct Case {
+    const char* what;
+    void (*call)();
+    bool playingAfter;
+  };
+  for (const Case& c : {Case{"Stop", &ReplayRecorder::Stop, true}, Case{"Abort", &ReplayRecorder::Abort, false}}) {
+    NetReplaySeam::isRecording = NetReplaySeam::isPlaying = true;
+    c.call();
+    EXPECT_FALSE(ReplayRecorder::IsRecording()) << c.what;
+    EXPECT_EQ(ReplayRecorder::IsPlaying(), c.playingAfter) << c.what << ": Stop ends a recording only";
+  }
+  NetReplaySeam::isRecording = NetReplaySeam::isPlaying = false;
+}
+
+}  // namespace
