@@ -40,6 +40,14 @@ TEST(RecordingStreamFormat, LittleEndianVersionThenFloats) {
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(in.ReadFloat(), 0.0f) << "reading past the end gives 0";
   EXPECT_FALSE(in.Seek(in.Bytes().size() + 1));
+
+  // Each value takes exactly its own four bytes, whatever follows.
+  RecordingStream two(RecordingStream::CURRENT_VERSION, true);
+  two.WriteInt(5);
+  two.WriteInt(-1);
+  RecordingStream back(0, false, two.Bytes());
+  EXPECT_EQ(back.ReadInt(), 5);
+  EXPECT_EQ(back.ReadInt(), -1);
 }
 
 TEST(RecordingSeek, ComputedFromTheStepLength) {
@@ -126,8 +134,12 @@ TEST_F(CaptureTools, PlaybackMovesTheStrippedFigureUntilTheDataEnds) {
 
   manager->ReadFrame();
   ExpectNear(figure->GetTransform().LocalPosition(), firstHips);
-  for (int i = 0; i < 19; ++i) manager->ReadFrame();
+  for (int i = 0; i < 18; ++i) manager->ReadFrame();
+  EXPECT_EQ(manager->state, RecordingManager::RecorderState::Playing);
+  figure->GetTransform().SetLocalPosition({50, 50, 50});
+  manager->ReadFrame();
   EXPECT_EQ(manager->state, RecordingManager::RecorderState::Idle) << "the last frame ends the playback";
+  EXPECT_LT(figure->GetTransform().LocalPosition().y, 10.0f) << "after showing itself";
   EXPECT_TRUE(figure->Enabled());
 
   // A file cut inside its second frame plays the first frame only.
@@ -168,6 +180,13 @@ TEST_F(CaptureTools, TheExportWritesALoopOfExactly1000Records) {
   auto& exporter = ragdoll->GetObject().AddComponent<RagdollExport>();
   exporter.folder = folder.Path().string();
   EXPECT_EQ(exporter.initialRot.size(), 12u);
+  // The rotations are taken against the pose when the tool was built, not when the export starts.
+  engine::Transform& hips = ragdoll->partHips.transform->GetTransform();
+  const engine::Quaternion turn = engine::Quaternion::Euler(0, 90, 0);
+  hips.SetRotation(turn * hips.Rotation());
+  exporter.Start();
+  exporter.Step();
+  ExpectNear(exporter.frames[0].objects[0].rot, turn, 1e-3f);
   exporter.Start();
   EXPECT_TRUE(std::regex_match(exporter.filename, std::regex("ragdoll-[0-9]{6}\\.txt"))) << exporter.filename;
   Steps(RagdollExport::kRecordedFrames);
@@ -175,8 +194,6 @@ TEST_F(CaptureTools, TheExportWritesALoopOfExactly1000Records) {
   const RagdollExport::SerializedFrame step1000 = exporter.frames[1000];
   const std::string step59 = exporter.frames[59].ToJson();
   const std::string step100 = exporter.frames[100].ToJson();
-  // The hips' rotation is taken against their world rotation at the start.
-  ExpectNear(exporter.frames[0].objects[0].rot, engine::Quaternion::identity(), 1e-4f);
   Step();
   EXPECT_FALSE(exporter.writing);
 

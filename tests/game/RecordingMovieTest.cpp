@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "character/CameraController3.h"
+#include "character/Floppet.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Animator.h"
@@ -51,6 +53,7 @@ class Movie : public testing::Test {
 TEST_F(Movie, PlacesGlidesAndStaysAfterTheLastMarker) {
   ASSERT_EQ(movie->cameraPositions.size(), 2u);
   ASSERT_EQ(movie->playerCam, camera);
+  b->ortographicsSize = 9;
   movie->Tick({.start = true}, 100.0);
   EXPECT_TRUE(camera->Orthographic());
   struct Case {
@@ -59,6 +62,7 @@ TEST_F(Movie, PlacesGlidesAndStaysAfterTheLastMarker) {
   };
   // Forward is +z: the camera stands `dist` behind the marker.
   const Case cases[] = {
+      {101.0, {0, 0, -10}},   // A's last moment still places it
       {100.5, {0, 0, -10}},   // at marker A
       {102.0, {5, 0, -15}},   // halfway between A's end and B's start: exactly halfway
       {101.5, {1.25f, 0, -11.25f}},  // a quarter of the way, eased in: 1/8
@@ -69,7 +73,24 @@ TEST_F(Movie, PlacesGlidesAndStaysAfterTheLastMarker) {
     movie->Tick({}, c.at);
     SCOPED_TRACE(c.at);
     ExpectNear(camera->GetTransform().Position(), c.position, 1e-4f);
+    if (c.at == 102.0) {
+      EXPECT_FLOAT_EQ(camera->OrthographicSize(), 7.0f) << "the size glides too";
+    }
   }
+}
+
+TEST_F(Movie, StartingTakesTheCameraFromThePlayerAndHidesTheFigure) {
+  engine::Object& rigObject = engine.CreateObject("Rig");
+  auto& rig = rigObject.AddComponent<CameraController3>();
+  camera->GetObject().SetParent(&rigObject);
+  engine::Object& figureObject = engine.CreateObject("Figure");
+  figureObject.AddComponent<Floppet>();
+  movie->startOffset = 90;  // 1.5 s in
+  movie->disableFloppet = true;
+  movie->Tick({.start = true}, 0.0);
+  EXPECT_FALSE(rig.Enabled()) << "the player camera's controller lets go";
+  EXPECT_FALSE(figureObject.ActiveSelf());
+  EXPECT_EQ(movie->currentFrame, 91);
 }
 
 TEST_F(Movie, TheShotKeyWritesAScreenshotOrNumberedFrames) {
