@@ -13,6 +13,7 @@
 #include "character/GroundVehicle.h"
 #include "character/HipBall.h"
 #include "character/Ragdoll.h"
+#include "character/StandingRagdoll.h"
 #include "character/ReleaseGrabTrigger.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Reflection.h"
@@ -21,6 +22,7 @@ void RegisterCharacterTypes() {
   auto& reg = engine::TypeRegistry::Instance();
   reg.Register<Floppet>("Floppet").Field("maxUnconsciousTime", &Floppet::maxUnconsciousTime);
   reg.Register<Ragdoll>("Ragdoll");
+  reg.Register<StandingRagdoll>("StandingRagdoll").Field("standForce", &StandingRagdoll::standForce);
   reg.Register<CollisionSensor>("CollisionSensor")
       .Field("knockdown", &CollisionSensor::knockdown)
       .Field("groundCheck", &CollisionSensor::groundCheck)

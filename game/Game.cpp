@@ -29,7 +29,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/UnusedAssets.h"
 #include "game/App.h"
+#include "game/FreeRoamCam.h"
+#include "game/RagdollExport.h"
+#include "game/RecordingManager.h"
 #include "game/ReplayRecorder.h"
+#include "game/ReplayUI.h"
 #include "game/StatsAndAchievements.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObjects.h"
@@ -79,6 +83,16 @@ void Game::Initialize() {
   Dependencies::Initialize<MenuCameraEffects>();
   Dependencies::OnInitialized(this);
   defaultLight = GetObject().GetComponentInChildren<engine::Light>(true);
+  // The developer's replay recorder and its overlay ride on the game root in every level.
+  if (!GetObject().GetComponent<ReplayRecorder>()) GetObject().AddComponent<ReplayRecorder>();
+  if (!GetObject().GetComponentInChildren<ReplayUI>(true)) ReplayUI::Create(GetObject());
+  if (!GetObject().GetComponentInChildren<FreeRoamCam>(true))
+    engine::Engine::Instance().CreateObject("FreeRoamCam", &GetObject()).AddComponent<FreeRoamCam>();
+  if (!GetObject().GetComponentInChildren<RecordingManager>(true)) {
+    engine::Object& capture = engine::Engine::Instance().CreateObject("CaptureTools", &GetObject());
+    capture.AddComponent<RecordingManager>();
+    capture.AddComponent<RagdollExport>();
+  }
   state = GameState::Inactive;
   levelCount = static_cast<int>(levels.size()) - 1;
   RefreshDefaultLight();

@@ -3,6 +3,7 @@
 std::string SubtitleManager::progress;
 float SubtitleManager::dismiss = 0;
 bool SubtitleManager::shown = true;
+bool SubtitleManager::recording = false;
 
 void SubtitleManager::SetProgress(const std::string& text, float dismissTime, float /*ringTime*/) {
   progress = text;

@@ -15,10 +15,15 @@ class SubtitleManager {
   static void Show() { shown = true; }
   static bool IsShown() { return shown; }
   static const std::string& ProgressText() { return progress; }
+  /// The recording light: on while a replay is being recorded.
+  static void ShowRecording() { recording = true; }
+  static void ClearRecording() { recording = false; }
+  static bool IsRecordingShown() { return recording; }
   static float ProgressDismissTime() { return dismiss; }
 
  private:
   static std::string progress;
   static float dismiss;
   static bool shown;
+  static bool recording;
 };

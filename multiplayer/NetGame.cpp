@@ -18,6 +18,7 @@
 #include "multiplayer/NetGameHooks.h"
 #include "multiplayer/NetNotificationQueue.h"
 #include "multiplayer/NetPlayer.h"
+#include "multiplayer/NetReplaySeam.h"
 #include "multiplayer/NetScope.h"
 #include "multiplayer/NetSessionHooks.h"
 #include "multiplayer/NetStreamHold.h"
@@ -654,6 +655,8 @@ NetPlayer* NetGame::AddServerPlayer(NetHost* owner, bool isLocalPlayer, const st
     engine::Log::Error("Request to spawn a player for a NetHost that isn't ready : hostid=" + std::to_string(owner->hostId));
     return nullptr;
   }
+  // A recording made with other players would play back onto the wrong figures.
+  if (NetReplaySeam::Abort) NetReplaySeam::Abort();
   NetPlayerInfo info;
   info.netId = GetNextPlayerId();
   info.host = owner;
@@ -684,6 +687,7 @@ NetPlayer* NetGame::AddServerPlayer(NetHost* owner, bool isLocalPlayer, const st
 }
 
 void NetGame::RemoveServerPlayer(NetPlayer& player) {
+  if (NetReplaySeam::Abort) NetReplaySeam::Abort();
   if (isServer) {
     StreamHold gone(BeginMessage(NetMsgId::RemovePlayer));
     gone->WriteNetId(player.netId);
@@ -795,6 +799,7 @@ void NetGame::PostFixedUpdate() {
 }
 
 void NetGame::PostSimulate() {
+  if (NetReplaySeam::PostSimulate) NetReplaySeam::PostSimulate();
   if (isServer)
     for (NetHost* c : allclients) c->BeginStep();
   const std::vector<NetScope*> scopes = NetScope::all;

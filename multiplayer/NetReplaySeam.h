@@ -20,6 +20,10 @@ struct NetReplaySeam {
   static inline std::function<void(NetScope&, int32_t frameId, NetStream* state, NetStream* events)> SubmitFrame;
   /// Shows a scope while a recording plays.
   static inline std::function<void(NetScope&)> Play;
+  /// Runs first after every physics step, before the scopes collect (the recorder's frame count).
+  static inline std::function<void()> PostSimulate;
+  /// Ends recording and playback: the authority adds or removes a player.
+  static inline std::function<void()> Abort;
 };
 
 }  // namespace Multiplayer

@@ -30,6 +30,7 @@ namespace floppet_test {
 
 inline void ResetAppStatics() {
   App::ResetStatics();
+  Game::instance = nullptr;  // the engine's teardown runs no hooks, so the last game's pointer stays
   Multiplayer::NetGame::ResetStatics();
   MenuSystem::ResetStatics();
   MenuCameraEffects::ResetStatics();
