@@ -86,6 +86,26 @@ TEST_F(Granular, FullDriveMakesThirtyGrainsASecond) {
   EXPECT_EQ(grain->stops, pending);
 }
 
+// A slow gravel is still gravel: at full drive the grains come at the set rate however low, one
+// a second or one every two seconds; a rate of none plays nothing.
+TEST_F(Granular, FullDriveKeepsToTheSetRateHoweverSlow) {
+  const struct {
+    float perSecond;
+    int low, high;  // grains over six seconds
+  } cases[] = {{1, 4, 6}, {0.5f, 1, 3}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.perSecond);
+    for (float& t : grain->stops) t = 0;  // nothing left pending from the row before
+    const int before = Playing("gravel");
+    grain->slowJitter = grain->fastJitter = 0;
+    grain->frequencyAtMaxIntensity = c.perSecond;
+    grain->intensity = 1;
+    Run(6);
+    EXPECT_GE(Playing("gravel") - before, c.low);
+    EXPECT_LE(Playing("gravel") - before, c.high);
+  }
+}
+
 TEST_F(Granular, AtMostTwentyPendingGrains) {
   grain->slowJitter = grain->fastJitter = 1000;
   grain->intensity = 1;

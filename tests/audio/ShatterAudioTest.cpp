@@ -89,6 +89,19 @@ TEST_F(ShatterSounds, EmittersPlayOneShotsAtTheImpactWithTheCompressedVolume) {
   EXPECT_TRUE(plainShatter.IsPlaying());
 }
 
+// The break is heard as recorded: its one-shot keeps the clip's own pitch.
+TEST_F(ShatterSounds, TheShatterOneShotPlaysAtTheClipsOwnPitch) {
+  auto& audio = plate->AddComponent<ShatterAudio>();
+  auto& emitter = scene.CreateObject("shatter", plate).AddComponent<Sound2>();
+  Frame();
+  emitter.SetSample(MakeSample("glassBreak", {"glassBreak"}, 1.0f));
+  audio.shatter.Reset(&emitter);
+  audio.Shatter(1000, Vector3::zero());
+  AudioSource* shatter = Playing("glassBreak");
+  ASSERT_TRUE(shatter);
+  EXPECT_FLOAT_EQ(shatter->Pitch(), 1.0f);
+}
+
 TEST_F(ShatterSounds, ClipListsPlayOnTheObjectsSourceAndSkipTheirFirstClip) {
   auto& source = plate->AddComponent<AudioSource>();
   auto& audio = plate->AddComponent<ShatterAudioAudioSource>();

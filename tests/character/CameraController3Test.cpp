@@ -207,6 +207,13 @@ TEST_F(RigTest, BehindThePauseMenuTheArmIsTwoThirdsButNeverBelowTheMinimum) {
   EXPECT_NEAR(rig->offset, 0.025f, 1e-6f);
 }
 
+// In first person there is no arm: the camera sits on its look-at point, whatever the pitch.
+TEST_F(RigTest, InFirstPersonTheCameraSitsOnItsLookAtPoint) {
+  rig->mode = CameraMode::FirstPerson;
+  Pose();
+  EXPECT_NEAR(rig->offset, 0, 1e-5f);
+}
+
 TEST_F(RigTest, ACeilingHalfAUnitOverTheHeadKeepsTheLookAtPointUnderIt) {
   rig->mode = CameraMode::FirstPerson;  // the look-at point sits on the camera
   rig->fpsTargetOffset = {0, 1, 0};
@@ -236,6 +243,24 @@ TEST_F(RigTest, AWallBetweenTheHeadAndTheCameraShortensTheArm) {
   EXPECT_GT(rig->offset, 1.2f);
   EXPECT_GT(rig->GetTransform().Position().z, -1.5f);
   EXPECT_TRUE(jumped) << "once the path back is clear the arm jumps to the limit";
+}
+
+// The path back that decides the jump runs from the camera to the wall's limit only: something
+// in front of the figure, farther along than that, does not hold the arm behind the wall.
+TEST_F(RigTest, WhatStandsInFrontOfTheFigureDoesNotHoldTheArmBehindAWall) {
+  rig->ignoreWalls = false;
+  Pose();
+  ASSERT_NEAR(rig->offset, 3, 1e-5f);
+  Box({0, 1.8f, 1.5f}, {6, 6, 1});           // in front of the head
+  Box({0, 1.8f, -1.5f - 0.5f}, {6, 6, 1});   // the wall 1.5 behind it
+  bool jumped = false;
+  for (int i = 0; i < 50 && rig->offset > 1.6f; ++i) {
+    const float last = rig->offset;
+    Pose(0.02f);
+    if (last - rig->offset > 0.5f) jumped = true;
+  }
+  EXPECT_TRUE(jumped);
+  EXPECT_LT(rig->offset, 1.5f);
 }
 
 TEST_F(RigTest, HeadSmoothingSnapsFollowsWithinItsLagAndHoldsOnAClientWithoutNewFrames) {

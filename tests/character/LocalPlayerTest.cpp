@@ -63,6 +63,15 @@ TEST_F(LocalPlayerTest, EachStepReadsTheDeviceAndAppliesItUnlessThePauseMenuShow
   EXPECT_TRUE(player->controls->holding) << "holding comes from the figure";
 }
 
+// A game that opens behind the pause menu reads no device for its first steps: the figure it
+// applies then stands as a fresh input has it, not played dead.
+TEST_F(LocalPlayerTest, StepsThatReadNoDeviceFromTheStartDoNotPlayTheFigureDead) {
+  MenuStates::state = MenuSystemState::PauseMenu;
+  engine.Step();
+  EXPECT_FALSE(player->inputState.playDead);
+  EXPECT_FALSE(player->controls->unconscious);
+}
+
 TEST_F(LocalPlayerTest, TheCameraSmoothingAdvancesAfterEveryStep) {
   CameraController3& rig = *player->cameraController;
   CameraController3::SetSmoothing(0);

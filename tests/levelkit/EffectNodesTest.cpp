@@ -144,6 +144,31 @@ TEST_F(ParticleNodeTest, ColoursBlendThePairsAtTheValue) {
   EXPECT_GT(maxRed, 0.3f);
 }
 
+// Off the halfway point the blend has a direction: with both pairs the same, every particle is
+// that pair's colour at the value, whatever the random mix, from the off colour at 0 to the on
+// colour at 1, the value held to 0..1.
+TEST_F(ParticleNodeTest, EachPairGoesFromItsOffColourToItsOnColour) {
+  const engine::Color off{0, 0, 1, 1}, on{1, 0, 0, 1};
+  const struct {
+    float input, red;
+  } cases[] = {{0, 0}, {0.25f, 0.25f}, {0.8f, 0.8f}, {1, 1}, {1.5f, 1}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    LerpParticles& n = Stream(100);
+    n.rateOff = 100;  // a stream at every value
+    n.colorOff1 = n.colorOff2 = off;
+    n.colorOn1 = n.colorOn2 = on;
+    Apply(n, c.input);
+    Frames(n, 1);
+    ASSERT_GT(Count(n), 10);
+    for (const engine::Particle& p : n.particles->Particles()) {
+      EXPECT_NEAR(p.color.r, c.red, 1.0f / 255);
+      EXPECT_NEAR(p.color.b, 1 - c.red, 1.0f / 255);
+      EXPECT_EQ(p.color.g, 0);
+    }
+  }
+}
+
 class SoundLerpTest : public EffectNodesTest {
  protected:
   void SetUp() override {

@@ -122,4 +122,13 @@ TEST_F(EffectsQualityWatchTest, OnlyFramesOfAPlayedLevelCountAndALevelLeftEarlyS
   EXPECT_TRUE(EffectsOn());
 }
 
+// Left to ask the level runner itself, the watch counts nothing while there is none (the menus
+// before any level, a game without one).
+TEST_F(EffectsQualityWatchTest, WithoutALevelRunnerNoFrameCounts) {
+  EffectsQualityWatch watch([this] { return now; });
+  Play(watch, 10, 1.0 / 5);
+  EXPECT_FALSE(watch.Done());
+  EXPECT_TRUE(EffectsOn());
+}
+
 }  // namespace

@@ -95,6 +95,16 @@ TEST(Conventions, DeltaAngleAndRepeat) {
   EXPECT_FLOAT_EQ(Mathf::Repeat(370, 360), 10);
 }
 
+// A camera's view and projection together are no affine matrix: its inverse, which takes screen
+// points back into the world, undoes it whole.
+TEST(Matrix, TheInverseOfAViewProjectionUndoesIt) {
+  const Matrix4x4 m = Matrix4x4::Perspective(60, 1.5f, 0.3f, 100) *
+                      Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(20, 30, 40), {1, 1, 1});
+  const Matrix4x4 product = m * m.Inverse();
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) EXPECT_NEAR(product(row, col), row == col ? 1.0f : 0.0f, 1e-4f) << row << "," << col;
+}
+
 TEST(Matrix, TRSInverseAndPoints) {
   Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 50, -20), {2, 1, 0.5f});
   Vector3 p{0.3f, -4, 7};

@@ -133,6 +133,28 @@ TEST_F(PhysicsTest, FreezesHoldTheirAxes) {
   EXPECT_EQ(rb.Velocity(), Vector3(1, 0, 3));
 }
 
+// Each position freeze holds its own axis and only that one, against a push along all three.
+TEST_F(PhysicsTest, EachPositionFreezeHoldsItsOwnAxis) {
+  world.SetGravity(Vector3::zero());
+  const struct {
+    uint32_t freeze;
+    int axis;
+  } cases[] = {{kFreezePositionX, 0}, {kFreezePositionY, 1}, {kFreezePositionZ, 2}};
+  float at = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.axis);
+    Object& o = Box({at, 0, 0});
+    RigidBody& rb = *o.GetComponent<RigidBody>();
+    rb.SetConstraints(c.freeze);
+    engine.Step();
+    rb.AddForce({1, 1, 1}, ForceMode::VelocityChange);
+    Steps(10);
+    const Vector3 moved = o.GetTransform().Position() - Vector3(at, 0, 0);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(moved[axis], axis == c.axis ? 0.0f : 0.2f, 1e-3f) << "axis " << axis;
+    at += 10;
+  }
+}
+
 TEST_F(PhysicsTest, GravityOffAndWorldGravity) {
   Object& a = Box({0, 5, 0}, Vector3::one(), "a");
   Object& b = Box({5, 5, 0}, Vector3::one(), "b");

@@ -43,6 +43,20 @@ TEST_F(PhysicsTest, ConcaveMeshFloorHoldsABoxAndCanBeSwapped) {
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
 }
 
+// Every triangle of a concave mesh is solid, the last as the first: rays into each half of a
+// quad hit it.
+TEST_F(PhysicsTest, EveryTriangleOfAConcaveMeshIsHit) {
+  MeshCollider& mc = engine.CreateObject("floor").AddComponent<MeshCollider>();
+  mc.SetMesh(Quad(0.0f, 5.0f));
+  const Vector3 over[] = {{2, 5, -2}, {-2, 5, 2}};  // the triangle x > z, then x < z
+  for (const Vector3& from : over) {
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(from, Vector3::down(), hit)) << from.x << "," << from.z;
+    EXPECT_EQ(hit.collider, &mc);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+  }
+}
+
 TEST_F(PhysicsTest, ConvexMeshBodyFallsAndRests) {
   Ground();
   Object& o = engine.CreateObject("rock");

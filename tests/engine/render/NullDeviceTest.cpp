@@ -137,4 +137,49 @@ TEST_F(NullPixels, BlitsOfOneColourAndOfTexturesIntoPartOfTheScreen) {
   EXPECT_EQ(At(copy.get(), 7, 7), Color32(0, 0, 255, 255));
 }
 
+// A copy replaces every pixel of the target it goes into, edges and corners too, from a
+// one-colour source as from a sampled texture.
+TEST_F(NullPixels, ACopyIntoARenderTextureCoversAllOfIt) {
+  // Copies go between textures of one size.
+  auto solid = RenderTexture::Make(6, 4);
+  solid->Clear(true, true, Color::blue());
+  auto halves = Texture2D::Create(6, 4, TextureFormat::RGBA32, false);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) halves->SetPixel(x, y, x < 3 ? Color::green() : Color::white());
+  const Color32 blue(0, 0, 255, 255), green(0, 255, 0, 255), white(255, 255, 255, 255);
+  const struct {
+    const char* name;
+    Texture* source;
+    Color32 left, right;
+  } cases[] = {{"one colour", solid.get(), blue, blue}, {"a texture", halves.get(), green, white}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto target = RenderTexture::Make(6, 4);
+    target->Clear(true, true, Color::red());
+    renderer->CopyTexture(*c.source, *target);
+    for (int y : {0, 3}) {
+      EXPECT_EQ(At(target.get(), 0, y), c.left);
+      EXPECT_EQ(At(target.get(), 2, y), c.left);
+      EXPECT_EQ(At(target.get(), 3, y), c.right);
+      EXPECT_EQ(At(target.get(), 5, y), c.right);
+    }
+  }
+}
+
+// The scene colour a post effect keeps is copied from a region of the screen: what of the region
+// lies past the screen's edge leaves the target's own pixels as they were.
+TEST_F(NullPixels, ACopyOfAScreenRegionPastItsEdgeTakesOnlyWhatLiesOnIt) {
+  Device().SetTarget(nullptr, nullptr, 0, 0, kW, kH);
+  Device().Clear(true, true, Color::red());
+  auto target = RenderTexture::Make(4, 4);
+  target->Clear(true, true, Color::green());
+  Device().CopyTargetColor(nullptr, kW - 2, kH - 2, 4, 4, *target);
+  const Color32 red(255, 0, 0, 255), green(0, 255, 0, 255);
+  const struct {
+    int x, y;
+    Color32 want;
+  } probes[] = {{0, 0, red}, {1, 1, red}, {2, 0, green}, {3, 1, green}, {0, 2, green}, {1, 3, green}, {3, 3, green}};
+  for (const auto& p : probes) EXPECT_EQ(At(target.get(), p.x, p.y), p.want) << "at " << p.x << "," << p.y;
+}
+
 }  // namespace

@@ -566,6 +566,29 @@ class TextEntry : public Widgets {
   std::vector<std::string> submitted, ended;
 };
 
+// The caret blinks on its own clock, started when the field takes the focus (not when the game
+// started): shown for the first half of each period, hidden for the second.
+TEST_F(TextEntry, TheCaretBlinksFromWhenTheFieldTookTheFocus) {
+  field->caretBlinkRate = 1.0f;
+  for (int i = 0; i < 15; ++i) Frame();  // the game has run 0.3 s before the click
+  Click(Screen({0, 0}));
+  ASSERT_TRUE(field->IsFocused());
+  const struct {
+    float since;  // seconds after the click
+    bool shown;
+  } cases[] = {{0.1f, true}, {0.4f, true}, {0.7f, false}, {0.9f, false}, {1.2f, true}, {1.7f, false}};
+  float now = 0;
+  for (const auto& c : cases) {
+    while (now < c.since - 0.001f) {
+      Frame();
+      now += 0.02f;
+    }
+    SCOPED_TRACE(c.since);
+    ASSERT_NE(field->Caret(), nullptr);
+    EXPECT_EQ(field->Caret()->Enabled(), c.shown);
+  }
+}
+
 TEST_F(TextEntry, TypingEditingAndSubmit) {
   Click(Screen({0, 0}));
   ASSERT_TRUE(field->IsFocused());

@@ -149,7 +149,11 @@ def intro_route(carry_only=False):
              "0 reach z 23.6", "0 down Space", "10 up Space",
              "0 reach z 27.5"]
     lines += looks(0, 55, -20)  # down to 66 degrees: the hands at the box's top
-    lines += ["35 down Left Mouse Button", "35 down Right Mouse Button",
+    # The hands close early on the way, at the first tenth of the look: they meet the box some
+    # 80 steps after z = 27.5, and hands that close less than about 20 steps before they meet
+    # it come up into it and shove it aside instead of taking it. A drop-in and a gait that got
+    # going faster bring the figure to the box sooner; closing at 35 left too little for that.
+    lines += ["10 down Left Mouse Button", "10 down Right Mouse Button",
               "0 reach z 36.8", "0 up Left Mouse Button", "0 up Right Mouse Button"]
     if carry_only:
         return lines
