@@ -111,6 +111,11 @@ class TouchStickFullArmControl : public engine::TouchControl {
   bool TouchMoved(const engine::Touch& touch) override;
   bool TouchEnded(const engine::Touch& touch) override;
   void FrameTick() override;
+  void CollectSprites(std::vector<const engine::TouchSprite*>& out) const override {
+    out.push_back(&ringLeft);
+    out.push_back(&ringRight);
+    out.push_back(&knob);
+  }
   /// One frame of FrameTick's work with `dt` unscaled seconds.
   void Tick(float dt);
 

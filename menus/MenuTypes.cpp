@@ -47,6 +47,7 @@
 #include "menus/HorizontalLayoutSpaceScale.h"
 #include "menus/LayoutSpacingScale.h"
 #include "menus/ScrollableTextArea.h"
+#include "menus/TouchHudView.h"
 #include "menus/SelectPlayersCoopMenu.h"
 #include "menus/SelectPlayersMenu.h"
 
@@ -285,6 +286,7 @@ void RegisterLayoutScalingTypes() {
       .Field("Rows", &GridCellScaler::Rows)
       .Field("Columns", &GridCellScaler::Columns);
   reg.Register<AutoFontResizer>("AutoFontResizer").Field("textList", &AutoFontResizer::textList);
+  reg.Register<TouchHudView>("TouchHudView");
   reg.Register<ScrollableTextArea>("ScrollableTextArea").Field("tweenDuration", &ScrollableTextArea::tweenDuration);
 }
 

@@ -34,6 +34,8 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--touch") {
+      o.touch = true;
     } else if (a == "--scene") {
       if (auto v = value("--scene")) o.scene = *v;
     } else if (a == "--frames") {
@@ -128,5 +130,5 @@ const char* GameUsage() {
   return "usage: floppet [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS] [--set KEY=VALUE]...\n"
          "               [--script KEYS] [--dump FILE | --dump-poses FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n"
          "               [--user NAME] [--lobby ADDR:PORT] [--host-port N] [--host [--token-file FILE] | --join TOKEN]\n"
-         "               [--datagram-loss P] [--datagram-duplication P] [--share-file FILE]\n";
+         "               [--datagram-loss P] [--datagram-duplication P] [--share-file FILE] [--touch]\n";
 }

@@ -24,7 +24,7 @@ std::vector<std::string> ControlNames() {
 
 void RegisterInputTypes() {
   TypeRegistry& reg = TypeRegistry::Instance();
-  reg.Register<TouchStick>("TouchStick")
+  reg.Register<TouchStick>("engine::TouchStick")
       .Field("anchor", &TouchStick::anchor, kAnchors)
       .Field("offsetUnitType", &TouchStick::offsetUnitType, kUnits)
       .Field("offset", &TouchStick::offset)
@@ -39,7 +39,7 @@ void RegisterInputTypes() {
       .Field("upperDeadZone", &TouchStick::upperDeadZone)
       .Field("consumeTouch", &TouchStick::consumeTouch)
       .Field("target", &TouchStick::target, kSticks);
-  reg.Register<TouchButton>("TouchButton")
+  reg.Register<TouchButton>("engine::TouchButton")
       .Field("anchor", &TouchButton::anchor, kAnchors)
       .Field("offsetUnitType", &TouchButton::offsetUnitType, kUnits)
       .Field("offset", &TouchButton::offset)
