@@ -40,6 +40,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/StorageFolders.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "game/IntroDrones.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
     return UncaughtExit(e);
   }
   engine::Log::Info("scene " + options.scene + " loaded");
+  if (options.screenDpi) engine::Screen::SetReportedDpi(static_cast<float>(*options.screenDpi));
   if (options.touch) StartTouchHud(engine);
   // The resource catalogue lasts the run (unless the scene brought one); the translations start
   // from its master table until the level runner does that itself.
