@@ -348,6 +348,15 @@ TEST_F(SchemeManagerTest, TheActiveSchemesControlsAnswerTheFigure) {
   manager->ResetArmKnob();
   EXPECT_EQ(manager->LeftExtend(), 0.0f);
   EXPECT_EQ(manager->RightExtend(), 0.0f);
+
+  // One arm out is enough for the see-through figure; either side.
+  for (float side : {-1.0f, 1.0f}) {
+    update(6.0 + side, TouchPhase::Began, centre + Vector3(side * 1.0f, 0, 0));
+    EXPECT_EQ(manager->LeftExtend(), side < 0 ? 1.0f : 0.0f);
+    EXPECT_EQ(manager->RightExtend(), side > 0 ? 1.0f : 0.0f);
+    EXPECT_TRUE(manager->ShowTransparentFloppet()) << side;
+    manager->ResetArmKnob();
+  }
 }
 
 TEST(QuickSwipe, AFastStraightSwipeBeyondTheRingPressesTheTarget) {

@@ -132,6 +132,14 @@ TEST_F(ArmControlTest, HoldingStillLocksTheArmsAndAQuickTapFreesThem) {
   EXPECT_FALSE(arm->Stickied());
   EXPECT_EQ(arm->ActiveTouchArea(), TouchArea::None);
   EXPECT_FALSE(arm->LeftArmLocked());
+
+  // The next touch starts afresh: moved and lifted before a new lock, it frees the arms.
+  Update(2.0, TouchPhase::Began, kCentre);
+  Update(2.05, TouchPhase::Moved, kCentre + Vector3(0, 0.5f, 0));
+  EXPECT_LT(arm->ringLeft.lockProgress, 1.0f);
+  Update(2.2, TouchPhase::Ended, kCentre + Vector3(0, 0.5f, 0));
+  EXPECT_FALSE(arm->Stickied());
+  EXPECT_EQ(arm->ActiveTouchArea(), TouchArea::None);
 }
 
 TEST_F(ArmControlTest, ALongerTouchOfLockedArmsKeepsThemLocked) {
@@ -249,6 +257,14 @@ TEST_F(ArmControlTest, LinkedControlsShareOneTouchAndMirrorEachOther) {
   EXPECT_FALSE(other->IsActive()) << "only one of the pair holds a touch";
   other->Tick(0.0f);
   EXPECT_NEAR(other->KnobPosition().y - other->RingPosition().y, 0.5f, 1e-5f);
+
+  // The other one takes a touch; freeing this one (a jump) frees the pair.
+  Update(0.5, TouchPhase::Ended, kCentre + Vector3(0, 0.5f, 0));
+  arm->ResetKnob();
+  Update(1.0, TouchPhase::Began, other->ResetPosition(), 2);
+  ASSERT_TRUE(other->IsActive());
+  arm->ResetKnob();
+  EXPECT_FALSE(other->IsActive());
 }
 
 TEST_F(ArmControlTest, AOneSidedLinkIsRefused) {

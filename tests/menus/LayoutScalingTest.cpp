@@ -126,6 +126,15 @@ TEST_F(LayoutScalingTest, AGroupOfLabelsTakesTheSmallestBestFitSize) {
     labels[i]->SetResizeTextMaxSize(maxSizes[i]);
     resizer.textList.push_back(labels[i]);
   }
+  // A hidden label with a smaller size neither leads nor follows.
+  engine::Object& hidden = Panel("Hidden", {500, 100});
+  hidden.SetParent(&holder);
+  auto& hiddenLabel = hidden.AddComponent<engine::Text>();
+  hiddenLabel.SetText("Go");
+  hiddenLabel.SetResizeTextForBestFit(true);
+  hiddenLabel.SetResizeTextMaxSize(12);
+  hidden.SetActive(false);
+  resizer.textList.push_back(&hiddenLabel);
   ASSERT_EQ(labels[0]->CachedFontSize(), 30) << "best fit reaches the largest size in a roomy box";
   engine.Frame();
   EXPECT_EQ(resizer.LeadingText(), labels[1]);
