@@ -12,9 +12,16 @@
 #include "character/StatMonitorFloppet.h"
 #include "character/GroundVehicle.h"
 #include "character/HipBall.h"
+#include "character/MobileControlScale.h"
+#include "character/MobileControlSchemeManager.h"
+#include "character/MobileScreen.h"
+#include "character/TouchStickFullArmControl.h"
+#include "character/TriggerOnQuickSwipe.h"
 #include "character/Ragdoll.h"
 #include "character/StandingRagdoll.h"
 #include "character/ReleaseGrabTrigger.h"
+#include "engine/input/InputTypes.h"
+#include "engine/input/TouchStick.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Reflection.h"
 
@@ -65,4 +72,68 @@ void RegisterCharacterTypes() {
       .Field("drownDepth", &FloppetHead::drownDepth)
       .Field("sounds", &FloppetHead::sounds)
       .Field("floppetAudio", &FloppetHead::floppetAudio);
+  RegisterTouchTypes();
+}
+
+void RegisterTouchTypes() {
+  engine::RegisterInputTypes();
+  engine::TypeRegistry& reg = engine::TypeRegistry::Instance();
+  const std::vector<std::string> anchors = {"TopLeft",    "TopCenter",    "TopRight",
+                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                            "BottomLeft", "BottomCenter", "BottomRight"};
+  const std::vector<std::string> units = {"Percent", "Pixels"};
+  reg.Register<MobileScreen>("MobileScreen")
+      .Field("touchControls", &MobileScreen::touchControls)
+      .Field("tabletInchScreenThreshold", &MobileScreen::tabletInchScreenThreshold)
+      .Field("phoneTargetResolutionHeight", &MobileScreen::phoneTargetResolutionHeight)
+      .Field("tabletTargetResolutionHeight", &MobileScreen::tabletTargetResolutionHeight);
+  reg.Register<TouchStickFullArmControl>("TouchStickFullArmControl")
+      .Property<engine::TouchAnchor>("anchor", [](const TouchStickFullArmControl& c) { return c.anchor; },
+                [](TouchStickFullArmControl& c, const engine::TouchAnchor& v) { c.SetAnchor(v); }, anchors)
+      .Property<engine::TouchUnitType>("offsetUnitType", [](const TouchStickFullArmControl& c) { return c.offsetUnitType; },
+                [](TouchStickFullArmControl& c, const engine::TouchUnitType& v) { c.SetOffsetUnitType(v); }, units)
+      .Property<engine::Vector2>("offset", [](const TouchStickFullArmControl& c) { return c.offset; },
+                [](TouchStickFullArmControl& c, const engine::Vector2& v) { c.SetOffset(v); })
+      .Property<engine::TouchUnitType>("areaUnitType", [](const TouchStickFullArmControl& c) { return c.areaUnitType; },
+                [](TouchStickFullArmControl& c, const engine::TouchUnitType& v) { c.SetAreaUnitType(v); }, units)
+      .Field("totalAreaWidth", &TouchStickFullArmControl::totalAreaWidth)
+      .Field("middleAreaWidth", &TouchStickFullArmControl::middleAreaWidth)
+      .Field("areaHeight", &TouchStickFullArmControl::areaHeight)
+      .Field("lowerDeadZone", &TouchStickFullArmControl::lowerDeadZone)
+      .Field("upperDeadZone", &TouchStickFullArmControl::upperDeadZone)
+      .Field("consumeTouch", &TouchStickFullArmControl::consumeTouch)
+      .Field("controlCamera", &TouchStickFullArmControl::controlCamera)
+      .Field("cameraRotationSpeed", &TouchStickFullArmControl::cameraRotationSpeed)
+      .Field("inputCurve", &TouchStickFullArmControl::inputCurve)
+      .Field("snapToInitialTouch", &TouchStickFullArmControl::snapToInitialTouch)
+      .Field("resetWhenDone", &TouchStickFullArmControl::resetWhenDone)
+      .Field("resetDuration", &TouchStickFullArmControl::resetDuration)
+      .Field("stickyKnobDuration", &TouchStickFullArmControl::stickyKnobDuration)
+      .Field("stickyMovementThreshold", &TouchStickFullArmControl::stickyMovementThreshold)
+      .Field("quickTapMovementThreshold", &TouchStickFullArmControl::quickTapMovementThreshold)
+      .Field("doubleTapThreshold", &TouchStickFullArmControl::doubleTapThreshold)
+      .Field("releaseStickyOnQuickTap", &TouchStickFullArmControl::releaseStickyOnQuickTap)
+      .Field("quickTapThreshold", &TouchStickFullArmControl::quickTapThreshold)
+      .Field("toggleArmsPerSide", &TouchStickFullArmControl::toggleArmsPerSide)
+      .Field("linkedControl", &TouchStickFullArmControl::linkedControl)
+      .Field("extendActiveArea", &TouchStickFullArmControl::extendActiveArea)
+      .Field("ringLeftSize", &TouchStickFullArmControl::ringLeftSize)
+      .Field("ringRightSize", &TouchStickFullArmControl::ringRightSize)
+      .Field("knobSize", &TouchStickFullArmControl::knobSize);
+  reg.Register<TriggerOnQuickSwipe>("TriggerOnQuickSwipe")
+      .Field("swipeSpeedThreshold", &TriggerOnQuickSwipe::swipeSpeedThreshold)
+      .Field("swipeLinearityThreshold", &TriggerOnQuickSwipe::swipeLinearityThreshold);
+  reg.Register<MobileControlScale>("MobileControlScale")
+      .Field("TouchStick", &MobileControlScale::TouchStick)
+      .Field("ArmStick", &MobileControlScale::ArmStick)
+      .Field("TouchButton", &MobileControlScale::TouchButton)
+      .Field("stickLargeScreenMultiplier", &MobileControlScale::stickLargeScreenMultiplier)
+      .Field("armstickLargeScreenMultiplier", &MobileControlScale::armstickLargeScreenMultiplier)
+      .Field("armstickOffsetDivider", &MobileControlScale::armstickOffsetDivider)
+      .Field("buttonLargeScreenMultiplier", &MobileControlScale::buttonLargeScreenMultiplier);
+  reg.Register<MobileControlSchemeManager>("MobileControlSchemeManager")
+      .Field("knobOpacity", &MobileControlSchemeManager::knobOpacity)
+      .Field("ringOpacity", &MobileControlSchemeManager::ringOpacity)
+      .Field("controlSchemesMobile", &MobileControlSchemeManager::controlSchemesMobile)
+      .Field("controlSchemesTablet", &MobileControlSchemeManager::controlSchemesTablet);
 }

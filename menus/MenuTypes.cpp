@@ -44,6 +44,12 @@
 #include "menus/WorkshopMenuItem.h"
 #include "menus/PauseMenu.h"
 #include "menus/PlayMenu.h"
+#include "menus/AutoFontResizer.h"
+#include "menus/GridCellScaler.h"
+#include "menus/HorizontalLayoutSpaceScale.h"
+#include "menus/LayoutSpacingScale.h"
+#include "menus/ScrollableTextArea.h"
+#include "menus/TouchHudView.h"
 #include "menus/SelectPlayersCoopMenu.h"
 #include "menus/SelectPlayersMenu.h"
 
@@ -269,10 +275,28 @@ void RegisterMultiplayerScreens() {
       .Method("ReturnButtonClick", &MultiplayerJoinPrivateLobby::ReturnButtonClick);
 }
 
+void RegisterLayoutScalingTypes() {
+  auto& reg = engine::TypeRegistry::Instance();
+  reg.Register<LayoutSpacingScale>("LayoutSpacingScale").Field("layoutGroup", &LayoutSpacingScale::layoutGroup);
+  reg.Register<HorizontalLayoutSpaceScale>("HorizontalLayoutSpaceScale")
+      .Field("layoutGroup", &HorizontalLayoutSpaceScale::layoutGroup)
+      .Field("buttonWidth", &HorizontalLayoutSpaceScale::buttonWidth)
+      .Field("maxSpacing", &HorizontalLayoutSpaceScale::maxSpacing);
+  reg.Register<GridCellScaler>("GridCellScaler")
+      .Field("gridLayoutGroup", &GridCellScaler::gridLayoutGroup)
+      .Field("rect", &GridCellScaler::rect)
+      .Field("Rows", &GridCellScaler::Rows)
+      .Field("Columns", &GridCellScaler::Columns);
+  reg.Register<AutoFontResizer>("AutoFontResizer").Field("textList", &AutoFontResizer::textList);
+  reg.Register<TouchHudView>("TouchHudView");
+  reg.Register<ScrollableTextArea>("ScrollableTextArea").Field("tweenDuration", &ScrollableTextArea::tweenDuration);
+}
+
 }  // namespace
 
 void RegisterMenuTypes() {
   auto& reg = engine::TypeRegistry::Instance();
+  RegisterLayoutScalingTypes();
   reg.Register<LobbyLevelBoard>("LobbyLevelBoard").Field("text", &LobbyLevelBoard::text);
   reg.Register<MenuSystem>("MenuSystem")
       .Field("screenTemplates", &MenuSystem::screenTemplates)

@@ -34,6 +34,16 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--touch") {
+      o.touch = true;
+    } else if (a == "--screen-dpi") {
+      if (auto v = value("--screen-dpi")) {
+        double d = 0;
+        auto r = std::from_chars(v->data(), v->data() + v->size(), d);
+        if (r.ec != std::errc() || r.ptr != v->data() + v->size() || !(d > 0 && d <= 2000))
+          o.error = "--screen-dpi takes dots per inch above 0, at most 2000";
+        else o.screenDpi = d;
+      }
     } else if (a == "--scene") {
       if (auto v = value("--scene")) o.scene = *v;
     } else if (a == "--frames") {
@@ -128,5 +138,5 @@ const char* GameUsage() {
   return "usage: floppet [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS] [--set KEY=VALUE]...\n"
          "               [--script KEYS] [--dump FILE | --dump-poses FILE] [--screenshot FILE] [floppetkeelo://connect?s=...&p=...]\n"
          "               [--user NAME] [--lobby ADDR:PORT] [--host-port N] [--host [--token-file FILE] | --join TOKEN]\n"
-         "               [--datagram-loss P] [--datagram-duplication P] [--share-file FILE]\n";
+         "               [--datagram-loss P] [--datagram-duplication P] [--share-file FILE] [--touch] [--screen-dpi N]\n";
 }

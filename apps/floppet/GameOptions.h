@@ -8,6 +8,12 @@
 
 struct GameOptions {
   bool headless = false;
+  /// --touch: play as on a phone: the mouse acts as one touch (its left button the finger) and
+  /// the on-screen touch controls show in every level and lobby.
+  bool touch = false;
+  /// --screen-dpi N: the screen's density as the touch controls and layouts see it, in place of
+  /// what the display reports (a desktop reports none): lays the HUD out as on a phone or tablet.
+  std::optional<double> screenDpi;
   std::string scene = "Boot";  ///< the first scene: the permission check, then the start-up
   std::optional<long long> frames;  ///< stop after this many frames (tests, the dedicated host)
   /// --frame-time SECONDS: every frame advances this much game time, whatever the wall clock

@@ -80,17 +80,19 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
       events.push_back(e);
       continue;
     }
-    if (rest.starts_with("look ")) {
-      // Two numbers: the mouse's motion in pixels, right and down.
-      const std::string_view args = engine::Trim(rest.substr(5));
+    if (rest.starts_with("look ") || rest.starts_with("point ")) {
+      // Two numbers: the mouse's motion in pixels, right and down; or, for "point", where the
+      // pointer goes, in pixels from the lower-left corner.
+      const bool point = rest.starts_with("point ");
+      const std::string_view args = engine::Trim(rest.substr(point ? 6 : 5));
       float dx = 0, dy = 0;
       auto x = std::from_chars(args.data(), args.data() + args.size(), dx);
       const std::string_view second = x.ec == std::errc() ? engine::Trim(args.substr(static_cast<size_t>(x.ptr - args.data()))) : "";
       auto y = std::from_chars(second.data(), second.data() + second.size(), dy);
       if (x.ec != std::errc() || x.ptr == args.data() + args.size() || y.ec != std::errc() ||
           y.ptr != second.data() + second.size() || !std::isfinite(dx) || !std::isfinite(dy))
-        return fail("expected look <dx> <dy>");
-      e.look = engine::Vector2{dx, dy};
+        return fail(point ? "expected point <x> <y>" : "expected look <dx> <dy>");
+      (point ? e.point : e.look) = engine::Vector2{dx, dy};
       events.push_back(e);
       continue;
     }
@@ -321,8 +323,12 @@ void KeyScriptPlayer::Play() {
       input.InjectText(e.text);
     } else if (e.look) {
       input.InjectMouseMove({0, 0}, *e.look);
+    } else if (e.point) {
+      input.InjectMouseMove(*e.point, *e.point - pointer_);
+      pointer_ = *e.point;
     } else if (e.button) {
-      input.InjectMouseButton(*e.button, e.down, {0, 0});
+      // Where the pointer is: with the mouse as a touch, the touch goes down there.
+      input.InjectMouseButton(*e.button, e.down, pointer_);
     } else {
       input.InjectKey(e.key, e.down);
     }

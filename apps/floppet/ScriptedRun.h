@@ -5,7 +5,9 @@
 //
 // A key script is text, one event per line: "<frame> down <key>" or "<frame> up <key>", the key
 // by its shown name ("W", "Space", "Up Arrow") or a mouse button by its ("Left Mouse Button":
-// the figure's left hand); "<frame> look <dx> <dy>" moves the mouse by that many pixels (right
+// the figure's left hand, or with --touch the one touch the mouse stands for, put down where the
+// pointer is); "<frame> point <x> <y>" puts the pointer at that pixel (from the lower-left corner;
+// a held touch follows it); "<frame> look <dx> <dy>" moves the mouse by that many pixels (right
 // and up, the input layer's axes: during play the look stick, so the camera and the figure's aim
 // turn; a move up tilts the view up);
 // "<frame> break <object path>" breaks that breakable object (or breakable lever) on this peer
@@ -72,6 +74,8 @@ struct KeyScriptEvent {
   std::optional<engine::MouseButton> button;
   /// A "look" line's mouse motion (pixels, right and down).
   std::optional<engine::Vector2> look;
+  /// A "point" line's pointer position (pixels from the lower-left corner).
+  std::optional<engine::Vector2> point;
   /// A "break" event's object path.
   std::string breakPath;
   /// A "press" event's object path: a push button held in on this peer for kPressSteps steps.
@@ -140,6 +144,8 @@ class KeyScriptPlayer : public engine::EngineSystem {
   size_t clockStart_ = 0;
   engine::Engine& engine_;
   engine::Input* input_ = nullptr;
+  /// Where the last "point" line put the pointer (pixels from the lower-left corner).
+  engine::Vector2 pointer_{};
   /// The frames this player saw begin, the present one included.
   long long frames_ = 0;
   /// The script's clock: frames until its first "level" line, then physics steps since the load

@@ -4,6 +4,7 @@
 
 #include "audio/GameAudio.h"
 #include "character/MenuCameraEffects.h"
+#include "character/MobileControlSchemeManager.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
 #include "core/save/Options.h"
@@ -70,6 +71,13 @@ void HookSettings(engine::AudioMixer& mixer, VideoSettingsSystem& video) {
   t.setVoiceLevel = level(&GameAudio::SetVoiceLevel, "VoiceVolume", &GameAudio::UserDb);
   t.setGamma = [&video](float gamma) { video.brightness = std::clamp(gamma, 0.0f, 1.0f); };
   t.enableEffects = [&video](const CameraEffectsSettings& s) { video.effects = s; };
+  // The touch schemes follow the controls settings while a scheme manager is up (touch HUD).
+  t.setControlScheme = [](int scheme, int floating) {
+    if (MobileControlSchemeManager* m = MobileControlSchemeManager::Instance()) m->SetControlScheme(scheme, floating);
+  };
+  t.setHiddenJoystick = [](int hidden) {
+    if (MobileControlSchemeManager* m = MobileControlSchemeManager::Instance()) m->SetHiddenJoystick(hidden);
+  };
 }
 
 void UnhookSettings() {
@@ -81,6 +89,8 @@ void UnhookSettings() {
   t.setVoiceLevel = nullptr;
   t.setGamma = nullptr;
   t.enableEffects = nullptr;
+  t.setControlScheme = nullptr;
+  t.setHiddenJoystick = nullptr;
 }
 
 bool StartLanguage(const QovResources& resources) {

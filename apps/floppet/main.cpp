@@ -40,6 +40,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/StorageFolders.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "game/IntroDrones.h"
@@ -111,6 +112,17 @@ int UncaughtExit(const std::exception& e) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
   return UncaughtExit(status == 0 && name ? name.get() : typeid(e).name(), e.what());
+}
+
+// The touch HUD for the whole run: the screen service and the on-screen controls, which show
+// themselves whenever a level or a lobby is played with no menu open.
+void StartTouchHud(engine::Engine& engine) {
+  engine::Object* hud = engine::SceneFile::Instantiate("TouchHUD");
+  if (!hud) {
+    engine::Log::Error("the touch HUD template is missing");
+    return;
+  }
+  engine.DontDestroyOnLoad(*hud);
 }
 
 }  // namespace
@@ -185,6 +197,13 @@ int main(int argc, char** argv) {
   engine::Input input(!renderer->IsHeadless());
   if (keys) keys->Start(input);
   engine::InputSystem inputSystem(engine, input);
+  if (options.touch) {
+    // The mouse is a pointer, never the keyboard-and-mouse controller, so its button is a finger.
+    // A finger has no look axes: the pointer's motion does not turn the camera.
+    input.keyboardMouseFeed.enabled = false;
+    input.SetMouseAxisScale(0.0f);
+    input.SetMouseAsTouch(true);
+  }
   renderer->SdlEvents().Subscribe([&input](const void* e) { input.ProcessEvent(e); });
   input.onFocusChanged.Subscribe([&engine](bool focused) { engine.SendAppFocus(focused); });
   // After the window, the sound and the input layer: SDL's start-up sets signal handlers of its own.
@@ -206,6 +225,8 @@ int main(int argc, char** argv) {
     return UncaughtExit(e);
   }
   engine::Log::Info("scene " + options.scene + " loaded");
+  if (options.screenDpi) engine::Screen::SetReportedDpi(static_cast<float>(*options.screenDpi));
+  if (options.touch) StartTouchHud(engine);
   // The resource catalogue lasts the run (unless the scene brought one); the translations start
   // from its master table until the level runner does that itself.
   StartLanguage(QovResources::EnsureInstance());

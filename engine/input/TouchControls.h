@@ -63,6 +63,8 @@ class TouchControl : public Component {
   virtual bool TouchMoved(const Touch& /*touch*/) { return false; }
   virtual bool TouchEnded(const Touch& /*touch*/) { return false; }
   virtual void DrawGizmos() {}
+  /// Adds the sprites the control shows, for whoever draws the touch layer.
+  virtual void CollectSprites(std::vector<const TouchSprite*>& /*out*/) const {}
 
   void OnActivated() override;
   void OnDeactivated() override;

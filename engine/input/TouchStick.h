@@ -53,6 +53,10 @@ class TouchStick : public TouchControl {
   bool TouchMoved(const Touch& touch) override;
   bool TouchEnded(const Touch& touch) override;
   void FrameTick() override;
+  void CollectSprites(std::vector<const TouchSprite*>& out) const override {
+    out.push_back(&ring);
+    out.push_back(&knob);
+  }
 
   /// Moves the ring toward its rest place by one frame of `dt` seconds (FrameTick does this).
   void Glide(float dt);
@@ -93,6 +97,7 @@ class TouchButton : public TouchControl {
   bool TouchBegan(const Touch& touch) override;
   bool TouchMoved(const Touch& touch) override;
   bool TouchEnded(const Touch& touch) override;
+  void CollectSprites(std::vector<const TouchSprite*>& out) const override { out.push_back(&sprite); }
 
  private:
   bool Contains(Vector3 p) const;

@@ -6,12 +6,30 @@ namespace {
 
 ScreenState& State() { return RenderSystem::Instance().GetScreenState(); }
 
+// The stand-in density of SetReportedDpi; a process-wide setting like the display it replaces.
+bool& HasReportedDpi() {
+  static bool on = false;
+  return on;
+}
+float& ReportedDpi() {
+  static float dpi = 0.0f;
+  return dpi;
+}
+
 }  // namespace
 
 int Screen::Width() { return RenderSystem::Instance().ScreenWidth(); }
 int Screen::Height() { return RenderSystem::Instance().ScreenHeight(); }
 Resolution Screen::CurrentResolution() { return RenderSystem::Instance().DisplayResolution(); }
-float Screen::Dpi() { return RenderSystem::Instance().ScreenDpi(); }
+float Screen::Dpi() {
+  float reported = HasReportedDpi() ? ReportedDpi() : RenderSystem::Instance().ScreenDpi();
+  return DpiOrDefault(reported);
+}
+void Screen::SetReportedDpi(float dpi) {
+  HasReportedDpi() = true;
+  ReportedDpi() = dpi;
+}
+void Screen::ClearReportedDpi() { HasReportedDpi() = false; }
 
 void Screen::SetResolution(int width, int height, bool fullscreen) {
   RenderSystem::Instance().SetResolution(width, height, fullscreen);

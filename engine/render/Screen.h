@@ -25,8 +25,16 @@ class Screen {
   static int Height();
   /// The display's current mode (headless: the virtual screen at 60 Hz).
   static Resolution CurrentResolution();
-  /// Dots per inch the display reports, kDefaultDpi when it reports none.
+  /// Dots per inch the display reports, kDefaultDpi when it reports none (0, negative or not a
+  /// number). Never 0, so a caller may divide by it.
   static float Dpi();
+  /// Makes Dpi() answer as if the display reported `dpi` (0: reports none), so that a headless
+  /// run or a test can stand in for a phone's or a tablet's screen. ClearReportedDpi goes back to
+  /// asking the display.
+  static void SetReportedDpi(float dpi);
+  static void ClearReportedDpi();
+  /// A reported density as Dpi() answers it: kDefaultDpi unless `reported` is above 0.
+  static float DpiOrDefault(float reported) { return reported > 0.0f ? reported : kDefaultDpi; }
 
   /// Draws the game at width x height pixels (1..8192 each, else std::invalid_argument("Invalid
   /// screen resolution")) scaled to fill the window, and switches full screen on or off. A size

@@ -30,6 +30,11 @@ TEST(GameOptions, ParsesTheCommandLine) {
   for (const auto& [text, seconds] : {std::pair{"0.25", 0.25}, {"1", 1.0}, {"0.001", 0.001}})
     EXPECT_EQ(ParseGameOptions({"--frame-time", text}).frameTime, seconds) << text;
   EXPECT_EQ(o.links, std::vector<std::string>{"floppetkeelo://connect?s=ab&p="});
+  EXPECT_FALSE(o.touch);
+  EXPECT_FALSE(o.screenDpi);
+  GameOptions touch = ParseGameOptions({"--touch", "--screen-dpi", "440"});
+  EXPECT_TRUE(touch.touch);
+  EXPECT_EQ(touch.screenDpi, 440.0);
   GameOptions set = ParseGameOptions({"--set", "audioMaster=7", "--set", "WorkshopRoot=a=b"});
   using Setting = std::pair<std::string, std::string>;
   EXPECT_EQ(set.settings, (std::vector<Setting>{{"audioMaster", "7"}, {"WorkshopRoot", "a=b"}}));
@@ -45,6 +50,9 @@ TEST(GameOptions, ParsesTheCommandLine) {
                      {{"--frame-time", "nan"}, "--frame-time takes seconds above 0, at most 1"},
                      {{"--set", "=1"}, "--set takes KEY=VALUE"},
                      {{"--set", "novalue"}, "--set takes KEY=VALUE"},
+                     {{"--screen-dpi", "0"}, "--screen-dpi takes dots per inch above 0, at most 2000"},
+                     {{"--screen-dpi", "3000"}, "--screen-dpi takes dots per inch above 0, at most 2000"},
+                     {{"--screen-dpi", "300dpi"}, "--screen-dpi takes dots per inch above 0, at most 2000"},
                      {{"--fly"}, "unknown option --fly"}};
   for (const auto& b : bad) EXPECT_EQ(ParseGameOptions(b.args).error, b.error);
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "character/MenuCameraEffects.h"
+#include "character/MobileControlSchemeManager.h"
+#include "engine/input/TouchStick.h"
+#include "engine/scene/Object.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
 #include "core/save/Options.h"
@@ -189,3 +192,35 @@ TEST_F(SettingsHooksTest, WithTheDirectorRunningOnlyItsCamerasGetTheEffects) {
 }
 
 }  // namespace
+
+TEST_F(SettingsHooksTest, ControlsSettingsSwitchTheTouchSchemes) {
+  engine::Engine scene;
+  engine::Object& holder = scene.CreateObject("Schemes");
+  holder.SetActive(false);
+  auto& manager = holder.AddComponent<MobileControlSchemeManager>();
+  std::vector<engine::Object*> roots;
+  std::vector<engine::TouchStick*> sticks;
+  for (int i = 0; i < 4; ++i) {
+    engine::Object& root = scene.CreateObject("Scheme" + std::to_string(i));
+    root.SetActive(false);
+    engine::Object& stick = scene.CreateObject("Stick", &root);
+    sticks.push_back(&stick.AddComponent<engine::TouchStick>());
+    MobileControlSchemeManager::ControlScheme entry;
+    entry.root = &root;
+    manager.controlSchemesMobile.push_back(entry);
+    manager.controlSchemesTablet.push_back(entry);
+    roots.push_back(&root);
+  }
+  holder.SetActive(true);
+  scene.Step();  // the manager starts with the stored choice: fixed stick, entry 1
+  ASSERT_TRUE(roots[1]->ActiveSelf());
+  Options::SetFloatingJoystick(1);
+  EXPECT_TRUE(roots[3]->ActiveSelf());
+  EXPECT_FALSE(roots[1]->ActiveSelf());
+  Options::SetHiddenJoystick(1);
+  EXPECT_EQ(sticks[3]->ring.idleColor, MobileControlSchemeManager::INVISIBLE);
+  EXPECT_FALSE(sticks[3]->resetWhenDone);
+  scene.Destroy(holder);
+  scene.Step();
+  Options::SetFloatingJoystick(0);  // no manager left: nothing to call
+}

@@ -2,6 +2,7 @@
 // game's choosing, and the orientation and sleep settings kept and reported.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -115,3 +116,16 @@ TEST(NoDisplay, TheWindowIsRefusedAndTheGameRunsHeadless) {
 }
 
 }  // namespace
+
+TEST_F(HeadlessScreen, AReportedDensityStandsInForTheDisplaysAndNoneMeansTheDefault) {
+  struct Case {
+    float reported;
+    float dpi;
+  } cases[] = {{320.0f, 320.0f}, {0.0f, 160.0f}, {-5.0f, 160.0f}, {NAN, 160.0f}};
+  for (const Case& c : cases) {
+    Screen::SetReportedDpi(c.reported);
+    EXPECT_EQ(Screen::Dpi(), c.dpi) << c.reported;
+  }
+  Screen::ClearReportedDpi();
+  EXPECT_EQ(Screen::Dpi(), 160.0f) << "back to the virtual screen";
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes the touch HUD, templates/TouchHUD.json: the screen service, the on-screen controls in
+their four schemes and the canvas that draws them.
+
+The schemes (index = main scheme + 2 x floating stick; the settings always pick main scheme 1):
+  - main scheme 0: a walking stick on the left, a body-pitch stick on the right, a jump button;
+  - main scheme 1: the walking stick, the one-thumb arm control on the right, a jump button;
+  - "Fixed" schemes keep the walking stick at its place, "Floating" ones move it to the first
+    touch. Phones and tablets use the same four objects; the tablet multipliers of each control's
+    scale keep them a thumb's size on a larger screen.
+The canvas lies under the controls' object, so it shows and hides with them.
+
+Run from anywhere: python3 assets/make_touch_hud.py. CI runs it and fails on a difference."""
+import os
+
+from asset_json import write_json
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Ids of the objects and components other fields point to.
+CONTROLS = 1
+SCHEME_ROOT = 10        # + entry index (0..3)
+PITCH_STICK = 20        # + entry index, main scheme 0
+ARM_CONTROL = 30        # + entry index, main scheme 1
+# Every control's tablet multiplier: a tablet counts as one over 7 inches, which would otherwise
+# shrink a control to 5/7 of its phone size and less.
+TABLET_MULTIPLIER = 1.6
+
+
+def scale(kind, ref):
+    fields = {kind: {"component": ref}, "stickLargeScreenMultiplier": TABLET_MULTIPLIER,
+              "armstickLargeScreenMultiplier": TABLET_MULTIPLIER,
+              "buttonLargeScreenMultiplier": TABLET_MULTIPLIER}
+    return {"type": "MobileControlScale", "fields": fields}
+
+
+def walk_stick(entry, floating):
+    ref = 40 + entry
+    return {"name": "Walk", "components": [
+        {"type": "engine::TouchStick", "id": ref, "fields": {
+            "anchor": "BottomLeft", "offset": [22, 22], "knobRange": 7.5, "ringSize": [20, 20],
+            "knobSize": [10, 10], "snapToInitialTouch": floating, "target": "Left"}},
+        {"type": "TriggerOnQuickSwipe", "fields": {}},
+        scale("TouchStick", ref)]}
+
+
+def jump_button(entry):
+    ref = 50 + entry
+    return {"name": "Jump", "components": [
+        {"type": "engine::TouchButton", "id": ref, "fields": {
+            "anchor": "BottomRight", "offset": [10, 40], "buttonSize": [12, 12], "target": "Action 1"}},
+        scale("TouchButton", ref)]}
+
+
+def pitch_stick(entry):
+    ref = PITCH_STICK + entry
+    return {"name": "Pitch", "components": [
+        {"type": "engine::TouchStick", "id": ref, "fields": {
+            "anchor": "BottomRight", "offset": [25, 22], "knobRange": 7.5, "ringSize": [20, 20],
+            "knobSize": [10, 10], "snapToInitialTouch": False, "target": "Right"}},
+        scale("TouchStick", ref)]}
+
+
+def arm_control(entry):
+    ref = ARM_CONTROL + entry
+    return {"name": "Arms", "components": [
+        {"type": "TouchStickFullArmControl", "id": ref, "fields": {
+            "anchor": "BottomRight", "offset": [25, 22], "totalAreaWidth": 30,
+            "middleAreaWidth": 12, "areaHeight": 30}},
+        scale("ArmStick", ref)]}
+
+
+def scheme(entry):
+    main, floating = entry % 2, entry // 2
+    right = pitch_stick(entry) if main == 0 else arm_control(entry)
+    name = "Scheme%d%s" % (main, "Floating" if floating else "Fixed")
+    return {"name": name, "id": SCHEME_ROOT + entry, "active": False,
+            "children": [walk_stick(entry, bool(floating)), right, jump_button(entry)]}
+
+
+def entry_fields(entry):
+    main = entry % 2
+    fields = {"root": {"object": SCHEME_ROOT + entry}, "showArmExtendParticles": main == 1}
+    if main == 0:
+        fields["bodyPitchController"] = {"component": PITCH_STICK + entry}
+    else:
+        fields["fullArmController"] = {"component": ARM_CONTROL + entry}
+    return fields
+
+
+def main():
+    entries = [entry_fields(i) for i in range(4)]
+    canvas = {"name": "TouchHUDCanvas", "components": [
+        {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 60}},
+        {"type": "engine::RectTransform", "fields": {}},
+        {"type": "TouchHudView", "fields": {}}]}
+    controls = {"name": "TouchControls", "id": CONTROLS, "components": [
+        {"type": "MobileControlSchemeManager", "fields": {
+            "controlSchemesMobile": entries, "controlSchemesTablet": entries}}],
+        "children": [scheme(i) for i in range(4)] + [canvas]}
+    root = {"name": "TouchHUD", "components": [
+        {"type": "MobileScreen", "fields": {"touchControls": {"object": CONTROLS},
+                                            "tabletInchScreenThreshold": 7.0}}],
+        "children": [controls]}
+    write_json(os.path.join(HERE, "templates", "TouchHUD.json"), {"objects": [root]})
+
+
+if __name__ == "__main__":
+    main()
