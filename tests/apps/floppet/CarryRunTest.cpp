@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "tests/apps/floppet/GameRun.h"
+#include "tests/apps/floppet/RunTrace.h"
 #include "tests/support/TempFolder.h"
 
+using floppet_test::ReadFile;
 using floppet_test::RunGame;
 using floppet_test::RunResult;
 using floppet_test::TempFolder;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 /// The first value of every trace line of `kind` ending with `path`, in order.
 std::vector<double> Firsts(const std::string& dump, const std::string& kind, const std::string& path) {

@@ -11,36 +11,16 @@
 #include <vector>
 
 #include "tests/apps/floppet/GameRun.h"
+#include "tests/apps/floppet/RunTrace.h"
 #include "tests/support/TempFolder.h"
 
+using floppet_test::ReadFile;
+using floppet_test::TraceValues;
 using floppet_test::RunGame;
 using floppet_test::RunResult;
 using floppet_test::TempFolder;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-/// The values of every trace line of `kind` ending with `path`, in order.
-std::vector<std::vector<double>> Values(const std::string& dump, const std::string& kind, const std::string& path, size_t count) {
-  std::vector<std::vector<double>> out;
-  std::istringstream in(dump);
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind(kind + " ", 0) != 0 || l.size() < path.size() || l.compare(l.size() - path.size(), path.size(), path) != 0) continue;
-    std::istringstream w(l.substr(kind.size(), l.size() - kind.size() - path.size()));
-    long long step = 0, frame = 0, newest = 0;
-    std::vector<double> v(count);
-    w >> step >> frame >> newest;
-    for (double& x : v) w >> x;
-    if (!w.fail()) out.push_back(v);
-  }
-  return out;
-}
 
 TEST(ClimbRun, ThroughTheMenusTheCrankLetsTheWinchRopeOutAndTheFigurePassesTheLevel) {
   TempFolder folder;
@@ -62,18 +42,18 @@ TEST(ClimbRun, ThroughTheMenusTheCrankLetsTheWinchRopeOutAndTheFigurePassesTheLe
   EXPECT_EQ(run.output.find("Missing NetIdentity"), std::string::npos);
   const std::string text = ReadFile(dump);
 
-  const auto winch = Values(text, "rope", "Climb/WinchRope", 4);
+  const auto winch = TraceValues(text, "rope", "Climb/WinchRope", 4);
   ASSERT_FALSE(winch.empty()) << "the winch rope is traced";
   EXPECT_NEAR(winch.front()[0], 0.2, 1e-4) << "built compressed: half of its 0.4-unit bones";
   double longest = 0;
   for (const auto& w : winch) longest = std::max(longest, w[0]);
   EXPECT_GT(longest, 0.22) << "the crank the figure walked through let the rope out";
 
-  const auto hanging = Values(text, "rope", "Climb/HangingRope1", 4);
+  const auto hanging = TraceValues(text, "rope", "Climb/HangingRope1", 4);
   ASSERT_FALSE(hanging.empty());
   EXPECT_LT(hanging.back()[2], 2.0) << "the rope hangs down from the gantry";
 
-  const auto game = Values(text, "game", "GameRoot", 3);
+  const auto game = TraceValues(text, "game", "GameRoot", 3);
   bool passed = false;
   for (const auto& g : game) passed = passed || (g[0] == 3 && g[2] == 1);
   EXPECT_TRUE(passed) << "the figure reached the pass zone of level 3";

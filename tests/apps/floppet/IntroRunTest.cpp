@@ -18,10 +18,12 @@
 #include <utility>
 
 #include "tests/apps/floppet/GameRun.h"
+#include "tests/apps/floppet/RunTrace.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
+using floppet_test::ReadFile;
 using floppet_test::RunGame;
 using floppet_test::RunResult;
 using floppet_test::TempFolder;
@@ -58,13 +60,6 @@ std::optional<Pose> Find(const std::map<std::string, Pose>& poses, const std::st
       found = pose;
     }
   return found;
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 // The figure spawns above checkpoint 0, falls for 2 s and lies limp for 3 s; then W (walk

@@ -11,36 +11,16 @@
 #include <vector>
 
 #include "tests/apps/floppet/GameRun.h"
+#include "tests/apps/floppet/RunTrace.h"
 #include "tests/support/TempFolder.h"
 
+using floppet_test::ReadFile;
+using floppet_test::TraceValues;
 using floppet_test::RunGame;
 using floppet_test::RunResult;
 using floppet_test::TempFolder;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-/// The values of every trace line of `kind` ending with `path`, in order.
-std::vector<std::vector<double>> Values(const std::string& dump, const std::string& kind, const std::string& path, size_t count) {
-  std::vector<std::vector<double>> out;
-  std::istringstream in(dump);
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind(kind + " ", 0) != 0 || l.size() < path.size() || l.compare(l.size() - path.size(), path.size(), path) != 0) continue;
-    std::istringstream w(l.substr(kind.size(), l.size() - kind.size() - path.size()));
-    long long step = 0, frame = 0, newest = 0;
-    std::vector<double> v(count);
-    w >> step >> frame >> newest;
-    for (double& x : v) w >> x;
-    if (!w.fail()) out.push_back(v);
-  }
-  return out;
-}
 
 TEST(PushRun, ThroughTheMenusTheButtonLightsTheLampAndOpensTheBooth) {
   TempFolder folder;
@@ -57,13 +37,13 @@ TEST(PushRun, ThroughTheMenusTheButtonLightsTheLampAndOpensTheBooth) {
   ASSERT_NE(run.output.find("OnSceneLoaded: Push"), std::string::npos) << run.output;
   const std::string text = ReadFile(dump);
 
-  const auto glow = Values(text, "glow", "Push/ButtonLamp/ButtonLampGlass", 3);
+  const auto glow = TraceValues(text, "glow", "Push/ButtonLamp/ButtonLampGlass", 3);
   ASSERT_FALSE(glow.empty()) << "the lamp is traced";
   EXPECT_EQ(glow.front()[0], 0) << "dark before the press";
   EXPECT_NEAR(glow.back()[0], 2, 1e-6) << "glowing past white once the button latched";
   EXPECT_NEAR(glow.back()[1], 1.6, 1e-6);
 
-  const auto doors = Values(text, "doors", "Push/BoothDoors", 1);
+  const auto doors = TraceValues(text, "doors", "Push/BoothDoors", 1);
   ASSERT_FALSE(doors.empty());
   EXPECT_LT(doors.front()[0], 0.05) << "shut at the start";
   double widest = 0;
