@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "mechanisms/RopeBoneJoint.h"
 #include "multiplayer/NetBodySleep.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetStream.h"
@@ -119,27 +120,9 @@ void Rope::OnActivated() {
     if (ropeMaterial) capsule.SetSharedMaterial(ropeMaterial);
 
     if (i > 0) {
-      auto& j = bone.AddComponent<engine::ConfigurableJoint>();
-      j.SetConnectedBody(BoneBody(i - 1));
-      j.SetXMotion(engine::JointMotion::Locked);
-      j.SetYMotion(engine::JointMotion::Locked);
-      j.SetZMotion(engine::JointMotion::Locked);
-      j.SetAngularXMotion(engine::JointMotion::Limited);
-      j.SetAngularYMotion(engine::JointMotion::Limited);
-      j.SetAngularZMotion(engine::JointMotion::Limited);
-      j.SetAngularXLimitSpring({100.0f, 10.0f});
-      j.SetAngularYZLimitSpring({100.0f, 10.0f});
-      j.SetLowAngularXLimit({-20.0f, 0.0f, 0.0f});
-      j.SetHighAngularXLimit({20.0f, 0.0f, 0.0f});
-      j.SetAngularYLimit({20.0f, 0.0f, 0.0f});
-      j.SetAngularZLimit({20.0f, 0.0f, 0.0f});
+      auto& j = AddRopeBoneJoint(bone, BoneBody(i - 1), boneLen);
       j.SetAngularXDrive({50.0f, 0.0f, 0.0f});
       j.SetAngularYZDrive({50.0f, 0.0f, 0.0f});
-      j.SetAxis(Vector3(0, 0, 1));
-      j.SetSecondaryAxis(Vector3(1, 0, 0));
-      j.SetAutoConfigureConnectedAnchor(false);
-      j.SetAnchor(Vector3(0, 0, -boneLen / 2.0f));
-      j.SetConnectedAnchor(Vector3(0, 0, boneLen / 2.0f));
       j.SetProjectionMode(engine::JointProjection::PositionAndRotation);
       j.SetProjectionDistance(0.02f);
     }

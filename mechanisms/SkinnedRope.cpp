@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "mechanisms/RopeBoneJoint.h"
 
 using engine::Vector3;
 
@@ -105,25 +106,7 @@ void SkinnedRope::OnActivated() {
     capsule.SetHeight(l);
     if (ropeMaterial) capsule.SetSharedMaterial(ropeMaterial);
     if (i > 0) {
-      auto& j = bone->AddComponent<engine::ConfigurableJoint>();
-      j.SetConnectedBody(bones[static_cast<size_t>(i - 1)]->GetComponent<engine::RigidBody>());
-      j.SetXMotion(engine::JointMotion::Locked);
-      j.SetYMotion(engine::JointMotion::Locked);
-      j.SetZMotion(engine::JointMotion::Locked);
-      j.SetAngularXMotion(engine::JointMotion::Limited);
-      j.SetAngularYMotion(engine::JointMotion::Limited);
-      j.SetAngularZMotion(engine::JointMotion::Limited);
-      j.SetAngularXLimitSpring({100.0f, 10.0f});
-      j.SetAngularYZLimitSpring({100.0f, 10.0f});
-      j.SetLowAngularXLimit({-20.0f, 0.0f, 0.0f});
-      j.SetHighAngularXLimit({20.0f, 0.0f, 0.0f});
-      j.SetAngularYLimit({20.0f, 0.0f, 0.0f});
-      j.SetAngularZLimit({20.0f, 0.0f, 0.0f});
-      j.SetAxis(Vector3(0, 0, 1));
-      j.SetSecondaryAxis(Vector3(1, 0, 0));
-      j.SetAutoConfigureConnectedAnchor(false);
-      j.SetAnchor(Vector3(0, 0, -l / 2.0f));
-      j.SetConnectedAnchor(Vector3(0, 0, l / 2.0f));
+      AddRopeBoneJoint(*bone, bones[static_cast<size_t>(i - 1)]->GetComponent<engine::RigidBody>(), l);
     }
     bones[static_cast<size_t>(i)] = bone;
     rendererBones[static_cast<size_t>(i)] = bone;
