@@ -433,12 +433,15 @@ def column(n, top=120, step=-100):
 def main_menu(ids):
     me = ids.next()
     logo, group, extras, play = ids.next(), ids.next(), ids.next(), ids.next()
-    pos = column(5, top=60)
+    pos = column(5, top=110)
     buttons = [
         action_button("PlayButton", ids, "MENU/MAIN/PLAY", "Play", me, "MainMenu", "PlayClick", pos[0], oid=play),
         action_button("CustomizeButton", ids, "MENU/MAIN/CUSTOMIZE", "Customise", me, "MainMenu", "CustomizeClick", pos[1]),
-        action_button("ExtrasButton", ids, "MENU/MAIN/EXTRAS", "Extras", me, "MainMenu", "ExtrasClick", pos[2], oid=extras),
-        action_button("OptionsButton", ids, "MENU/MAIN/OPTIONS", "Options", me, "MainMenu", "OptionsClick", pos[3]),
+        # The options sit right under Customise: the extras show only once unlocked and the quit
+        # button not at all on most platforms, so a gap above the options would put them over the
+        # figure lying below the menu.
+        action_button("OptionsButton", ids, "MENU/MAIN/OPTIONS", "Options", me, "MainMenu", "OptionsClick", pos[2]),
+        action_button("ExtrasButton", ids, "MENU/MAIN/EXTRAS", "Extras", me, "MainMenu", "ExtrasClick", pos[3], oid=extras),
         action_button("ExitButton", ids, "CONFIRM.QUITGAME/QUIT", "Quit", me, "MainMenu", "ExitClick", pos[4])]
     panel = {"name": "MenuPanel", "components": [rect((0, 0), (1, 1), size=(0, 0))], "children": [
         {"name": "Buttons", "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "ButtonGroup", "id": group}],

@@ -66,7 +66,7 @@ struct FigurePixels {
 FigurePixels FigureBelowTheButtons(const engine::Texture2D& shot) {
   FigurePixels f;
   const int w = shot.Width(), h = shot.Height();
-  for (int y = 0; y < h * 38 / 100; ++y)  // the texture's rows start at the bottom
+  for (int y = 0; y < h * 30 / 100; ++y)  // the texture's rows start at the bottom
     for (int x = 0; x < w; ++x) {
       const engine::Color c = shot.GetPixel(x, y);
       if (c.b > c.r + 0.05f) continue;  // the sky
