@@ -140,9 +140,6 @@ class GlDevice final : public RenderDevice {
       if (v & kPostBloom) defines += "#define BLOOM\n";
       post_[v].Build(glsl::kFullscreenVertex, defines + glsl::kPostFragment);
     }
-    for (int v = 0; v < 2; ++v)
-      dofPrepare_[v].Build(glsl::kFullscreenVertex, std::string("#version 330 core\n") + (v ? "#define BLOOM\n" : "") +
-                                                         glsl::kDepthOfFieldPrepareFragment);
     dof_.Build(glsl::kFullscreenVertex, glsl::kDepthOfFieldFragment);
     blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment);
     bloom_.Build(glsl::kFullscreenVertex, glsl::kBloomPrefilterFragment);
@@ -165,10 +162,8 @@ class GlDevice final : public RenderDevice {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (white_) glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (Scratch* s : {&dofHalf_, &focus_, &glowA_, &glowB_, &glowC_, &blurA_, &blurB_}) FreeScratch(*s);
-    if (prepareFbo_) glDeleteFramebuffers(1, &prepareFbo_);
-    for (Program* p : {&surface_, &shadow_, &blit_, &dof_, &dofPrepare_[0], &dofPrepare_[1], &blur_, &bloom_})
-      glDeleteProgram(p->id);
+    for (Scratch* s : {&focus_, &glowA_, &glowB_, &glowC_, &blurA_, &blurB_}) FreeScratch(*s);
+    for (Program* p : {&surface_, &shadow_, &blit_, &dof_, &blur_, &bloom_}) glDeleteProgram(p->id);
     for (Program& p : post_) glDeleteProgram(p.id);
   }
 
@@ -474,9 +469,8 @@ class GlDevice final : public RenderDevice {
     if (bloom || blur || depthOfField) {
       SavedTarget saved = SaveTarget();
       const int hw = std::max(1, (scene.w + 1) / 2), hh = std::max(1, (scene.h + 1) / 2);
-      // With both on, the depth of field's first step also picks what glows.
-      if (depthOfField) DrawDepthOfField(scene, lens, projection, bloom ? &fx.bloomThreshold : nullptr, hw, hh);
-      if (bloom) DrawGlow(scene, fx.bloomThreshold, hw, hh, !depthOfField);
+      if (depthOfField) DrawDepthOfField(scene, lens, projection, hw, hh);
+      if (bloom) DrawGlow(scene, fx.bloomThreshold, hw, hh);
       if (blur) DrawBlur(scene, fx.blurSize, std::max(1, fx.blurDownsample));
       RestoreTarget(saved);
     }
@@ -487,8 +481,14 @@ class GlDevice final : public RenderDevice {
     BindTexture(0, blur ? blurB_.tex : scene.tex);
     p.Int("uScene", 0);
     if (depthOfField) {
+      BindTexture(1, scene.depth);
       BindTexture(2, focus_.tex);
+      p.Int("uDepth", 1);
       p.Int("uFocus", 2);
+      p.Mat4("uInvProj", projection.Inverse());
+      p.Float("uFocusDistance", lens.focus);
+      p.Float("uCocScale", lens.cocScale);
+      p.Float("uMaxCoc", lens.maxCoc);
     }
     if (bloom) {
       BindTexture(3, glowC_.tex);
@@ -522,7 +522,6 @@ class GlDevice final : public RenderDevice {
   struct Scratch {
     GLuint tex = 0, fbo = 0;
     int w = 0, h = 0;
-    GLenum format = GL_RGBA8;
   };
   struct SavedTarget {
     GLint fbo = 0;
@@ -560,25 +559,21 @@ class GlDevice final : public RenderDevice {
     glScissor(t.scissor[0], t.scissor[1], t.scissor[2], t.scissor[3]);
   }
 
-  /// Makes (or resizes) the buffer, its texture in `s.format`.
-  void Ensure(Scratch& s, int w, int h) {
-    if (s.fbo && s.w == w && s.h == h) return;
-    if (!s.fbo) {
-      glGenTextures(1, &s.tex);
-      glGenFramebuffers(1, &s.fbo);
-    }
-    glBindTexture(GL_TEXTURE_2D, s.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(s.format), w, h, 0, GL_RGBA,
-                 s.format == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
-    ClampedSampler(GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
-    s.w = w;
-    s.h = h;
-  }
   /// Makes (or resizes) the buffer and draws into all of it.
   void DrawInto(Scratch& s, int w, int h) {
-    Ensure(s, w, h);
+    if (!s.fbo || s.w != w || s.h != h) {
+      if (!s.fbo) {
+        glGenTextures(1, &s.tex);
+        glGenFramebuffers(1, &s.fbo);
+      }
+      glBindTexture(GL_TEXTURE_2D, s.tex);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      ClampedSampler(GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
+      s.w = w;
+      s.h = h;
+    }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
     const GLenum buf = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &buf);
@@ -588,7 +583,7 @@ class GlDevice final : public RenderDevice {
   void FreeScratch(Scratch& s) {
     if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
     if (s.tex) glDeleteTextures(1, &s.tex);
-    s = Scratch{.format = s.format};
+    s = Scratch{};
   }
   static void BindTexture(int unit, GLuint tex) {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
@@ -620,39 +615,15 @@ class GlDevice final : public RenderDevice {
     DrawPass();
   }
 
-  /// Depth of field at half size in two steps: the scene's colour and distance at half size (and,
-  /// given a `bloomThreshold`, the bloom's bright parts into glowA_ beside them), then the gather
-  /// over each pixel's circle of confusion into focus_.
-  void DrawDepthOfField(const GlTexture& scene, const DofLens& lens, const Matrix4x4& projection,
-                        const float* bloomThreshold, int w, int h) {
-    Ensure(dofHalf_, w, h);
-    if (bloomThreshold) Ensure(glowA_, w, h);
-    if (!prepareFbo_) glGenFramebuffers(1, &prepareFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, prepareFbo_);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dofHalf_.tex, 0);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, bloomThreshold ? glowA_.tex : 0, 0);
-    const GLenum bufs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(bloomThreshold ? 2 : 1, bufs);
-    glViewport(0, 0, w, h);
-    glScissor(0, 0, w, h);
-    Program& prepare = dofPrepare_[bloomThreshold ? 1 : 0];
-    glUseProgram(prepare.id);
-    BindTexture(0, scene.tex);
-    BindTexture(1, scene.depth);
-    prepare.Int("uScene", 0);
-    prepare.Int("uDepth", 1);
-    prepare.Mat4("uInvProj", projection.Inverse());
-    prepare.Float("uFocus", lens.focus);
-    prepare.Float("uCocScale", lens.cocScale);
-    prepare.Float("uMaxCoc", lens.maxCoc);
-    if (bloomThreshold) prepare.Float("uThreshold", *bloomThreshold);
-    DrawPass();
-
+  void DrawDepthOfField(const GlTexture& scene, const DofLens& lens, const Matrix4x4& projection, int w, int h) {
     DrawInto(focus_, w, h);
     Program& p = dof_;
     glUseProgram(p.id);
-    BindTexture(0, dofHalf_.tex);
-    p.Int("uHalf", 0);
+    BindTexture(0, scene.tex);
+    BindTexture(1, scene.depth);
+    p.Int("uScene", 0);
+    p.Int("uDepth", 1);
+    p.Mat4("uInvProj", projection.Inverse());
     p.Float("uFocus", lens.focus);
     p.Float("uCocScale", lens.cocScale);
     p.Float("uMaxCoc", lens.maxCoc);
@@ -664,18 +635,15 @@ class GlDevice final : public RenderDevice {
   /// a small bright spot keeps its glow), blurred by a Gaussian of 3 scene pixels per tap over
   /// seven taps each way (the spread of the glow a 7 x 7 gather had at full size) into a quarter
   /// size picture: a glow that wide (about 5 scene pixels of deviation) holds nothing a quarter
-  /// size picture scaled back up would lose. The result is glowC_. Without `pickBright` the bright
-  /// parts are already in glowA_ (the depth of field's first step picked them).
-  void DrawGlow(const GlTexture& scene, float threshold, int w, int h, bool pickBright) {
-    if (pickBright) {
-      DrawInto(glowA_, w, h);
-      Program& p = bloom_;
-      glUseProgram(p.id);
-      BindTexture(0, scene.tex);
-      p.Int("uScene", 0);
-      p.Float("uThreshold", threshold);
-      DrawPass();
-    }
+  /// size picture scaled back up would lose. The result is glowC_.
+  void DrawGlow(const GlTexture& scene, float threshold, int w, int h) {
+    DrawInto(glowA_, w, h);
+    Program& p = bloom_;
+    glUseProgram(p.id);
+    BindTexture(0, scene.tex);
+    p.Int("uScene", 0);
+    p.Float("uThreshold", threshold);
+    DrawPass();
     const float sx = 3.0f / static_cast<float>(scene.w), sy = 3.0f / static_cast<float>(scene.h);
     const int qw = std::max(1, (w + 1) / 2), qh = std::max(1, (h + 1) / 2);
     BlurPass(glowA_.tex, glowB_, qw, qh, true, sx, sy, 1.0f / 6.0f);
@@ -1089,11 +1057,8 @@ class GlDevice final : public RenderDevice {
   static constexpr int kPostDepthOfField = 1, kPostChromatic = 2, kPostBloom = 4, kPostVariants = 8;
   Program post_[kPostVariants];
   Program surface_, shadow_, blit_, dof_, blur_, bloom_;
-  Program dofPrepare_[2];  // without and with the bloom's bright parts
   // The effects pass's buffers, made when an effect first needs them.
-  Scratch dofHalf_{.format = GL_RGBA16F};  // colour and distance in metres, for the depth of field's gather
   Scratch focus_, glowA_, glowB_, glowC_, blurA_, blurB_;
-  GLuint prepareFbo_ = 0;  // the depth of field's first step: dofHalf_ and, with bloom, glowA_
   long long passesDrawn_ = 0;
   GLuint emptyVao_ = 0;
   GLuint white_ = 0;

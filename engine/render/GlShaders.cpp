@@ -184,8 +184,13 @@ const char* const kPostFragment = R"(
 in vec2 vUV;
 layout(location = 0) out vec4 oColor;
 uniform sampler2D uScene;   // the scene picture, or the blurred one while the menus blur it
-uniform sampler2D uFocus;   // the out-of-focus picture at half size, alpha how much of it shows (depth of field only)
+uniform sampler2D uDepth;   // the scene's depth (depth of field only)
+uniform sampler2D uFocus;   // the out-of-focus picture at half size (depth of field only)
 uniform sampler2D uGlow;    // the bloom glow (bloom only)
+uniform mat4 uInvProj;
+uniform float uFocusDistance;
+uniform float uCocScale;
+uniform float uMaxCoc;
 uniform float uBloom;       // intensity
 uniform float uExposureScale;  // 2^stops (1 while colour grading is off)
 uniform float uGamma;       // -0.5..0.5 (0 while colour grading is off)
@@ -194,11 +199,20 @@ uniform vec3 uVignetteColor;
 uniform float uKeep;        // dim and fade: c * uKeep + uTint
 uniform vec3 uTint;
 uniform float uChromatic;   // 0..1
+#ifdef DEPTH_OF_FIELD
+float Distance(vec2 uv) {
+  float z = texture(uDepth, uv).r * 2.0 - 1.0;
+  vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, z, 1.0);
+  return -v.z / v.w;
+}
+#endif
 vec3 Picture(vec2 uv) {
   vec3 c = texture(uScene, uv).rgb;
 #ifdef DEPTH_OF_FIELD
-  vec4 f = texture(uFocus, uv);
-  c = mix(c, f.rgb, f.a);
+  float d = Distance(uv);
+  float coc = min(uCocScale * abs(d - uFocusDistance) / max(d, 1e-4), uMaxCoc);
+  // Under a pixel's width the blur would not show; from there the blurred picture takes over.
+  c = mix(c, texture(uFocus, uv).rgb, smoothstep(0.5, 1.5, coc));
 #endif
   return c;
 }
@@ -258,101 +272,46 @@ void main() {
 }
 )";
 
-// The depth of field's first step, at half size: each pixel the mean of the four scene pixels
-// under it and a distance in metres, so the gather after it reads one texel per tap instead of a
-// colour, a depth and a matrix product. The distance is negative where one of the four is in focus
-// (its blur under half a pixel): the gather keeps the blurred picture away from there, so an
-// object in focus keeps a sharp outline where the final step scales the half size picture up.
-// With BLOOM defined (before this text, with the version line) it also writes what glows, as the
-// bloom's own first step does, saving the glow a pass of its own over the same four pixels.
-const char* const kDepthOfFieldPrepareFragment = R"(
-layout(location = 0) out vec4 oColor;  // mean colour, distance (negative: something in focus)
-#ifdef BLOOM
-layout(location = 1) out vec4 oGlow;
-uniform float uThreshold;
-#endif
+// The out-of-focus picture at half size: each pixel gathers the scene over its circle of confusion
+// (in pixels of the full picture), about half a tap per full pixel of the disc's area.
+const char* const kDepthOfFieldFragment = R"(#version 330 core
+in vec2 vUV;
+layout(location = 0) out vec4 oColor;
 uniform sampler2D uScene;
 uniform sampler2D uDepth;
 uniform mat4 uInvProj;      // clip to view space of the camera that drew the scene
 uniform float uFocus;       // metres in front of the camera that stay sharp
 uniform float uCocScale;    // pixels of blur per unit of |d - focus| / d
 uniform float uMaxCoc;      // pixels
-void main() {
-  ivec2 size = textureSize(uScene, 0);
-  ivec2 last = size - 1;
-  ivec2 p = ivec2(gl_FragCoord.xy) * 2;
-  vec3 sum = vec3(0.0);
-#ifdef BLOOM
-  vec3 glow = vec3(0.0);
-#endif
-  float d = 0.0;
-  bool sharp = false;
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) {
-      ivec2 q = min(p + ivec2(x, y), last);
-      vec3 c = texelFetch(uScene, q, 0).rgb;
-      sum += c;
-#ifdef BLOOM
-      glow += max(c - vec3(uThreshold), vec3(0.0));
-#endif
-      float z = texelFetch(uDepth, q, 0).r * 2.0 - 1.0;
-      vec4 v = uInvProj * vec4((vec2(q) + 0.5) / vec2(size) * 2.0 - 1.0, z, 1.0);
-      d = -v.z / v.w;  // the last of the four, the one the gather's distance stands for
-      sharp = sharp || min(uCocScale * abs(d - uFocus) / max(d, 1e-4), uMaxCoc) < 0.5;
-    }
-  oColor = vec4(sum * 0.25, sharp ? -d : d);
-#ifdef BLOOM
-  oGlow = vec4(glow * 0.25, 1.0);
-#endif
-}
-)";
-
-// The out-of-focus picture at half size: each pixel gathers the first step's picture over its
-// circle of confusion (in pixels of the full picture), about half a tap per full pixel of the
-// disc's area. Its alpha is how much of it the last pass shows: none under a pixel's width of
-// blur, all of it from a pixel and a half, and none next to something in focus, so that scaling
-// this picture up blends nothing blurred into a sharp outline.
-const char* const kDepthOfFieldFragment = R"(#version 330 core
-layout(location = 0) out vec4 oColor;
-uniform sampler2D uHalf;    // mean colour and distance at half size (negative: something in focus)
-uniform float uFocus;       // metres in front of the camera that stay sharp
-uniform float uCocScale;    // pixels of blur per unit of |d - focus| / d
-uniform float uMaxCoc;      // pixels
 const int kMaxTaps = 32;
+float Distance(vec2 uv) {
+  float z = texture(uDepth, uv).r * 2.0 - 1.0;
+  vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, z, 1.0);
+  return -v.z / v.w;
+}
 float Coc(float d) { return min(uCocScale * abs(d - uFocus) / max(d, 1e-4), uMaxCoc); }
 void main() {
-  ivec2 last = textureSize(uHalf, 0) - 1;
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  vec4 centre = texelFetch(uHalf, p, 0);
-  float d0 = abs(centre.a);
+  vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
+  float d0 = Distance(vUV);
   float c0 = Coc(d0);
-  vec3 sum = centre.rgb;
+  vec3 sum = texture(uScene, vUV).rgb;
   float wsum = 1.0;
-  float shown = smoothstep(0.5, 1.5, c0);
   if (c0 >= 0.5) {  // the last pass shows this picture only where the blur is wide enough to see
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x)
-        if (texelFetch(uHalf, clamp(p + ivec2(x, y), ivec2(0), last), 0).a < 0.0) shown = 0.0;
     int taps = clamp(int(0.5 * c0 * c0), 6, kMaxTaps);
-    // Taps spread evenly over the disc (a sunflower spiral): each turned from the last by the
-    // golden angle, a rotation instead of a sine and cosine per tap.
-    const vec2 turn = vec2(-0.73736887, 0.67549029);  // cos, sin of 2.39996323
-    vec2 dir = vec2(1.0, 0.0);
-    vec2 at = vec2(p) + 0.5;
     for (int i = 0; i < taps; ++i) {
+      // Taps spread evenly over the disc (a sunflower spiral).
       float r = sqrt((float(i) + 0.5) / float(taps)) * c0;
-      // r is in pixels of the full picture, this one is half as wide.
-      vec4 t = texelFetch(uHalf, clamp(ivec2(at + dir * (r * 0.5)), ivec2(0), last), 0);
-      float dt = abs(t.a);
+      float a = float(i) * 2.39996323;
+      vec2 uv = vUV + vec2(cos(a), sin(a)) * r * texel;
+      float dt = Distance(uv);
       // Something nearer than this pixel reaches it only as far as its own blur spreads it, so a
       // sharp object does not smear into the blurred background behind it.
       float w = dt < d0 ? clamp(Coc(dt) - r + 1.0, 0.0, 1.0) : 1.0;
-      sum += t.rgb * w;
+      sum += texture(uScene, uv).rgb * w;
       wsum += w;
-      dir = vec2(dir.x * turn.x - dir.y * turn.y, dir.x * turn.y + dir.y * turn.x);
     }
   }
-  oColor = vec4(sum / wsum, shown);
+  oColor = vec4(sum / wsum, 1.0);
 }
 )";
 

@@ -21,10 +21,8 @@ extern const char* const kBlitFragment;
 /// The effects pass's final step: the depth-of-field blend, chromatic aberration, the bloom glow,
 /// colour grading (exposure and gamma), vignette, dim and fade in one pass over the viewport.
 extern const char* const kPostFragment;
-/// Depth of field at half size: first the scene's colour and distance (and with BLOOM the bloom's
-/// bright parts) at half size, then each pixel gathered from them over a disc as wide as its circle
-/// of confusion; blended in by the final step.
-extern const char* const kDepthOfFieldPrepareFragment;  // no version line: defines go first
+/// Depth of field at half size: each pixel gathered over a disc as wide as its circle of
+/// confusion, from the scene's colour and depth; blended in by the final step.
 extern const char* const kDepthOfFieldFragment;
 /// One direction of a separable Gaussian blur (the menus' blur and the bloom glow).
 extern const char* const kBlurFragment;

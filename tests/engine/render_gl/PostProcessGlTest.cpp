@@ -180,7 +180,7 @@ TEST_F(PostProcessGl, AnEffectDrawsPassesOfItsOwnOnlyWhileItShows) {
       {"a blur of no size", [](ScreenEffects& fx) { fx.vignette = true, fx.vignetteIntensity = 0.3f, fx.blur = true, fx.blurSize = 0; }, 0},
       {"chromatic aberration", [](ScreenEffects& fx) { fx.chromaticAberration = true, fx.chromaticAberrationIntensity = 1; }, 0},
       {"bloom", [](ScreenEffects& fx) { fx.bloom = true, fx.bloomIntensity = 1; }, 3},
-      {"depth of field", [](ScreenEffects& fx) { fx.depthOfField = true; }, 2},
+      {"depth of field", [](ScreenEffects& fx) { fx.depthOfField = true; }, 1},
       {"the menus' blur", [](ScreenEffects& fx) { fx.blur = true, fx.blurSize = 6; }, 2},
       {"bloom and depth of field", [](ScreenEffects& fx) { fx.bloom = true, fx.bloomIntensity = 1, fx.depthOfField = true; }, 4},
       {"depth of field under the blur", [](ScreenEffects& fx) { fx.depthOfField = true, fx.blur = true, fx.blurSize = 6; }, 2},
