@@ -96,8 +96,9 @@ class AchievementsMenu : public testing::Test {
     return MenuSystem::instance && dynamic_cast<T*>(MenuSystem::instance->activeMenu.Get()) &&
            MenuSystem::instance->activeMenu->GetObject().ActiveInHierarchy();
   }
-  /// Down to Extras (below Play and Customise) and in.
+  /// Down to Extras (below Play, Customise and Options) and in.
   void ToTheExtras() {
+    Key(engine::KeyCode::DownArrow);
     Key(engine::KeyCode::DownArrow);
     Key(engine::KeyCode::DownArrow);
     Key(engine::KeyCode::Return);
