@@ -7,6 +7,9 @@
 #include "mechanisms/ContainerWheel.h"
 #include "mechanisms/Projectile.h"
 #include "mechanisms/RopeRender.h"
+#include "mechanisms/TreeCutting.h"
+#include "audio/Sound2.h"
+#include "engine/physics/Collider.h"
 
 void RegisterSiegeTypes() {
   auto& r = engine::TypeRegistry::Instance();
@@ -39,4 +42,14 @@ void RegisterSiegeTypes() {
       .Property("forwardAxis", &ContainerWheel::ForwardAxis, &ContainerWheel::SetForwardAxis);
   r.Register<Projectile>("Projectile")
       .Property("explodeForce", &Projectile::ExplodeForce, &Projectile::SetExplodeForce);
+  r.Register<TreeCutting>("TreeCutting")
+      .Property("axe", &TreeCutting::Axe, &TreeCutting::SetAxe)
+      .Property("stump", &TreeCutting::Stump, &TreeCutting::SetStump)
+      .Property("pushDirection", &TreeCutting::PushDirection, &TreeCutting::SetPushDirection)
+      .Property("pushLocation", &TreeCutting::PushLocation, &TreeCutting::SetPushLocation)
+      .Property("cutsRequired", &TreeCutting::CutsRequired, &TreeCutting::SetCutsRequired)
+      .Property("cutForce", &TreeCutting::CutForce, &TreeCutting::SetCutForce)
+      .Property("cutSound", &TreeCutting::CutSound, &TreeCutting::SetCutSound)
+      .Property("cutFxTemplate", &TreeCutting::CutFxTemplate, &TreeCutting::SetCutFxTemplate)
+      .Property("poolFxItemCount", &TreeCutting::PoolFxItemCount, &TreeCutting::SetPoolFxItemCount);
 }
