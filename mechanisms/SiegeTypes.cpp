@@ -2,6 +2,8 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Reflection.h"
+#include "levelkit/RatchetJoint.h"
+#include "mechanisms/CatapultNew.h"
 #include "mechanisms/CatapultRope.h"
 #include "mechanisms/CementBag.h"
 #include "mechanisms/ContainerWheel.h"
@@ -52,4 +54,13 @@ void RegisterSiegeTypes() {
       .Property("cutSound", &TreeCutting::CutSound, &TreeCutting::SetCutSound)
       .Property("cutFxTemplate", &TreeCutting::CutFxTemplate, &TreeCutting::SetCutFxTemplate)
       .Property("poolFxItemCount", &TreeCutting::PoolFxItemCount, &TreeCutting::SetPoolFxItemCount);
+  r.Register<CatapultNew>("CatapultNew")
+      .Property("ratchet", &CatapultNew::Ratchet, &CatapultNew::SetRatchet)
+      .Property("arm", &CatapultNew::Arm, &CatapultNew::SetArm)
+      .Property("release", &CatapultNew::Release, &CatapultNew::SetRelease)
+      .Property("releaseSound", &CatapultNew::ReleaseSound, &CatapultNew::SetReleaseSound)
+      .Property("rope", &CatapultNew::Rope, &CatapultNew::SetRope)
+      .Property("initialAcceleration", &CatapultNew::InitialAcceleration, &CatapultNew::SetInitialAcceleration)
+      .Property("accelerationAcceleration", &CatapultNew::AccelerationAcceleration,
+                &CatapultNew::SetAccelerationAcceleration);
 }

@@ -113,6 +113,8 @@ TEST_F(SiegeTest, RopeLeavesTheDrumTangentiallyAfterItsTurns) {
   EXPECT_EQ(b, Vector3(0, 0, -1));
   r.GetPoint(1, pos, n, b);
   EXPECT_NEAR((pos - Vector3(2, -0.25f, 0)).Magnitude(), 0, 1e-5f);
+  r.GetPoint((r.straightT + 1) / 2, pos, n, b);  // the straight part runs evenly to the target
+  EXPECT_NEAR((pos - (r.exitWindPos + Vector3(2, -0.25f, 0)) * 0.5f).Magnitude(), 0, 1e-4f);
   r.GetPoint(0, pos, n, b);
   EXPECT_NEAR((pos - Vector3(0, 0.25f, 0)).Magnitude(), 0, 1e-6f);
   // The straight part's axes: the radius at the exit point, and the same binormal as on the drum.
