@@ -176,8 +176,11 @@ TEST_F(CatapultNewTest, StateTravelsAsPhaseAndFlagAndAClientPlaysOnTheRisingFlag
   EXPECT_TRUE(ratchet->release);
   cat->Apply(0.5f, true);  // the same flag again: no second sound
   EXPECT_EQ(cat->releasesPlayed, 1);
+  cat->fireTime = 0.5f;
   cat->Apply(0.5f, false);
   EXPECT_FALSE(cat->firing);
+  EXPECT_FLOAT_EQ(cat->fireTime, 0);  // a throw seen by a client starts from the applied angle
+  EXPECT_FLOAT_EQ(cat->fireStart, cat->catapultAngle);
   EXPECT_FLOAT_EQ(release->target, -30);
   // Near the top the rising flag is silent.
   cat->Apply(0.05f, true);
