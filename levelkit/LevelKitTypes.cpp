@@ -7,6 +7,7 @@
 #include "engine/scene/Reflection.h"
 #include "levelkit/ActuatorTypes.h"
 #include "levelkit/AngularJoint.h"
+#include "levelkit/RatchetTypes.h"
 #include "levelkit/Button.h"
 #include "levelkit/GapJoint.h"
 #include "levelkit/JamDoorAchievement.h"
@@ -480,6 +481,7 @@ void RegisterLevelKitTypes() {
 
   RegisterActuatorTypes();
   RegisterSignalFamilyTypes();
+  RegisterRatchetTypes();
 }
 
 

@@ -14,6 +14,7 @@
 #include "mechanisms/Rope.h"
 #include "mechanisms/RopeExtend.h"
 #include "mechanisms/RopeRender.h"
+#include "mechanisms/SiegeTypes.h"
 #include "mechanisms/SkinnedRope.h"
 #include "mechanisms/SlidingAnchor.h"
 #include "mechanisms/StringJoint.h"
@@ -164,4 +165,5 @@ void RegisterConveyorAndRailTypes() {
 void RegisterMechanismTypes() {
   RegisterRopeTypes();
   FloppetAPI::RegisterConveyorAndRailTypes();
+  RegisterSiegeTypes();
 }

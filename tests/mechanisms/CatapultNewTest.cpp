@@ -1,0 +1,196 @@
+// The joint-kit catapult: its throw profile, when a pull fires, the throw unwinding the ratchet
+// and ending exactly at the arm's top, the mass factors, and the replicated phase and flag.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "levelkit/FigureQueries.h"
+#include "levelkit/NetSignal.h"
+#include "levelkit/RatchetJoint.h"
+#include "mechanisms/CatapultNew.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetStream.h"
+#include "tests/mechanisms/MechanismsFixture.h"
+
+namespace mechanisms_test {
+namespace {
+
+using FloppetAPI::AngularJoint;
+using FloppetAPI::FigureQueries;
+using FloppetAPI::RatchetJoint;
+
+class CatapultNewTest : public MechanismsFixture {
+ protected:
+  void SetUp() override {
+    MechanismsFixture::SetUp();
+    Multiplayer::NetGame::ResetStatics();
+    saved_ = FigureQueries::isGrabbedAny;
+    FigureQueries::isGrabbedAny = [this](const engine::Object& o) { return held.count(&o) > 0; };
+    engine::Object& frame = Point({0, 0, 0}, "catapult");
+    frame.AddComponent<engine::RigidBody>().SetMass(100);
+    frame.GetComponent<engine::RigidBody>()->SetIsKinematic(true);
+    ratchet = &MakeJoint<RatchetJoint>("windlass", 0, 720);
+    arm = &MakeJoint<AngularJoint>("arm", -10, 90);
+    arm->body.Get()->GetComponent<engine::RigidBody>()->SetMass(20);
+    release = &MakeJoint<AngularJoint>("release", -30, 30);
+    frame.SetActive(false);
+    cat = &frame.AddComponent<CatapultNew>();
+    cat->ratchet.Reset(ratchet);
+    cat->arm.Reset(arm);
+    cat->release.Reset(release);
+    frame.SetActive(true);
+    engine.Frame();
+  }
+  void TearDown() override {
+    FigureQueries::isGrabbedAny = saved_;
+    Multiplayer::NetGame::ResetStatics();
+    MechanismsFixture::TearDown();
+  }
+  /// A joint of a kinematic body (turned directly by SetValue).
+  template <typename T>
+  T& MakeJoint(const char* name, float min, float max) {
+    engine::Object& b = Point({0, 0, 0}, name);
+    b.AddComponent<engine::BoxCollider>();
+    b.AddComponent<engine::RigidBody>().SetIsKinematic(true);
+    engine::Object& o = engine.CreateObject("joint");
+    o.SetActive(false);
+    T& j = o.AddComponent<T>();
+    j.body.Reset(&b);
+    j.minValue = min;
+    j.maxValue = max;
+    o.SetActive(true);
+    return j;
+  }
+  void Pull() {
+    release->SetValue(10);  // past its centre
+    held.insert(release->body.Get());
+  }
+
+  std::set<const engine::Object*> held;
+  RatchetJoint* ratchet = nullptr;
+  AngularJoint* arm = nullptr;
+  AngularJoint* release = nullptr;
+  CatapultNew* cat = nullptr;
+
+ private:
+  std::function<bool(const engine::Object&)> saved_;
+};
+
+TEST(CatapultNewProfile, ReachesSixtyAfterAboutThreeQuartersOfASecond) {
+  CatapultNew c;
+  EXPECT_FLOAT_EQ(c.Profile(0, 0), 0);
+  EXPECT_NEAR(c.Profile(0, 0.7347f), 60, 0.05f);
+  EXPECT_LT(c.Profile(0, 0.72f), 60);
+  EXPECT_GT(c.Profile(0, 0.74f), 60);
+  EXPECT_FLOAT_EQ(c.Profile(-10, 1), -10 + 45 + 90);
+}
+
+TEST(CatapultNewProfile, MassFactors) {
+  struct Case {
+    bool firing, rider, held, atControls;
+    float k;
+  };
+  const Case cases[] = {{true, true, false, false, 2},   {true, false, true, false, 1.5f},
+                        {false, false, true, false, 0.2f}, {false, false, true, true, 1},
+                        {false, false, false, false, 1}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(CatapultNew::MassFactor(c.firing, c.rider, c.held, c.atControls), c.k);
+}
+
+TEST_F(CatapultNewTest, WindingLowersTheArmAndAPullThrowsItToExactlyItsTop) {
+  ratchet->SetValue(720);  // fully wound
+  engine.Step();
+  EXPECT_FLOAT_EQ(cat->catapultAngle, -10);
+  EXPECT_FALSE(cat->firing);
+  Pull();
+  engine.Step();  // the kinematic lever reaches its new angle in this step
+  EXPECT_FALSE(cat->firing);
+  engine.Step();
+  ASSERT_TRUE(cat->firing);
+  EXPECT_TRUE(ratchet->release);
+  EXPECT_FLOAT_EQ(release->target, 30);
+  EXPECT_EQ(cat->releasesPlayed, 1);
+  EXPECT_FLOAT_EQ(cat->GetObject().GetComponent<engine::RigidBody>()->Mass(), 150);  // 1.5 x
+  EXPECT_FLOAT_EQ(arm->body.Get()->GetComponent<engine::RigidBody>()->Mass(), 30);
+  held.clear();
+  int steps = 1;
+  while (cat->firing && steps < 200) {
+    // The ratchet unwinds in step with the arm.
+    const float q = (90 - cat->catapultAngle) / 100;
+    EXPECT_NEAR(ratchet->GetValue(), q * 720, 0.5f);
+    engine.Step();
+    ++steps;
+  }
+  EXPECT_FALSE(cat->firing);
+  EXPECT_FLOAT_EQ(cat->catapultAngle, 90);
+  EXPECT_FLOAT_EQ(arm->target, 90);
+  EXPECT_FALSE(ratchet->release);
+  EXPECT_FLOAT_EQ(release->target, -30);
+  EXPECT_NEAR(cat->releaseArmIn, 0.12f - 0.02f, 1e-5f);  // counting down from this step
+  // 100 degrees take about 0.93 s of 0.02 s steps.
+  EXPECT_NEAR(steps * 0.02f, 0.95f, 0.05f);
+  EXPECT_EQ(cat->releasesPlayed, 1);
+}
+
+TEST_F(CatapultNewTest, APullDoesNotFireWhileTheRatchetIsHeldOrTheArmIsNearItsTop) {
+  ratchet->SetValue(720);
+  engine.Step();
+  Pull();
+  held.insert(ratchet->body.Get());
+  engine.Step();
+  EXPECT_FALSE(cat->firing);
+  EXPECT_FLOAT_EQ(cat->GetObject().GetComponent<engine::RigidBody>()->Mass(), 100);  // at the controls
+  held.clear();
+  ratchet->SetValue(60);  // arm at 90 - 60/720 x 100 = 81.7: within 10 of its top
+  Steps(2);               // the kinematic drum turns in the first
+  EXPECT_NEAR(cat->catapultAngle, 90 - 60.0f / 720 * 100, 0.01f);
+  held.insert(release->body.Get());
+  engine.Step();
+  EXPECT_FALSE(cat->firing);
+  // Held on its frame only: a fifth of the mass, the arm likewise.
+  held.clear();
+  held.insert(&cat->GetObject());
+  engine.Step();
+  EXPECT_FLOAT_EQ(cat->GetObject().GetComponent<engine::RigidBody>()->Mass(), 20);
+  EXPECT_FLOAT_EQ(arm->body.Get()->GetComponent<engine::RigidBody>()->Mass(), 4);
+}
+
+TEST_F(CatapultNewTest, StateTravelsAsPhaseAndFlagAndAClientPlaysOnTheRisingFlag) {
+  ratchet->SetValue(360);
+  cat->firing = true;
+  Multiplayer::NetStream* s = Multiplayer::NetStream::AllocStream(16);
+  cat->CollectState(*s);
+  EXPECT_EQ(s->Position(), 9 + 1);
+  EXPECT_EQ(cat->CalculateMaxDeltaSizeInBits(), FloppetAPI::NetSignal::encoder.CalculateMaxDeltaSizeInBits() + 1);
+  s->Seek(0);
+  cat->firing = false;
+  Multiplayer::NetGame::isClient = true;
+  cat->ApplyState(*s);
+  s->Release();
+  EXPECT_TRUE(cat->firing);
+  EXPECT_NEAR(cat->catapultAngle, 40, 0.5f);  // phase 0.5
+  EXPECT_EQ(cat->releasesPlayed, 1);
+  EXPECT_FLOAT_EQ(release->target, 30);
+  EXPECT_TRUE(ratchet->release);
+  cat->Apply(0.5f, true);  // the same flag again: no second sound
+  EXPECT_EQ(cat->releasesPlayed, 1);
+  cat->fireTime = 0.5f;
+  cat->Apply(0.5f, false);
+  EXPECT_FALSE(cat->firing);
+  EXPECT_FLOAT_EQ(cat->fireTime, 0);  // a throw seen by a client starts from the applied angle
+  EXPECT_FLOAT_EQ(cat->fireStart, cat->catapultAngle);
+  EXPECT_FLOAT_EQ(release->target, -30);
+  // Near the top the rising flag is silent.
+  cat->Apply(0.05f, true);
+  EXPECT_EQ(cat->releasesPlayed, 1);
+  // The client never simulates.
+  cat->firing = false;
+  Pull();
+  engine.Step();
+  EXPECT_FALSE(cat->firing);
+}
+
+}  // namespace
+}  // namespace mechanisms_test
