@@ -2,6 +2,9 @@
 #include "audio/AmbienceSource.h"
 #include "audio/AmbienceZone.h"
 #include "audio/AudioTypes.h"
+#include "audio/Reverb.h"
+#include "audio/ReverbManager.h"
+#include "audio/ReverbZone.h"
 #include "audio/Sound2.h"
 #include "engine/scene/Reflection.h"
 
@@ -21,4 +24,14 @@ void RegisterAmbienceTypes() {
       .Field("sources", &AmbienceZone::sources)
       .Field("volumes", &AmbienceZone::volumes);
   reg.Register<FloppetAPI::AmbienceSource>("FloppetAPI::AmbienceSource").Base<Sound2>();
+  reg.Register<ReverbZone>("ReverbZone")
+      .Field("weight", &ReverbZone::weight)
+      .Field("level", &ReverbZone::level)
+      .Field("delay", &ReverbZone::delay)
+      .Field("diffusion", &ReverbZone::diffusion)
+      .Field("innerZoneOffset", &ReverbZone::innerZoneOffset)
+      .Field("lowPass", &ReverbZone::lowPass)
+      .Field("highPass", &ReverbZone::highPass);
+  reg.Register<ReverbManager>("ReverbManager");
+  reg.Register<Reverb>("Reverb");
 }
