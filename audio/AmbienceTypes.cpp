@@ -6,6 +6,9 @@
 #include "audio/ReverbManager.h"
 #include "audio/ReverbZone.h"
 #include "audio/Sound2.h"
+#include "audio/TriggerSound.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Reflection.h"
 
 void RegisterAmbienceTypes() {
@@ -34,4 +37,15 @@ void RegisterAmbienceTypes() {
       .Field("highPass", &ReverbZone::highPass);
   reg.Register<ReverbManager>("ReverbManager");
   reg.Register<Reverb>("Reverb");
+  reg.Register<TriggerSound>("TriggerSound")
+      .Field("acceptPlayer", &TriggerSound::acceptPlayer)
+      .Field("acceptColliders", &TriggerSound::acceptColliders)
+      .Field("minVelocity", &TriggerSound::minVelocity)
+      .Field("maxVelocity", &TriggerSound::maxVelocity)
+      .Field("minAngular", &TriggerSound::minAngular)
+      .Field("maxAngular", &TriggerSound::maxAngular)
+      .Field("minVolume", &TriggerSound::minVolume)
+      .Field("minDelay", &TriggerSound::minDelay)
+      .Field("sound", &TriggerSound::sound)
+      .Field("scenicSound", &TriggerSound::scenicSound);
 }
