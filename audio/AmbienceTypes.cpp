@@ -1,7 +1,10 @@
 #include "audio/Ambience.h"
 #include "audio/AmbienceSource.h"
 #include "audio/AmbienceZone.h"
+#include "audio/AudioGrid.h"
+#include "audio/AudioGridOverride.h"
 #include "audio/AudioTypes.h"
+#include "audio/GridSnapshot.h"
 #include "audio/Reverb.h"
 #include "audio/ReverbManager.h"
 #include "audio/ReverbZone.h"
@@ -48,4 +51,20 @@ void RegisterAmbienceTypes() {
       .Field("minDelay", &TriggerSound::minDelay)
       .Field("sound", &TriggerSound::sound)
       .Field("scenicSound", &TriggerSound::scenicSound);
+  reg.Register<AudioGrid>("AudioGrid")
+      .Property("map", &AudioGrid::MapPath, &AudioGrid::SetMapPath)
+      .Field("size", &AudioGrid::size)
+      .Field("sounds", &AudioGrid::sounds)
+      .Field("lowPass", &AudioGrid::lowPass)
+      .Field("volumeTreshold", &AudioGrid::volumeTreshold)
+      .Field("interactive", &AudioGrid::interactive)
+      .Field("fadeDuration", &AudioGrid::fadeDuration);
+  reg.Register<AudioGridOverride>("AudioGridOverride")
+      .Field("layer", &AudioGridOverride::layer)
+      .Field("innerZoneOffset", &AudioGridOverride::innerZoneOffset)
+      .Field("baseOpacity", &AudioGridOverride::baseOpacity);
+  reg.Register<GridSnapshot>("GridSnapshot")
+      .Property("map", &GridSnapshot::MapPath, &GridSnapshot::SetMapPath)
+      .Field("snapshots", &GridSnapshot::snapshots)
+      .Field("size", &GridSnapshot::size);
 }
