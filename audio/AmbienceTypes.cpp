@@ -1,6 +1,10 @@
 #include "audio/Ambience.h"
 #include "audio/AmbienceSource.h"
 #include "audio/AmbienceZone.h"
+#include "audio/AmbienceManager.h"
+#include "audio/AmbienceMix.h"
+#include "audio/AmbienceZoneTrigger.h"
+#include "audio/LegacyAmbienceSource.h"
 #include "audio/AudioGrid.h"
 #include "audio/AudioGridOverride.h"
 #include "audio/AudioTypes.h"
@@ -67,4 +71,11 @@ void RegisterAmbienceTypes() {
       .Property("map", &GridSnapshot::MapPath, &GridSnapshot::SetMapPath)
       .Field("snapshots", &GridSnapshot::snapshots)
       .Field("size", &GridSnapshot::size);
+  reg.Register<AmbienceManager>("AmbienceManager");
+  reg.Register<AmbienceMix>("AmbienceMix").Field("sources", &AmbienceMix::sources).Field("volumes", &AmbienceMix::volumes);
+  reg.Register<AmbienceSource>("AmbienceSource");
+  reg.Register<AmbienceZoneTrigger>("AmbienceZoneTrigger")
+      .Field("mix", &AmbienceZoneTrigger::mix)
+      .Field("priority", &AmbienceZoneTrigger::priority)
+      .Property("transitionDuration", &AmbienceZoneTrigger::TransitionDuration, &AmbienceZoneTrigger::SetTransitionDuration);
 }
