@@ -13,6 +13,7 @@
 #include "audio/ReverbManager.h"
 #include "audio/ReverbZone.h"
 #include "audio/Sound2.h"
+#include "audio/StartSoundTrigger.h"
 #include "audio/TriggerSound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
@@ -78,4 +79,7 @@ void RegisterAmbienceTypes() {
       .Field("mix", &AmbienceZoneTrigger::mix)
       .Field("priority", &AmbienceZoneTrigger::priority)
       .Property("transitionDuration", &AmbienceZoneTrigger::TransitionDuration, &AmbienceZoneTrigger::SetTransitionDuration);
+  reg.Register<StartSoundTrigger>("StartSoundTrigger")
+      .Field("sound2", &StartSoundTrigger::sound2)
+      .Field("loop", &StartSoundTrigger::loop);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/Sound2.h"
+#include "audio/StartSoundTrigger.h"
 #include "audio/TriggerSound.h"
 #include "character/Floppet.h"
 #include "engine/physics/Collider.h"
@@ -209,6 +210,21 @@ TEST_F(TriggerSoundTest, TheHostSendsTheLevelAndAClientPlaysItClamped) {
   trigger->OnImpact(*forged);
   forged->Release();
   EXPECT_NEAR(GongVolume(), 1, 1e-4f);
+}
+
+TEST_F(TriggerSoundTest, AStartTriggerPlaysItsSoundOnTheLevelsFirstFrameLoopedOrOnce) {
+  for (bool loop : {true, false}) {
+    engine::Object& o = scene.CreateObject(loop ? "Hum" : "Chime");
+    auto& s = o.AddComponent<Sound2>();
+    s.SetSample(MakeSample(loop ? "hum" : "chime", {"hit"}, 1.0f));
+    auto& start = o.AddComponent<StartSoundTrigger>();
+    start.sound2.Reset(&s);
+    start.loop = loop;
+    Frame();
+    ASSERT_TRUE(s.GetActiveSource()) << loop;
+    EXPECT_TRUE(s.GetActiveSource()->IsPlaying()) << loop;
+    EXPECT_EQ(s.activeLoop, loop);
+  }
 }
 
 }  // namespace
