@@ -161,7 +161,7 @@ TEST_F(AudioGridTest, TheMapIsSampledUnderTheListenerAndNothingChangesWithoutOne
 TEST_F(AudioGridTest, GridSnapshotsBlendTheMixerByTheMapsWeights) {
   engine::AudioMixer& mixer = audio.Audio().Mixer();
   std::vector<std::string> names;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {  // a seventh snapshot takes no part in the colour blend
     names.push_back("S" + std::to_string(i));
     mixer.AddSnapshot(names.back()).values["MusicVolume"] = -10.0f * static_cast<float>(i);
   }
@@ -175,7 +175,8 @@ TEST_F(AudioGridTest, GridSnapshotsBlendTheMixerByTheMapsWeights) {
   snap.map = map;
   ear->GetTransform().SetPosition({5, 0, 5});
   for (int i = 0; i < 5; ++i) Frame();
-  ASSERT_EQ(snap.weights.size(), 6u);
+  ASSERT_EQ(snap.weights.size(), 7u);
+  EXPECT_EQ(snap.weights[6], 0);
   EXPECT_NEAR(snap.weights[0], 0.5f, 1e-2f);
   EXPECT_NEAR(snap.weights[5], 1, 1e-2f);
   EXPECT_NEAR(snap.weights[1] + snap.weights[2] + snap.weights[3] + snap.weights[4], 0, 1e-2f);

@@ -99,6 +99,13 @@ TEST_F(LegacyAmbienceTest, OnlyThePlayerTagCountsAndAZeroTimeStillBringsTheMixIn
   EXPECT_EQ(manager->activeZones.size(), 1u);
   Frame(0.02f);
   EXPECT_NEAR(Vol(wind), 0.8f, 1e-4f);
+
+  // A loop whose object lost its audio source fades nothing and does not fail.
+  AmbienceSource& bare = scene.CreateObject("Bare").AddComponent<AmbienceSource>();
+  bare.FadeVolume(1, 1);
+  Frame(0.02f);
+  EXPECT_FALSE(bare.audiosource);
+  EXPECT_FLOAT_EQ(bare.transitionPhase, 0) << "no fade runs without a source";
 }
 
 }  // namespace
