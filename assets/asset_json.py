@@ -136,7 +136,7 @@ def with_sound_state(doc, audio_folder, root=None, scope="Level", extra=()):
 
     def walk(o):
         for c in o.get("components", []):
-            if c["type"] not in ("Sound2", "FloppetAPI::Grain"):
+            if c["type"] not in ("Sound2", "FloppetAPI::Grain", "FloppetAPI::AmbienceSource"):
                 continue
             f = dict(EMITTER_DEFAULTS, **c.get("fields", {}))
             sounds.append({"id": f.get("group", "") + ":" + o["name"], "sample": f.get("sample", ""),

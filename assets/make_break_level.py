@@ -12,6 +12,7 @@ Run from anywhere: python3 assets/make_break_level.py. CI runs it and fails on a
 import os
 
 from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, with_sound_state, write_json
+from ambience_json import with_ambience
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -148,8 +149,20 @@ def break_level():
           + [metal_plate()]}]}
 
 
+def break_ambience(level):
+    """Wind across the whole course, a cave's room tone under the shelf and beyond."""
+    return with_ambience(level, os.path.join(HERE, "Audio"), "Break",
+                         [("WindBed", "wind"), ("CaveBed", "cave")],
+                         [{"name": "Outside", "position": (12, 3, 0), "size": (40, 14, 14),
+                           "beds": [("WindBed", 0.8)]},
+                          {"name": "Cave", "position": (22, 3, 0), "size": (14, 10, 12), "priority": 1,
+                           "levels": {"mainVerbLevel": 6}, "beds": [("WindBed", 0.1), ("CaveBed", 0.9)]}],
+                         [{"name": "CaveReverb", "position": (22, 3, 0), "size": (14, 10, 12),
+                           "settings": {"level": -3, "delay": 1.8, "diffusion": 0.8, "lowPass": 9000}}])
+
+
 def main():
-    write_json(os.path.join(HERE, "scenes/Break.json"), with_net_hash(with_sound_state(break_level(), os.path.join(HERE, "Audio"))))
+    write_json(os.path.join(HERE, "scenes/Break.json"), with_net_hash(with_sound_state(break_ambience(break_level()), os.path.join(HERE, "Audio"))))
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@ Run from anywhere: python3 assets/make_climb_level.py. CI runs it and fails on a
 import os
 
 from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, with_sound_state, write_json
+from ambience_json import with_ambience
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -184,8 +185,20 @@ def climb_level():
         ] + gantry() + hanging_ropes() + winch() + bendable_bar() + chain() + tire_swing()}]}
 
 
+def climb_ambience(level):
+    """The gantry's machinery over a bed of wind; the winch end is the loudest."""
+    return with_ambience(level, os.path.join(HERE, "Audio"), "Climb",
+                         [("WindBed", "wind"), ("MachineryBed", "machinery")],
+                         [{"name": "Course", "position": (15, 4, 0), "size": (44, 16, 14),
+                           "beds": [("WindBed", 0.6), ("MachineryBed", 0.3)]},
+                          {"name": "Winch", "position": (13, 4, 0), "size": (8, 10, 10), "priority": 1,
+                           "transition": 1.5, "beds": [("WindBed", 0.3), ("MachineryBed", 0.8)]}],
+                         [{"name": "GantryReverb", "position": (15, 6, 0), "size": (30, 6, 10),
+                           "settings": {"level": -9, "delay": 0.6}}])
+
+
 def main():
-    write_json(os.path.join(HERE, "scenes/Climb.json"), with_net_hash(with_sound_state(climb_level(), os.path.join(HERE, "Audio"))))
+    write_json(os.path.join(HERE, "scenes/Climb.json"), with_net_hash(with_sound_state(climb_ambience(climb_level()), os.path.join(HERE, "Audio"))))
 
 
 if __name__ == "__main__":

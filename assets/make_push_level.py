@@ -29,6 +29,7 @@ Run from anywhere: python3 assets/make_push_level.py. CI runs it and fails on a 
 import os
 
 from asset_json import box_mesh, fall_volume, sun, with_net_hash, with_sound_state, write_json
+from ambience_json import with_ambience
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -318,8 +319,21 @@ def push_level():
           + booth(304) + [lamp(304)] + crank_and_lift() + gearbox_cart()}]}
 
 
+def push_ambience(level):
+    """Wind over the yard; past the door the workshop's machinery, in a drier room."""
+    return with_ambience(level, os.path.join(HERE, "Audio"), "Push",
+                         [("WindBed", "wind"), ("MachineryBed", "machinery")],
+                         [{"name": "Yard", "position": (10, 3, 0), "size": (40, 12, 14), "transition": 3,
+                           "beds": [("WindBed", 0.7)]},
+                          {"name": "Workshop", "position": (17, 3, 0), "size": (18, 8, 12), "priority": 1,
+                           "transition": 2, "levels": {"mainVerbLevel": 3, "ambienceLevel": -2},
+                           "beds": [("WindBed", 0.2), ("MachineryBed", 0.8)]}],
+                         [{"name": "WorkshopReverb", "position": (17, 3, 0), "size": (18, 8, 12),
+                           "settings": {"level": -6, "delay": 0.8, "diffusion": 0.6}}])
+
+
 def main():
-    write_json(os.path.join(HERE, "scenes/Push.json"), with_net_hash(with_sound_state(push_level(), os.path.join(HERE, "Audio"))))
+    write_json(os.path.join(HERE, "scenes/Push.json"), with_net_hash(with_sound_state(push_ambience(push_level()), os.path.join(HERE, "Audio"))))
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ Run from anywhere: python3 assets/make_water_levels.py. CI runs it and fails on 
 import os
 
 from asset_json import box_mesh, fall_volume, sun, with_net_hash, with_sound_state, write_json
+from ambience_json import with_ambience
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -155,8 +156,30 @@ def buoyancy_scene():
     ]}
 
 
+def river_ambience(level):
+    """Wind on the banks, the water louder over the pond and the deep water; an audio grid over
+    the river crossfades a second pair by where the listener stands: water over the river, wind on
+    the far bank."""
+    def picture(x, y):
+        wx = -8 + (x + 0.5) / 16 * 42
+        r = 255 if 0 <= wx <= 26 else (0 if wx > 26 else 128)
+        return (r, 128, 128, 255)
+    return with_ambience(level, os.path.join(HERE, "Audio"), "River",
+                         [("WindBed", "wind"), ("WaterBed", "water")],
+                         [{"name": "Banks", "position": (13, 3, 0), "size": (48, 14, 20),
+                           "beds": [("WindBed", 0.7), ("WaterBed", 0.2)]},
+                          {"name": "Water", "position": (13, 1, 0), "size": (24, 8, 16), "priority": 1,
+                           "transition": 2, "levels": {"ambienceLevel": 2},
+                           "beds": [("WindBed", 0.3), ("WaterBed", 0.8)]}],
+                         [{"name": "RiverReverb", "position": (13, 1, 0), "size": (24, 8, 16),
+                           "settings": {"level": -12, "delay": 0.4, "diffusion": 0.3}}],
+                         grid={"position": (-8, 0, -10), "size": (42, 20), "map": "textures/RiverAudioGrid.png",
+                               "picture": (16, 4, picture),
+                               "sounds": [("GridWater", "water"), ("GridWind", "wind")]})
+
+
 def main():
-    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(with_sound_state(with_splashes(river_level()), os.path.join(HERE, "Audio"))))
+    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(with_sound_state(river_ambience(with_splashes(river_level())), os.path.join(HERE, "Audio"))))
     write_json(os.path.join(HERE, "scenes/test/Buoyancy.json"), buoyancy_scene())
 
 

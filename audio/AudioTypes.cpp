@@ -53,6 +53,7 @@ const std::vector<std::string> kPoolIds = {"", "Impacts", "Environment"};
 
 void RegisterAudioGameTypes() {
   auto& reg = engine::TypeRegistry::Instance();
+  RegisterAmbienceTypes();
   reg.Register<AudioRouting>("AudioRouting")
       .Field("footsteps", &AudioRouting::footsteps)
       .Field("body", &AudioRouting::body)

@@ -252,6 +252,17 @@ SAMPLES = [
     # A rope taking weight: a slow, low groan of fibre on fibre, three of them to vary.
     ("Rope", "ropeCreak", 0.1, 0.7, 1, 1, 60,
      [("ropeCreak-%d" % k, creak_grain(1800 + k, 0.35, 90 + 25 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
+    # Ambience beds, each one seamless loop the level's ambience zones fade in and out: a gusting
+    # wind, running water, a cave's low room tone and a workshop's machinery.
+    ("Ambience", "wind", 0.5, 0.6, 0, 1, 0,
+     [("wind-loop", seamless([v * (0.7 + 0.3 * math.sin(2 * math.pi * i / n(1.6))) for i, v in
+                              enumerate(underwater(1901, 1.8, 0.5))], 0.2), 1, 0, 1, 0)]),
+    ("Ambience", "water", 0.5, 0.6, 0, 1, 0,
+     [("water-loop", seamless(lowpassed_noise(random.Random(1902), n(1.8), 0.6), 0.2), 1, 0, 1, 0)]),
+    ("Ambience", "cave", 0.5, 0.6, 0, 1, 0,
+     [("cave-loop", seamless(hum(1903, 1.8, 45, 0.01, 0.4), 0.2), 1, 0, 1, 0)]),
+    ("Ambience", "machinery", 0.5, 0.6, 0, 1, 0,
+     [("machinery-loop", seamless(hum(1904, 1.8, 100, 0.03, 0.4), 0.2), 1, 0, 1, 0)]),
     # Long enough to carry the logos, the prompt and the drop into the menu.
     ("Music", "drones", 0.5, 0.8, 0, 1, 0,
      [("drones-1", drone(1201, 24.0, 55, 0.6), 1, 0, 1, 0)]),

@@ -155,6 +155,10 @@ class PushSceneSounds : public PushSceneTest {
 
 TEST_F(PushSceneSounds, PullingTheLeverClicksOnceAndTheServoLoopsUntilTheDoorArrives) {
   Load();
+  // The level's ambience beds sound at rest; this listens for the mechanisms alone.
+  engine::Object* ambience = engine.FindObject("Push/Ambience");
+  ASSERT_NE(ambience, nullptr);
+  ambience->SetActive(false);
   auto& handle = On<AngularJoint>("LeverHandle");
   auto& door = On<LinearJoint>("Door");
   auto& servo = On<ServoMotor>("Door");
