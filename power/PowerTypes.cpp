@@ -1,9 +1,14 @@
 #include "power/PowerTypes.h"
 
+#include "audio/Sound2.h"
 #include "engine/scene/Reflection.h"
+#include "levelkit/LerpNodes.h"
 #include "levelkit/Node.h"
 #include "power/CircuitConnector.h"
+#include "power/Generator.h"
+#include "power/LightningCollector.h"
 #include "power/PowerOutlet.h"
+#include "power/SparkPool.h"
 #include "power/VoltageLoad.h"
 #include "power/WaterTypes.h"
 
@@ -40,5 +45,38 @@ void RegisterPowerTypes() {
       .Property("ignorePhase", &VoltageLoad::IgnorePhase, &VoltageLoad::SetIgnorePhase);
   r.Register<VoltageToSignal>("VoltageToSignal").Base<VoltageLoad>().Field("output", &VoltageToSignal::output);
   r.Register<GetVoltage>("GetVoltage").Base<VoltageLoad>().Field("voltage", &GetVoltage::voltage);
+  r.Register<Generator>("Generator")
+      .Base<FloppetAPI::Node>()
+      .Field("output", &Generator::output)
+      .Property("smoke", &Generator::Smoke, &Generator::SetSmoke)
+      .Property("socket", &Generator::Socket, &Generator::SetSocket)
+      .Property("sound", &Generator::Sound, &Generator::SetSound)
+      .Property("failSound", &Generator::FailSound, &Generator::SetFailSound)
+      .Property("starter", &Generator::Starter, &Generator::SetStarter)
+      .Property("runTime", &Generator::RunTime, &Generator::SetRunTime)
+      .Property("ignitionsToStart", &Generator::IgnitionsToStart, &Generator::SetIgnitionsToStart)
+      .Property("remainingIgnitions", &Generator::RemainingIgnitions, &Generator::SetRemainingIgnitions)
+      .Property("startTreshold", &Generator::StartTreshold, &Generator::SetStartTreshold)
+      .Property("stopIn", &Generator::StopIn, &Generator::SetStopIn);
+  r.Register<LightningOrb>("LightningOrb");
+  r.Register<LightningTerminal>("LightningTerminal")
+      .Property("orbContacts", &LightningTerminal::OrbContacts, &LightningTerminal::SetOrbContacts);
+  r.Register<LightningCollector>("LightningCollector")
+      .Base<FloppetAPI::Node>()
+      .Field("input", &LightningCollector::input)
+      .Property("terminals", &LightningCollector::Terminals, &LightningCollector::SetTerminals)
+      .Property("outlet", &LightningCollector::Outlet, &LightningCollector::SetOutlet)
+      .Property("voltage", &LightningCollector::Voltage, &LightningCollector::SetVoltage)
+      .Property("active", &LightningCollector::Active, &LightningCollector::SetActive);
+  r.Register<Spark>("Spark")
+      .Property("coldColor", &Spark::ColdColor, &Spark::SetColdColor)
+      .Property("hotColor", &Spark::HotColor, &Spark::SetHotColor)
+      .Property("emitColor", &Spark::EmitColor, &Spark::SetEmitColor)
+      .Property("emitIntensity", &Spark::EmitIntensity, &Spark::SetEmitIntensity)
+      .Property("lifetime", &Spark::Lifetime, &Spark::SetLifetime);
+  r.Register<SparkPool>("SparkPool")
+      .Property("template", &SparkPool::Template, &SparkPool::SetTemplate)
+      .Property("minItems", &SparkPool::MinItems, &SparkPool::SetMinItems)
+      .Property("maxItems", &SparkPool::MaxItems, &SparkPool::SetMaxItems);
   RegisterWaterTypes();
 }
