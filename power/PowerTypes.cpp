@@ -5,9 +5,12 @@
 #include "levelkit/LerpNodes.h"
 #include "levelkit/Node.h"
 #include "power/CircuitConnector.h"
+#include "power/CircuitSounds.h"
 #include "power/Generator.h"
 #include "power/LightningCollector.h"
 #include "power/PowerOutlet.h"
+#include "power/PowerPlug.h"
+#include "power/PowerSocket.h"
 #include "power/SparkPool.h"
 #include "power/VoltageLoad.h"
 #include "power/WaterTypes.h"
@@ -45,6 +48,33 @@ void RegisterPowerTypes() {
       .Property("ignorePhase", &VoltageLoad::IgnorePhase, &VoltageLoad::SetIgnorePhase);
   r.Register<VoltageToSignal>("VoltageToSignal").Base<VoltageLoad>().Field("output", &VoltageToSignal::output);
   r.Register<GetVoltage>("GetVoltage").Base<VoltageLoad>().Field("voltage", &GetVoltage::voltage);
+  r.Register<PowerSocket>("PowerSocket")
+      .Base<CircuitConnector>()
+      .Property("radius", &PowerSocket::Radius, &PowerSocket::SetRadius)
+      .Property("power", &PowerSocket::Power, &PowerSocket::SetPower)
+      .Property("springAlign", &PowerSocket::SpringAlign, &PowerSocket::SetSpringAlign)
+      .Property("springSnap", &PowerSocket::SpringSnap, &PowerSocket::SetSpringSnap)
+      .Property("showDebug", &PowerSocket::ShowDebug, &PowerSocket::SetShowDebug);
+  r.Register<PowerPlug>("PowerPlug")
+      .Base<CircuitConnector>()
+      .Property("alignmentTransform", &PowerPlug::AlignmentTransform, &PowerPlug::SetAlignmentTransform)
+      .Property("ropeFixPoint", &PowerPlug::RopeFixPoint, &PowerPlug::SetRopeFixPoint)
+      .Property("torque", &PowerPlug::Torque, &PowerPlug::SetTorque)
+      .Property("spring", &PowerPlug::Spring, &PowerPlug::SetSpring)
+      .Property("damper", &PowerPlug::Damper, &PowerPlug::SetDamper)
+      .Property("connectedSocket", &PowerPlug::ConnectedSocket, &PowerPlug::SetConnectedSocket)
+      .Property("breakDelay", &PowerPlug::BreakDelay, &PowerPlug::SetBreakDelay)
+      .Property("breakTreshold", &PowerPlug::BreakTreshold, &PowerPlug::SetBreakTreshold)
+      .Property("tensionDistance", &PowerPlug::TensionDistance, &PowerPlug::SetTensionDistance)
+      .Property("dispacementTolerance", &PowerPlug::DispacementTolerance, &PowerPlug::SetDispacementTolerance)
+      .Property("grablist", &PowerPlug::Grablist, &PowerPlug::SetGrablist)
+      .Property("showDebug", &PowerPlug::ShowDebug, &PowerPlug::SetShowDebug);
+  r.Register<CircuitSounds>("CircuitSounds")
+      .Field("plugWireNoCurrent", &CircuitSounds::plugWireNoCurrent)
+      .Field("plugWireCurrent", &CircuitSounds::plugWireCurrent)
+      .Field("unplugWireNoCurrent", &CircuitSounds::unplugWireNoCurrent)
+      .Field("uplugWireCurrent", &CircuitSounds::uplugWireCurrent)
+      .Field("plugWireShortCircuit", &CircuitSounds::plugWireShortCircuit);
   r.Register<Generator>("Generator")
       .Base<FloppetAPI::Node>()
       .Field("output", &Generator::output)
