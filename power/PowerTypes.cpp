@@ -11,6 +11,7 @@
 #include "power/PowerOutlet.h"
 #include "power/PowerPlug.h"
 #include "power/PowerSocket.h"
+#include "power/SparkEmitter.h"
 #include "power/SparkPool.h"
 #include "power/VoltageLoad.h"
 #include "power/WaterTypes.h"
@@ -104,6 +105,15 @@ void RegisterPowerTypes() {
       .Property("emitColor", &Spark::EmitColor, &Spark::SetEmitColor)
       .Property("emitIntensity", &Spark::EmitIntensity, &Spark::SetEmitIntensity)
       .Property("lifetime", &Spark::Lifetime, &Spark::SetLifetime);
+  r.Register<FloppetAPI::SparkEmitter>("FloppetAPI::SparkEmitter")
+      .Base<FloppetAPI::Node>()
+      .Field("input", &FloppetAPI::SparkEmitter::input)
+      .Property("maxRate", &FloppetAPI::SparkEmitter::MaxRate, &FloppetAPI::SparkEmitter::SetMaxRate)
+      .Property("minRate", &FloppetAPI::SparkEmitter::MinRate, &FloppetAPI::SparkEmitter::SetMinRate)
+      .Property("burstOn", &FloppetAPI::SparkEmitter::BurstOn, &FloppetAPI::SparkEmitter::SetBurstOn)
+      .Property("burstOff", &FloppetAPI::SparkEmitter::BurstOff, &FloppetAPI::SparkEmitter::SetBurstOff)
+      .Property("burstSignal", &FloppetAPI::SparkEmitter::BurstSignal, &FloppetAPI::SparkEmitter::SetBurstSignal)
+      .Property("delay", &FloppetAPI::SparkEmitter::Delay, &FloppetAPI::SparkEmitter::SetDelay);
   r.Register<SparkPool>("SparkPool")
       .Property("template", &SparkPool::Template, &SparkPool::SetTemplate)
       .Property("minItems", &SparkPool::MinItems, &SparkPool::SetMinItems)
