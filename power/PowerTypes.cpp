@@ -8,6 +8,7 @@
 #include "power/CircuitSounds.h"
 #include "power/Generator.h"
 #include "power/LightningCollector.h"
+#include "power/LightningRenderer.h"
 #include "power/PowerOutlet.h"
 #include "power/PowerPlug.h"
 #include "power/PowerSocket.h"
@@ -114,6 +115,22 @@ void RegisterPowerTypes() {
       .Property("burstOff", &FloppetAPI::SparkEmitter::BurstOff, &FloppetAPI::SparkEmitter::SetBurstOff)
       .Property("burstSignal", &FloppetAPI::SparkEmitter::BurstSignal, &FloppetAPI::SparkEmitter::SetBurstSignal)
       .Property("delay", &FloppetAPI::SparkEmitter::Delay, &FloppetAPI::SparkEmitter::SetDelay);
+  r.Register<LightningRenderer>("LightningRenderer")
+      .Property("points", &LightningRenderer::Points, &LightningRenderer::SetPoints)
+      .Property("step", &LightningRenderer::Step, &LightningRenderer::SetStep)
+      .Property("scaleX", &LightningRenderer::ScaleX, &LightningRenderer::SetScaleX)
+      .Property("scaleY", &LightningRenderer::ScaleY, &LightningRenderer::SetScaleY)
+      .Property("scaleZ", &LightningRenderer::ScaleZ, &LightningRenderer::SetScaleZ)
+      .Property("perlinScale", &LightningRenderer::PerlinScale, &LightningRenderer::SetPerlinScale)
+      .Property("perlinScroll", &LightningRenderer::PerlinScroll, &LightningRenderer::SetPerlinScroll)
+      .Property("randomSkipMin", &LightningRenderer::RandomSkipMin, &LightningRenderer::SetRandomSkipMin)
+      .Property("randomSkipMax", &LightningRenderer::RandomSkipMax, &LightningRenderer::SetRandomSkipMax)
+      .Property("disableAfterSkips", &LightningRenderer::DisableAfterSkips, &LightningRenderer::SetDisableAfterSkips)
+      .Property("anchorEndPoint", &LightningRenderer::AnchorEndPoint, &LightningRenderer::SetAnchorEndPoint)
+      .Property("tendrilAngleRange", &LightningRenderer::TendrilAngleRange, &LightningRenderer::SetTendrilAngleRange)
+      .Property("tendrilStart", &LightningRenderer::TendrilStart, &LightningRenderer::SetTendrilStart)
+      .Property("tendrilEnd", &LightningRenderer::TendrilEnd, &LightningRenderer::SetTendrilEnd)
+      .Property("tendrils", &LightningRenderer::Tendrils, &LightningRenderer::SetTendrils);
   r.Register<SparkPool>("SparkPool")
       .Property("template", &SparkPool::Template, &SparkPool::SetTemplate)
       .Property("minItems", &SparkPool::MinItems, &SparkPool::SetMinItems)
