@@ -7,6 +7,7 @@
 #include "power/CircuitConnector.h"
 #include "power/CircuitSounds.h"
 #include "power/Generator.h"
+#include "power/Hose.h"
 #include "power/LightningCollector.h"
 #include "power/LightningRenderer.h"
 #include "power/PowerOutlet.h"
@@ -77,6 +78,30 @@ void RegisterPowerTypes() {
       .Field("unplugWireNoCurrent", &CircuitSounds::unplugWireNoCurrent)
       .Field("uplugWireCurrent", &CircuitSounds::uplugWireCurrent)
       .Field("plugWireShortCircuit", &CircuitSounds::plugWireShortCircuit);
+  r.Register<HoseSocket>("HoseSocket")
+      .Property("radius", &HoseSocket::Radius, &HoseSocket::SetRadius)
+      .Property("power", &HoseSocket::Power, &HoseSocket::SetPower)
+      .Property("springAlign", &HoseSocket::SpringAlign, &HoseSocket::SetSpringAlign)
+      .Property("springSnap", &HoseSocket::SpringSnap, &HoseSocket::SetSpringSnap);
+  r.Register<HoseConnector>("HoseConnector")
+      .Property("alignmentTransform", &HoseConnector::AlignmentTransform, &HoseConnector::SetAlignmentTransform)
+      .Property("ropeFixPoint", &HoseConnector::RopeFixPoint, &HoseConnector::SetRopeFixPoint)
+      .Property("torque", &HoseConnector::Torque, &HoseConnector::SetTorque)
+      .Property("spring", &HoseConnector::Spring, &HoseConnector::SetSpring)
+      .Property("damper", &HoseConnector::Damper, &HoseConnector::SetDamper)
+      .Property("connectedSocket", &HoseConnector::ConnectedSocket, &HoseConnector::SetConnectedSocket)
+      .Property("breakDelay", &HoseConnector::BreakDelay, &HoseConnector::SetBreakDelay)
+      .Property("breakTreshold", &HoseConnector::BreakTreshold, &HoseConnector::SetBreakTreshold)
+      .Property("tensionDistance", &HoseConnector::TensionDistance, &HoseConnector::SetTensionDistance)
+      .Property("dispacementTolerance", &HoseConnector::DispacementTolerance, &HoseConnector::SetDispacementTolerance)
+      .Property("grablist", &HoseConnector::Grablist, &HoseConnector::SetGrablist);
+  r.Register<HoseSignal>("HoseSignal")
+      .Base<FloppetAPI::Node>()
+      .Field("startConnected", &HoseSignal::startConnected)
+      .Field("endConnected", &HoseSignal::endConnected)
+      .Field("bothConnected", &HoseSignal::bothConnected)
+      .Property("startPlug", &HoseSignal::StartPlug, &HoseSignal::SetStartPlug)
+      .Property("endPlug", &HoseSignal::EndPlug, &HoseSignal::SetEndPlug);
   r.Register<Generator>("Generator")
       .Base<FloppetAPI::Node>()
       .Field("output", &Generator::output)
