@@ -135,6 +135,12 @@ TEST_F(Hoses, TheSocketIdReplicatesAsAWirePlugs) {
   none->Seek(0);
   a.ApplyState(*none);
   EXPECT_EQ(a.Socket(), nullptr);
+  HoseSocket& first = MakeSocket({1, 0, 0}, 1);
+  auto one = Fresh();
+  one->WriteNetId(1);
+  one->Seek(0);
+  a.ApplyState(*one);
+  EXPECT_EQ(a.Socket(), &first) << "id 1 is a socket; only 0 stands for none";
 }
 
 TEST_F(Hoses, TheSignalReportsEachEndAndBoth) {

@@ -199,6 +199,11 @@ TEST_F(Plugs, AHeldPlugSnapsInAndTellsWhetherCurrentFlows) {
   ASSERT_NE(plugA->SpringIn(), nullptr);
   EXPECT_NE(plugA->SpringOut(), nullptr);
   EXPECT_FLOAT_EQ(plugA->BreakableIn(), 3.0f);
+  // The springs hold the plug's axis at +-torque against points past the socket's anchors.
+  EXPECT_LT((plugA->SpringIn()->Anchor() - engine::Vector3{0, 0, 0.2f}).Magnitude(), 1e-5f);
+  EXPECT_LT((plugA->SpringOut()->Anchor() - engine::Vector3{0, 0, -0.2f}).Magnitude(), 1e-5f);
+  EXPECT_LT((plugA->SpringIn()->ConnectedAnchor() - engine::Vector3{0, 0, 0.3f}).Magnitude(), 1e-5f);
+  EXPECT_LT((plugA->SpringOut()->ConnectedAnchor() - engine::Vector3{0, 0, -0.25f}).Magnitude(), 1e-5f);
   EXPECT_EQ(wire->current, 0.0f) << "the ring is still open";
 
   // The second plug closes the ring: current flows, so sparks fly.
