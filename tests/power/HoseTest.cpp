@@ -1,0 +1,177 @@
+// Hoses: several connectors in one socket, silent plugging (no sparks), the pull-out, the
+// replicated socket id, and the hose's connection signals.
+#include <gtest/gtest.h>
+
+#include "character/Floppet.h"
+#include "character/GrabManager.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Engine.h"
+#include "levelkit/NodeClock.h"
+#include "levelkit/SignalManager.h"
+#include "multiplayer/NetGame.h"
+#include "multiplayer/NetIdentity.h"
+#include "power/Hose.h"
+#include "power/PowerTypes.h"
+#include "power/SparkPool.h"
+#include "tests/multiplayer/StreamTestUtil.h"
+
+using Multiplayer::TestUtil::Bits;
+using Multiplayer::TestUtil::Fresh;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class Hoses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::RegisterPhysicsTypes();
+    RegisterPowerTypes();
+    FloppetAPI::SignalManager::ResetScheduler();
+    FloppetAPI::NodeClock::SetSource([] { return kStep; }, [] { return kStep; });
+    engine.fixedDeltaTime = kStep;
+    engine::Object& p = engine.CreateObject("pool");
+    p.SetActive(false);
+    engine::Object& t = engine.CreateObject("spark", &p);
+    t.SetActive(false);
+    t.AddComponent<Spark>();
+    pool = &p.AddComponent<SparkPool>();
+    pool->SetTemplate(&t);
+    p.SetActive(true);
+    engine::Object& root = engine.CreateObject("figure");
+    auto& f = root.AddComponent<Floppet>();
+    hand = &root.AddComponent<GrabManager>();
+    f.grabManager = hand;
+    hand->floppet = &f;
+  }
+  void TearDown() override {
+    Multiplayer::NetGame::isClient = false;
+    Floppet::all.clear();
+    FloppetAPI::NodeClock::UseEngineClock();
+    FloppetAPI::SignalManager::ResetScheduler();
+    engine::Log::SetEcho(true);
+  }
+
+  HoseSocket& MakeSocket(engine::Vector3 at, uint32_t id) {
+    engine::Object& o = engine.CreateObject("socket");
+    o.SetActive(false);
+    o.GetTransform().SetPosition(at);
+    o.AddComponent<Multiplayer::NetIdentity>().sceneId = id;
+    auto& s = o.AddComponent<HoseSocket>();
+    o.SetActive(true);
+    return s;
+  }
+  HoseConnector& MakeConnector(engine::Vector3 at) {
+    engine::Object& o = engine.CreateObject("connector");
+    o.GetTransform().SetPosition(at);
+    o.AddComponent<engine::RigidBody>().SetIsKinematic(true);
+    auto& c = o.AddComponent<HoseConnector>();
+    c.SetGrablist({engine::Ref<engine::Object>(&o)});
+    return c;
+  }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) engine.Frame(kStep);
+  }
+
+  engine::Engine engine;
+  SparkPool* pool = nullptr;
+  GrabManager* hand = nullptr;
+};
+
+TEST_F(Hoses, OneSocketTakesSeveralConnectorsSilently) {
+  HoseSocket& s = MakeSocket({0, 0, 0}, 9);
+  HoseConnector& a = MakeConnector({0.1f, 0, 0});
+  HoseConnector& b = MakeConnector({0, 0.1f, 0});
+  HoseConnector& loose = MakeConnector({0, 0, 0.2f});
+  Step();
+  hand->ObjectGrabbed(a.GetObject());
+  hand->ObjectGrabbed(b.GetObject());
+  Step();
+  EXPECT_EQ(a.Socket(), &s);
+  EXPECT_EQ(b.Socket(), &s) << "a hose socket is never full";
+  EXPECT_EQ(loose.Socket(), nullptr) << "not held";
+  EXPECT_EQ(pool->MadeCount(), 0) << "no sparks for a hose";
+
+  // Pulled back after the protection: out, and barred until let go.
+  a.GetObject().GetTransform().SetPosition({0.1f, 0, -0.5f});
+  Step(140);
+  EXPECT_EQ(a.Socket(), &s);
+  Step(20);
+  EXPECT_EQ(a.Socket(), nullptr);
+  EXPECT_EQ(a.IgnoreSocketConnect(), &s);
+  a.GetObject().GetTransform().SetPosition({0.1f, 0, 0});
+  Step();
+  EXPECT_EQ(a.Socket(), nullptr) << "does not snap back while held";
+  EXPECT_EQ(pool->MadeCount(), 0);
+}
+
+TEST_F(Hoses, TheSocketIdReplicatesAsAWirePlugs) {
+  HoseSocket& s = MakeSocket({0, 0, 0}, 40);
+  HoseConnector& a = MakeConnector({5, 0, 0});
+  Step();
+  auto empty = Fresh();
+  a.CollectState(*empty);
+  EXPECT_EQ(Bits(*empty), "00000");
+  a.Connect(s);
+  auto full = Fresh();
+  a.CollectState(*full);
+  EXPECT_EQ(full->Position(), 15);
+  empty->Seek(0);
+  full->Seek(0);
+  auto delta = Fresh();
+  a.CalculateDelta(empty.get(), *full, *delta);
+  EXPECT_EQ(delta->Position(), 16);
+  EXPECT_EQ(a.CalculateMaxDeltaSizeInBits(), 16);
+  a.Disconnect();
+  Multiplayer::NetGame::isClient = true;
+  full->Seek(0);
+  a.ApplyState(*full);
+  EXPECT_EQ(a.Socket(), &s);
+  auto none = Fresh();
+  none->WriteNetId(0);
+  none->Seek(0);
+  a.ApplyState(*none);
+  EXPECT_EQ(a.Socket(), nullptr);
+  HoseSocket& first = MakeSocket({1, 0, 0}, 1);
+  auto one = Fresh();
+  one->WriteNetId(1);
+  one->Seek(0);
+  a.ApplyState(*one);
+  EXPECT_EQ(a.Socket(), &first) << "id 1 is a socket; only 0 stands for none";
+}
+
+TEST_F(Hoses, TheSignalReportsEachEndAndBoth) {
+  HoseSocket& s = MakeSocket({0, 0, 0}, 9);
+  // Both where the socket is: sitting in it, nothing pulls them out.
+  HoseConnector& start = MakeConnector({0, 0, 0});
+  HoseConnector& end = MakeConnector({0, 0, 0});
+  engine::Object& o = engine.CreateObject("signal");
+  o.SetActive(false);
+  auto& sig = o.AddComponent<HoseSignal>();
+  sig.SetStartPlug(&start);
+  o.SetActive(true);
+  struct Case {
+    bool startIn, endIn, withEnd;
+    float s, e, both;
+  } cases[] = {
+      {true, true, false, 1, 0, 0},  // a hose with only a start connector is never both
+      {false, false, true, 0, 0, 0}, {true, false, true, 1, 0, 0},
+      {false, true, true, 0, 1, 0},  {true, true, true, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    sig.SetEndPlug(c.withEnd ? engine::Ref<HoseConnector>(&end) : engine::Ref<HoseConnector>());
+    if (start.Socket()) start.Disconnect();
+    if (end.Socket()) end.Disconnect();
+    if (c.startIn) start.Connect(s);
+    if (c.endIn) end.Connect(s);
+    Step();
+    EXPECT_EQ(sig.startConnected.value, c.s);
+    EXPECT_EQ(sig.endConnected.value, c.e);
+    EXPECT_EQ(sig.bothConnected.value, c.both);
+  }
+}
+
+}  // namespace
