@@ -107,6 +107,18 @@ TEST_F(SignalSensorsTest, AngleSignalFollowsTheHingeAndSnapsItsSpring) {
   }
 }
 
+TEST_F(SignalSensorsTest, AHingeTurnedSlightlyOffItsAxisKeepsTheSignOfItsAngle) {
+  // A real hinge never turns exactly about its axis; a little wobble must not flip the reading.
+  for (float sign : {1.0f, -1.0f}) {
+    SignalBroadcastAngle& a = Lever();
+    a.GetObject().SetActive(true);
+    a.GetTransform().SetLocalRotation(engine::Quaternion::AngleAxis(50 * sign, {1, 0.02f, 0}));
+    a.PhysicsTick();
+    EXPECT_NEAR(a.value, 0.5f * sign, 1e-3f);
+    engine.DestroyImmediate(a.GetObject());
+  }
+}
+
 TEST_F(SignalSensorsTest, AfterAResetTheSpringHoldsTheCentreForHalfASecond) {
   SignalBroadcastAngle& a = Lever();
   a.snapPositive = true;
