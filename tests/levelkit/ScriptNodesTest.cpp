@@ -98,6 +98,9 @@ TEST_F(ScriptNodesTest, ClipListPlaysTheNextClipPerRequestForTheClipsLengthOfRea
     }
     n.beginPlaying.value = 0;
     n.Process();
+    engine.Frame(0.0625f);
+    EXPECT_FLOAT_EQ(n.soundPlaying.value, 0) << "the input falling plays nothing";
+    EXPECT_EQ(n.clipArrayEntry, r.entry);
   }
 
   auto& empty = Make<SignalScriptPlayaRandomSound1>("none");
@@ -209,6 +212,10 @@ TEST_F(ScriptNodesTest, ExitLatchReleasesAfterTwoSecondsAndARestartLatchesAgain)
   Activate(n);
   engine.Frame();
   auto* portcullis = gate.GetComponent<engine::RigidBody>();
+
+  n.input.value = 0.5f;
+  n.Process();
+  EXPECT_TRUE(portcullis->IsKinematic()) << "0.5 is not above half: held";
 
   // A reset before the doors go leaves the welds as they are (not doubled).
   n.input.value = 1;
