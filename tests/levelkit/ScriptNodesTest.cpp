@@ -59,6 +59,11 @@ TEST_F(ScriptNodesTest, ClipListPlaysTheNextClipPerRequestForTheClipsLengthOfRea
   engine.SetTimeScale(0);  // game time stands still: a clip still ends
   engine.Frame(0.0625f);
   EXPECT_EQ(n.arrayEnd, 4);
+  n.beginPlaying.value = 0.5f;
+  n.Process();
+  engine.Frame(0.0625f);
+  EXPECT_FLOAT_EQ(n.soundPlaying.value, 0) << "0.5 is not a request";
+  EXPECT_EQ(n.clipArrayEntry, 0);
   struct Request {
     float volumeIn;
     int entry;
