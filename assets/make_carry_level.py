@@ -9,18 +9,22 @@ Carry runs along +x from checkpoint 0 to the pass zone:
   the crates wait;
 - two crates to carry to the two pads in front of the gap door: each pad is a zone that counts
   the crates on it, and the door's two leaves part only while both pads hold a crate;
+- a belt from the foot of the ledge towards the door, beside the path: a crate pushed off the
+  ledge lands on it and rides to the pads' side of the level;
 - checkpoints 0..2 along the way, the pass zone after the door and a fall volume under the
   ground.
 
 Each piece is a function returning its objects, and carry_level() lists them in walking order:
 a later piece (a conveyor between the ledge and the pads, say) is one more function and one more
 entry in that list. Object ids: kinematic anchors 1..9, moving bodies 21..39; component ids from
-100 (rigid bodies), 200 (joints), 300 (nodes and signals). Scene ids of replicated objects from 10.
+100 (rigid bodies), 200 (joints), 300 (nodes and signals), the belt's from 901. Scene ids of
+replicated objects from 10.
 
 Run from anywhere: python3 assets/make_carry_level.py. CI runs it and fails on a difference."""
 import os
 
 from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, write_json
+from make_rail_levels import Ids, conveyor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -152,6 +156,12 @@ def crates_to_the_door():
     return crates() + [pad("PadA", (23, 0.6, -1.5), 302, 16), pad("PadB", (23, 0.6, 1.5), 303, 17)] + gap_door()
 
 
+def belt_to_the_pads():
+    # Turned to run along +x from just past the ledge's end to beside pad A, its top a step above
+    # the ground (its bottom run passes inside the ground) and its width clear of the path at z 0.
+    return [conveyor("Belt", (15.5, 0, -4), Ids(900), length=8, speed=1.5, scene_id=18, rotation=(0, 90, 0))]
+
+
 def carry_level():
     pieces = [
         [solid("Ground", (20, -0.5, 0), (48, 1, 12), GROUND),
@@ -164,6 +174,7 @@ def carry_level():
         start_zone(),
         plate_and_elevator(),
         crates_to_the_door(),
+        belt_to_the_pads(),
     ]
     children = [{"name": "SceneManager", "components": [
         {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]}]

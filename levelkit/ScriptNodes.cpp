@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "audio/Sound2.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
@@ -22,6 +24,64 @@ engine::Routine SignalScriptNode1::ResetLater() {
   if (showDebug) engine::Log::Info(GetObject().Name() + " Resetting the value in a bit ");
   co_await engine::SecondsUnscaled(delayTimer);
   sendSignal.SetValue(0);
+}
+
+// --- clip list ---
+
+void SignalScriptPlayaRandomSound1::OnFirstFrame() {
+  arrayEnd = int(audioClips.size());
+  if (arrayEnd == 0) {
+    if (showDebug) engine::Log::Info(GetObject().Name() + "There is nothing in the array - enabled off ");
+    SetEnabled(false);
+    return;
+  }
+  if (showDebug)
+    engine::Log::Info(GetObject().Name() + " There is something in the array " + std::to_string(arrayEnd) + " Entries ");
+}
+
+void SignalScriptPlayaRandomSound1::Process() {
+  if (beginPlaying.value > 0.5f && !beginChecking) {
+    beginChecking = true;
+    if (showDebug) engine::Log::Info(GetObject().Name() + "  Want to play a sound now ");
+  }
+}
+
+void SignalScriptPlayaRandomSound1::FrameTick() {
+  if (beginChecking && (!isPlaying || alwaysPlay)) PlayNext();
+}
+
+void SignalScriptPlayaRandomSound1::PlayNext() {
+  if (isPlaying) return;
+  // Wrapping on reaching the end also takes a position set past it (or a list that shrank)
+  // back to the first clip rather than reading past the list.
+  currentClip += 1;
+  if (currentClip >= arrayEnd || currentClip >= int(audioClips.size()) || currentClip < 0) currentClip = 0;
+  clipArrayEntry = currentClip;
+  currentAudioClip = currentClip < int(audioClips.size()) ? audioClips[currentClip] : nullptr;
+  float volume = setVolume.value;
+  if (volume == 0) {
+    if (showDebug) engine::Log::Info(GetObject().Name() + " Restting the volume ");
+    volume = 1;
+  }
+  engine::AudioSource* source = GetObject().GetComponent<engine::AudioSource>();
+  if (!currentAudioClip || !source) {
+    beginChecking = false;
+    return;
+  }
+  source->SetClip(currentAudioClip);
+  source->SetVolume(volume);
+  source->Play();
+  currentAudioClipDuration = currentAudioClip->Length();
+  isPlaying = true;
+  soundPlaying.SetValue(1.0f);
+  StartRoutine(EndAfterClip());
+}
+
+engine::Routine SignalScriptPlayaRandomSound1::EndAfterClip() {
+  co_await engine::SecondsUnscaled(currentAudioClipDuration);
+  soundPlaying.SetValue(0.0f);
+  isPlaying = false;
+  beginChecking = false;
 }
 
 // --- hinge motor ---

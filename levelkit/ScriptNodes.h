@@ -1,8 +1,9 @@
 #pragma once
 // Graph nodes written for particular level mechanisms: a pulse pushed into the graph by other
-// components, a hinge motor driven from an input, an object teleported back to its start and
+// components, a list of clips played one per request, a hinge motor driven from an input, an object teleported back to its start and
 // on to a target, a body pushed while an input is on, and the exit latch that drops a portcullis
 // and lets two welded doors go.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "levelkit/NodeSocket.h"
 
 namespace engine {
+class AudioClip;
 class AudioSource;
 }
 class Sound2;
@@ -41,6 +43,40 @@ class SignalScriptNode1 : public Node {
 
  private:
   engine::Routine ResetLater();
+};
+
+/// Each rise of beginPlaying above 0.5 plays the next clip of audioClips on the own audio source:
+/// the second first, then on in list order and round to the first. The volume is setVolume, or
+/// full when that input is 0. soundPlaying is 1 for the clip's length of real time; a request
+/// while a clip sounds is dropped. An empty entry sounds nothing and ends its request. With no
+/// clips the node switches itself off before the first frame.
+class SignalScriptPlayaRandomSound1 : public Node {
+ public:
+  std::vector<std::shared_ptr<engine::AudioClip>> audioClips;
+  NodeInput beginPlaying;
+  NodeInput setVolume;
+  float localVolume = 0;
+  NodeOutput soundPlaying;
+  bool isPlaying = false;
+  int clipArrayEntry = 0;
+  int arrayEnd = 0;
+  int currentClip = 0;
+  std::shared_ptr<engine::AudioClip> currentAudioClip;
+  /// Kept for the scene files; the own audio source plays.
+  engine::Ref<engine::AudioSource> m_AudioSource;
+  /// Seconds.
+  float currentAudioClipDuration = 0;
+  bool alwaysPlay = false;
+  bool showDebug = false;
+  bool beginChecking = false;
+
+  void OnFirstFrame() override;
+  void Process() override;
+  void FrameTick() override;
+
+ private:
+  void PlayNext();
+  engine::Routine EndAfterClip();
 };
 
 /// Sets the hinge motor's force to maxForce and, for a non-zero input, its target velocity to

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/ServoSound.h"
 #include "audio/Sound2.h"
@@ -27,6 +28,17 @@ namespace {
 std::string ClipName(const std::shared_ptr<engine::AudioClip>& c) { return c ? c->AssetName() : std::string(); }
 std::shared_ptr<engine::AudioClip> LoadClip(const std::string& name) {
   return name.empty() ? nullptr : engine::AudioClip::Load(name);
+}
+// An empty name stays an empty entry, so the list keeps its positions.
+std::vector<std::string> ClipNames(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
+  std::vector<std::string> out;
+  for (const auto& c : clips) out.push_back(ClipName(c));
+  return out;
+}
+std::vector<std::shared_ptr<engine::AudioClip>> LoadClips(const std::vector<std::string>& names) {
+  std::vector<std::shared_ptr<engine::AudioClip>> out;
+  for (const auto& n : names) out.push_back(LoadClip(n));
+  return out;
 }
 
 void RegisterZones(engine::TypeRegistry& r) {
@@ -115,6 +127,24 @@ void RegisterLimitAndScriptNodes(engine::TypeRegistry& r) {
       .Field("delayTimer", &SignalScriptNode1::delayTimer)
       .Field("useDelayTime", &SignalScriptNode1::useDelayTime)
       .Field("showDebug", &SignalScriptNode1::showDebug);
+  r.Register<SignalScriptPlayaRandomSound1>("FloppetAPI::SignalScriptPlayaRandomSound1")
+      .Base<Node>()
+      .Property<std::vector<std::string>>(
+          "audioClips", [](const SignalScriptPlayaRandomSound1& n) { return ClipNames(n.audioClips); },
+          [](SignalScriptPlayaRandomSound1& n, const std::vector<std::string>& names) { n.audioClips = LoadClips(names); })
+      .Field("beginPlaying", &SignalScriptPlayaRandomSound1::beginPlaying)
+      .Field("setVolume", &SignalScriptPlayaRandomSound1::setVolume)
+      .Field("localVolume", &SignalScriptPlayaRandomSound1::localVolume)
+      .Field("soundPlaying", &SignalScriptPlayaRandomSound1::soundPlaying)
+      .Field("isPlaying", &SignalScriptPlayaRandomSound1::isPlaying)
+      .Field("clipArrayEntry", &SignalScriptPlayaRandomSound1::clipArrayEntry)
+      .Field("arrayEnd", &SignalScriptPlayaRandomSound1::arrayEnd)
+      .Field("currentClip", &SignalScriptPlayaRandomSound1::currentClip)
+      .Field("m_AudioSource", &SignalScriptPlayaRandomSound1::m_AudioSource)
+      .Field("currentAudioClipDuration", &SignalScriptPlayaRandomSound1::currentAudioClipDuration)
+      .Field("alwaysPlay", &SignalScriptPlayaRandomSound1::alwaysPlay)
+      .Field("showDebug", &SignalScriptPlayaRandomSound1::showDebug)
+      .Field("beginChecking", &SignalScriptPlayaRandomSound1::beginChecking);
   r.Register<SignalScriptSetAngularVelocity1>("FloppetAPI::SignalScriptSetAngularVelocity1")
       .Base<Node>()
       .Field("input", &SignalScriptSetAngularVelocity1::input)

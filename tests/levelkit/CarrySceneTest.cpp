@@ -1,6 +1,7 @@
 // The third level and its samples as built by their builder: a load on the plate presses it and
 // lifts the elevator, which comes down once the plate is free again; a crate on each pad parts
-// the gap door, and taking one away closes it.
+// the gap door, and taking one away closes it; a crate pushed off the ledge rides the belt
+// towards the pads.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,7 @@
 #include "levelkit/PressurePlate.h"
 #include "levelkit/TriggerVolume.h"
 #include "levelkit/figures/FigureHelpers.h"
+#include "mechanisms/MechanismTypes.h"
 #include "multiplayer/NetTypes.h"
 #include "tests/levelkit/JointFixture.h"
 #include "tests/support/LevelHost.h"
@@ -38,6 +40,7 @@ class CarrySceneTest : public JointFixture {
     RegisterAppTypes();
     RegisterLevelKitFigureTypes();
     Multiplayer::RegisterReplicationTypes();
+    RegisterMechanismTypes();  // the belt
     engine.AddSystem(renderer.get());
     engine::Object& host = engine.CreateObject("LevelHost");
     engine.DontDestroyOnLoad(host);
@@ -126,6 +129,27 @@ TEST_F(CarrySceneTest, ACrateOnEachPadPartsTheGapDoor) {
   Frames(250);
   EXPECT_FALSE(padA.isActive);
   EXPECT_LT(door.GetValue(), 0.1f) << "closed again";
+}
+
+TEST_F(CarrySceneTest, ACratePushedOffTheLedgeRidesTheBeltTowardsThePads) {
+  Load("Carry");
+  engine::Object* crate = engine.FindObject("Carry/Crate1");
+  ASSERT_TRUE(crate);
+  // Just past the ledge's end, dropped onto the belt's top (a step above the ground).
+  crate->GetTransform().SetPosition({16.5f, 1.6f, -4});
+  Frames(30);
+  const engine::Vector3 landed = crate->GetTransform().Position();
+  EXPECT_GT(landed.y, 1.1f) << "it rests on the belt, not on the ground beside it";
+  Frames(120);
+  const engine::Vector3 carried = crate->GetTransform().Position();
+  EXPECT_GT(carried.x - landed.x, 1.0f) << "carried along +x, towards the door";
+  EXPECT_NEAR(carried.z, -4, 0.3f) << "straight along the belt, off the path";
+  EXPECT_GT(carried.y, 1.1f) << "still on the belt";
+  Frames(600);
+  const engine::Vector3 end = crate->GetTransform().Position();
+  EXPECT_GT(end.x, 23.0f) << "off the belt's far end, beside pad A";
+  EXPECT_LT(end.x, 26.0f) << "short of the door walls";
+  EXPECT_LT(end.y, 0.5f) << "down on the ground";
 }
 
 }  // namespace

@@ -44,7 +44,11 @@ TEST_F(DoorServosTest, DoorWidthMovesAtItsSpeedWithinTheTensionOfTheLeaves) {
   engine.Frame();  // first frame: the joints are found and set to the closed width
   EXPECT_EQ(door.leftJoint.Get(), &lj);
   EXPECT_FLOAT_EQ(door.targetWidth, 3);
-  EXPECT_FLOAT_EQ(lj.TargetPosition().x, -1.5f);
+  for (engine::ConfigurableJoint* j : {&lj, &rj}) {
+    EXPECT_FLOAT_EQ(j->TargetPosition().x, -1.5f);
+    EXPECT_FLOAT_EQ(j->TargetPosition().y, 0) << "each leaf's target lies on its sliding axis only";
+    EXPECT_FLOAT_EQ(j->TargetPosition().z, 0);
+  }
 
   signal.SetValue(1.0f);
   const float step = engine.fixedDeltaTime;  // maxVelocity 1: 0.02 a step
@@ -68,8 +72,11 @@ TEST_F(DoorServosTest, DoorWidthMovesAtItsSpeedWithinTheTensionOfTheLeaves) {
     door.PhysicsTick();
   }
   EXPECT_FLOAT_EQ(door.targetWidth, 5);
-  EXPECT_FLOAT_EQ(lj.TargetPosition().x, -2.5f);
-  EXPECT_FLOAT_EQ(rj.TargetPosition().x, -2.5f);
+  for (engine::ConfigurableJoint* j : {&lj, &rj}) {
+    EXPECT_FLOAT_EQ(j->TargetPosition().x, -2.5f);
+    EXPECT_FLOAT_EQ(j->TargetPosition().y, 0);
+    EXPECT_FLOAT_EQ(j->TargetPosition().z, 0);
+  }
 }
 
 TEST_F(DoorServosTest, ALeafWithoutAJointLeavesTheOtherDriven) {

@@ -1,11 +1,16 @@
-// Script nodes: the real-time pulse, the hinge motor setter, teleporting on rising edges, the
+// Script nodes: the real-time pulse, the clip list played one clip per request, the hinge motor
+// setter, teleporting on rising edges, the
 // force while an input is on, and the exit latch (release after 2 s; a level reset welds the
 // doors again).
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/Joint.h"
 #include "levelkit/ScriptNodes.h"
+#include "tests/audio/AudioFixture.h"
 #include "tests/levelkit/JointFixture.h"
+#include "tests/levelkit/OfflineAudio.h"
 
 using namespace FloppetAPI;
 using namespace levelkit_test;
@@ -42,6 +47,72 @@ TEST_F(ScriptNodesTest, PulsesEndAfterTheirDelayOfRealTimeEachOnItsOwn) {
   held.SendSignal(1);
   for (int i = 0; i < 5; ++i) engine.Frame(0.0625f);
   EXPECT_FLOAT_EQ(held.sendSignal.value, 1) << "without the delay the value stays";
+}
+
+TEST_F(ScriptNodesTest, ClipListPlaysTheNextClipPerRequestForTheClipsLengthOfRealTime) {
+  engine::AudioSystem audio{OfflineAudioOptions(), &engine};
+  auto& n = Make<SignalScriptPlayaRandomSound1>("clips");
+  auto& source = n.GetObject().AddComponent<engine::AudioSource>();
+  n.audioClips = {audiotest::Tone("a", 300, 0.25f), audiotest::Tone("b", 400, 0.25f), nullptr,
+                  audiotest::Tone("d", 500, 0.25f)};
+  Activate(n);
+  engine.SetTimeScale(0);  // game time stands still: a clip still ends
+  engine.Frame(0.0625f);
+  EXPECT_EQ(n.arrayEnd, 4);
+  n.beginPlaying.value = 0.5f;
+  n.Process();
+  engine.Frame(0.0625f);
+  EXPECT_FLOAT_EQ(n.soundPlaying.value, 0) << "0.5 is not a request";
+  EXPECT_EQ(n.clipArrayEntry, 0);
+  struct Request {
+    float volumeIn;
+    int entry;
+    bool sounds;  // the third entry is empty
+    float volume;
+  };
+  for (const Request& r : {Request{0, 1, true, 1}, Request{0.3f, 2, false, 0}, Request{0.3f, 3, true, 0.3f},
+                           Request{0, 0, true, 1}, Request{0.5f, 1, true, 0.5f}}) {
+    SCOPED_TRACE(r.entry);
+    n.setVolume.value = r.volumeIn;
+    n.beginPlaying.value = 1;
+    n.Process();
+    engine.Frame(0.0625f);
+    EXPECT_EQ(n.clipArrayEntry, r.entry);
+    if (!r.sounds) {
+      EXPECT_FLOAT_EQ(n.soundPlaying.value, 0) << "an empty entry sounds nothing";
+      EXPECT_FALSE(n.beginChecking) << "and ends its request";
+    } else {
+      EXPECT_EQ(source.Clip(), n.audioClips[r.entry]);
+      EXPECT_FLOAT_EQ(source.Volume(), r.volume);
+      EXPECT_TRUE(source.IsPlaying());
+      EXPECT_FLOAT_EQ(n.soundPlaying.value, 1);
+      n.beginPlaying.value = 0;
+      n.Process();
+      n.beginPlaying.value = 1;
+      n.Process();  // asked again while the clip sounds: dropped
+      float sounded = 0.0625f;
+      while (n.soundPlaying.value == 1 && sounded < 1) {
+        engine.Frame(0.0625f);
+        sounded += 0.0625f;
+      }
+      EXPECT_NEAR(sounded, 0.3125f, 0.07f) << "soundPlaying for the clip's length";
+      EXPECT_FALSE(n.isPlaying);
+      for (int i = 0; i < 3; ++i) engine.Frame(0.0625f);
+      EXPECT_EQ(n.clipArrayEntry, r.entry) << "one request, one clip";
+      EXPECT_FLOAT_EQ(n.soundPlaying.value, 0);
+    }
+    n.beginPlaying.value = 0;
+    n.Process();
+    engine.Frame(0.0625f);
+    EXPECT_FLOAT_EQ(n.soundPlaying.value, 0) << "the input falling plays nothing";
+    EXPECT_EQ(n.clipArrayEntry, r.entry);
+  }
+
+  auto& empty = Make<SignalScriptPlayaRandomSound1>("none");
+  Activate(empty);
+  engine.Frame(0.0625f);
+  EXPECT_FALSE(empty.Enabled()) << "no clips: it switches itself off";
+  EXPECT_EQ(empty.arrayEnd, 0);
 }
 
 TEST_F(ScriptNodesTest, HingeMotorTakesTheScaledInputAndKeepsItForZero) {
@@ -146,6 +217,10 @@ TEST_F(ScriptNodesTest, ExitLatchReleasesAfterTwoSecondsAndARestartLatchesAgain)
   Activate(n);
   engine.Frame();
   auto* portcullis = gate.GetComponent<engine::RigidBody>();
+
+  n.input.value = 0.5f;
+  n.Process();
+  EXPECT_TRUE(portcullis->IsKinematic()) << "0.5 is not above half: held";
 
   // A reset before the doors go leaves the welds as they are (not doubled).
   n.input.value = 1;

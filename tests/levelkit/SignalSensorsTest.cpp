@@ -86,6 +86,37 @@ TEST_F(SignalSensorsTest, AngleSignalFollowsTheHingeAndSnapsItsSpring) {
     EXPECT_FLOAT_EQ(hinge->Spring().spring, 10) << "and the strength";
     engine.DestroyImmediate(a.GetObject());
   }
+  // Exactly +-0.75 does not snap either. A turned hinge never reads a round angle back exactly,
+  // so the lever rests at 0 in a range shifted to put 0 at 0.75 of one side.
+  struct Edge {
+    float from, fromDead, toDead, to, value;
+  };
+  for (const Edge& e : {Edge{-10, 30, 40, 90, -0.75f}, Edge{-90, -40, -30, 10, 0.75f}}) {
+    SCOPED_TRACE(e.value);
+    SignalBroadcastAngle& a = Lever();
+    a.fromAngle = e.from;
+    a.fromDeadAngle = e.fromDead;
+    a.toDeadAngle = e.toDead;
+    a.toAngle = e.to;
+    a.snapNegative = a.snapPositive = true;
+    a.GetObject().SetActive(true);
+    a.PhysicsTick();
+    EXPECT_FLOAT_EQ(a.value, e.value);
+    EXPECT_FLOAT_EQ(hinge->Spring().targetPosition, 0) << "no snap at 0.75 exactly";
+    engine.DestroyImmediate(a.GetObject());
+  }
+}
+
+TEST_F(SignalSensorsTest, AHingeTurnedSlightlyOffItsAxisKeepsTheSignOfItsAngle) {
+  // A real hinge never turns exactly about its axis; a little wobble must not flip the reading.
+  for (float sign : {1.0f, -1.0f}) {
+    SignalBroadcastAngle& a = Lever();
+    a.GetObject().SetActive(true);
+    a.GetTransform().SetLocalRotation(engine::Quaternion::AngleAxis(50 * sign, {1, 0.02f, 0}));
+    a.PhysicsTick();
+    EXPECT_NEAR(a.value, 0.5f * sign, 1e-3f);
+    engine.DestroyImmediate(a.GetObject());
+  }
 }
 
 TEST_F(SignalSensorsTest, AfterAResetTheSpringHoldsTheCentreForHalfASecond) {

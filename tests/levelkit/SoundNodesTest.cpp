@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "levelkit/GrainNode.h"
+#include "levelkit/SignalListeners.h"
 #include "levelkit/SignalSoundLoop.h"
 #include "levelkit/SignalSoundTrigger.h"
 #include "levelkit/SignalTweens.h"
@@ -273,6 +274,28 @@ TEST_F(SoundNodesTest, WithoutAnEmitterTheLoopRunsTheObjectsMotorSoundStartLoopE
   ASSERT_TRUE(emitter.activeClip);
   EXPECT_EQ(emitter.activeClip->id(), "hum");
   EXPECT_FALSE(spare.isPlaying);
+}
+
+TEST_F(SoundNodesTest, ASignalSoundWithOnlyAnOnEmitterPlaysItAgainAtOnceOnTheWayOff) {
+  Sound2& chime = Emitter("Chime", {"chime"});
+  chime.GetObject().SetActive(true);
+  auto& signal = engine.CreateObject("Signal").AddComponent<SignalBase>();
+  engine::Object& o = engine.CreateObject("Listener");
+  o.SetActive(false);
+  auto& s = o.AddComponent<SignalSound>();
+  s.triggerSignal.Reset(&signal);
+  s.onSound.Reset(&chime);
+  s.minDelay = 0;
+  o.SetActive(true);
+  signal.SetValue(1.0f);
+  EXPECT_EQ(Sounding("chime"), 1);
+  signal.SetValue(0.0f);
+  EXPECT_EQ(Sounding("chime"), 2) << "no off emitter: the on emitter again";
+  Run(5);  // 0.1 s
+  int started = 0;
+  for (engine::AudioSource* a : engine::AudioSource::All())
+    started += a->IsPlaying() && a->Clip() && a->Clip()->Name() == "chime" && a->Time() > 0.05f;
+  EXPECT_EQ(started, 2) << "at once, not delayed";
 }
 
 TEST_F(SoundNodesTest, ATweenRunsItsMotorSoundWhileItMovesAndEndsItOnArrival) {

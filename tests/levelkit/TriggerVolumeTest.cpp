@@ -207,6 +207,48 @@ TEST_F(TriggerVolumeTest, ExitsOfCollidersThatEnteredBeforeTheZoneListened) {
   }
 }
 
+TEST_F(TriggerVolumeTest, ACountingZoneSwitchedOffAndOnCountsAfresh) {
+  // While the zone is off it hears no exits: on again, it must not wait for one.
+  TriggerVolume& v = Volume();
+  engine::Object& crate = Thing("crate");
+  v.additionalColliders = {engine::Ref<engine::Object>(&crate)};
+  v.trackColliders = true;
+  Activate(v);
+  auto& collider = *crate.GetComponent<engine::BoxCollider>();
+  v.OnZoneEnter(collider);
+  EXPECT_EQ(v.colliderCount, 1);
+  v.GetObject().SetActive(false);
+  v.GetObject().SetActive(true);
+  EXPECT_EQ(v.colliderCount, 0);
+  v.OnZoneEnter(collider);
+  EXPECT_EQ(v.colliderCount, 1);
+  v.OnZoneExit(collider);
+  EXPECT_FALSE(v.isActive) << "one in, one out: empty again";
+}
+
+TEST_F(TriggerVolumeTest, AnExitRunsTheExitActionsOnce) {
+  // Seen through the empty entry's error: one exit, one line, counting or not.
+  for (bool track : {false, true}) {
+    SCOPED_TRACE(track);
+    TriggerVolume& v = Volume();
+    engine::Object& crate = Thing("crate");
+    v.additionalColliders = {engine::Ref<engine::Object>(&crate)};
+    v.deactivateOnExit = {engine::Ref<engine::Object>()};
+    v.trackColliders = track;
+    Activate(v);
+    auto& collider = *crate.GetComponent<engine::BoxCollider>();
+    v.OnZoneEnter(collider);
+    ASSERT_TRUE(v.isActive);
+    engine::LogCapture log;
+    v.OnZoneExit(collider);
+    EXPECT_FALSE(v.isActive);
+    int errors = 0;
+    for (const engine::LogEntry& e : log.Entries())
+      errors += e.level == engine::LogLevel::Error && e.text.find("Trigger Volume error") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+  }
+}
+
 TEST_F(TriggerVolumeTest, TheReplicatedFlagRunsTheActionsOnTransitionsOnly) {
   struct Case {
     bool activeBefore;

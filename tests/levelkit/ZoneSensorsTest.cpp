@@ -130,6 +130,11 @@ TEST_F(ZoneSensorsTest, TimedTriggerCountsDownFromEachEntry) {
   target.SetActive(false);
   t.triggerToControl.Reset(&target);
   t.enableTime = 1;
+  target.SetActive(true);
+  t.FrameTick();
+  t.FrameTick();
+  EXPECT_TRUE(target.ActiveSelf()) << "nobody entered yet: the timer leaves it as the scene set it";
+  target.SetActive(false);
   engine::Collider& crate = ColliderOn("crate");
   engine::Collider& player = ColliderOn("player", "Player");
   t.OnZoneEnter(crate);
