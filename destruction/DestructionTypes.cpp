@@ -7,6 +7,7 @@
 #include "destruction/OfflineShatter.h"
 #include "destruction/ShatterBase.h"
 #include "destruction/ShatterHardness.h"
+#include "destruction/VoronoiShatter.h"
 #include "destruction/VoronoiTriangulate.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
@@ -32,6 +33,19 @@ void RegisterDestructionTypes() {
       .Field("maxExplodeImpulse", &OfflineShatter::maxExplodeImpulse)
       .Field("perShardImpulseFraction", &OfflineShatter::perShardImpulseFraction)
       .Field("maxShardVelocity", &OfflineShatter::maxShardVelocity);
+  r.Register<VoronoiShatter>("VoronoiShatter")
+      .Base<ShatterBase>()
+      .Field("shardTemplate", &VoronoiShatter::shardTemplate)
+      .Field("thicknessLocalAxis", &VoronoiShatter::thicknessLocalAxis, {"X", "Y", "Z"})
+      .Field("densityPerSqMeter", &VoronoiShatter::densityPerSqMeter)
+      .Field("totalMass", &VoronoiShatter::totalMass)
+      .Field("shardLayer", &VoronoiShatter::shardLayer)
+      .Field("adjustColliderSize", &VoronoiShatter::adjustColliderSize)
+      .Field("minExplodeImpulse", &VoronoiShatter::minExplodeImpulse)
+      .Field("maxExplodeImpulse", &VoronoiShatter::maxExplodeImpulse)
+      .Field("perShardImpulseFraction", &VoronoiShatter::perShardImpulseFraction)
+      .Field("maxShardVelocity", &VoronoiShatter::maxShardVelocity)
+      .Field("cellInset", &VoronoiShatter::cellInset);
   r.Register<VoronoiTriangulate>("VoronoiTriangulate")
       .Field("thicknessLocalAxis", &VoronoiTriangulate::thicknessLocalAxis, {"X", "Y", "Z"})
       .Field("vertices", &VoronoiTriangulate::vertices)
