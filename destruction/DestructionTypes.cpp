@@ -2,6 +2,7 @@
 
 #include "audio/Sound2.h"
 #include "destruction/BreakOnImpact.h"
+#include "destruction/CrumblingFloor.h"
 #include "destruction/Breakable.h"
 #include "destruction/JointBreakers.h"
 #include "destruction/OfflineShatter.h"
@@ -101,6 +102,14 @@ void RegisterDestructionTypes() {
       .Field("scaleFactor", &BreakForceScale::scaleFactor)
       .Field("contactBody", &BreakForceScale::contactBody);
   r.Register<FixFixedJoint>("FixFixedJoint");
+  r.Register<CrumblingFloor>("CrumblingFloor")
+      .Field("sound2", &CrumblingFloor::sound2)
+      .Field("standTime", &CrumblingFloor::standTime)
+      .Field("standRecovery", &CrumblingFloor::standRecovery)
+      .Field("hangTime", &CrumblingFloor::hangTime)
+      .Field("hangRecovery", &CrumblingFloor::hangRecovery)
+      .Field("breakForce", &CrumblingFloor::breakForce)
+      .Field("showDebug", &CrumblingFloor::showDebug);
   r.Register<ShrinkColliderOnImpact>("ShrinkColliderOnImpact").Field("scale", &ShrinkColliderOnImpact::scale);
 
   // The kit's breakable lever sounds through the game's emitters.
