@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/CollisionAudioSensor.h"
 #include "character/SafeForces.h"
 #include "destruction/ShardLayout.h"
 #include "destruction/VoronoiCells.h"
@@ -108,6 +109,9 @@ void VoronoiShatter::Shatter(const engine::Vector3& contactPoint, const engine::
     physics->triangles.assign(prism.triangles.begin(), prism.triangles.end());
     mc->SetMesh(physics);
     mc->SetSharedMaterial(physicsMaterial);
+    auto* sensor = shard->GetComponent<CollisionAudioSensor>();
+    if (!sensor) sensor = &shard->AddComponent<CollisionAudioSensor>();
+    sensor->pitch = ShardLayout::ShardPitch(mass);
 
     shard->SetParent(&scopeObject, false);
     shard->GetTransform().SetLocalPosition(plane.To3D({g.x, g.y, 0}) + centre);
@@ -118,7 +122,6 @@ void VoronoiShatter::Shatter(const engine::Vector3& contactPoint, const engine::
     shard->AddComponent<Multiplayer::NetBody>().Setup();
     if (scope) scope->AddIdentity(id);
     cells.emplace_back(shard);
-    cellPitches.push_back(ShardLayout::ShardPitch(mass));
   }
 
   // The shards' bodies join the simulation now, so the pushes below reach them this step.
@@ -144,7 +147,6 @@ void VoronoiShatter::DestroyShards() {
     eng.DestroyImmediate(*shard);
   }
   cells.clear();
-  cellPitches.clear();
   if (engine::Object* holder = shardHolder.Get()) eng.DestroyImmediate(*holder);
   shardHolder.Reset(nullptr);
   shardParent.Reset(nullptr);

@@ -2,7 +2,8 @@
 // A flat plate (pane, thin wall, board) that shatters into convex Voronoi cells: about half the
 // sites anywhere on the face, the rest close around the impact. Each cell becomes a prism shard
 // with its own mesh, convex collider, rigid body and replicated body; the shards of one shatter
-// share one scope (named after the plate + "shards") carrying the record's net id.
+// share one scope (named after the plate + "shards") carrying the record's net id. Each shard's
+// collision sounds ring higher the lighter it is.
 //
 // Every peer cuts the cells from the record alone: the engine's shared generator is seeded with
 // the record's seed (its state saved and put back afterwards), the contact comes from the
@@ -50,8 +51,6 @@ class VoronoiShatter : public ShatterBase {
 
   // --- state ---
   std::vector<engine::Ref<engine::Object>> cells;
-  /// Sound pitch of each shard in `cells` (light shards ring higher).
-  std::vector<float> cellPitches;
   float scale = 1;
   std::shared_ptr<engine::Material> material;
   engine::Ref<Multiplayer::NetScope> shardParent;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "audio/CollisionAudioSensor.h"
 #include "destruction/ShardLayout.h"
 #include "destruction/VoronoiShatter.h"
 #include "engine/math/Random.h"
@@ -33,7 +34,7 @@ std::vector<ShardInfo> Describe(const VoronoiShatter& s) {
     for (const Vector3& v : mesh->Vertices())
       h = h * 1000003u ^ std::hash<float>()(v.x) ^ (std::hash<float>()(v.y) << 1) ^ (std::hash<float>()(v.z) << 2);
     out.push_back({o->Name(), o->GetComponent<Multiplayer::NetIdentity>()->sceneId,
-                   o->GetComponent<engine::RigidBody>()->Mass(), s.cellPitches[i], h});
+                   o->GetComponent<engine::RigidBody>()->Mass(), o->GetComponent<CollisionAudioSensor>()->pitch, h});
     EXPECT_EQ(mesh->Name(), o->Name());
   }
   return out;
@@ -154,7 +155,6 @@ TEST_F(VoronoiShatterTest, ResetDestroysTheShardsAndReturnsTheScopeId) {
   std::vector<engine::Ref<engine::Object>> shards = s.cells;
   s.ResetState(0);
   EXPECT_TRUE(s.cells.empty());
-  EXPECT_TRUE(s.cellPitches.empty());
   EXPECT_EQ(s.shardParent.Get(), nullptr);
   for (auto& r : shards) EXPECT_EQ(r.Get(), nullptr);
   EXPECT_EQ(Multiplayer::NetScope::Find(id), nullptr);
