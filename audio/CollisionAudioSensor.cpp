@@ -81,7 +81,13 @@ void CollisionAudioSensor::ReportCollision(const engine::Contact& contact) {
   if (!engineInstance) return;
   const double t = engine::Engine::Instance().Time();
   if (t < nextSoundTime) return;
-  const CollisionReport report = ToCollisionReport(contact);
+  CollisionReport report = ToCollisionReport(contact);
+  // Surfaces come from the materials the level gave; a collider without one is stone, not the
+  // physics default's nameless material.
+  for (ContactPointReport& p : report.contacts) {
+    p.thisMaterial = p.thisCollider ? p.thisCollider->SharedMaterial().get() : nullptr;
+    p.otherMaterial = p.otherCollider ? p.otherCollider->SharedMaterial().get() : nullptr;
+  }
   if (report.relativeVelocity.Magnitude() < engineInstance->minVelocity ||
       report.impulse.Magnitude() < engineInstance->minImpulse)
     return;

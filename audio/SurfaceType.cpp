@@ -49,18 +49,18 @@ std::vector<std::string> SurfaceTypes::FieldNames() {
 
 SurfaceType SurfaceTypes::Resolve(const engine::PhysicsMaterial* material) {
   if (!material) return SurfaceType::Stone;
-  if (auto it = cache_.find(material); it != cache_.end()) return it->second;
   const std::string& full = material->name;
+  if (auto it = cache_.find(material); it != cache_.end() && it->second.name == full) return it->second.surface;
   std::string_view name = full;
   constexpr std::string_view kInstance = " (Instance)";
   if (name.size() >= kInstance.size() && name.substr(name.size() - kInstance.size()) == kInstance)
     name.remove_suffix(kInstance.size());
   const auto& names = Names();
   for (size_t i = 0; i < names.size(); ++i) {
-    if (EqualIgnoringCase(names[i], name)) return cache_[material] = Values()[i];
+    if (EqualIgnoringCase(names[i], name)) return (cache_[material] = Cached{full, Values()[i]}).surface;
   }
   for (size_t i = 0; i < names.size(); ++i) {
-    if (full.find(names[i]) != std::string::npos) return cache_[material] = Values()[i];
+    if (full.find(names[i]) != std::string::npos) return (cache_[material] = Cached{full, Values()[i]}).surface;
   }
   engine::Log::Error("No suface for physics material " + full);
   return SurfaceType::Unknown;

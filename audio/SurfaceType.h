@@ -50,5 +50,9 @@ class SurfaceTypes {
   static void ClearCache() { cache_.clear(); }
 
  private:
-  static inline std::unordered_map<const engine::PhysicsMaterial*, SurfaceType> cache_;
+  struct Cached {
+    std::string name;  ///< the name it was resolved from: a new material at a freed one's address differs
+    SurfaceType surface;
+  };
+  static inline std::unordered_map<const engine::PhysicsMaterial*, Cached> cache_;
 };
