@@ -94,6 +94,11 @@ TEST_F(VoronoiShatterTest, ShatterBuildsNamedWeighedShardsUnderOneScope) {
     const size_t k = o->GetComponent<engine::MeshFilter>()->SharedMesh()->Vertices().size() / 6;
     EXPECT_EQ(mc->Mesh()->triangles.size(), 12 * k - 12);
     EXPECT_NE(o->GetComponent<Multiplayer::NetBody>(), nullptr);
+    // Visible with the plate's look, and centred in the plate's thickness (x here).
+    auto* look = o->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->SharedMaterial(), s.material);
+    EXPECT_EQ(o->GetTransform().LocalPosition().x, 0.0f);
   }
   // The host pushes the shards away from where the hit came from.
   engine.Step();
