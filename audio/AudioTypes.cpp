@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "audio/AudioRouting.h"
+#include "audio/CollisionAudioEngine.h"
+#include "audio/CollisionAudioSensor.h"
 #include "audio/AudioSourcePool.h"
 #include "audio/CalculateAttenuation.h"
 #include "audio/FloppetAudio.h"
@@ -76,6 +78,26 @@ void RegisterAudioGameTypes() {
       .Field("spatialNear", &CalculateAttenuation::spatialNear)
       .Field("spatialFar", &CalculateAttenuation::spatialFar)
       .Method("Generate", &CalculateAttenuation::Generate);
+  reg.Register<CollisionAudioEngine>("CollisionAudioEngine")
+      .Field("minVelocity", &CollisionAudioEngine::minVelocity)
+      .Field("minImpulse", &CollisionAudioEngine::minImpulse)
+      .Field("hitDelay", &CollisionAudioEngine::hitDelay)
+      .Field("unitImpulse", &CollisionAudioEngine::unitImpulse)
+      .Field("unitVelocity", &CollisionAudioEngine::unitVelocity)
+      .Field("runtimeConfigs", &CollisionAudioEngine::runtimeConfigs)
+      .Field("soloSurface", &CollisionAudioEngine::soloSurface, SurfaceTypes::FieldNames());
+  reg.Register<CollisionAudioSurfSurfConfig>("CollisionAudioSurfSurfConfig")
+      .Field("surf1", &CollisionAudioSurfSurfConfig::surf1, SurfaceTypes::FieldNames())
+      .Field("surf2", &CollisionAudioSurfSurfConfig::surf2, SurfaceTypes::FieldNames())
+      .Field("isDefault", &CollisionAudioSurfSurfConfig::isDefault)
+      .Field("link", &CollisionAudioSurfSurfConfig::link)
+      .Field("hit", &CollisionAudioSurfSurfConfig::hit)
+      .Field("slide", &CollisionAudioSurfSurfConfig::slide)
+      .Field("slideTreshold", &CollisionAudioSurfSurfConfig::slideTreshold);
+  reg.Register<CollisionAudioSensor>("CollisionAudioSensor")
+      .Field("showDebug", &CollisionAudioSensor::showDebug)
+      .Field("pitch", &CollisionAudioSensor::pitch)
+      .Field("volume", &CollisionAudioSensor::volume);
   reg.Register<Listener>("Listener")
       .Field("originalParent", &Listener::originalParent)
       .Field("transformOverride", &Listener::transformOverride);

@@ -2,11 +2,13 @@
 
 #include "audio/Sound2.h"
 #include "destruction/BreakOnImpact.h"
+#include "destruction/CrumblingFloor.h"
 #include "destruction/Breakable.h"
 #include "destruction/JointBreakers.h"
 #include "destruction/OfflineShatter.h"
 #include "destruction/ShatterBase.h"
 #include "destruction/ShatterHardness.h"
+#include "destruction/VoronoiShatter.h"
 #include "destruction/VoronoiTriangulate.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
@@ -32,6 +34,19 @@ void RegisterDestructionTypes() {
       .Field("maxExplodeImpulse", &OfflineShatter::maxExplodeImpulse)
       .Field("perShardImpulseFraction", &OfflineShatter::perShardImpulseFraction)
       .Field("maxShardVelocity", &OfflineShatter::maxShardVelocity);
+  r.Register<VoronoiShatter>("VoronoiShatter")
+      .Base<ShatterBase>()
+      .Field("shardTemplate", &VoronoiShatter::shardTemplate)
+      .Field("thicknessLocalAxis", &VoronoiShatter::thicknessLocalAxis, {"X", "Y", "Z"})
+      .Field("densityPerSqMeter", &VoronoiShatter::densityPerSqMeter)
+      .Field("totalMass", &VoronoiShatter::totalMass)
+      .Field("shardLayer", &VoronoiShatter::shardLayer)
+      .Field("adjustColliderSize", &VoronoiShatter::adjustColliderSize)
+      .Field("minExplodeImpulse", &VoronoiShatter::minExplodeImpulse)
+      .Field("maxExplodeImpulse", &VoronoiShatter::maxExplodeImpulse)
+      .Field("perShardImpulseFraction", &VoronoiShatter::perShardImpulseFraction)
+      .Field("maxShardVelocity", &VoronoiShatter::maxShardVelocity)
+      .Field("cellInset", &VoronoiShatter::cellInset);
   r.Register<VoronoiTriangulate>("VoronoiTriangulate")
       .Field("thicknessLocalAxis", &VoronoiTriangulate::thicknessLocalAxis, {"X", "Y", "Z"})
       .Field("vertices", &VoronoiTriangulate::vertices)
@@ -87,6 +102,14 @@ void RegisterDestructionTypes() {
       .Field("scaleFactor", &BreakForceScale::scaleFactor)
       .Field("contactBody", &BreakForceScale::contactBody);
   r.Register<FixFixedJoint>("FixFixedJoint");
+  r.Register<CrumblingFloor>("CrumblingFloor")
+      .Field("sound2", &CrumblingFloor::sound2)
+      .Field("standTime", &CrumblingFloor::standTime)
+      .Field("standRecovery", &CrumblingFloor::standRecovery)
+      .Field("hangTime", &CrumblingFloor::hangTime)
+      .Field("hangRecovery", &CrumblingFloor::hangRecovery)
+      .Field("breakForce", &CrumblingFloor::breakForce)
+      .Field("showDebug", &CrumblingFloor::showDebug);
   r.Register<ShrinkColliderOnImpact>("ShrinkColliderOnImpact").Field("scale", &ShrinkColliderOnImpact::scale);
 
   // The kit's breakable lever sounds through the game's emitters.

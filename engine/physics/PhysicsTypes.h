@@ -4,6 +4,7 @@
 // Ref<> to anything needed later.
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -43,6 +44,8 @@ enum class CombineMode { Average = 0, Minimum = 1, Multiply = 2, Maximum = 3 };
 /// dynamic friction is used for it; the static friction is kept for callers that read it.
 class PhysicsMaterial {
  public:
+  /// The level maker's name for it; sounds pick the surface by it.
+  std::string name;
   float staticFriction = 0.6f;
   float dynamicFriction = 0.6f;
   float bounciness = 0.0f;

@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "engine/math/Random.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace {
 
@@ -39,6 +41,21 @@ TEST(Random, FirstThousandValuesOfEachKindMatchTheirGoldenHashes) {
       {"Value", [](engine::Random& r, Hash& h) { h.Add(r.Value()); }, 0x471270a1aa627033ull},
       {"Range(float)", [](engine::Random& r, Hash& h) { h.Add(r.Range(-3.5f, 12.25f)); }, 0xbe1d616370ce298bull},
       {"Range(int)", [](engine::Random& r, Hash& h) { h.Add(uint32_t(r.Range(-100, 1000))); }, 0xebff980a8e94e768ull},
+      {"InsideUnitCircle",
+       [](engine::Random& r, Hash& h) {
+         const engine::Vector2 v = r.InsideUnitCircle();
+         h.Add(v.x);
+         h.Add(v.y);
+       },
+       0x529992542e26fb4bull},
+      {"InsideUnitSphere",
+       [](engine::Random& r, Hash& h) {
+         const engine::Vector3 v = r.InsideUnitSphere();
+         h.Add(v.x);
+         h.Add(v.y);
+         h.Add(v.z);
+       },
+       0x6baf449f2330384dull},
   };
   for (const Case& c : cases) {
     engine::Random r(20260101u);
@@ -47,3 +64,4 @@ TEST(Random, FirstThousandValuesOfEachKindMatchTheirGoldenHashes) {
     EXPECT_EQ(h.h, c.golden) << c.kind << ": 0x" << std::hex << h.h;
   }
 }
+
