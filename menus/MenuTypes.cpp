@@ -52,6 +52,7 @@
 #include "menus/TouchHudView.h"
 #include "menus/SelectPlayersCoopMenu.h"
 #include "menus/SelectPlayersMenu.h"
+#include "menus/SubtitleManager.h"
 
 namespace {
 
@@ -416,6 +417,7 @@ void RegisterMenuTypes() {
       .Method("ExitClick", &MultiplayerPauseMenu::ExitClick)
       .Method("OnBack", &MultiplayerPauseMenu::OnBack);
   RegisterRosterTypes();
+  reg.Register<SubtitleManager>("SubtitleManager");
   RegisterScreen<MultiplayerErrorMenu>("MultiplayerErrorMenu")
       .Field("titleText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::titleText))
       .Field("descriptionText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::descriptionText))
