@@ -42,6 +42,7 @@
 #include "multiplayer/NetLevelHooks.h"
 #include "multiplayer/NetSessionHooks.h"
 #include "power/PowerAchievements.h"
+#include "levels/LevelTypes.h"
 
 void RegisterAppTypes() {
   auto& reg = engine::TypeRegistry::Instance();
@@ -50,6 +51,7 @@ void RegisterAppTypes() {
   reg.Register<Game>("Game").Field("levels", &Game::levels).Field("defaultLight", &Game::defaultLight);
   RegisterCharacterTypes();
   RegisterMenuTypes();
+  FloppetAPI::RegisterLevelTypes();
   // What the menus ask of the application, its level runner and the title sequence.
   MenuGame::app = []() -> IMenuApp* { return App::instance; };
   MenuGame::game = []() -> IMenuGame* { return Game::instance; };
