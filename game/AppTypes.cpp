@@ -42,6 +42,7 @@
 #include "multiplayer/NetLevelHooks.h"
 #include "multiplayer/NetSessionHooks.h"
 #include "power/PowerAchievements.h"
+#include "levels/Hint.h"
 #include "levels/LevelTypes.h"
 
 void RegisterAppTypes() {
@@ -52,6 +53,13 @@ void RegisterAppTypes() {
   RegisterCharacterTypes();
   RegisterMenuTypes();
   FloppetAPI::RegisterLevelTypes();
+  // A hint's countdown runs while a level plays and holds while it is paused.
+  FloppetAPI::Hint::gameState = [] {
+    using P = FloppetAPI::Hint::Play;
+    if (!Game::instance) return P::Other;
+    if (Game::instance->state == GameState::PlayingLevel) return P::Playing;
+    return Game::instance->state == GameState::Paused ? P::Paused : P::Other;
+  };
   // What the menus ask of the application, its level runner and the title sequence.
   MenuGame::app = []() -> IMenuApp* { return App::instance; };
   MenuGame::game = []() -> IMenuGame* { return Game::instance; };

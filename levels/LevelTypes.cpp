@@ -4,9 +4,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Reflection.h"
+#include "levels/Hint.h"
 #include "levels/NarrativeBlock.h"
 #include "levels/TutorialBlock.h"
 #include "levels/TutorialRepository.h"
+#include "multiplayer/NetBody.h"
 
 namespace FloppetAPI {
 
@@ -61,6 +63,14 @@ void RegisterLevelTypes() {
           })
       .Method("Play", &NarrativeBlock::Trigger)
       .Method("Localize", &NarrativeBlock::Localize);
+  reg.Register<Hint>("FloppetAPI::Hint").Field("delay", &Hint::delay).Field("remote", &Hint::remote).Field("disabled", &Hint::disabled);
+  reg.Register<HintTriggerOn>("FloppetAPI::HintTriggerOn")
+      .Field("hint", &HintTriggerOn::hint)
+      .Field("acceptedCollider", &HintTriggerOn::acceptedCollider);
+  reg.Register<HintTriggerOff>("FloppetAPI::HintTriggerOff")
+      .Field("hint", &HintTriggerOff::hint)
+      .Field("acceptedCollider", &HintTriggerOff::acceptedCollider)
+      .Field("requireEnter", &HintTriggerOff::requireEnter);
   reg.Register<NarrativeForceTrigger>("FloppetAPI::NarrativeForceTrigger")
       .Field("narrative", &NarrativeForceTrigger::narrative);
 }
