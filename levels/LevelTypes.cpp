@@ -4,10 +4,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Reflection.h"
+#include "levels/BendTutorial.h"
+#include "levels/FeetPushTutorial.h"
+#include "levels/GrabTutorial.h"
 #include "levels/Hint.h"
+#include "levels/LookTutorial.h"
 #include "levels/NarrativeBlock.h"
 #include "levels/TutorialBlock.h"
+#include "levels/RockTutorial.h"
 #include "levels/TutorialRepository.h"
+#include "levels/WallBreakTutorial.h"
 #include "multiplayer/NetBody.h"
 
 namespace FloppetAPI {
@@ -48,6 +54,16 @@ void RegisterLevelTypes() {
       .Field("showInPause", &TutorialRepositoryItem::showInPause);
   RegisterBlock<TutorialBlock>("FloppetAPI::TutorialBlock");
   RegisterBlock<WalkTutorial>("FloppetAPI::WalkTutorial");
+  RegisterBlock<LookTutorial>("FloppetAPI::LookTutorial").Field("successSignal", &LookTutorial::successSignal);
+  RegisterBlock<GrabTutorial>("FloppetAPI::GrabTutorial").Field("successSignal", &GrabTutorial::successSignal);
+  RegisterBlock<BendTutorial>("FloppetAPI::BendTutorial").Field("bendableParent", &BendTutorial::bendableParent);
+  RegisterBlock<RockTutorial>("FloppetAPI::RockTutorial")
+      .Field("body", &RockTutorial::body)
+      .Field("angleDistanceSuccess", &RockTutorial::angleDistanceSuccess);
+  RegisterBlock<FeetPushTutorial>("FloppetAPI::FeetPushTutorial")
+      .Field("platform", &FeetPushTutorial::platform)
+      .Field("platformDistanceSuccess", &FeetPushTutorial::platformDistanceSuccess);
+  RegisterBlock<WallBreakTutorial>("FloppetAPI::WallBreakTutorial").Field("wall", &WallBreakTutorial::wall);
   RegisterBlock<ZoneTransitionTutorial>("FloppetAPI::ZoneTransitionTutorial")
       .Field("maxTimeToTarget", &ZoneTransitionTutorial::maxTimeToTarget);
   reg.Register<ZoneTransitionTarget>("FloppetAPI::ZoneTransitionTarget")

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/Floppet.h"
+#include "character/FloppetControls.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -120,6 +121,13 @@ void TutorialBlock::Succeed() {
   Hide();
   GetObject().SetActive(false);
   show = false;
+}
+
+bool TutorialBlock::AnyFigureHoldsGrab() {
+  for (const auto& f : Floppet::all) {
+    if (f && f->controls && (f->controls->leftGrab || f->controls->rightGrab)) return true;
+  }
+  return false;
 }
 
 bool WalkTutorial::IsPlayerActivityMakingSense() {

@@ -57,6 +57,8 @@ class TutorialBlock : public Node {
 
  protected:
   static double Now() { return clock(); }
+  /// Some figure holds a grab input (left or right).
+  static bool AnyFigureHoldsGrab();
   void Fail();
   void Show();
   void Hide();
