@@ -11,8 +11,10 @@
 #include "levels/LookTutorial.h"
 #include "levels/NarrativeBlock.h"
 #include "levels/TutorialBlock.h"
+#include "levels/RemoteTutorial.h"
 #include "levels/RockTutorial.h"
 #include "levels/TutorialRepository.h"
+#include "levels/TutorialScreen.h"
 #include "levels/WallBreakTutorial.h"
 #include "multiplayer/NetBody.h"
 
@@ -64,6 +66,12 @@ void RegisterLevelTypes() {
       .Field("platform", &FeetPushTutorial::platform)
       .Field("platformDistanceSuccess", &FeetPushTutorial::platformDistanceSuccess);
   RegisterBlock<WallBreakTutorial>("FloppetAPI::WallBreakTutorial").Field("wall", &WallBreakTutorial::wall);
+  RegisterBlock<RemoteTutorial>("FloppetAPI::RemoteTutorial").Field("screen", &RemoteTutorial::screen);
+  reg.Register<TutorialScreen>("FloppetAPI::TutorialScreen")
+      .Field("videoName", &TutorialScreen::videoName)
+      .Field("width", &TutorialScreen::width)
+      .Method("Show", &TutorialScreen::Show)
+      .Method("Hide", &TutorialScreen::Hide);
   RegisterBlock<ZoneTransitionTutorial>("FloppetAPI::ZoneTransitionTutorial")
       .Field("maxTimeToTarget", &ZoneTransitionTutorial::maxTimeToTarget);
   reg.Register<ZoneTransitionTarget>("FloppetAPI::ZoneTransitionTarget")

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "levels/TutorialScreen.h"
 #include "menus/SubtitleManager.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
@@ -10,11 +11,11 @@
 
 namespace FloppetAPI {
 
-bool NarrativeBlock::videoLock = false;
 std::function<double()> NarrativeBlock::clock = [] { return engine::Time::TimeSinceStart(); };
 
 bool NarrativeBlock::Play() {
-  if (wasPlayed || videoLock) return false;
+  // A tutorial video owns the subtitle line: narration waits until it lets go.
+  if (wasPlayed || TutorialScreen::lockedVOAndSubtitles) return false;
   wasPlayed = true;
   SubtitleManager::SetSubtitle(subtitle, showTime);
   SubtitleManager::PlayNarrative(voiceover);

@@ -33,8 +33,6 @@ class NarrativeBlock : public engine::Component {
   uint32_t evtCollision = 0;
   engine::Ref<Multiplayer::NetIdentity> identity;
 
-  /// Set while a tutorial video owns the subtitle line; narration waits for it.
-  static bool videoLock;
   /// The game clock (seconds); tests set their own.
   static std::function<double()> clock;
 

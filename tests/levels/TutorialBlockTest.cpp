@@ -11,6 +11,7 @@
 #include "levels/NarrativeBlock.h"
 #include "levels/TutorialBlock.h"
 #include "levels/TutorialRepository.h"
+#include "levels/TutorialScreen.h"
 #include "menus/SubtitleManager.h"
 #include "multiplayer/NetGame.h"
 
@@ -27,7 +28,7 @@ class Tutorials : public ::testing::Test {
     now = 100;
     TutorialBlock::clock = [] { return now; };
     NarrativeBlock::clock = [] { return now; };
-    NarrativeBlock::videoLock = false;
+    TutorialScreen::lockedVOAndSubtitles = false;
     TutorialBlock::allBlocks.clear();
     SubtitleManager::ResetLines();
     SubtitleManager::SetInstruction("", 0);
@@ -224,11 +225,11 @@ TEST_F(Narration, PlaysOnceAfterTheDelayAndWaitsForTheVideo) {
   now += 2.9;
   n.Tick();
   EXPECT_FALSE(n.wasPlayed);
-  NarrativeBlock::videoLock = true;
+  TutorialScreen::lockedVOAndSubtitles = true;
   now += 0.2;
   n.Tick();
   EXPECT_FALSE(n.wasPlayed);
-  NarrativeBlock::videoLock = false;
+  TutorialScreen::lockedVOAndSubtitles = false;
   n.Tick();
   EXPECT_TRUE(n.wasPlayed);
   EXPECT_EQ(SubtitleManager::SubtitleText(), "Hello");
