@@ -53,6 +53,7 @@
 #include "menus/SelectPlayersCoopMenu.h"
 #include "menus/SelectPlayersMenu.h"
 #include "menus/SubtitleManager.h"
+#include "menus/VideoRepository.h"
 
 namespace {
 
@@ -418,6 +419,14 @@ void RegisterMenuTypes() {
       .Method("OnBack", &MultiplayerPauseMenu::OnBack);
   RegisterRosterTypes();
   reg.Register<SubtitleManager>("SubtitleManager");
+  reg.Register<VideoRepository>("VideoRepository");
+  reg.Register<VideoRepositoryItem>("VideoRepositoryItem")
+      .Field("level", &VideoRepositoryItem::level)
+      .Field("checkpoint", &VideoRepositoryItem::checkpoint)
+      .Field("title", &VideoRepositoryItem::title)
+      .Field("showMouse", &VideoRepositoryItem::showMouse)
+      .Field("showController", &VideoRepositoryItem::showController)
+      .Method("LocalizeTitle", &VideoRepositoryItem::LocalizeTitle);
   RegisterScreen<MultiplayerErrorMenu>("MultiplayerErrorMenu")
       .Field("titleText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::titleText))
       .Field("descriptionText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::descriptionText))
