@@ -42,6 +42,8 @@
 #include "multiplayer/NetLevelHooks.h"
 #include "multiplayer/NetSessionHooks.h"
 #include "power/PowerAchievements.h"
+#include "levels/Hint.h"
+#include "levels/LevelTypes.h"
 
 void RegisterAppTypes() {
   auto& reg = engine::TypeRegistry::Instance();
@@ -50,6 +52,14 @@ void RegisterAppTypes() {
   reg.Register<Game>("Game").Field("levels", &Game::levels).Field("defaultLight", &Game::defaultLight);
   RegisterCharacterTypes();
   RegisterMenuTypes();
+  FloppetAPI::RegisterLevelTypes();
+  // A hint's countdown runs while a level plays and holds while it is paused.
+  FloppetAPI::Hint::gameState = [] {
+    using P = FloppetAPI::Hint::Play;
+    if (!Game::instance) return P::Other;
+    if (Game::instance->state == GameState::PlayingLevel) return P::Playing;
+    return Game::instance->state == GameState::Paused ? P::Paused : P::Other;
+  };
   // What the menus ask of the application, its level runner and the title sequence.
   MenuGame::app = []() -> IMenuApp* { return App::instance; };
   MenuGame::game = []() -> IMenuGame* { return Game::instance; };

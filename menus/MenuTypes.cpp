@@ -52,6 +52,8 @@
 #include "menus/TouchHudView.h"
 #include "menus/SelectPlayersCoopMenu.h"
 #include "menus/SelectPlayersMenu.h"
+#include "menus/SubtitleManager.h"
+#include "menus/VideoRepository.h"
 
 namespace {
 
@@ -416,6 +418,15 @@ void RegisterMenuTypes() {
       .Method("ExitClick", &MultiplayerPauseMenu::ExitClick)
       .Method("OnBack", &MultiplayerPauseMenu::OnBack);
   RegisterRosterTypes();
+  reg.Register<SubtitleManager>("SubtitleManager");
+  reg.Register<VideoRepository>("VideoRepository");
+  reg.Register<VideoRepositoryItem>("VideoRepositoryItem")
+      .Field("level", &VideoRepositoryItem::level)
+      .Field("checkpoint", &VideoRepositoryItem::checkpoint)
+      .Field("title", &VideoRepositoryItem::title)
+      .Field("showMouse", &VideoRepositoryItem::showMouse)
+      .Field("showController", &VideoRepositoryItem::showController)
+      .Method("LocalizeTitle", &VideoRepositoryItem::LocalizeTitle);
   RegisterScreen<MultiplayerErrorMenu>("MultiplayerErrorMenu")
       .Field("titleText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::titleText))
       .Field("descriptionText", Member<MultiplayerErrorMenu>(&MultiplayerErrorMenu::descriptionText))

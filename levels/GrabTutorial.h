@@ -1,0 +1,15 @@
+#pragma once
+// Shows while nobody holds a grab input; succeeds once its success signal is on.
+#include "levelkit/NodeSocket.h"
+#include "levels/TutorialBlock.h"
+
+namespace FloppetAPI {
+
+class GrabTutorial : public TutorialBlock {
+ public:
+  NodeInput successSignal;
+  bool IsPlayerActivityMakingSense() override;
+  bool CheckInstantSuccess(bool inside) override;
+};
+
+}  // namespace FloppetAPI
