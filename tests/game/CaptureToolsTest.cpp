@@ -3,9 +3,9 @@
 // ragdoll pose export's loop of exactly 1000 records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "character/Floppet.h"
@@ -188,7 +188,11 @@ TEST_F(CaptureTools, TheExportWritesALoopOfExactly1000Records) {
   exporter.Step();
   ExpectNear(exporter.frames[0].objects[0].rot, turn, 1e-3f);
   exporter.Start();
-  EXPECT_TRUE(std::regex_match(exporter.filename, std::regex("ragdoll-[0-9]{6}\\.txt"))) << exporter.filename;
+  // "ragdoll-" and six digits, then ".txt".
+  const std::string& name = exporter.filename;
+  const bool sixDigits = name.size() == 18 && name.compare(0, 8, "ragdoll-") == 0 && name.compare(14, 4, ".txt") == 0 &&
+                         std::all_of(name.begin() + 8, name.begin() + 14, [](char c) { return c >= '0' && c <= '9'; });
+  EXPECT_TRUE(sixDigits) << name;
   Steps(RagdollExport::kRecordedFrames);
   ASSERT_EQ(exporter.frames.size(), static_cast<size_t>(RagdollExport::kRecordedFrames));
   const RagdollExport::SerializedFrame step1000 = exporter.frames[1000];
