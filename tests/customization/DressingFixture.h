@@ -21,7 +21,7 @@
 
 namespace dressing_test {
 
-struct PartSpec {
+struct PartSetup {
   WorkshopItemType type = WorkshopItemType::ModelFull;
   bool clipInCustomize = false;
   bool allowHead = true, allowUpper = true, allowLower = true;
@@ -57,23 +57,23 @@ class DressingTest : public testing::Test {
     WorkshopRepository::instance = nullptr;
   }
 
-  /// A built-in item "builtin:<name>" of the spec's part type with a template that makes a part
+  /// A built-in item "builtin:<name>" of the set-up's part type with a template that makes a part
   /// holding one quad mesh (and a clip volume when asked).
-  void AddPart(const std::string& name, PartSpec spec) {
+  void AddPart(const std::string& name, PartSetup setup) {
     auto meta = std::make_shared<RagdollModelMetadata>();
     meta->folder = "builtin:" + name;
     meta->modelPrefab = name;
-    meta->SetItemType(spec.type);
-    repo.GetPartRepository(spec.type)->AddItem(WorkshopItemSource::BuiltIn, meta);
-    RagdollModelTemplates::Register(name, [this, name, spec] {
+    meta->SetItemType(setup.type);
+    repo.GetPartRepository(setup.type)->AddItem(WorkshopItemSource::BuiltIn, meta);
+    RagdollModelTemplates::Register(name, [this, name, setup] {
       ++made[name];
       engine::Object& root = engine.CreateObject(name);
       RagdollModel& m = root.AddComponent<RagdollModel>();
-      m.ragdollPart = spec.type;
-      m.clipInCustomize = spec.clipInCustomize;
-      m.allowHead = spec.allowHead;
-      m.allowUpperBody = spec.allowUpper;
-      m.allowLowerBody = spec.allowLower;
+      m.ragdollPart = setup.type;
+      m.clipInCustomize = setup.clipInCustomize;
+      m.allowHead = setup.allowHead;
+      m.allowUpperBody = setup.allowUpper;
+      m.allowLowerBody = setup.allowLower;
       engine::Object& meshObject = engine.CreateObject("Mesh", &root);
       auto mesh = engine::Mesh::Make("Quad");
       // Two triangles: one around the origin, one far off at x = 10.
@@ -83,9 +83,9 @@ class DressingTest : public testing::Test {
       meshObject.AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
       meshObject.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>(engine::Shader::Find("Standard")));
       m.partHead = &engine.CreateObject("Bone", &root);
-      if (spec.clipSize > 0) {
+      if (setup.clipSize > 0) {
         engine::Object& clip = engine.CreateObject("Clip", &root);
-        clip.AddComponent<engine::MeshFilter>().SetSharedMesh(engine::Mesh::CreateCube(spec.clipSize));
+        clip.AddComponent<engine::MeshFilter>().SetSharedMesh(engine::Mesh::CreateCube(setup.clipSize));
         clip.AddComponent<RigClipVolume>();
       }
       return &root;
