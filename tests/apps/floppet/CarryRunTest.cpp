@@ -13,6 +13,7 @@
 #include "tests/support/TempFolder.h"
 
 using floppet_test::ReadFile;
+using floppet_test::BrowserRoute;
 using floppet_test::RunGame;
 using floppet_test::RunResult;
 using floppet_test::TempFolder;
@@ -37,11 +38,7 @@ std::vector<double> Firsts(const std::string& dump, const std::string& kind, con
 TEST(CarryRun, ThroughTheBrowserTheArrivingFigureOccupiesTheStartZone) {
   TempFolder folder;
   const auto keys = folder.Path() / "carry.keys";
-  std::ofstream(keys) << "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
-                         "20 down Return\n22 up Return\n40 menu PlayMenu\n"
-                         "20 down Down Arrow\n22 up Down Arrow\n40 down Return\n42 up Return\n60 menu LevelSelectMenu2\n"
-                         "30 down Right Arrow\n32 up Right Arrow\n50 down Right Arrow\n52 up Right Arrow\n"
-                         "80 down Return\n82 up Return\n70 level Carry\n0 spawn\n300 quit\n";
+  std::ofstream(keys) << BrowserRoute(2) << "70 level Carry\n0 spawn\n300 quit\n";
   const auto dump = folder.Path() / "carry.dump";
   RunResult run = RunGame("--headless --frames 5000 --set lastSaveLevel=2 --set lastSaveCheckpoint=0 --script '" +
                           keys.string() + "' --dump '" + dump.string() + "'");

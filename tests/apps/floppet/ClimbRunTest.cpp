@@ -16,6 +16,7 @@
 
 using floppet_test::ReadFile;
 using floppet_test::TraceValues;
+using floppet_test::BrowserRoute;
 using floppet_test::RunGame;
 using floppet_test::RunResult;
 using floppet_test::TempFolder;
@@ -26,13 +27,7 @@ TEST(ClimbRun, ThroughTheMenusTheCrankLetsTheWinchRopeOutAndTheFigurePassesTheLe
   TempFolder folder;
   const auto keys = folder.Path() / "climb.keys";
   // Title, main menu, play menu, the browser's fourth campaign level, then straight down the path.
-  std::ofstream(keys) << "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
-                         "20 down Return\n22 up Return\n40 menu PlayMenu\n"
-                         "20 down Down Arrow\n22 up Down Arrow\n40 down Return\n42 up Return\n60 menu LevelSelectMenu2\n"
-                         "30 down Right Arrow\n32 up Right Arrow\n60 down Right Arrow\n62 up Right Arrow\n"
-                         "90 down Right Arrow\n92 up Right Arrow\n"
-                         "120 down Return\n122 up Return\n"
-                         "100 level Climb\n0 spawn\n100 down W\n0 reach z 30\n200 up W\n100 quit\n";
+  std::ofstream(keys) << BrowserRoute(3) << "100 level Climb\n0 spawn\n100 down W\n0 reach z 30\n200 up W\n100 quit\n";
   const auto dump = folder.Path() / "climb.dump";
   RunResult run = RunGame("--headless --frames 8000 --set lastSaveLevel=3 --set lastSaveCheckpoint=0 --script '" +
                           keys.string() + "' --dump '" + dump.string() + "'");

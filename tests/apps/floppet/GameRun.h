@@ -36,6 +36,21 @@ inline RunResult RunGame(const std::string& args, const std::string& env = {}) {
   return r;
 }
 
+/// A key script's first lines: a player from the title (Return past the logos, Return on the
+/// trapdoor) through Play and the play menu's level selection to the level browser's entry
+/// `entry` (0 the first level, one Right press each further), and Return on it. The lines after
+/// it wait for the level ("<frame> level <scene>").
+inline std::string BrowserRoute(int entry) {
+  std::string keys =
+      "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
+      "20 down Return\n22 up Return\n40 menu PlayMenu\n"
+      "20 down Down Arrow\n22 up Down Arrow\n40 down Return\n42 up Return\n60 menu LevelSelectMenu2\n";
+  for (int i = 1; i <= entry; ++i)
+    keys += std::to_string(30 * i) + " down Right Arrow\n" + std::to_string(30 * i + 2) + " up Right Arrow\n";
+  keys += std::to_string(30 * (entry + 1)) + " down Return\n" + std::to_string(30 * (entry + 1) + 2) + " up Return\n";
+  return keys;
+}
+
 /// The folder the game-services stand-in keeps the game's cloud saved game in.
 inline std::filesystem::path CloudFolder(const std::filesystem::path& dataDir) {
   return dataDir / "GameServices" / "SavedGames" / "FloppetKeeloSave.dat";

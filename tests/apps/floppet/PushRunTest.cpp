@@ -16,6 +16,7 @@
 
 using floppet_test::ReadFile;
 using floppet_test::TraceValues;
+using floppet_test::BrowserRoute;
 using floppet_test::RunGame;
 using floppet_test::RunResult;
 using floppet_test::TempFolder;
@@ -25,11 +26,7 @@ namespace {
 TEST(PushRun, ThroughTheMenusTheButtonLightsTheLampAndOpensTheBooth) {
   TempFolder folder;
   const auto keys = folder.Path() / "push.keys";
-  std::ofstream(keys) << "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
-                         "20 down Return\n22 up Return\n40 menu PlayMenu\n"
-                         "20 down Down Arrow\n22 up Down Arrow\n40 down Return\n42 up Return\n60 menu LevelSelectMenu2\n"
-                         "30 down Right Arrow\n32 up Right Arrow\n60 down Return\n62 up Return\n"
-                         "70 level Push\n0 spawn\n100 press Push/PushButton\n500 quit\n";
+  std::ofstream(keys) << BrowserRoute(1) << "70 level Push\n0 spawn\n100 press Push/PushButton\n500 quit\n";
   const auto dump = folder.Path() / "push.dump";
   RunResult run = RunGame("--headless --frames 5000 --set lastSaveLevel=1 --set lastSaveCheckpoint=1 --script '" +
                           keys.string() + "' --dump '" + dump.string() + "'");

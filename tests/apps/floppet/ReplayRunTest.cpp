@@ -15,17 +15,11 @@ using floppet_test::TempFolder;
 
 namespace {
 
-const char* kToPush =
-    "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
-    "20 down Return\n22 up Return\n40 menu PlayMenu\n"
-    "20 down Down Arrow\n22 up Down Arrow\n40 down Return\n42 up Return\n60 menu LevelSelectMenu2\n"
-    "30 down Right Arrow\n32 up Right Arrow\n60 down Return\n62 up Return\n"
-    "70 level Push\n0 spawn\n";
 
 RunResult RunInPush(const std::string& progress, const std::string& tools) {
   TempFolder folder;
   const auto keys = folder.Path() / "replay.keys";
-  std::ofstream(keys) << kToPush << tools;
+  std::ofstream(keys) << floppet_test::BrowserRoute(1) << "70 level Push\n0 spawn\n" << tools;
   return RunGame("--headless --frames 5000 --set lastSaveLevel=1 --set lastSaveCheckpoint=1 " + progress + " --script '" +
                  keys.string() + "'");
 }
