@@ -20,7 +20,7 @@
 #include "levelkit/TriggerVolume.h"
 #include "levelkit/figures/FigureHelpers.h"
 #include "multiplayer/NetTypes.h"
-#include "tests/levelkit/JointFixture.h"
+#include "tests/levelkit/LevelSceneFixture.h"
 #include "tests/support/LevelHost.h"
 
 using namespace FloppetAPI;
@@ -28,44 +28,8 @@ using namespace levelkit_test;
 
 namespace {
 
-class CarrySceneTest : public JointFixture {
+class CarrySceneTest : public LevelSceneFixture {
  protected:
-  void SetUp() override {
-    JointFixture::SetUp();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterSceneTypes();
-    RegisterAppTypes();
-    RegisterLevelKitFigureTypes();
-    Multiplayer::RegisterReplicationTypes();
-    engine.AddSystem(renderer.get());
-    engine::Object& host = engine.CreateObject("LevelHost");
-    engine.DontDestroyOnLoad(host);
-    host.AddComponent<floppet_test::LevelHost>().Initialize();
-    engine::Object& root = engine.CreateObject("GameRoot");
-    root.SetActive(false);
-    engine.DontDestroyOnLoad(root);
-    root.AddComponent<Game>();
-  }
-  void TearDown() override {
-    engine.RemoveSystem(renderer.get());
-    JointFixture::TearDown();
-  }
-  void Load(const char* scene) {
-    engine::LogCapture cap;
-    ASSERT_TRUE(engine::SceneFile::LoadScene(scene));
-    for (const engine::LogEntry& e : cap.Entries())
-      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
-    SignalManager::BeginReset();
-    SignalManager::EndReset();
-  }
-  template <typename T>
-  T& On(const std::string& path) {
-    engine::Object* o = engine.FindObject(path);
-    T* c = o ? o->GetComponent<T>() : nullptr;
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
-  }
   /// A heavy box resting on what lies below `p`.
   engine::Object& Weight(const engine::Vector3& p, float mass) {
     engine::Object& o = Body(p, false, true, "weight");
@@ -75,7 +39,6 @@ class CarrySceneTest : public JointFixture {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame();
   }
-  std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateHeadless();
 };
 
 TEST_F(CarrySceneTest, ALoadOnThePlateLiftsTheElevatorUntilThePlateIsFree) {

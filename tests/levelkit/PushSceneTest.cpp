@@ -36,7 +36,7 @@
 #include "levelkit/figures/FigureHelpers.h"
 #include "multiplayer/NetTypes.h"
 #include "tests/audio/SceneSounds.h"
-#include "tests/levelkit/JointFixture.h"
+#include "tests/levelkit/LevelSceneFixture.h"
 #include "tests/support/ExpectNear.h"
 #include "tests/support/LevelHost.h"
 
@@ -45,50 +45,14 @@ using namespace levelkit_test;
 
 namespace {
 
-class PushSceneTest : public JointFixture {
+class PushSceneTest : public LevelSceneFixture {
  protected:
-  void SetUp() override {
-    JointFixture::SetUp();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();  // the level's meshes and daylight
-    engine::RegisterSceneTypes();   // the lift's curve
-    RegisterAppTypes();
-    RegisterLevelKitFigureTypes();
-    engine::RegisterAudioTypes();  // the motor sound's own sources
-    RegisterAudioGameTypes();  // the level's emitters
-    Multiplayer::RegisterReplicationTypes();  // the level's scope and its identities
-    engine.AddSystem(renderer.get());
-    // Both outlive the scene load, as the game's root does.
-    engine::Object& host = engine.CreateObject("LevelHost");
-    engine.DontDestroyOnLoad(host);
-    host.AddComponent<floppet_test::LevelHost>().Initialize();
-    // A game root exists (never started): the level does not boot a game of its own.
-    engine::Object& root = engine.CreateObject("GameRoot");
-    root.SetActive(false);
-    engine.DontDestroyOnLoad(root);
-    root.AddComponent<Game>();
-  }
-  void TearDown() override {
-    engine.RemoveSystem(renderer.get());
-    JointFixture::TearDown();
-  }
-  std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateHeadless();
+  /// The component of the object `name` of the level.
   template <typename T>
   T& On(const char* name) {
-    engine::Object* o = engine.FindObject(std::string("Push/") + name);
-    T* c = o ? o->GetComponent<T>() : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return *c;
+    return LevelSceneFixture::On<T>(std::string("Push/") + name);
   }
-  void Load() {
-    engine::LogCapture cap;
-    ASSERT_TRUE(engine::SceneFile::LoadScene("Push"));
-    for (const engine::LogEntry& e : cap.Entries())
-      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
-    // As the level runner does after a load.
-    SignalManager::BeginReset();
-    SignalManager::EndReset();
-  }
+  void Load() { LevelSceneFixture::Load("Push"); }
 };
 
 }  // namespace
