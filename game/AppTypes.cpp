@@ -22,7 +22,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Reflection.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/App.h"
 #include "game/BuiltinLevel.h"
@@ -30,6 +33,7 @@
 #include "game/Game.h"
 #include "game/LoadStartupScene.h"
 #include "game/ReplayRecorder.h"
+#include "game/ReplayUI.h"
 #include "game/ResetOnSignal.h"
 #include "game/Shell.h"
 #include "game/StartupExperience.h"
@@ -49,6 +53,11 @@ void RegisterAppTypes() {
   auto& reg = engine::TypeRegistry::Instance();
   reg.Register<App>("App");
   reg.Register<StatsAndAchievements>("StatsAndAchievements");
+  reg.Register<ReplayUI>("ReplayUI")
+      .Field("progress", &ReplayUI::progress)
+      .Field("cameraIndicators", &ReplayUI::cameraIndicators)
+      .Field("cameraLabels", &ReplayUI::cameraLabels)
+      .Field("group", &ReplayUI::group);
   reg.Register<Game>("Game").Field("levels", &Game::levels).Field("defaultLight", &Game::defaultLight);
   RegisterCharacterTypes();
   RegisterMenuTypes();

@@ -19,6 +19,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "game/DeveloperKeys.h"
 #include "game/Game.h"
 #include "game/ReplayRecorder.h"
 #include "game/ReplayUI.h"
@@ -36,23 +37,23 @@ FreeRoamInput FreeRoamInput::FromInput() {
   FreeRoamInput in;
   if (!engine::Input::HasInstance()) return in;
   const engine::Input& input = engine::Input::Instance();
-  in.f6 = input.GetKeyDown(KeyCode::F6);
-  in.f8 = input.GetKeyDown(KeyCode::F8);
-  in.f9 = input.GetKeyDown(KeyCode::F9);
-  in.slowMotion = input.GetKeyDown(KeyCode::T) && input.GetKey(KeyCode::LeftShift) && input.GetKey(KeyCode::LeftControl);
-  in.fogLess = input.GetKeyDown(KeyCode::Comma);
-  in.fogMore = input.GetKeyDown(KeyCode::Period);
-  for (int i = 0; i < 10; ++i)
-    in.digit[static_cast<size_t>(i)] = input.GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i));
-  in.space = input.GetKeyDown(KeyCode::Space);
-  in.shift = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift);
-  in.figureKey = input.GetKey(KeyCode::LeftControl) || input.GetKey(KeyCode::RightControl) || input.GetKey(KeyCode::Tab);
-  in.forward = input.GetKey(KeyCode::W);
-  in.back = input.GetKey(KeyCode::S);
-  in.right = input.GetKey(KeyCode::D);
-  in.left = input.GetKey(KeyCode::A);
-  in.up = input.GetKey(KeyCode::Q);
-  in.down = input.GetKey(KeyCode::Z);
+  const DeveloperKeys& keys = DeveloperKeys::Shared();
+  in.f6 = keys.Down(input, "Time Scale");
+  in.f8 = keys.Down(input, "Free Roam");
+  in.f9 = keys.Down(input, "Thumbnail");
+  in.slowMotion = keys.Down(input, "Slow Motion") && input.GetKey(KeyCode::LeftShift) && input.GetKey(KeyCode::LeftControl);
+  in.fogLess = keys.Down(input, "Fog Less");
+  in.fogMore = keys.Down(input, "Fog More");
+  for (int i = 0; i < 10; ++i) in.digit[static_cast<size_t>(i)] = keys.Down(input, "Camera Key " + std::to_string(i));
+  in.space = keys.Down(input, "Camera Play");
+  in.shift = keys.Held(input, "Camera Target");
+  in.figureKey = keys.Held(input, "Camera Follow Figure");
+  in.forward = keys.Held(input, "Fly Forward");
+  in.back = keys.Held(input, "Fly Back");
+  in.right = keys.Held(input, "Fly Right");
+  in.left = keys.Held(input, "Fly Left");
+  in.up = keys.Held(input, "Fly Up");
+  in.down = keys.Held(input, "Fly Down");
   const engine::Mouse& mouse = input.GetMouse();
   in.scroll = mouse.ScrollDelta().y;
   in.middle = mouse.GetButton(engine::MouseButton::Middle);

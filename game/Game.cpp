@@ -83,7 +83,8 @@ void Game::Initialize() {
   Dependencies::Initialize<MenuCameraEffects>();
   Dependencies::OnInitialized(this);
   defaultLight = GetObject().GetComponentInChildren<engine::Light>(true);
-  // The developer's replay recorder and its overlay ride on the game root in every level.
+  // The developer's replay recorder and its overlay ride on the game root in every level (without
+  // the overlay's template the recorder still works, unseen).
   if (!GetObject().GetComponent<ReplayRecorder>()) GetObject().AddComponent<ReplayRecorder>();
   if (!GetObject().GetComponentInChildren<ReplayUI>(true)) ReplayUI::Create(GetObject());
   if (!GetObject().GetComponentInChildren<FreeRoamCam>(true))

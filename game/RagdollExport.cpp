@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "game/DeveloperKeys.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void RagdollExport::TakeInitialRotations() {
 }
 
 void RagdollExport::FrameTick() {
-  if (engine::Input::HasInstance() && engine::Input::Instance().GetKeyDown(engine::KeyCode::P)) Start();
+  if (engine::Input::HasInstance() && DeveloperKeys::Shared().Down(engine::Input::Instance(), "Ragdoll Export")) Start();
 }
 
 void RagdollExport::Start() {

@@ -13,16 +13,18 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "game/DeveloperKeys.h"
 #include "game/RecordingStream.h"
 
 RecordingKeys RecordingKeys::FromKeyboard() {
   RecordingKeys k;
   if (!engine::Input::HasInstance()) return k;
   const engine::Input& in = engine::Input::Instance();
-  k.begin = in.GetKeyDown(engine::KeyCode::Alpha1);
-  k.end = in.GetKeyDown(engine::KeyCode::Alpha2);
-  k.play = in.GetKeyDown(engine::KeyCode::Alpha3);
-  k.stop = in.GetKeyDown(engine::KeyCode::Alpha4);
+  const DeveloperKeys& keys = DeveloperKeys::Shared();
+  k.begin = keys.Down(in, "Capture Begin");
+  k.end = keys.Down(in, "Capture End");
+  k.play = keys.Down(in, "Capture Play");
+  k.stop = keys.Down(in, "Capture Stop");
   return k;
 }
 

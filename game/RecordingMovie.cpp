@@ -15,6 +15,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "game/DeveloperKeys.h"
 #include "game/RecordingManager.h"
 
 using engine::Quaternion;
@@ -24,9 +25,10 @@ MovieKeys MovieKeys::FromKeyboard() {
   MovieKeys k;
   if (!engine::Input::HasInstance()) return k;
   const engine::Input& in = engine::Input::Instance();
-  k.soundtrack = in.GetKeyDown(engine::KeyCode::Alpha1);
-  k.start = in.GetKeyDown(engine::KeyCode::Alpha5);
-  k.shot = in.GetKeyDown(engine::KeyCode::Alpha6);
+  const DeveloperKeys& keys = DeveloperKeys::Shared();
+  k.soundtrack = keys.Down(in, "Movie Soundtrack");
+  k.start = keys.Down(in, "Movie Start");
+  k.shot = keys.Down(in, "Movie Screenshot");
   return k;
 }
 

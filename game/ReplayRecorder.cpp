@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "game/DeveloperKeys.h"
 #include "game/Game.h"
 #include "game/ReplayUI.h"
 #include "menus/SubtitleManager.h"
@@ -27,14 +28,14 @@ ReplayKeys ReplayKeys::FromKeyboard() {
   ReplayKeys k;
   if (!engine::Input::HasInstance()) return k;
   const engine::Input& in = engine::Input::Instance();
-  using engine::KeyCode;
-  k.shift = in.GetKey(KeyCode::LeftShift);
-  k.leftHeld = in.GetKey(KeyCode::LeftArrow);
-  k.rightHeld = in.GetKey(KeyCode::RightArrow);
-  k.backOne = in.GetKeyDown(KeyCode::Comma);
-  k.forwardOne = in.GetKeyDown(KeyCode::Period);
-  k.space = in.GetKeyDown(KeyCode::Space);
-  k.toggleRecord = in.GetKeyDown(KeyCode::F7);
+  const DeveloperKeys& keys = DeveloperKeys::Shared();
+  k.shift = keys.Held(in, "Replay Fast");
+  k.leftHeld = keys.Held(in, "Replay Back");
+  k.rightHeld = keys.Held(in, "Replay Forward");
+  k.backOne = keys.Down(in, "Replay Step Back");
+  k.forwardOne = keys.Down(in, "Replay Step Forward");
+  k.space = keys.Down(in, "Replay Play");
+  k.toggleRecord = keys.Down(in, "Replay Record");
   return k;
 }
 

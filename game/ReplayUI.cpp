@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -15,37 +17,14 @@ ReplayUI* ReplayUI::instance = nullptr;
 
 double ReplayUI::Now() { return engine::Engine::HasInstance() ? engine::Engine::Instance().Time() : 0.0; }
 
-ReplayUI& ReplayUI::Create(engine::Object& parent) {
-  auto& eng = engine::Engine::Instance();
-  engine::Object& root = eng.CreateObject("ReplayUI", &parent);
-  root.AddComponent<engine::RectTransform>();
-  root.AddComponent<engine::Canvas>();
-  auto* group = &root.AddComponent<engine::CanvasGroup>();
-
-  engine::Object& bar = eng.CreateObject("Progress", &root);
-  auto& barRect = bar.AddComponent<engine::RectTransform>();
-  barRect.SetAnchors({0.05f, 0.04f}, {0.95f, 0.06f});
-  auto& image = bar.AddComponent<engine::Image>();
-  image.SetType(engine::ImageType::Filled);
-  image.SetFillMethod(engine::FillMethod::Horizontal);
-  image.SetFillAmount(0.0f);
-
-  std::array<engine::RectTransform*, kMarkers> markers{};
-  std::array<engine::Text*, kMarkers> labels{};
-  for (int i = 0; i < kMarkers; ++i) {
-    engine::Object& m = eng.CreateObject("Camera" + std::to_string(i + 1), &bar);
-    markers[static_cast<size_t>(i)] = &m.AddComponent<engine::RectTransform>();
-    m.AddComponent<engine::Image>();
-    engine::Object& label = eng.CreateObject("Label", &m);
-    label.AddComponent<engine::RectTransform>();
-    labels[static_cast<size_t>(i)] = &label.AddComponent<engine::Text>();
+ReplayUI* ReplayUI::Create(engine::Object& parent) {
+  engine::Object* root = engine::SceneFile::Instantiate(kTemplate, &parent);
+  ReplayUI* ui = root ? root->GetComponent<ReplayUI>() : nullptr;
+  if (!ui) {
+    engine::Log::Error(std::string("The replay overlay template \"") + kTemplate + "\" is missing or holds no ReplayUI");
+    if (root) engine::Engine::Instance().Destroy(*root);
+    return nullptr;
   }
-  auto& ui = root.AddComponent<ReplayUI>();
-  ui.progress = &image;
-  ui.cameraIndicators = markers;
-  ui.cameraLabels = labels;
-  ui.group = group;
-  ui.HideCameras();
   return ui;
 }
 
@@ -59,7 +38,7 @@ void ReplayUI::OnBuilt() {
   instance = this;
   GetObject().SetActive(false);
   HideCameras();
-  if (!group) group = GetObject().GetComponent<engine::CanvasGroup>();
+  if (!group) group.Reset(GetObject().GetComponent<engine::CanvasGroup>());
 }
 
 ReplayUI::~ReplayUI() {
@@ -72,7 +51,7 @@ void ReplayUI::OnDestroyed() {
 
 void ReplayUI::HideCameras() {
   lastActivity = Now();
-  for (engine::RectTransform* m : cameraIndicators)
+  for (const engine::Ref<engine::RectTransform>& m : cameraIndicators)
     if (m) m->GetObject().SetActive(false);
 }
 
@@ -102,10 +81,11 @@ void ReplayUI::FrameTick() {
 
 void ReplayUI::SyncCameras(const std::array<ReplayCameraMarker, kMarkers>& keyframes) {
   lastActivity = Now();
-  for (int i = 0; i < kMarkers; ++i) {
-    engine::RectTransform* m = cameraIndicators[static_cast<size_t>(i)];
+  const size_t markers = std::min(cameraIndicators.size(), keyframes.size());
+  for (size_t i = 0; i < markers; ++i) {
+    engine::RectTransform* m = cameraIndicators[i].Get();
     if (!m) continue;
-    const ReplayCameraMarker& key = keyframes[static_cast<size_t>(i)];
+    const ReplayCameraMarker& key = keyframes[i];
     if (!(key.frame >= 0.0f) || totalFrames <= 0) {
       m->GetObject().SetActive(false);
       continue;
@@ -113,6 +93,7 @@ void ReplayUI::SyncCameras(const std::array<ReplayCameraMarker, kMarkers>& keyfr
     m->GetObject().SetActive(true);
     const float x = key.frame / static_cast<float>(totalFrames);
     m->SetAnchors({x, 1.0f}, {x, 1.0f});
-    if (engine::Text* label = cameraLabels[static_cast<size_t>(i)]) label->SetText(MarkerLabel(i, key));
+    if (engine::Text* label = i < cameraLabels.size() ? cameraLabels[i].Get() : nullptr)
+      label->SetText(MarkerLabel(static_cast<int>(i), key));
   }
 }

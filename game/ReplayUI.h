@@ -1,11 +1,13 @@
 #pragma once
 // The replay overlay: a bar with the position of the paused replay and one marker per free-roam
 // camera key frame. It fades out a second after the last change worth showing and comes back at
-// the next one.
+// the next one. The canvas is the template "ReplayUI" (templates/ReplayUI.json).
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class CanvasGroup;
@@ -27,15 +29,18 @@ class ReplayUI : public engine::Component {
   static constexpr int kMarkers = 9;
   static ReplayUI* instance;
 
-  engine::Image* progress = nullptr;
-  std::array<engine::RectTransform*, kMarkers> cameraIndicators{};
-  std::array<engine::Text*, kMarkers> cameraLabels{};
-  engine::CanvasGroup* group = nullptr;
+  static constexpr const char* kTemplate = "ReplayUI";
+
+  engine::Ref<engine::Image> progress;
+  std::vector<engine::Ref<engine::RectTransform>> cameraIndicators;  ///< key frame i's marker
+  std::vector<engine::Ref<engine::Text>> cameraLabels;               ///< its label
+  engine::Ref<engine::CanvasGroup> group;
   int totalFrames = 0;
   double lastActivity = 0.0;
 
-  /// Builds the overlay canvas (bar, markers, group) under `parent` and returns its component.
-  static ReplayUI& Create(engine::Object& parent);
+  /// Instantiates the overlay's template under `parent`; nullptr (and an error in the log) when the
+  /// template is missing or holds no overlay.
+  static ReplayUI* Create(engine::Object& parent);
   /// The label of key frame `index` (from 0): "3t", "3h" or "3".
   static std::string MarkerLabel(int index, const ReplayCameraMarker& key);
 

@@ -64,7 +64,11 @@ void RegisterUiTypes() {
                       [](CanvasGroup& g, const bool& on) { g.interactable = on; })
       .Property<bool>("blocksRaycasts", [](const CanvasGroup& g) { return g.blocksRaycasts; },
                       [](CanvasGroup& g, const bool& on) { g.blocksRaycasts = on; });
-  RegisterGraphic<Image>("engine::Image");
+  RegisterGraphic<Image>("engine::Image")
+      .Property("type", &Image::Type, &Image::SetType, {"Simple", "Filled"})
+      .Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod, {"Horizontal", "Vertical", "Radial360"})
+      .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
+      .Property("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin);
   RegisterGraphic<Text>("engine::Text")
       .Property<std::string>("text", [](const Text& t) { return t.GetText(); },
                              [](Text& t, const std::string& v) { t.SetText(v); })

@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "engine/input/Input.h"
+#include "engine/json/JsonValue.h"
+#include "engine/scene/Resources.h"
+#include "game/DeveloperKeys.h"
 #include "game/FreeRoamCam.h"
 #include "game/RecordingManager.h"
 #include "game/ReplayRecorder.h"
@@ -53,6 +56,72 @@ TEST(DeveloperKeys, EachKeyFeedsItsInput) {
     input.Update();
     EXPECT_TRUE(c.seen(ReplayKeys::FromKeyboard(), FreeRoamInput::FromInput(), RecordingKeys::FromKeyboard())) << c.what;
   }
+}
+
+// What a bindings file can do to the tools' keys. Anything the game cannot use leaves the
+// action's built-in keys, so no tool is ever left without one.
+TEST(DeveloperKeys, ABindingsFileRebindsWhatItNamesAndNothingElse) {
+  struct Case {
+    const char* json;
+    const char* action;
+    std::vector<KeyCode> keys;
+    const char* what;
+  };
+  const Case cases[] = {
+      {R"({"bindings": {"Free Roam": ["F10"]}})", "Free Roam", {KeyCode::F10}, "rebound"},
+      {R"({"bindings": {"Free Roam": ["F10"]}})", "Thumbnail", {KeyCode::F9}, "an action left out keeps its keys"},
+      {R"({"bindings": {"Fly Up": ["E", "Page Up"]}})", "Fly Up", {KeyCode::E, KeyCode::PageUp}, "two keys"},
+      {R"({"bindings": {"Fly Up": ["Hyper", "E"]}})", "Fly Up", {KeyCode::E}, "an unknown key name is skipped"},
+      {R"({"bindings": {"Fly Up": ["Hyper"]}})", "Fly Up", {KeyCode::Q}, "no known key: the built-in one"},
+      {R"({"bindings": {"Fly Up": []}})", "Fly Up", {KeyCode::Q}, "an empty list"},
+      {R"({"bindings": {"Fly Up": "E"}})", "Fly Up", {KeyCode::Q}, "not a list"},
+      {R"({"bindings": {"Fly Up": [7]}})", "Fly Up", {KeyCode::Q}, "not a name"},
+      {R"({"bindings": {"Warp": ["E"]}})", "Warp", {}, "an action the game has not"},
+      {R"({"bindings": [1, 2]})", "Free Roam", {KeyCode::F8}, "bindings not an object"},
+      {R"({"keys": {}})", "Free Roam", {KeyCode::F8}, "no bindings"},
+      {R"([1, 2])", "Free Roam", {KeyCode::F8}, "not an object"},
+      {R"({"bindings": {"Free Roam": ["F10"])", "Free Roam", {KeyCode::F8}, "cut short"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DeveloperKeys::FromJson(c.json).Keys(c.action), c.keys) << c.what;
+}
+
+// The shipped file is the game's own bindings written out: every action is in it with its
+// built-in keys, and it names nothing else.
+TEST(DeveloperKeys, TheShippedFileHoldsEveryActionWithItsBuiltInKeys) {
+  const std::optional<std::string> text = engine::Resources::LoadText(DeveloperKeys::kFile);
+  ASSERT_TRUE(text.has_value()) << DeveloperKeys::kFile;
+  const std::optional<engine::JsonValue> doc = engine::JsonValue::Parse(*text);
+  ASSERT_TRUE(doc && doc->Find("bindings"));
+  EXPECT_EQ(doc->Find("bindings")->Members().size(), DeveloperKeys::Defaults().size());
+  const DeveloperKeys shipped = DeveloperKeys::FromFile();
+  for (const DeveloperKeys::Action& a : DeveloperKeys::Defaults()) {
+    EXPECT_NE(doc->Find("bindings")->Find(a.name), nullptr) << a.name;
+    EXPECT_EQ(shipped.Keys(a.name), a.keys) << a.name;
+  }
+}
+
+// The tools read their keys through the bindings: a rebound key works and the old one no longer.
+TEST(DeveloperKeys, TheToolsReadTheBoundKeys) {
+  DeveloperKeys::SetShared(DeveloperKeys::FromJson(
+      R"({"bindings": {"Free Roam": ["F10"], "Replay Record": ["R"], "Capture Stop": ["Keypad 4"], "Fly Forward": ["Up Arrow"]}})"));
+  struct Case {
+    KeyCode key;
+    bool freeRoam, record, captureStop, forward;
+  };
+  for (const Case c : {Case{KeyCode::F10, true, false, false, false}, Case{KeyCode::F8, false, false, false, false},
+                       Case{KeyCode::R, false, true, false, false}, Case{KeyCode::F7, false, false, false, false},
+                       Case{KeyCode::Keypad4, false, false, true, false}, Case{KeyCode::Alpha4, false, false, false, false},
+                       Case{KeyCode::UpArrow, false, false, false, true}, Case{KeyCode::W, false, false, false, false}}) {
+    engine::Input input{false};
+    Send(input, KeyEvent(c.key, true));
+    input.Update();
+    EXPECT_EQ(FreeRoamInput::FromInput().f8, c.freeRoam) << engine::KeyName(c.key);
+    EXPECT_EQ(ReplayKeys::FromKeyboard().toggleRecord, c.record) << engine::KeyName(c.key);
+    EXPECT_EQ(RecordingKeys::FromKeyboard().stop, c.captureStop) << engine::KeyName(c.key);
+    EXPECT_EQ(FreeRoamInput::FromInput().forward, c.forward) << engine::KeyName(c.key);
+  }
+  DeveloperKeys::SetShared(DeveloperKeys{});
 }
 
 }  // namespace

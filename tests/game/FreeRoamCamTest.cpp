@@ -24,6 +24,8 @@
 #include "game/FreeRoamCam.h"
 #include "game/Game.h"
 #include "game/ReplayRecorder.h"
+#include "engine/ui/UiTypes.h"
+#include "game/AppTypes.h"
 #include "game/ReplayUI.h"
 #include "menus/SubtitleManager.h"
 #include "multiplayer/NetGame.h"
@@ -51,7 +53,10 @@ class FreeRoam : public testing::Test {
     game->state = GameState::PlayingLevel;
     game->currentLevelNumber = 2;
     recorder = &root->AddComponent<ReplayRecorder>();
-    ui = &ReplayUI::Create(*root);
+    engine::RegisterUiTypes();
+    RegisterAppTypes();
+    ui = ReplayUI::Create(*root);
+    ASSERT_NE(ui, nullptr) << "the overlay's template";
     engine::Object& camObject = engine.CreateObject("FreeRoamCam");
     ownCamera = &camObject.AddComponent<engine::Camera>();
     roam = &camObject.AddComponent<FreeRoamCam>();

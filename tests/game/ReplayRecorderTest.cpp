@@ -5,11 +5,14 @@
 
 #include "core/LocalizationManager.h"
 #include "core/save/GameSave.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "game/AppTypes.h"
 #include "game/Game.h"
 #include "game/ReplayRecorder.h"
 #include "game/ReplayUI.h"
@@ -291,8 +294,16 @@ class ReplayOverlay : public Replay {
  protected:
   void SetUp() override {
     Replay::SetUp();
-    ui = &ReplayUI::Create(*root);
+    engine::RegisterUiTypes();
+    RegisterAppTypes();
+    const auto token = engine::Log::Subscribe([this](const engine::LogEntry& e) {
+      if (e.level != engine::LogLevel::Info) problems.push_back(e.text);
+    });
+    ui = ReplayUI::Create(*root);
+    engine::Log::Unsubscribe(token);
+    ASSERT_NE(ui, nullptr) << "the overlay's template";
   }
+  std::vector<std::string> problems;  ///< what loading the template logged
   void UiFrame(float dt) {
     engine.Frame(dt);
   }
@@ -342,6 +353,29 @@ TEST_F(ReplayOverlay, AOneStepReplayDoesNotDivideByZero) {
   EXPECT_FALSE(ui->cameraIndicators[0]->GetObject().ActiveSelf());
 }
 
+// The shipped overlay: a filled bar growing from the left, a marker and its label for every key
+// frame, all hidden until a replay pauses, and a group the fade drives.
+TEST_F(ReplayOverlay, TheTemplateHoldsTheBarAMarkerPerKeyFrameAndTheGroup) {
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  ASSERT_TRUE(ui->progress);
+  EXPECT_EQ(ui->progress->Type(), engine::ImageType::Filled);
+  EXPECT_EQ(ui->progress->GetFillMethod(), engine::FillMethod::Horizontal);
+  EXPECT_FALSE(ui->progress->FillOrigin());
+  ASSERT_TRUE(ui->group);
+  EXPECT_EQ(&ui->group->GetObject(), &ui->GetObject());
+  ASSERT_EQ(ui->cameraIndicators.size(), static_cast<size_t>(ReplayUI::kMarkers));
+  ASSERT_EQ(ui->cameraLabels.size(), static_cast<size_t>(ReplayUI::kMarkers));
+  for (int i = 0; i < ReplayUI::kMarkers; ++i) {
+    const auto& m = ui->cameraIndicators[static_cast<size_t>(i)];
+    ASSERT_TRUE(m) << i;
+    EXPECT_FALSE(m->GetObject().ActiveSelf()) << i;
+    ASSERT_TRUE(ui->cameraLabels[static_cast<size_t>(i)]) << i;
+    EXPECT_TRUE(ui->cameraLabels[static_cast<size_t>(i)]->GetObject().IsChildOf(m->GetObject()))
+        << "label " << i << " rides on its marker";
+  }
+  EXPECT_FALSE(ui->GetObject().ActiveSelf()) << "hidden until a replay pauses";
+}
+
 TEST_F(ReplayOverlay, KeyFrameMarkersSitAtTheirFrameWithTheirLabel) {
   ui->Show(300);
   std::array<ReplayCameraMarker, ReplayUI::kMarkers> keys{};
@@ -357,7 +391,7 @@ TEST_F(ReplayOverlay, KeyFrameMarkersSitAtTheirFrameWithTheirLabel) {
   };
   for (const Case c : {Case{0, true, 1.0f / 3.0f, "1"}, Case{1, true, 2.0f / 3.0f, "2h"}, Case{2, true, 0.5f, "3t"},
                        Case{3, false, 0.0f, ""}, Case{8, false, 0.0f, ""}}) {
-    engine::RectTransform* m = ui->cameraIndicators[static_cast<size_t>(c.index)];
+    engine::RectTransform* m = ui->cameraIndicators[static_cast<size_t>(c.index)].Get();
     EXPECT_EQ(m->GetObject().ActiveSelf(), c.shown) << c.index;
     if (!c.shown) continue;
     EXPECT_FLOAT_EQ(m->AnchorMin().x, c.x) << c.index;

@@ -44,6 +44,8 @@ TEST(ReplayRun, RecordsPlaysAndFreesTheCameraInAPassedLevel) {
   EXPECT_EQ(run.output.find("Replay paused on frame 0 of 0 recorded scopes"), std::string::npos) << "the scopes were recorded";
   EXPECT_NE(run.output.find("Replay playing from frame", paused), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Free-roam camera on", paused), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("replay overlay template"), std::string::npos) << "the overlay loaded from its template";
+  EXPECT_EQ(run.output.find("key bindings"), std::string::npos) << "and the keys from their file";
 }
 
 TEST(ReplayRun, RefusedInALevelNotYetPassed) {
