@@ -353,6 +353,33 @@ TEST_F(ReplayOverlay, AOneStepReplayDoesNotDivideByZero) {
   EXPECT_FALSE(ui->cameraIndicators[0]->GetObject().ActiveSelf());
 }
 
+// An overlay put together by a level maker with fewer labels than markers, and its group left to
+// be found on its own object: the markers past the labels still show, unlabelled.
+TEST_F(ReplayOverlay, AnOverlayWithFewerLabelsThanMarkersShowsThemAll) {
+  engine::Object& o = engine.CreateObject("HandMadeOverlay", root);
+  auto& group = o.AddComponent<engine::CanvasGroup>();
+  ReplayUI& own = o.AddComponent<ReplayUI>();
+  for (int i = 0; i < ReplayUI::kMarkers; ++i) {
+    engine::Object& m = engine.CreateObject("Camera" + std::to_string(i + 1), &o);
+    own.cameraIndicators.emplace_back(&m.AddComponent<engine::RectTransform>());
+    if (i < 3) own.cameraLabels.emplace_back(&engine.CreateObject("Label", &m).AddComponent<engine::Text>());
+  }
+  own.OnBuilt();
+  EXPECT_EQ(own.group.Get(), &group) << "the group on the overlay's object";
+  own.Show(1);
+  std::array<ReplayCameraMarker, ReplayUI::kMarkers> keys{};
+  keys[0].frame = 0.0f;  // a one-frame replay's only frame
+  keys[2].frame = 1.0f;
+  keys[5].frame = 0.5f;
+  own.SyncCameras(keys);
+  EXPECT_TRUE(own.cameraIndicators[0]->GetObject().ActiveSelf()) << "frame 0 of a one-frame replay";
+  EXPECT_FLOAT_EQ(own.cameraIndicators[0]->AnchorMin().x, 0.0f);
+  EXPECT_FLOAT_EQ(own.cameraIndicators[2]->AnchorMin().x, 1.0f);
+  EXPECT_EQ(own.cameraLabels[2]->GetText(), "3");
+  EXPECT_TRUE(own.cameraIndicators[5]->GetObject().ActiveSelf()) << "a marker without a label";
+  EXPECT_FLOAT_EQ(own.cameraIndicators[5]->AnchorMin().x, 0.5f);
+}
+
 // The shipped overlay: a filled bar growing from the left, a marker and its label for every key
 // frame, all hidden until a replay pauses, and a group the fade drives.
 TEST_F(ReplayOverlay, TheTemplateHoldsTheBarAMarkerPerKeyFrameAndTheGroup) {
