@@ -13,6 +13,7 @@
 #include "levelkit/Node.h"
 #include "levelkit/NodeSocket.h"
 #include "multiplayer/INetBehavior.h"
+#include "power/HosePipe.h"
 
 namespace engine {
 class Object;
@@ -112,13 +113,13 @@ class HoseSignal : public FloppetAPI::Node {
  public:
   FloppetAPI::NodeOutput startConnected, endConnected, bothConnected;
 
-  engine::Ref<HoseConnector> StartPlug() const { return startPlug_; }
-  void SetStartPlug(engine::Ref<HoseConnector> c) { startPlug_ = c; }
-  engine::Ref<HoseConnector> EndPlug() const { return endPlug_; }
-  void SetEndPlug(engine::Ref<HoseConnector> c) { endPlug_ = c; }
+  engine::Ref<HosePipe> Hose() const { return hosePipe_; }
+  void SetHose(engine::Ref<HosePipe> h) { hosePipe_ = h; }
 
+  /// Without a configured hose, the one on the node's own object.
+  void OnFirstFrame() override;
   void FrameTick() override;
 
  private:
-  engine::Ref<HoseConnector> startPlug_, endPlug_;
+  engine::Ref<HosePipe> hosePipe_;
 };

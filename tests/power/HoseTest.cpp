@@ -13,6 +13,7 @@
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
 #include "power/Hose.h"
+#include "power/HosePipe.h"
 #include "power/PowerTypes.h"
 #include "power/SparkPool.h"
 #include "tests/multiplayer/StreamTestUtil.h"
@@ -150,8 +151,10 @@ TEST_F(Hoses, TheSignalReportsEachEndAndBoth) {
   HoseConnector& end = MakeConnector({0, 0, 0});
   engine::Object& o = engine.CreateObject("signal");
   o.SetActive(false);
+  auto& hose = o.AddComponent<HosePipe>();
+  hose.SetStartPlug(&start);
   auto& sig = o.AddComponent<HoseSignal>();
-  sig.SetStartPlug(&start);
+  sig.SetHose(&hose);
   o.SetActive(true);
   struct Case {
     bool startIn, endIn, withEnd;
@@ -162,7 +165,7 @@ TEST_F(Hoses, TheSignalReportsEachEndAndBoth) {
       {false, true, true, 0, 1, 0},  {true, true, true, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    sig.SetEndPlug(c.withEnd ? engine::Ref<HoseConnector>(&end) : engine::Ref<HoseConnector>());
+    hose.SetEndPlug(c.withEnd ? engine::Ref<HoseConnector>(&end) : engine::Ref<HoseConnector>());
     if (start.Socket()) start.Disconnect();
     if (end.Socket()) end.Disconnect();
     if (c.startIn) start.Connect(s);
