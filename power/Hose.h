@@ -72,6 +72,8 @@ class HoseConnector : public engine::Component, public IPostReset, public Multip
 
   HoseSocket* Socket() const { return connectedSocket_.Get(); }
   HoseSocket* IgnoreSocketConnect() const { return ignoreSocketConnect_.Get(); }
+  engine::SpringJoint* SpringIn() const { return springIn_.Get(); }
+  engine::SpringJoint* SpringOut() const { return springOut_.Get(); }
   engine::Vector3 AlignmentPosition() const;
   engine::Vector3 AlignmentForward() const;
 
