@@ -201,9 +201,16 @@ void HoseConnector::ApplyLerpedState(Multiplayer::NetStream& state0, Multiplayer
 // ---------------------------------------------------------------------------------------------
 // HoseSignal
 
+void HoseSignal::OnFirstFrame() {
+  Node::OnFirstFrame();
+  if (!hosePipe_) hosePipe_ = GetObject().GetComponent<HosePipe>();
+}
+
 void HoseSignal::FrameTick() {
-  const HoseConnector* start = startPlug_.Get();
-  const HoseConnector* end = endPlug_.Get();
+  const HosePipe* hose = hosePipe_.Get();
+  if (!hose) return;
+  const HoseConnector* start = hose->StartPlug().Get();
+  const HoseConnector* end = hose->EndPlug().Get();
   startConnected.SetValue(start && start->Socket() ? 1.0f : 0.0f);
   endConnected.SetValue(end && end->Socket() ? 1.0f : 0.0f);
   bothConnected.SetValue(startConnected.value >= 0.5f && endConnected.value >= 0.5f ? 1.0f : 0.0f);

@@ -13,6 +13,7 @@
 #include "levelkit/Node.h"
 #include "levelkit/NodeSocket.h"
 #include "multiplayer/INetBehavior.h"
+#include "power/HosePipe.h"
 
 namespace engine {
 class Object;
@@ -71,6 +72,8 @@ class HoseConnector : public engine::Component, public IPostReset, public Multip
 
   HoseSocket* Socket() const { return connectedSocket_.Get(); }
   HoseSocket* IgnoreSocketConnect() const { return ignoreSocketConnect_.Get(); }
+  engine::SpringJoint* SpringIn() const { return springIn_.Get(); }
+  engine::SpringJoint* SpringOut() const { return springOut_.Get(); }
   engine::Vector3 AlignmentPosition() const;
   engine::Vector3 AlignmentForward() const;
 
@@ -112,13 +115,13 @@ class HoseSignal : public FloppetAPI::Node {
  public:
   FloppetAPI::NodeOutput startConnected, endConnected, bothConnected;
 
-  engine::Ref<HoseConnector> StartPlug() const { return startPlug_; }
-  void SetStartPlug(engine::Ref<HoseConnector> c) { startPlug_ = c; }
-  engine::Ref<HoseConnector> EndPlug() const { return endPlug_; }
-  void SetEndPlug(engine::Ref<HoseConnector> c) { endPlug_ = c; }
+  engine::Ref<HosePipe> Hose() const { return hosePipe_; }
+  void SetHose(engine::Ref<HosePipe> h) { hosePipe_ = h; }
 
+  /// Without a configured hose, the one on the node's own object.
+  void OnFirstFrame() override;
   void FrameTick() override;
 
  private:
-  engine::Ref<HoseConnector> startPlug_, endPlug_;
+  engine::Ref<HosePipe> hosePipe_;
 };

@@ -8,6 +8,7 @@
 #include "power/CircuitSounds.h"
 #include "power/Generator.h"
 #include "power/Hose.h"
+#include "power/HosePipe.h"
 #include "power/LightningCollector.h"
 #include "power/LightningRenderer.h"
 #include "power/PowerOutlet.h"
@@ -16,6 +17,7 @@
 #include "power/SparkEmitter.h"
 #include "power/SparkPool.h"
 #include "power/VoltageLoad.h"
+#include "power/Wire.h"
 #include "power/WaterTypes.h"
 
 // Node sockets are fields (socket discovery reads their addresses); every other setting goes
@@ -100,8 +102,15 @@ void RegisterPowerTypes() {
       .Field("startConnected", &HoseSignal::startConnected)
       .Field("endConnected", &HoseSignal::endConnected)
       .Field("bothConnected", &HoseSignal::bothConnected)
-      .Property("startPlug", &HoseSignal::StartPlug, &HoseSignal::SetStartPlug)
-      .Property("endPlug", &HoseSignal::EndPlug, &HoseSignal::SetEndPlug);
+      .Property("hosePipe", &HoseSignal::Hose, &HoseSignal::SetHose);
+  r.Register<HosePipe>("HosePipe")
+      .Base<Rope>()
+      .Property("startPlug", &HosePipe::StartPlug, &HosePipe::SetStartPlug)
+      .Property("endPlug", &HosePipe::EndPlug, &HosePipe::SetEndPlug);
+  r.Register<Wire>("Wire")
+      .Base<Rope>()
+      .Property("startPlug", &Wire::StartPlug, &Wire::SetStartPlug)
+      .Property("endPlug", &Wire::EndPlug, &Wire::SetEndPlug);
   r.Register<Generator>("Generator")
       .Base<FloppetAPI::Node>()
       .Field("output", &Generator::output)

@@ -57,6 +57,8 @@
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
 #include "multiplayer/NetScope.h"
+#include "power/PowerPlug.h"
+#include "power/PowerSocket.h"
 
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
   std::vector<KeyScriptEvent> events;
@@ -487,6 +489,10 @@ void MechanismTrace::Sample() {
   for (FloppetAPI::TriggerVolume* z : engine.FindObjectsOfType<FloppetAPI::TriggerVolume>())
     Record("zone", z->GetObject(), std::string(z->isActive ? "1 " : "0 ") + Number(z->output.value));
   for (PressurePlate2* p : engine.FindObjectsOfType<PressurePlate2>()) Record("plate", p->GetObject(), Number(p->value));
+  for (PowerPlug* p : engine.FindObjectsOfType<PowerPlug>()) {
+    const PowerSocket* s = p->Socket();
+    Record("plug", p->GetObject(), std::to_string(s ? s->SceneId() : 0u) + " " + Number(p->WireCurrent()));
+  }
   for (ElevatorServo* e : engine.FindObjectsOfType<ElevatorServo>()) Record("elevator", e->GetObject(), Number(e->targetPos.y));
   // Carts on rails by where their bodies are and the segment they are tied to.
   for (FloppetAPI::RailSnap* r : engine.FindObjectsOfType<FloppetAPI::RailSnap>()) {

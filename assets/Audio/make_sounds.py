@@ -194,6 +194,19 @@ def shatter(seed, seconds, level):
 
 
 # (category, sample name, crossFade, vB, vR, pB, pR, [(clip id, samples, vB, vR, pB, pR)])
+def spark(seed, seconds, level):
+    """An electric crackle: hiss under sharp clicks that come thick at first and thin out."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    out = [0.25 * level * rng.uniform(-1, 1) * math.exp(-i / RATE / (seconds / 4)) for i in range(count)]
+    for _ in range(int(40 * seconds) + 3):
+        at = int(count * rng.random() ** 2)
+        amp = level * rng.uniform(0.4, 1.0)
+        for j in range(min(n(0.004), count - at)):
+            out[at + j] += amp * math.exp(-j / n(0.0008)) * (1 if j % 2 == 0 else -1)
+    return [max(-1.0, min(1.0, v)) for v in out]
+
+
 SAMPLES = [
     ("Footsteps", "footstep", 0.1, 0.8, 2, 1, 60,
      [("footstep-%d" % k, thump(100 + k, 0.12, 90 + 15 * k, 0.8, 0.03, 0.7), 1, 0, 1, 0) for k in range(1, 5)]),
@@ -252,6 +265,14 @@ SAMPLES = [
     # A rope taking weight: a slow, low groan of fibre on fibre, three of them to vary.
     ("Rope", "ropeCreak", 0.1, 0.7, 1, 1, 60,
      [("ropeCreak-%d" % k, creak_grain(1800 + k, 0.35, 90 + 25 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
+    # Electricity: a plug meeting current crackles (a few fast clicks over hiss), a running
+    # generator hums on its mains note with a buzz, and a short bangs under a long crackle.
+    ("Electric", "spark", 0.1, 0.8, 1, 1, 60,
+     [("spark-%d" % k, spark(2000 + k, 0.3, 0.7), 1, 0, 1, 0) for k in range(1, 4)]),
+    ("Electric", "hum", 0.3, 0.6, 0, 1, 0,
+     [("hum-loop", seamless(hum(2010, 1.2, 50, 0.005, 0.5), 0.1), 1, 0, 1, 0)]),
+    ("Electric", "short", 0.1, 1, 1, 1, 40,
+     [("short-1", [a + b for a, b in zip(thump(2020, 0.9, 55, 0.8, 0.12, 0.6), spark(2021, 0.9, 0.5))], 1, 0, 1, 0)]),
     # Ambience beds, each one seamless loop the level's ambience zones fade in and out: a gusting
     # wind, running water, a cave's low room tone and a workshop's machinery.
     ("Ambience", "wind", 0.5, 0.6, 0, 1, 0,

@@ -5,6 +5,7 @@
 #include "character/Floppet.h"
 #include "character/GrabManager.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Engine.h"
@@ -13,6 +14,7 @@
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
 #include "power/Hose.h"
+#include "power/HosePipe.h"
 #include "power/PowerTypes.h"
 #include "power/SparkPool.h"
 #include "tests/multiplayer/StreamTestUtil.h"
@@ -143,6 +145,65 @@ TEST_F(Hoses, TheSocketIdReplicatesAsAWirePlugs) {
   EXPECT_EQ(a.Socket(), &first) << "id 1 is a socket; only 0 stands for none";
 }
 
+TEST_F(Hoses, SocketsScoreAndConnectorsHoldAsWirePlugsDo) {
+  HoseSocket& a = MakeSocket({0, 0, 0}, 3);
+  a.SetRadius(2.0f);
+  HoseSocket& b = MakeSocket({2, 0, 0}, 4);
+  b.SetRadius(2.0f);
+  HoseSocket& c = MakeSocket({10, 0, 0}, 5);
+  c.SetPower(3.0f);
+  struct Case {
+    engine::Vector3 at;
+    HoseSocket* best;
+    const char* what;
+  } cases[] = {
+      {{0.2f, 0, 0}, &a, "nearest"},
+      {{1.8f, 0, 0}, &b, "nearest the other way"},
+      {{1, 0, 0}, &a, "a tie keeps the earlier socket"},
+      {{-2, 0, 0}, nullptr, "exactly on the radius scores 0 and never wins"},
+      {{10.5f, 0, 0}, &c, "power 3 still wins alone"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(HoseSocket::Scan(k.at), k.best) << k.what;
+  EXPECT_NEAR(c.Score({10.5f, 0, 0}), 0.125f, 1e-6f) << "(1 - d / r) ^ power";
+  EXPECT_NEAR(a.Score({0.5f, 0, 0}), 0.75f, 1e-6f);
+
+  // A connector whose axis is a child 1 ahead of it: the springs hold that axis at +-torque
+  // against points past the socket's, in the connector's own space.
+  HoseSocket& tap = MakeSocket({0, 5, 0}, 6);
+  HoseConnector& h = MakeConnector({0, 5, -1});
+  engine::Object& axis = engine.CreateObject("axis", &h.GetObject());
+  axis.GetTransform().SetPosition({0, 5, 0});
+  h.SetAlignmentTransform(&axis);
+  Step();
+  EXPECT_EQ(h.AlignmentTransform().Get(), &axis) << "a configured axis is kept at the first frame";
+  ASSERT_TRUE(h.Connect(tap));
+  ASSERT_NE(h.SpringIn(), nullptr);
+  ASSERT_NE(h.SpringOut(), nullptr);
+  EXPECT_LT((h.SpringIn()->Anchor() - engine::Vector3{0, 0, 1.2f}).Magnitude(), 1e-5f);
+  EXPECT_LT((h.SpringOut()->Anchor() - engine::Vector3{0, 0, 0.8f}).Magnitude(), 1e-5f);
+  EXPECT_LT((h.SpringIn()->ConnectedAnchor() - engine::Vector3{0, 5, 0.3f}).Magnitude(), 1e-5f);
+  EXPECT_LT((h.SpringOut()->ConnectedAnchor() - engine::Vector3{0, 5, -0.25f}).Magnitude(), 1e-5f);
+
+  // The delta: one bit 0 for no change, a 1 and the new id for a change; adding it back to the
+  // base gives the new state.
+  auto id = [](uint32_t n) {
+    auto s = Fresh();
+    s->WriteNetId(n);
+    s->Seek(0);
+    return s;
+  };
+  auto same = Fresh(), changed = Fresh(), result = Fresh();
+  h.CalculateDelta(id(0).get(), *id(0), *same);
+  EXPECT_EQ(Bits(*same), "0");
+  h.CalculateDelta(id(0).get(), *id(6), *changed);
+  auto six = Fresh();
+  six->WriteNetId(6);
+  EXPECT_EQ(Bits(*changed), "1" + Bits(*six));
+  changed->Seek(0);
+  h.AddDelta(id(0).get(), *changed, *result);
+  EXPECT_EQ(Bits(*result), Bits(*six));
+}
+
 TEST_F(Hoses, TheSignalReportsEachEndAndBoth) {
   HoseSocket& s = MakeSocket({0, 0, 0}, 9);
   // Both where the socket is: sitting in it, nothing pulls them out.
@@ -150,8 +211,10 @@ TEST_F(Hoses, TheSignalReportsEachEndAndBoth) {
   HoseConnector& end = MakeConnector({0, 0, 0});
   engine::Object& o = engine.CreateObject("signal");
   o.SetActive(false);
+  auto& hose = o.AddComponent<HosePipe>();
+  hose.SetStartPlug(&start);
   auto& sig = o.AddComponent<HoseSignal>();
-  sig.SetStartPlug(&start);
+  sig.SetHose(&hose);
   o.SetActive(true);
   struct Case {
     bool startIn, endIn, withEnd;
@@ -162,7 +225,7 @@ TEST_F(Hoses, TheSignalReportsEachEndAndBoth) {
       {false, true, true, 0, 1, 0},  {true, true, true, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    sig.SetEndPlug(c.withEnd ? engine::Ref<HoseConnector>(&end) : engine::Ref<HoseConnector>());
+    hose.SetEndPlug(c.withEnd ? engine::Ref<HoseConnector>(&end) : engine::Ref<HoseConnector>());
     if (start.Socket()) start.Disconnect();
     if (end.Socket()) end.Disconnect();
     if (c.startIn) start.Connect(s);

@@ -299,6 +299,24 @@ TEST_F(Plugs, AShortBlowsBodiesAwayAndKnocksOutTheirOwners) {
   auto& farFigure = far.AddComponent<Floppet>();
   far.AddComponent<engine::RigidBody>().SetUseGravity(false);
   far.AddComponent<engine::SphereCollider>();
+  // Two equal bodies as far from the plug on either side, one with a second collider: each
+  // collider in reach is taken in turn, so that body is pushed twice (level makers tuned their
+  // blasts to it).
+  auto loose = [&](const char* name, float x, int colliders) -> engine::RigidBody& {
+    engine::Object& b = engine.CreateObject(name);
+    b.GetTransform().SetPosition({x, 0, 0.1f});
+    auto& body = b.AddComponent<engine::RigidBody>();
+    body.SetUseGravity(false);
+    b.AddComponent<engine::SphereCollider>();
+    for (int i = 1; i < colliders; ++i) {
+      engine::Object& c = engine.CreateObject("part", &b);
+      c.GetTransform().SetPosition({x, 0, 0.1f});
+      c.AddComponent<engine::SphereCollider>();
+    }
+    return body;
+  };
+  engine::RigidBody& single = loose("single", 3.0f, 1);
+  engine::RigidBody& twice = loose("two colliders", -3.0f, 2);
   Step();
 
   hand.ObjectGrabbed(plugB->GetObject());
@@ -312,6 +330,9 @@ TEST_F(Plugs, AShortBlowsBodiesAwayAndKnocksOutTheirOwners) {
   EXPECT_TRUE((figure->unconsciousTime > 0)) << "4 units away";
   EXPECT_FALSE((farFigure.unconsciousTime > 0)) << "7 units away";
   EXPECT_EQ(crateBody.Velocity().Magnitude(), 0.0f);
+  EXPECT_GT(single.Velocity().x, 0.5f);
+  EXPECT_NEAR(twice.Velocity().x, -2.0f * single.Velocity().x, 0.1f * single.Velocity().x)
+      << "pushed once for each of its colliders";
   Step();
   EXPECT_EQ(shorts, 1) << "a barred socket is not tried again";
 }
