@@ -41,7 +41,7 @@ Quaternion ParentRotation(const RigidBody& b) {
 
 float Catapult::Unwrap(float previous, float z) {
   float d = z - previous;
-  while (d < -180) d += 360;
+  while (d <= -180) d += 360;
   while (d > 180) d -= 360;
   return previous + d;
 }
