@@ -175,7 +175,7 @@ void Catapult::PullBackWindlass() {
   RigidBody* w = windlass.Get();
   RigidBody* b = body.Get();
   if (!w || !b) return;
-  const float f = armed ? 2000.0f : 30.0f;
+  const float f = WindlassPull();
   const Vector3 forward = b->GetTransform().Forward();
   SafeForces::SafeAddForceAtPosition(*w, forward * -f, SpringPoint());
   SafeForces::SafeAddForceAtPosition(*b, forward * f, SpringPoint());
@@ -185,7 +185,7 @@ void Catapult::PullDownTrigger() {
   RigidBody* r = release.Get() ? release->GetObject().GetComponent<RigidBody>() : nullptr;
   RigidBody* b = body.Get();
   if (!r || !b) return;
-  const float f = state == CatapultState::Wind || state == CatapultState::Trigger ? 50.0f : 3000.0f;
+  const float f = TriggerPull();
   const Vector3 up = b->GetTransform().Up();
   SafeForces::SafeAddForceAtPosition(*r, up * -f, SpringPoint());
   SafeForces::SafeAddForceAtPosition(*b, up * f, SpringPoint());

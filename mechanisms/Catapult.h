@@ -120,6 +120,10 @@ class Catapult : public engine::Component, public IPostReset, public Multiplayer
   engine::Quaternion WriteWindlass();
   void PullBackWindlass();
   void PullDownTrigger();
+  /// The spring on the drum: 2000 once armed, else 30.
+  float WindlassPull() const { return armed ? 2000.0f : 30.0f; }
+  /// The spring on the lever: 50 while winding or at the trigger, 3000 otherwise.
+  float TriggerPull() const { return state == CatapultState::Wind || state == CatapultState::Trigger ? 50.0f : 3000.0f; }
   void SetArmed(bool v) { armed = v; }
 
   /// A client's side of the replicated state.

@@ -395,5 +395,55 @@ TEST_F(CatapultTest, DeltasRebuildTheFullState) {
   }
 }
 
+TEST_F(CatapultTest, LettingGoOfTheReleaseAtOnceGoesIdleASecondAfterTheArmStops) {
+  WindTo(-280);
+  held.clear();
+  for (int i = 0; i < 60; ++i) engine.Step();
+  PullLever();
+  ASSERT_EQ(cat->state, State::Fire);
+  held.clear();
+  for (int i = 0; i < 200 && !cat->fired; ++i) engine.Step();
+  ASSERT_TRUE(cat->fired);
+  // The second counts from the arm's stop, not from the pull.
+  for (int i = 0; i < 51; ++i) engine.Step();
+  EXPECT_EQ(cat->state, State::Fire);
+  engine.Step();
+  EXPECT_EQ(cat->state, State::Idle);
+}
+
+TEST_F(CatapultTest, TheSpringsPullTheDrumBackWithThirtyAndOnceWithTwoThousandWhenArmed) {
+  struct Case {
+    State state;
+    bool armed;
+    float drum, lever;
+  };
+  const Case pulls[] = {{State::Idle, false, 30, 3000}, {State::Wind, false, 30, 50}, {State::Trigger, false, 30, 50},
+                        {State::Fire, true, 2000, 3000}};
+  for (const Case& c : pulls) {
+    Catapult k;
+    k.state = c.state;
+    k.armed = c.armed;
+    EXPECT_FLOAT_EQ(k.WindlassPull(), c.drum);
+    EXPECT_FLOAT_EQ(k.TriggerPull(), c.lever);
+  }
+  // A free drum of mass 1 shows the pull in its speed: 30 x 0.02 s per step back along the
+  // frame's forward, 2000 x 0.02 on the step it arms, nothing once it is held armed.
+  drumBody->SetIsKinematic(false);
+  drumBody->SetMass(1);
+  held.insert(&drumBody->GetObject());
+  engine.Step();
+  ASSERT_EQ(cat->state, State::Wind);
+  auto speedChange = [&] {
+    const float before = drumBody->Velocity().z;
+    engine.Step();
+    return drumBody->Velocity().z - before;
+  };
+  EXPECT_NEAR(speedChange(), -0.6f, 0.01f);
+  cat->windlassAngle = -270;  // the drum reads about 0: the next read is -360, past the bottom
+  EXPECT_NEAR(speedChange(), -40, 0.5f);
+  ASSERT_TRUE(cat->armed);
+  EXPECT_NEAR(speedChange(), 0, 0.01f);
+}
+
 }  // namespace
 }  // namespace mechanisms_test
