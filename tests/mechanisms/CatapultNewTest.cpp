@@ -17,6 +17,7 @@
 #include "mechanisms/MechScriptCatapult1.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "levelkit/JointScriptRatchet1.h"
 #include "levelkit/ScriptNodes.h"
 #include "multiplayer/NetGame.h"
@@ -216,6 +217,12 @@ class MechScriptCatapult1Test : public CatapultNewTest {
     twin->releaseSource.Reset(source);
     return *twin;
   }
+  /// Mixed offline, so that the release's source keeps its place in the clip.
+  engine::AudioSystem audio{[] {
+    engine::AudioEngineOptions o;
+    o.offline = true;
+    return o;
+  }(), &engine};
   MechScriptCatapult1* twin = nullptr;
   FloppetAPI::SignalScriptNode1* dust = nullptr;
   engine::AudioSource* source = nullptr;
@@ -225,11 +232,16 @@ TEST_F(MechScriptCatapult1Test, ThrowsAndSendsTheDustHalfASecondBeforeTheClipEnd
   ASSERT_NE(twin->ScriptRatchet().Get(), nullptr) << "the ratchet field takes the level-script ratchet";
   ratchet->SetValue(720);
   engine.Step();
+  source->Play();
+  source->SetTime(0.6f);
+  ASSERT_NEAR(source->Time(), 0.6f, 1e-3f);
   Pull();
   engine.Step();
   engine.Step();
   ASSERT_TRUE(twin->firing);
   EXPECT_EQ(twin->releasesPlayed, 1);
+  EXPECT_LT(source->Time(), 0.1f) << "the release plays from the start";
+  EXPECT_TRUE(source->IsPlaying());
   EXPECT_FLOAT_EQ(twin->currentAudioClipDuration, 0.5f);
   EXPECT_EQ(dust->sendSignal.value, 0);
   for (int i = 0; i < 20; ++i) engine.Frame();  // 0.4 s
