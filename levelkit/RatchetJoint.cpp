@@ -27,6 +27,7 @@ void RatchetJoint::UpdateLimitJoint() {
   if (!jointCreated()) return;
   if (release != oldRelease) {
     oldRelease = release;
+    OnReleaseChanged();
     DropWindow();
     if (!release) currentTooth = ToothOf(GetValue());
   }
@@ -39,7 +40,7 @@ void RatchetJoint::UpdateLimitJoint() {
   if (currentTooth < t) {
     currentTooth = t;
     ++clicks;
-    if (Sound2* s = sound.Get()) s->PlayOneShot(1, 1, 0);
+    PlayClick();
     DropWindow();
   } else if ((Multiplayer::NetReplaySeam::isPlaying || Multiplayer::NetGame::isClient) && t != currentTooth) {
     currentTooth = t;
@@ -50,6 +51,10 @@ void RatchetJoint::UpdateLimitJoint() {
     limitJoint.Reset(&CreateLimitJoint(start - v, std::min(maxValue, start + 2 * toothDegrees) - v));
   }
   limitUpdateValue = v;
+}
+
+void RatchetJoint::PlayClick() {
+  if (Sound2* s = sound.Get()) s->PlayOneShot(1, 1, 0);
 }
 
 void RatchetJoint::ResetState(int checkpoint) {

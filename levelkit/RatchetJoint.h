@@ -35,6 +35,12 @@ class RatchetJoint : public AngularJoint {
   void UpdateLimitJoint() override;
   void ResetState(int checkpoint) override;
 
+ protected:
+  /// The click of a gained tooth.
+  virtual void PlayClick();
+  /// `release` changed (the window is about to go).
+  virtual void OnReleaseChanged() {}
+
  private:
   void DropWindow();
 };

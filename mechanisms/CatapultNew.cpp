@@ -82,6 +82,7 @@ void CatapultNew::StartThrow() {
   fireTime = 0;
   fireStart = catapultAngle;
   PlayRelease();
+  OnThrowStarted();
   ratchet->release = true;
   release->SetTarget(release->maxValue);
 }
@@ -140,13 +141,14 @@ void CatapultNew::Apply(float ratchetPhase, bool nowFiring) {
   AngularJoint* rel = release.Get();
   if (a) catapultAngle = engine::Mathf::Lerp(a->maxValue, a->minValue, ratchetPhase);
   if (nowFiring != firing) {
-    firing = nowFiring;
     if (FloppetAPI::RatchetJoint* r = ratchet.Get()) r->release = nowFiring;
     if (nowFiring) {
+      firing = true;
       if (rel) rel->SetTarget(rel->maxValue);
       if (a && catapultAngle < a->maxValue - 10) PlayRelease();
-    } else if (rel) {
-      rel->SetTarget(rel->minValue);
+    } else {
+      ResetState(0);  // clears the flag
+      if (rel) rel->SetTarget(rel->minValue);
     }
   }
   fireTime = 0;

@@ -65,7 +65,7 @@ class CatapultNew : public engine::Component, public Multiplayer::INetBehavior {
   void AfterFrameTick() override;
   void PhysicsTick() override;
   /// The client side of the state.
-  void Apply(float ratchetPhase, bool firing);
+  virtual void Apply(float ratchetPhase, bool firing);
 
   void StartNetwork(Multiplayer::NetIdentity&) override {}
   void CollectState(Multiplayer::NetStream& stream) override;
@@ -77,7 +77,12 @@ class CatapultNew : public engine::Component, public Multiplayer::INetBehavior {
   void SetMaster(bool) override {}
   void ResetState(int) override { firing = false; }
 
+ protected:
+  /// The release's sound, on the host's pull and on a client's rising flag.
+  virtual void PlayRelease();
+  /// A throw started on the host (after its sound).
+  virtual void OnThrowStarted() {}
+
  private:
   void StartThrow();
-  void PlayRelease();
 };

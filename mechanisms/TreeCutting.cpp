@@ -15,12 +15,14 @@
 using engine::Vector3;
 
 void TreeCutting::OnFirstFrame() {
+  Trace(" Started ");
   Multiplayer::NetIdentity* id = GetObject().GetComponent<Multiplayer::NetIdentity>();
   identity.Reset(id);
   if (id) evtHit = id->RegisterEvent([this](Multiplayer::NetStream& s) { OnHit(s); });
 }
 
 void TreeCutting::OnActivated() {
+  Trace(" Enabled ");
   if (cutFxTemplate.empty()) return;
   while (static_cast<int>(poolObjects.size()) < poolFxItemCount) {
     engine::Object* fx = engine::SceneFile::Instantiate(cutFxTemplate, &GetObject());
@@ -31,30 +33,40 @@ void TreeCutting::OnActivated() {
 }
 
 void TreeCutting::OnContactEnter(const engine::Contact& contact) {
+  Trace(" Collision Enter ");
   engine::RigidBody* body = GetObject().GetComponent<engine::RigidBody>();
   if (!isOnStump && contact.collider && contact.collider == stump.Get()) {
     isOnStump = true;
-    if (body) body->SetIsKinematic(true);
+    if (body) {
+      Trace(" Tree is not null ");
+      body->SetIsKinematic(true);
+    }
   }
   if (isCut || !contact.collider || contact.collider != axe.Get()) return;
+  Trace(" Hit by the Axe ");
   const float v = contact.relativeVelocity.Magnitude();
   const Vector3 p = contact.contacts.empty() ? GetTransform().Position() : contact.contacts[0].point;
   if (!(v > cutForce)) {
+    Trace(" More Cuts needed ");
     SendHit(HitType::TooWeak, p);
     return;
   }
+  Trace(" Hit Hard enough ");
   ++cutCount;
   SendHit(HitType::Cut, p);
   if (cutCount < cutsRequired) return;
+  Trace(" No More cuts needed ");
   if (Sound2* s = cutSound.Get()) s->PlayOneShot();
   isCut = true;
   if (body) {
+    Trace(" Turning off kinematic flag ");
     body->SetIsKinematic(false);
     body->AddForceAtPosition(pushDirection, pushLocation);
   }
 }
 
 void TreeCutting::SendHit(HitType type, const Vector3& p) {
+  Trace(" SendHit ");
   DoHit(type, p);
   if (!(Multiplayer::NetGame::isServer || Multiplayer::NetReplaySeam::isRecording)) return;
   Multiplayer::NetIdentity* id = identity.Get();
@@ -66,11 +78,13 @@ void TreeCutting::SendHit(HitType type, const Vector3& p) {
 }
 
 void TreeCutting::OnHit(Multiplayer::NetStream& stream) {
+  Trace(" OnHit ");
   const HitType type = stream.ReadBool() ? HitType::Cut : HitType::TooWeak;
   DoHit(type, posEncoder.ApplyState(stream));
 }
 
 bool TreeCutting::DoHit(HitType, const Vector3& p) {
+  Trace(" DoHit ");
   for (engine::Ref<engine::Object>& ref : poolObjects) {
     engine::Object* fx = ref.Get();
     if (!fx || fx->ActiveSelf()) continue;
@@ -82,6 +96,7 @@ bool TreeCutting::DoHit(HitType, const Vector3& p) {
 }
 
 void TreeCutting::ResetState(int) {
+  Trace(" ResetState ");
   isOnStump = false;
   isCut = false;
   cutCount = 0;

@@ -77,4 +77,8 @@ class TreeCutting : public engine::Component, public IReset, public IRespawnable
   /// Shows the first idle pooled effect at p; with every effect busy nothing is shown.
   /// Returns whether one was shown.
   bool DoHit(HitType type, const engine::Vector3& p);
+
+ protected:
+  /// Marks a point of the trunk's life (the level-script twin logs them).
+  virtual void Trace(const char* /*what*/) const {}
 };

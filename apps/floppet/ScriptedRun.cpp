@@ -36,6 +36,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "levelkit/AutomaticDoors.h"
+#include "levelkit/FigureQueries.h"
 #include "levelkit/Button.h"
 #include "levelkit/DoorServos.h"
 #include "levelkit/Gearbox.h"
@@ -48,6 +49,8 @@
 #include "levelkit/ServoMotor.h"
 #include "mechanisms/Rope.h"
 #include "levelkit/TriggerVolume.h"
+#include "mechanisms/Catapult.h"
+#include "mechanisms/Projectile.h"
 #include "mechanisms/RailSnap.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
@@ -136,7 +139,7 @@ std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& tex
     };
     static constexpr TextLine kTextLines[] = {
         {"break ", &KeyScriptEvent::breakPath, true}, {"press ", &KeyScriptEvent::pressPath, true},
-        {"level ", &KeyScriptEvent::level, true},
+        {"level ", &KeyScriptEvent::level, true},     {"work ", &KeyScriptEvent::workPath, true},
         {"menu ", &KeyScriptEvent::menu, true},       {"log ", &KeyScriptEvent::logged, false},
         {"chat ", &KeyScriptEvent::chat, false},      {"type ", &KeyScriptEvent::text, false}};
     const auto textLine = std::find_if(std::begin(kTextLines), std::end(kTextLines), [&](const TextLine& t) { return rest.starts_with(t.word); });
@@ -245,6 +248,56 @@ engine::Routine HoldIn(engine::Ref<FloppetAPI::Button> button) {
   }
 }
 
+/// Turns `body` about its hinge at two turns a second, in the sense that makes `reading` fall:
+/// tried one way for the first steps, turned round once if the reading rose instead.
+struct TurnDown {
+  float sense = -1, start = 0;
+  int steps = 0;
+  void Step(engine::RigidBody& body, const engine::HingeJoint& hinge, float reading) {
+    if (steps == 0) start = reading;
+    if (++steps == 6 && reading > start) sense = 1;
+    body.SetAngularVelocity(body.GetTransform().TransformDirection(hinge.Axis()).Normalized() * (sense * 12.5f));
+  }
+};
+
+engine::Routine WorkCatapult(engine::Ref<Catapult> machine, std::string path) {
+  // The hands of a player at the machine: what they hold counts as grabbed for the machine's
+  // checks, on top of what the figures hold.
+  auto held = std::make_shared<const engine::Object*>(nullptr);
+  auto figures = FloppetAPI::FigureQueries::isGrabbedAny;
+  FloppetAPI::FigureQueries::isGrabbedAny = [held, figures](const engine::Object& o) {
+    return &o == *held || (figures && figures(o));
+  };
+  using State = Catapult::CatapultState;
+  constexpr int kPatience = 1500;
+  Catapult* c = machine.Get();
+  engine::RigidBody* drum = c ? c->windlass.Get() : nullptr;
+  engine::HingeJoint* lever = c ? c->release.Get() : nullptr;
+  engine::RigidBody* leverBody = lever ? lever->GetObject().GetComponent<engine::RigidBody>() : nullptr;
+  engine::HingeJoint* drumHinge = drum ? drum->GetObject().GetComponent<engine::HingeJoint>() : nullptr;
+  if (drum && drumHinge && leverBody) {
+    *held = &drum->GetObject();
+    TurnDown winch;
+    for (int i = 0; i < kPatience && machine.Get() && !machine->armed; ++i) {
+      if (machine->state == State::Wind) winch.Step(*drum, *drumHinge, machine->windlassAngle);
+      co_await engine::NextPhysicsStep();
+    }
+    *held = nullptr;
+    for (int i = 0; i < kPatience && machine.Get() && machine->state != State::Idle; ++i) co_await engine::NextPhysicsStep();
+    *held = &lever->GetObject();
+    TurnDown pull;
+    for (int i = 0; i < kPatience && machine.Get() && machine->state != State::Fire; ++i) {
+      if (machine->state == State::Trigger) pull.Step(*leverBody, *lever, lever->Angle());
+      co_await engine::NextPhysicsStep();
+    }
+    for (int i = 0; i < kPatience && machine.Get() && !machine->fired; ++i) co_await engine::NextPhysicsStep();
+  }
+  *held = nullptr;
+  FloppetAPI::FigureQueries::isGrabbedAny = figures;
+  if (machine.Get() && machine->fired) engine::Log::Info("key script: the catapult at " + path + " threw");
+  else engine::Log::Warning("key script: the catapult at " + path + " did not throw");
+}
+
 }  // namespace
 
 void KeyScriptPlayer::Play() {
@@ -319,6 +372,11 @@ void KeyScriptPlayer::Play() {
       FloppetAPI::Button* button = o ? o->GetComponent<FloppetAPI::Button>() : nullptr;
       if (button) engine.StartGlobalRoutine(HoldIn(engine::Ref<FloppetAPI::Button>(button)));
       else engine::Log::Warning("key script: no push button at " + e.pressPath);
+    } else if (!e.workPath.empty()) {
+      engine::Object* o = engine.FindObject(e.workPath);
+      Catapult* machine = o ? o->GetComponent<Catapult>() : nullptr;
+      if (machine) engine.StartGlobalRoutine(WorkCatapult(engine::Ref<Catapult>(machine), e.workPath));
+      else engine::Log::Warning("key script: no siege catapult at " + e.workPath);
     } else if (!e.repeatPath.empty()) {
       // Its lever or joint is at its end: the script goes on.
     } else if (!e.text.empty()) {
@@ -492,6 +550,16 @@ void MechanismTrace::Sample() {
   for (PowerPlug* p : engine.FindObjectsOfType<PowerPlug>()) {
     const PowerSocket* s = p->Socket();
     Record("plug", p->GetObject(), std::to_string(s ? s->SceneId() : 0u) + " " + Number(p->WireCurrent()));
+  }
+  // Siege catapults by state, drum angle, clicks and throws; projectiles by whether they burst
+  // and where they are.
+  for (Catapult* c : engine.FindObjectsOfType<Catapult>())
+    Record("catapult", c->GetObject(), std::to_string(static_cast<int>(c->state)) + " " + Number(c->windlassAngle) + " " +
+                                           std::to_string(c->clicks) + " " + std::to_string(c->releases));
+  for (Projectile* p : engine.FindObjectsOfType<Projectile>()) {
+    const engine::Vector3 at = p->GetTransform().Position();
+    Record("projectile", p->GetObject(), std::string(p->exploded ? "1 " : "0 ") + std::to_string(p->pushed) + " " +
+                                             Number(at.x) + " " + Number(at.y) + " " + Number(at.z));
   }
   for (ElevatorServo* e : engine.FindObjectsOfType<ElevatorServo>()) Record("elevator", e->GetObject(), Number(e->targetPos.y));
   // Carts on rails by where their bodies are and the segment they are tied to.

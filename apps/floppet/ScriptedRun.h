@@ -80,6 +80,9 @@ struct KeyScriptEvent {
   std::string breakPath;
   /// A "press" event's object path: a push button held in on this peer for kPressSteps steps.
   std::string pressPath;
+  /// A "work" event's object path: a siege catapult worked by hand on this peer, its winch held
+  /// and turned until it is armed, then its release held and pulled down until it throws.
+  std::string workPath;
   bool quit = false;
   /// A "level" line's scene.
   std::string level;

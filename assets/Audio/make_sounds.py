@@ -193,6 +193,20 @@ def shatter(seed, seconds, level):
     return [v * min(1.0, level / peak) for v in out]
 
 
+def whoosh(seed, seconds, level):
+    """Air torn by a swinging arm: noise swelling and fading, duller as it goes."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    out, y = [], 0.0
+    for i in range(count):
+        t = i / count
+        smooth = 0.55 + 0.4 * t
+        y = smooth * y + (1 - smooth) * rng.uniform(-1, 1)
+        out.append(y * math.sin(math.pi * t) ** 2)
+    peak = max(1e-9, max(abs(v) for v in out))
+    return [level * v / peak for v in out]
+
+
 # (category, sample name, crossFade, vB, vR, pB, pR, [(clip id, samples, vB, vR, pB, pR)])
 def spark(seed, seconds, level):
     """An electric crackle: hiss under sharp clicks that come thick at first and thin out."""
@@ -257,6 +271,20 @@ SAMPLES = [
      [("glassShatter-%d" % k, shatter(1400 + k, 0.9, 0.8), 1, 0, 1, 0) for k in range(1, 3)]),
     ("Wood", "woodBreak", 0.1, 1, 2, 1, 60,
      [("woodBreak-%d" % k, crack(1500 + k, 0.35, 700 + 150 * k, 0.8), 1, 0, 1, 0) for k in range(1, 3)]),
+    # The siege machines: a winch's pawl dropping into a tooth, the catapult arm's swing, an axe
+    # biting into a trunk and a heavy thing landing.
+    ("Siege", "winchClick", 0.1, 0.9, 1, 1, 30,
+     [("winchClick-%d" % k, [a + b for a, b in zip(click(2000 + k, 0.09, 2200 - 200 * k, 0.5),
+                                                   thump(2010 + k, 0.09, 180, 0.6, 0.02, 0.3))], 1, 0, 1, 0)
+      for k in range(1, 3)]),
+    ("Siege", "whoosh", 0.1, 1, 1, 1, 40,
+     [("whoosh-%d" % k, whoosh(2020 + k, 0.7, 0.8), 1, 0, 1, 0) for k in range(1, 3)]),
+    ("Siege", "chop", 0.1, 1, 2, 1, 60,
+     [("chop-%d" % k, [a + b for a, b in zip(crack(2030 + k, 0.25, 900 + 120 * k, 0.6),
+                                             thump(2040 + k, 0.25, 120, 0.7, 0.05, 0.5))], 1, 0, 1, 0)
+      for k in range(1, 4)]),
+    ("Siege", "thud", 0.1, 1, 2, 1, 60,
+     [("thud-%d" % k, thump(2050 + k, 0.5, 45 + 10 * k, 0.9, 0.12, 0.9), 1, 0, 1, 0) for k in range(1, 3)]),
     # Granular textures: many short grains played as one-shots at a rate that follows a drive.
     ("Gravel", "gravel", 0, 0.8, 0.2, 1, 150,
      [("gravel-%d" % k, gravel_grain(1600 + k, 0.04, 0.7), 1, 0, 1, 0) for k in range(1, 5)]),

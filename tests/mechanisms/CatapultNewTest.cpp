@@ -4,13 +4,22 @@
 
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "levelkit/FigureQueries.h"
 #include "levelkit/NetSignal.h"
 #include "levelkit/RatchetJoint.h"
 #include "mechanisms/CatapultNew.h"
+#include "mechanisms/MechScriptCatapult1.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "levelkit/JointScriptRatchet1.h"
+#include "levelkit/ScriptNodes.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetStream.h"
 #include "tests/mechanisms/MechanismsFixture.h"
@@ -32,12 +41,12 @@ class CatapultNewTest : public MechanismsFixture {
     engine::Object& frame = Point({0, 0, 0}, "catapult");
     frame.AddComponent<engine::RigidBody>().SetMass(100);
     frame.GetComponent<engine::RigidBody>()->SetIsKinematic(true);
-    ratchet = &MakeJoint<RatchetJoint>("windlass", 0, 720);
+    ratchet = &MakeRatchet();
     arm = &MakeJoint<AngularJoint>("arm", -10, 90);
     arm->body.Get()->GetComponent<engine::RigidBody>()->SetMass(20);
     release = &MakeJoint<AngularJoint>("release", -30, 30);
     frame.SetActive(false);
-    cat = &frame.AddComponent<CatapultNew>();
+    cat = &AddCatapult(frame);
     cat->ratchet.Reset(ratchet);
     cat->arm.Reset(arm);
     cat->release.Reset(release);
@@ -49,6 +58,8 @@ class CatapultNewTest : public MechanismsFixture {
     Multiplayer::NetGame::ResetStatics();
     MechanismsFixture::TearDown();
   }
+  virtual RatchetJoint& MakeRatchet() { return MakeJoint<RatchetJoint>("windlass", 0, 720); }
+  virtual CatapultNew& AddCatapult(engine::Object& frame) { return frame.AddComponent<CatapultNew>(); }
   /// A joint of a kinematic body (turned directly by SetValue).
   template <typename T>
   T& MakeJoint(const char* name, float min, float max) {
@@ -190,6 +201,69 @@ TEST_F(CatapultNewTest, StateTravelsAsPhaseAndFlagAndAClientPlaysOnTheRisingFlag
   Pull();
   engine.Step();
   EXPECT_FALSE(cat->firing);
+}
+
+// The level-script twin: the same throw on the level-script ratchet, its release on a plain
+// source, and the dust signal half a second before the release clip ends.
+class MechScriptCatapult1Test : public CatapultNewTest {
+ protected:
+  RatchetJoint& MakeRatchet() override { return MakeJoint<FloppetAPI::JointScriptRatchet1>("windlass", 0, 720); }
+  CatapultNew& AddCatapult(engine::Object& frame) override {
+    dust = &frame.AddComponent<FloppetAPI::SignalScriptNode1>();
+    dust->useDelayTime = false;
+    source = &engine.CreateObject("release sound").AddComponent<engine::AudioSource>();
+    source->SetClip(engine::AudioClip::Create("release", 1, 1000, std::vector<float>(1000, 0.0f)));  // 1 s
+    twin = &frame.AddComponent<MechScriptCatapult1>();
+    twin->releaseSource.Reset(source);
+    return *twin;
+  }
+  /// Mixed offline, so that the release's source keeps its place in the clip.
+  engine::AudioSystem audio{[] {
+    engine::AudioEngineOptions o;
+    o.offline = true;
+    return o;
+  }(), &engine};
+  MechScriptCatapult1* twin = nullptr;
+  FloppetAPI::SignalScriptNode1* dust = nullptr;
+  engine::AudioSource* source = nullptr;
+};
+
+TEST_F(MechScriptCatapult1Test, ThrowsAndSendsTheDustHalfASecondBeforeTheClipEnds) {
+  ASSERT_NE(twin->ScriptRatchet().Get(), nullptr) << "the ratchet field takes the level-script ratchet";
+  ratchet->SetValue(720);
+  engine.Step();
+  source->Play();
+  source->SetTime(0.6f);
+  ASSERT_NEAR(source->Time(), 0.6f, 1e-3f);
+  Pull();
+  engine.Step();
+  engine.Step();
+  ASSERT_TRUE(twin->firing);
+  EXPECT_EQ(twin->releasesPlayed, 1);
+  EXPECT_LT(source->Time(), 0.1f) << "the release plays from the start";
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_FLOAT_EQ(twin->currentAudioClipDuration, 0.5f);
+  EXPECT_EQ(dust->sendSignal.value, 0);
+  for (int i = 0; i < 20; ++i) engine.Frame();  // 0.4 s
+  EXPECT_EQ(dust->sendSignal.value, 0);
+  for (int i = 0; i < 10; ++i) engine.Frame();
+  EXPECT_EQ(dust->sendSignal.value, 1);
+}
+
+TEST_F(MechScriptCatapult1Test, AClientsFallingFlagRunsTheResetAndLogsWithShowDebug) {
+  std::vector<std::string> logs;
+  const auto token = engine::Log::Subscribe([&](const engine::LogEntry& e) { logs.push_back(e.text); });
+  twin->showDebug = true;
+  twin->GetObject().SetName("siege");
+  Multiplayer::NetGame::isClient = true;
+  twin->Apply(0.5f, true);
+  EXPECT_TRUE(twin->firing);
+  twin->Apply(0.5f, false);
+  EXPECT_FALSE(twin->firing);
+  EXPECT_FLOAT_EQ(release->target, -30);
+  engine::Log::Unsubscribe(token);
+  const std::vector<std::string> expected = {"siege Apply Ratchet Phase", "siege Apply Ratchet Phase", "siege Reset State "};
+  EXPECT_EQ(logs, expected);
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // event's payload.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
+#include "mechanisms/MechScriptTreeCutting1.h"
 #include "mechanisms/TreeCutting.h"
+#include "engine/core/Log.h"
 #include "multiplayer/NetStream.h"
 #include "tests/mechanisms/MechanismsFixture.h"
 
@@ -118,6 +123,62 @@ TEST_F(TreeCuttingTest, AReceivedHitShowsItsEffectAtTheSentPoint) {
   const Vector3 at = tree->poolObjects[0].Get()->GetTransform().Position();
   EXPECT_NEAR((at - Vector3(12.5f, -3, 40)).Magnitude(), 0, 0.01f);
   EXPECT_EQ(tree->cutCount, 0);  // the effect only: the host keeps the count
+}
+
+// The level-script twin: blows count above 2, felling is silent, a respawn resets, and each step
+// of the trunk's life is logged after its name with showDebug.
+TEST_F(MechanismsFixture, TheScriptTreeCountsAboveTwoAndLogsItsSteps) {
+  std::vector<std::string> logs;
+  const auto token = engine::Log::Subscribe([&](const engine::LogEntry& e) { logs.push_back(e.text); });
+  engine::Object& t = Point({0, 1, 0}, "oak");
+  t.SetActive(false);
+  t.AddComponent<engine::RigidBody>().SetUseGravity(false);
+  auto& tree = t.AddComponent<MechScriptTreeCutting1>();
+  EXPECT_FLOAT_EQ(tree.cutForce, 2);
+  tree.showDebug = true;
+  engine::Collider* axe = &Point({1, 1, 0}, "axe").AddComponent<engine::BoxCollider>();
+  tree.axe.Reset(axe);
+  tree.cutsRequired = 2;
+  t.SetActive(true);
+  engine.Step();
+  auto blow = [&](float speed) {
+    engine::Contact c;
+    c.collider = axe;
+    c.relativeVelocity = Vector3(speed, 0, 0);
+    tree.OnContactEnter(c);
+  };
+  struct Case {
+    float speed;
+    int cuts;
+  };
+  const Case cases[] = {{2, 0}, {2.5f, 1}, {1, 1}, {3, 2}};
+  for (const Case& c : cases) {
+    blow(c.speed);
+    EXPECT_EQ(tree.cutCount, c.cuts) << c.speed;
+  }
+  EXPECT_TRUE(tree.IsCut());
+  EXPECT_FALSE(t.GetComponent<engine::RigidBody>()->IsKinematic());
+  tree.Respawn({});
+  EXPECT_FALSE(tree.IsCut());
+  EXPECT_EQ(tree.cutCount, 0);
+  engine::Log::Unsubscribe(token);
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (const std::string& l : logs) n += l == text;
+    return n;
+  };
+  EXPECT_EQ(count("oak Enabled "), 1);
+  EXPECT_EQ(count("oak Started "), 1);
+  EXPECT_EQ(count("oak Collision Enter "), 4);
+  EXPECT_EQ(count("oak Hit by the Axe "), 4);
+  EXPECT_EQ(count("oak More Cuts needed "), 2);
+  EXPECT_EQ(count("oak Hit Hard enough "), 2);
+  EXPECT_EQ(count("oak SendHit "), 4);
+  EXPECT_EQ(count("oak DoHit "), 4);
+  EXPECT_EQ(count("oak No More cuts needed "), 1);
+  EXPECT_EQ(count("oak Turning off kinematic flag "), 1);
+  EXPECT_EQ(count("oak OnRespawn "), 1);
+  EXPECT_EQ(count("oak ResetState "), 1);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(PowerRun, ThroughTheMenusTheCarriedPlugClosesTheRingAndThePoweredDoorOpens)
   // the hands come down on its top; walk on with it to the socket, stop, and let go there.
   // (Closing the hands on the move meets the bar too early or too late from run to run: a gait's
   // speed varies, a stand-still does not.)
-  out << BrowserRoute(6) << "100 level Power\n0 spawn\n280 down W\n0 reach z 7.6\n0 up W\n"
+  out << BrowserRoute(7) << "100 level Power\n0 spawn\n280 down W\n0 reach z 7.6\n0 up W\n"
       << "60 down Left Mouse Button\n60 down Right Mouse Button\n";
   for (int t = 60; t < 120; ++t) out << t << " look 0 -20\n";
   out << "200 down W\n0 reach z 15\n0 up W\n40 up Left Mouse Button\n40 up Right Mouse Button\n400 quit\n";
