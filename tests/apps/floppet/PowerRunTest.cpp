@@ -1,5 +1,5 @@
 // The power level as a player reaches it: from the title through the menus and the level browser
-// (its seventh entry) into "Power". The figure walks to the loose wire's bar lying across the
+// (its eighth entry) into "Power". The figure walks to the loose wire's bar lying across the
 // path, takes it in both hands, carries it into the door's socket ahead and lets go: the plug
 // stays in, the ring through the battery, the feed wire and the door's load carries current, and
 // the door slides open. The wires plugged in from the start stay in their sockets.
