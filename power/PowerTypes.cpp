@@ -17,6 +17,7 @@
 #include "power/SparkPool.h"
 #include "power/VoltageLoad.h"
 #include "power/WaterTypes.h"
+#include "power/WindTypes.h"
 
 // Node sockets are fields (socket discovery reads their addresses); every other setting goes
 // through its setter.
@@ -161,4 +162,5 @@ void RegisterPowerTypes() {
       .Property("minItems", &SparkPool::MinItems, &SparkPool::SetMinItems)
       .Property("maxItems", &SparkPool::MaxItems, &SparkPool::SetMaxItems);
   RegisterWaterTypes();
+  RegisterWindTypes();
 }
