@@ -42,6 +42,11 @@ void MagneticCrane::OnContactEnter(const engine::Contact& contact) {
   Hold(*contact.object);
 }
 
+void MagneticCrane::OnContactStay(const engine::Contact& contact) {
+  // Switched on while already resting on a target: it takes hold as a player expects.
+  OnContactEnter(contact);
+}
+
 void MagneticCrane::ResetState(int) { Release(); }
 
 }  // namespace FloppetAPI

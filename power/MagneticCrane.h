@@ -1,7 +1,7 @@
 #pragma once
 // A crane magnet (a node on the crane's rigid body): while its input is on, the first object it
 // touches that carries a MagneticCraneTarget is held to it by a fixed joint, until the input
-// goes off or the level resets. A target without a rigid body of its own cannot be held: it is
+// goes off or the level resets. A target it already rests on when switched on counts as touched. A target without a rigid body of its own cannot be held: it is
 // skipped, and said once. Main thread.
 #include "core/IReset.h"
 #include "engine/scene/Component.h"
@@ -29,6 +29,7 @@ class MagneticCrane : public Node, public IReset {
 
   void Process() override;
   void OnContactEnter(const engine::Contact& contact) override;
+  void OnContactStay(const engine::Contact& contact) override;
   /// Lets go of what it holds.
   void ResetState(int checkpoint) override;
   /// Holds `target`'s body (made dynamic) to the crane; false when there is nothing to hold.

@@ -260,6 +260,10 @@ TEST_F(Crane, HoldsATargetWhileOnAndLetsGoWhenOffOrReset) {
   EXPECT_FALSE(crane.fixJoint) << "off: holds nothing";
   crane.activateMagnet.value = -0.7f;
   crane.Process();
+  // Switched on while resting on the crate: the touch goes on, and it takes hold.
+  crane.OnContactStay(Touch(crate));
+  ASSERT_TRUE(crane.fixJoint) << "a target it already touches";
+  crane.Release();
   crane.OnContactEnter(Touch(plain));
   EXPECT_FALSE(crane.fixJoint) << "not a target";
   crane.OnContactEnter(Touch(crate));
