@@ -250,6 +250,16 @@ TEST_F(Motor, ServoSoundTakesTheSecondSetOutOfTheWaterAndStopsOnReset) {
   m.PhysicsTick();
   EXPECT_TRUE(servo.isPlaying);
   EXPECT_TRUE(servo.secondMedium) << "out of the water, with a second set of loops";
+  // Into the water while running: back to the first set.
+  engine::Object& pond = engine.CreateObject("Pond");
+  WaterPlane& water = pond.AddComponent<WaterPlane>();
+  ASSERT_TRUE(floater->sensor || (floater->Prepare(), floater->sensor));
+  floater->sensor->waterBody = &water;
+  m.PhysicsTick();
+  EXPECT_FALSE(servo.secondMedium) << "the boat is back in the water";
+  floater->sensor->waterBody = nullptr;
+  m.PhysicsTick();
+  EXPECT_TRUE(servo.secondMedium) << "and out again";
   m.ResetState(0);
   EXPECT_FALSE(servo.isPlaying);
   // Without a second set the first stays.
