@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/Time.h"
 #include "levelkit/LevelKitTypes.h"
 #include "power/ClothMesh.h"
 #include "power/PowerTypes.h"
@@ -118,12 +119,51 @@ TEST_F(Sailing, SailPushesItsBoomAndShapesItsSkin) {
   }
   EXPECT_GT(skin.GetBlendShapeWeight(0), 50) << "filled to the lee side";
   EXPECT_EQ(skin.GetBlendShapeWeight(1), 0);
+  // A wind square across the boom fills the sail without opening it: only the flutter shows.
+  EXPECT_LE(skin.GetBlendShapeWeight(2) + skin.GetBlendShapeWeight(3), 5.01f);
 
   // A sleeping boom is left alone.
   boom.Sleep();
   sail.force = {};
   sail.PhysicsTick();
   EXPECT_EQ(sail.force, Vector3::zero());
+}
+
+TEST_F(Sailing, FlutterFadesAsTheSailFillsAndItsPhasesRunWithTheFrameTime) {
+  // No boom: the frame alone shapes the skin from a force set by hand.
+  engine::Object& skinObject = engine.CreateObject("SailSkin");
+  auto mesh = engine::Mesh::Make("SailSkin");
+  std::vector<Vector3> v{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh->SetVertices(v);
+  mesh->SetTriangles(std::vector<int>{0, 1, 2});
+  for (const char* name : {"fillPlus", "fillMinus", "openPlus", "openMinus"}) mesh->AddBlendShape(name, v);
+  auto& skin = skinObject.AddComponent<engine::SkinnedMeshRenderer>();
+  skin.SetSharedMesh(mesh);
+  Sail& sail = skinObject.AddComponent<Sail>();
+  sail.SetSkin(&skin);
+  struct Case {
+    float force, fillFlutter, openFlutter;
+  } cases[] = {{0, 5, 10}, {2000, 0, 5}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.force);
+    sail.force = {0, 0, c.force};  // along the wind-free forward: no fill, no open, only flutter
+    sail.lastFrameTime = static_cast<float>(engine::Time::TimeSinceStart());
+    sail.phaseFill = sail.phaseOpen = 1.5707963f;  // sin = 1
+    sail.smoothFill.clear();
+    sail.smoothOpen.clear();
+    sail.FrameTick();
+    EXPECT_NEAR(skin.GetBlendShapeWeight(0), c.fillFlutter, 1e-3f);
+    EXPECT_NEAR(skin.GetBlendShapeWeight(2), c.openFlutter, 1e-3f);
+  }
+  // The phases move by 5 x a and 100 x a^2 times the time between frames (here a = 1).
+  sail.phaseFill = sail.phaseOpen = 0;
+  const float before = static_cast<float>(engine::Time::TimeSinceStart());
+  sail.lastFrameTime = before;
+  for (int i = 0; i < 3; ++i) engine.Frame();
+  const float elapsed = static_cast<float>(engine::Time::TimeSinceStart()) - before;
+  ASSERT_GT(elapsed, 0);
+  EXPECT_NEAR(sail.phaseFill, -5 * elapsed, 1e-4f);
+  EXPECT_NEAR(sail.phaseOpen, -100 * elapsed, 1e-3f);
 }
 
 TEST(ClothTables, SampleInterpolatesAndHoldsTheLastEntry) {
@@ -241,6 +281,18 @@ TEST_F(Cloth, PressureOfAWindStraightAtTheClothGoesMostlyToTheBoat) {
   engine.Step();
   EXPECT_GT(boat->Velocity().z, 0);
   EXPECT_GT(m.bodies[m.Index(2, 2)]->Velocity().z, 0);
+}
+
+TEST_F(Cloth, AnObliqueWindBendsThePressureAgainstItself) {
+  // Wind at 45 degrees to the cloth (x-y plane) from behind: bendWind = lerp(0.4, 0, 0.707); each
+  // triangle's force leans from the normal away from the wind's sideways part.
+  ClothMesh& m = Make(3, {2, 0, 2});
+  const Vector3 total = m.ApplyAeroDynamic(false);
+  const float c = std::sqrt(0.5f), sp = std::sqrt(8.0f), bend = 0.4f * (1 - c);
+  EXPECT_NEAR(m.bendWind, bend, 1e-5f);
+  const Vector3 dir = (Vector3(0, 0, 1) - Vector3(c, 0, c) * bend).Normalized();
+  ExpectNear(total, dir * (3 * (20 * sp + 10 * sp * sp) * c), 1e-2f);
+  EXPECT_LT(total.x, 0);
 }
 
 TEST_F(Cloth, SettingsLoadThroughTheSceneLoader) {

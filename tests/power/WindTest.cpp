@@ -135,6 +135,26 @@ TEST_F(Wind, FanFadeIsSymmetricAboutItsPlaneAndHasNoReachBeforeItProcessed) {
   EXPECT_NEAR(f.Fall(5), std::sqrt(0.5f), 1e-5f);
 }
 
+TEST_F(Wind, FanMeasuresFromItsOwnPlaneWhereverItStands) {
+  WindEffector& f = Zone<WindEffector>();
+  f.GetTransform().SetPosition({3, 0, 10});
+  f.SetWind({0, 0, 4});
+  f.SetDistPower(1);
+  f.input.value = 1;
+  f.Process();
+  EXPECT_NEAR(f.D, 10, 1e-5f);
+  struct Case {
+    Vector3 pos;
+    float expectedZ;
+  } cases[] = {{{3, 0, 10}, 16}, {{3, 0, 12.5f}, 4}, {{3, 0, 7.5f}, 4}, {{3, 0, 15}, 0}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.pos.z);
+    engine::RigidBody& b = Body(c.pos);
+    ExpectNear(f.FanForce(b, *b.GetObject().GetComponent<engine::Collider>()), {0, 0, c.expectedZ}, 1e-3f);
+    engine.DestroyImmediate(b.GetObject());
+  }
+}
+
 TEST_F(Wind, FanForceIsDampingPlusSignedDrag) {
   struct Case {
     const char* what;
