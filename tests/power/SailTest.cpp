@@ -283,6 +283,13 @@ TEST_F(Cloth, PressureOfAWindStraightAtTheClothGoesMostlyToTheBoat) {
   EXPECT_GT(m.bodies[m.Index(2, 2)]->Velocity().z, 0);
 }
 
+TEST_F(Cloth, TheSmallestClothOfOneTriangleFeelsTheWind) {
+  // Subdivision 2: the corners themselves, one pressure triangle of |n| = 4 head on.
+  ClothMesh& m = Make(2, {0, 0, 2});
+  EXPECT_EQ(m.vertices.size(), 6u);
+  ExpectNear(m.ApplyAeroDynamic(false), {0, 0, 4 * 80}, 1e-2f);
+}
+
 TEST_F(Cloth, AnObliqueWindBendsThePressureAgainstItself) {
   // Wind at 45 degrees to the cloth (x-y plane) from behind: bendWind = lerp(0.4, 0, 0.707); each
   // triangle's force leans from the normal away from the wind's sideways part.

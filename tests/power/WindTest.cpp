@@ -133,6 +133,10 @@ TEST_F(Wind, FanFadeIsSymmetricAboutItsPlaneAndHasNoReachBeforeItProcessed) {
   EXPECT_NEAR(f.Fall(-5), 0.5f, 1e-5f);
   f.SetDistPower(0.5f);
   EXPECT_NEAR(f.Fall(5), std::sqrt(0.5f), 1e-5f);
+  f.SetDistPower(1);
+  f.input.value = 0.1f;  // a reach of 0.5
+  f.Process();
+  EXPECT_NEAR(f.Fall(0.25f), 0.5f, 1e-5f);
 }
 
 TEST_F(Wind, FanMeasuresFromItsOwnPlaneWhereverItStands) {
@@ -192,16 +196,18 @@ TEST_F(Wind, FanForceIsDampingPlusSignedDrag) {
 
 TEST_F(Wind, FanBendsTowardItsAxisWhenAsked) {
   WindEffector& f = Zone<WindEffector>();
+  f.GetTransform().SetPosition({0, 0, 5});
   f.SetWind({0, 0, 4});
   f.SetDistPower(1);
-  f.SetCenterBend(1);
+  f.SetCenterBend(2);
   f.SetCDamp(0);
   f.input.value = 1;
   f.Process();
-  engine::RigidBody& b = Body({1, 0, 0});
+  engine::RigidBody& b = Body({1, 0, 5});
   Vector3 force = f.FanForce(b, *b.GetObject().GetComponent<engine::Collider>());
-  // normal = ((0, 0, 1) - (1, 0, 0)) normalised; the wind keeps its speed 4.
-  const Vector3 n = Vector3(-1, 0, 1).Normalized();
+  // On the fan's plane, 1 off its axis: normal = ((0, 0, 1) - (1, 0, 0) / 2) normalised; the
+  // wind keeps its speed 4.
+  const Vector3 n = Vector3(-0.5f, 0, 1).Normalized();
   ExpectNear(f.normal, n, 1e-5f);
   ExpectNear(f.worldWind, n * 4, 1e-4f);
   ExpectNear(force, n * 16, 1e-3f);
