@@ -239,7 +239,31 @@ def aztec_level():
             trigger("Checkpoint1", (0, 0, 14), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
             trigger("PassZone", (0, 0, 30), (4, 2, 2), {"type": "LevelPassTrigger"}),
             fall_volume(lowest=-1.5),
-        ] + button + junction_rails(ids, trunk, 22, 4, signal, snap)}]}
+        ] + button + junction_rails(ids, trunk, 22, 4, signal, snap) + magnet_crane(ids)}]}
+
+
+def magnet_crane(ids):
+    """A crane magnet hanging just over a crate on the start ground, switched by a push button
+    beside it: pressed in, the magnet takes hold of the crate it touches; out, it lets go."""
+    button, signal = push_button("CraneButton", (-1.2, 0.5, -6), ids, scene_id=14)
+    crane_body = ids()
+    return button + [
+        {"name": "CraneArm", "position": [-2.5, 2.2, -6], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.2, 2.2, 0.2]}}],
+         "children": [box_mesh("CraneArmMesh", (0.2, 2.2, 0.2), RAIL)]},
+        {"name": "CraneMagnet", "position": [-2.5, 0.94, -6], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.9, 0.3, 0.9]}},
+            {"type": "engine::RigidBody", "id": crane_body, "fields": {"isKinematic": True}},
+            {"type": "FloppetAPI::MagneticCrane", "fields": {"activateMagnet": link(signal, "output")}}],
+         "children": [box_mesh("CraneMagnetMesh", (0.9, 0.3, 0.9), (0.3, 0.3, 0.35, 1))]},
+        {"name": "CraneCrate", "position": [-2.5, 0.4, -6], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.8, 0.8, 0.8]}},
+            {"type": "engine::RigidBody", "fields": {"mass": 10}},
+            {"type": "MagneticCraneTarget"},
+            {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 15}},
+            {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}],
+         "children": [box_mesh("CraneCrateMesh", (0.8, 0.8, 0.8), CRATE)]},
+    ]
 
 
 def belt_sample():

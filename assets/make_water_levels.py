@@ -86,7 +86,7 @@ def river_progress():
 
 # Scene ids of the river's replicated objects: the scene manager, then its floaters.
 RIVER_SCENE_MANAGER_ID = 1
-RIVER_FLOATER_IDS = {"Raft": 10, "BarrelA": 11, "BarrelB": 12}
+RIVER_FLOATER_IDS = {"Raft": 10, "BarrelA": 11, "BarrelB": 12, "SailBoat": 13, "MotorBoat": 14, "Kite": 15}
 
 
 def river_scope():
@@ -128,6 +128,131 @@ def river_level():
             replicated_floater("BarrelB", (8, 0.3, -3), (0.6, 0.8, 0.6), 60, BARREL),
             {"name": "FloatingSteps", "components": [{"type": "FloatingMeshSync"}]},
         ]}]}
+
+
+# --- sailing: a sail boat in a steady wind, a motor boat running to the harbour, fans on the far
+# bank that lift a kite, and a water jet from the start bank into the pond ---
+SAIL = (0.95, 0.92, 0.82, 1)
+HULL = (0.25, 0.35, 0.6, 1)
+WIND = (4, 0, 0)  # the river's steady wind, along the river toward the far bank
+
+
+ALWAYS_ON, PART_THROTTLE = 7020, 7021
+
+
+def node_input(source):
+    """An input linked to one of the level's constant signals (a linked input processes its node
+    when the signal starts, so fans and motors take their strength at once)."""
+    return {"connectedNode": {"component": source}, "connectedSocket": "output0", "initialValue": 0.0}
+
+
+def constants():
+    return {"name": "SailingSignals", "components": [
+        {"type": "FloppetAPI::SignalMathConstant", "id": ALWAYS_ON, "fields": {"outputValue0": 1}},
+        {"type": "FloppetAPI::SignalMathConstant", "id": PART_THROTTLE, "fields": {"outputValue0": 0.6}}]}
+
+
+# Ids of the objects and components the sailing pieces point at (the ambience uses 6800 on).
+SAIL_BOAT, SAIL_BOAT_BODY, SAIL_POINT, MAST_FOOT, MAST_TOP, BOOM_END = 7000, 7001, 7002, 7003, 7004, 7005
+PROPELLER, JET, HOSE, HOSE_LINE = 7010, 7011, 7012, 7013
+SAIL_SOUND, FLUTTER_SOUND = 7014, 7015
+
+
+def with_id(obj, object_id=None, body_id=None):
+    """Gives an object (and its rigid body) the ids a reference uses."""
+    if object_id is not None:
+        obj["id"] = object_id
+    if body_id is not None:
+        next(c for c in obj["components"] if c["type"] == "engine::RigidBody")["id"] = body_id
+    return obj
+
+
+def sail_boat():
+    """A dinghy whose sail (across its length, so the wind meets it square) carries it down the
+    pond; the cloth stands from the mast foot to the mast's top and the boom's end."""
+    boat = with_id(replicated_floater("SailBoat", (0.5, 0.3, -4.5), (1.0, 0.4, 2.0), 120, HULL), SAIL_BOAT, SAIL_BOAT_BODY)
+    # Its keel: the hull turns slowly, so the sail's push off the centre line does not spin it.
+    next(c for c in boat["components"] if c["type"] == "engine::RigidBody")["fields"]["angularDrag"] = 20.0
+    boat["components"].append({"type": "Sail", "fields": {
+        "area": 12, "wind": list(WIND), "boom": {"component": SAIL_BOAT_BODY}, "boat": {"component": SAIL_BOAT_BODY},
+        "forcePoint": {"object": SAIL_POINT}, "sailSound": {"component": SAIL_SOUND}}})
+    boat["children"] += [
+        {"name": "SailPoint", "id": SAIL_POINT, "position": [0, 0.3, 0], "components": [
+            {"type": "Sound2", "id": SAIL_SOUND, "fields": {"group": "River", "sample": "sailWind", "startOnLoad": True}}]},
+        # The cloth carries this up to one of its nodes, so the flutter moves with the cloth.
+        {"name": "Flutter", "position": [0, 1.2, 0], "components": [
+            {"type": "Sound2", "id": FLUTTER_SOUND, "fields": {"group": "River", "sample": "flutter", "startOnLoad": True}}]},
+        {"name": "MastFoot", "id": MAST_FOOT, "position": [0, 0.5, -0.45]},
+        {"name": "MastTop", "id": MAST_TOP, "position": [0, 2.2, -0.45]},
+        {"name": "BoomEnd", "id": BOOM_END, "position": [0, 0.5, 0.6]},
+        box_mesh("Mast", (0.08, 1.8, 0.08), WOOD, (0, 1.3, -0.45)),
+        {"name": "SailCloth", "components": [
+            {"type": "ClothMesh", "fields": {
+                "c1": {"object": MAST_FOOT}, "c2": {"object": MAST_TOP}, "c3": {"object": BOOM_END},
+                "c1fix": {"component": SAIL_BOAT_BODY}, "subdiv": 3, "wind": list(WIND),
+                "sailAudio": {"component": FLUTTER_SOUND},
+                "springForce": 2000, "damperForce": 20, "bendSpringForce": 500, "bendDamperForce": 5,
+                "forwardDirection": [1, 0, 0]}},
+            {"type": "engine::MeshRenderer", "fields": {"color": list(SAIL)}}]},
+    ]
+    return boat
+
+
+def motor_boat():
+    """A launch whose propeller at the stern drives it at part throttle to the harbour wall."""
+    boat = replicated_floater("MotorBoat", (1, 0.3, 4.8), (1.8, 0.4, 0.9), 120, HULL)
+    boat["children"].append({"name": "Motor", "components": [
+        {"type": "FloppetAPI::WaterMotor", "fields": {
+            "input": node_input(PART_THROTTLE), "force": 200, "forceLinear": 20, "forceSquare": 0,
+            "forcePoint": {"object": PROPELLER}, "pitchLow": 0.8, "pitchHigh": 1.3}},
+        {"type": "Sound2", "fields": {"group": "River", "sample": "motor"}}],
+        "children": [{"name": "Propeller", "id": PROPELLER, "position": [-0.9, -0.15, 0], "rotation": [0, 90, 0]}]})
+    return boat
+
+
+def fans():
+    """On the far bank: a fan blowing up through a grate and a wind column above it; a light kite
+    box rides them."""
+    kite = replicated_floater("Kite", (32, 1.0, 4), (0.5, 0.5, 0.5), 2, SAIL)
+    return [
+        {"name": "Fan", "position": [32, 0, 4], "components": [
+            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [2, 4, 2], "center": [0, 2, 0]}},
+            {"type": "FloppetAPI::WindEffector", "fields": {"input": node_input(ALWAYS_ON), "wind": [0, 12, 0], "maxDist": 4,
+                                                            "cDamp": 0.05}}],
+         "children": [box_mesh("FanGrate", (2, 0.1, 2), (0.3, 0.3, 0.3))]},
+        {"name": "WindColumn", "position": [32, 4, 4], "components": [
+            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [3, 4, 3], "center": [0, 2, 0]}},
+            {"type": "FloppetAPI::Wind2", "fields": {"input": node_input(ALWAYS_ON), "wind": [0, 2, 0], "coreRadius": 1,
+                                                     "radialFalloff": 0.5, "dist": 2, "distFalloff": 2}}]},
+        kite,
+    ]
+
+
+def water_hose():
+    """A jet from a pipe on the start bank out over the pond: eight drops in turn."""
+    drops = [{"name": "Drop%d" % i, "components": [
+        {"type": "engine::SphereCollider", "fields": {"radius": 0.08}},
+        {"type": "engine::RigidBody", "fields": {"mass": 0.2}},
+        {"type": "WaterJetParticle"}]} for i in range(8)]
+    return [
+        {"name": "HoseJet", "id": JET, "children": drops},
+        {"name": "WaterHose", "id": HOSE, "position": [-4, 0.6, -2], "rotation": [-20, 90, 0], "components": [
+            {"type": "FloppetAPI::WaterHose", "fields": {
+                "activate": node_input(ALWAYS_ON), "waterBodyGroup": {"object": JET}, "emitDelay": 0.15,
+                "particleLifespan": 1.2, "forceVector": [0, 0, 300], "emitOffset": [0, 0, 0.4],
+                "line": {"component": HOSE_LINE}}},
+            {"type": "engine::LineRenderer", "id": HOSE_LINE, "fields": {
+                "startWidth": 0.12, "endWidth": 0.05, "startColor": list(WATER), "endColor": list(WATER)}}],
+         "children": [box_mesh("Pipe", (0.2, 0.2, 0.6), (0.4, 0.4, 0.45))]},
+    ]
+
+
+def with_sailing(level):
+    children = level["objects"][1]["children"]
+    children += [constants(), sail_boat(), motor_boat(),
+                 solid("Harbour", (13.5, -0.3, 4.5), (1, 1.4, 3), WOOD)] + fans() + water_hose()
+    return level
+# --- end of sailing ---
 
 
 # --- splashes: every water volume of the river plays "splash" where a body falls into it ---
@@ -179,7 +304,7 @@ def river_ambience(level):
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(with_sound_state(river_ambience(with_splashes(river_level())), os.path.join(HERE, "Audio"))))
+    write_json(os.path.join(HERE, "scenes/River.json"), with_net_hash(with_sound_state(river_ambience(with_splashes(with_sailing(river_level()))), os.path.join(HERE, "Audio"))))
     write_json(os.path.join(HERE, "scenes/test/Buoyancy.json"), buoyancy_scene())
 
 

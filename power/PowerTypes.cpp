@@ -19,6 +19,7 @@
 #include "power/VoltageLoad.h"
 #include "power/Wire.h"
 #include "power/WaterTypes.h"
+#include "power/WindTypes.h"
 
 // Node sockets are fields (socket discovery reads their addresses); every other setting goes
 // through its setter.
@@ -170,4 +171,5 @@ void RegisterPowerTypes() {
       .Property("minItems", &SparkPool::MinItems, &SparkPool::SetMinItems)
       .Property("maxItems", &SparkPool::MaxItems, &SparkPool::SetMaxItems);
   RegisterWaterTypes();
+  RegisterWindTypes();
 }

@@ -62,6 +62,7 @@
 #include "multiplayer/NetScope.h"
 #include "power/PowerPlug.h"
 #include "power/PowerSocket.h"
+#include "power/MagneticCrane.h"
 
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
   std::vector<KeyScriptEvent> events;
@@ -569,6 +570,8 @@ void MechanismTrace::Sample() {
     const engine::Vector3 p = b->GetTransform().Position();
     Record("cart", r->GetObject(), Number(p.x) + " " + Number(p.y) + " " + Number(p.z) + " " + std::to_string(r->currentSegment));
   }
+  for (FloppetAPI::MagneticCrane* c : engine.FindObjectsOfType<FloppetAPI::MagneticCrane>())
+    Record("magnet", c->GetObject(), std::string(c->magnetActive ? "1 " : "0 ") + (c->fixJoint ? "1" : "0"));
   for (FloppetAPI::Gearbox* b : engine.FindObjectsOfType<FloppetAPI::Gearbox>())
     Record("gear", b->GetObject(), std::to_string(b->gear) + " " + Number(b->output.value));
   for (FloppetAPI::Pendulum* p : engine.FindObjectsOfType<FloppetAPI::Pendulum>()) {

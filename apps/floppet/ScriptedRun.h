@@ -203,6 +203,7 @@ std::string DumpPoses(const engine::Engine& engine);
 ///   "doors STEP FRAME NEWEST GAP PATH" (an automatic door pair's measured gap)
 ///   "glow STEP FRAME NEWEST R G B PATH" (the colour a glowing node's renderer adds)
 ///   "gear STEP FRAME NEWEST GEAR OUTPUT PATH" (a gearbox's gear, -1..2, and drive value)
+///   "magnet STEP FRAME NEWEST ON HOLDING PATH" (a crane magnet: switched on; holding a target)
 ///   "held STEP FRAME NEWEST HANDS PATH" (HANDS: 0 once the last hand let go)
 ///   "rope STEP FRAME NEWEST LENGTH X Y Z PATH" (a rope's bone length and its far end)
 ///   "zone STEP FRAME NEWEST OCCUPIED OUTPUT PATH" (a trigger volume: 1 while occupied)

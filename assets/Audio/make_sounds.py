@@ -301,6 +301,16 @@ SAMPLES = [
      [("hum-loop", seamless(hum(2010, 1.2, 50, 0.005, 0.5), 0.1), 1, 0, 1, 0)]),
     ("Electric", "short", 0.1, 1, 1, 1, 40,
      [("short-1", [a + b for a, b in zip(thump(2020, 0.9, 55, 0.8, 0.12, 0.6), spark(2021, 0.9, 0.5))], 1, 0, 1, 0)]),
+    # Boats: a sail's wind and its cloth's flutter, loops the sail sets by its strength; the
+    # launch's motor by switch letter: "A" with the propeller in the water, "B" racing out of it.
+    ("Sailing", "sailWind", 0.3, 0.7, 0, 1, 0,
+     [("sailWind-loop", seamless(lowpassed_noise(random.Random(2001), n(1.4), 0.8), 0.2), 1, 0, 1, 0)]),
+    ("Sailing", "flutter", 0.2, 0.6, 0, 1, 0,
+     [("flutter-loop", seamless([v * (0.5 + 0.5 * math.sin(2 * math.pi * 9 * i / n(1.0))) for i, v in
+                                 enumerate(lowpassed_noise(random.Random(2002), n(1.0), 0.4))], 0.1), 1, 0, 1, 0)]),
+    ("Sailing", "motor", 0.2, 0.8, 0, 1, 0,
+     [("motor-%s-loop" % letter, seamless(hum(2010 + k, 1.0, base, 0.04, 0.6), 0.1), 1, 0, 1, 0)
+      for k, (letter, base) in enumerate((("A", 48), ("B", 75)))]),
     # Ambience beds, each one seamless loop the level's ambience zones fade in and out: a gusting
     # wind, running water, a cave's low room tone and a workshop's machinery.
     ("Ambience", "wind", 0.5, 0.6, 0, 1, 0,

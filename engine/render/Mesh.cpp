@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,7 +13,7 @@ Mesh::~Mesh() { ReleaseGpuResource(gpu_, GpuKind::Mesh); }
 Mesh::Mesh(const Mesh& o)
     : name_(o.name_), vertices_(o.vertices_), submeshes_(o.submeshes_), normals_(o.normals_),
       tangents_(o.tangents_), uv_(o.uv_), uv2_(o.uv2_), colors_(o.colors_), boneWeights_(o.boneWeights_),
-      bindposes_(o.bindposes_), bounds_(o.bounds_), dynamic_(o.dynamic_) {}
+      bindposes_(o.bindposes_), blendShapes_(o.blendShapes_), bounds_(o.bounds_), dynamic_(o.dynamic_) {}
 
 void Mesh::Clear() {
   vertices_.clear();
@@ -24,6 +25,7 @@ void Mesh::Clear() {
   colors_.clear();
   boneWeights_.clear();
   bindposes_.clear();
+  blendShapes_.clear();
   bounds_ = Bounds();
   Touch();
 }
@@ -37,6 +39,47 @@ void Mesh::SetVertices(std::span<const Vector3> v) {
   vertices_.assign(v.begin(), v.end());
   RecalculateBounds();
   Touch();
+}
+
+void Mesh::UpdateVertices(std::span<const Vector3> v) {
+  if (v.size() != vertices_.size()) throw std::logic_error("Mesh vertex count changed");
+  std::copy(v.begin(), v.end(), vertices_.begin());
+  RecalculateBounds();
+  Touch();
+}
+
+int Mesh::AddBlendShape(std::string_view name, std::span<const Vector3> deltaVertices,
+                        std::span<const Vector3> deltaNormals) {
+  if (deltaVertices.size() != vertices_.size() || (!deltaNormals.empty() && deltaNormals.size() != vertices_.size()))
+    throw std::logic_error("Blend shape size");
+  blendShapes_.push_back({std::string(name), {deltaVertices.begin(), deltaVertices.end()},
+                          {deltaNormals.begin(), deltaNormals.end()}});
+  Touch();
+  return BlendShapeCount() - 1;
+}
+
+const std::string& Mesh::GetBlendShapeName(int shape) const {
+  static const std::string none;
+  return shape >= 0 && shape < BlendShapeCount() ? blendShapes_[shape].name : none;
+}
+
+int Mesh::GetBlendShapeIndex(std::string_view name) const {
+  for (int i = 0; i < BlendShapeCount(); ++i)
+    if (blendShapes_[i].name == name) return i;
+  return -1;
+}
+
+void Mesh::ApplyBlendShapes(std::span<const float> weights, std::vector<Vector3>& verts,
+                            std::vector<Vector3>& normals) const {
+  const size_t count = std::min(weights.size(), blendShapes_.size());
+  for (size_t s = 0; s < count; ++s) {
+    const float w = weights[s] / 100.0f;
+    if (w == 0.0f) continue;
+    const BlendShape& b = blendShapes_[s];
+    for (size_t v = 0; v < verts.size() && v < b.deltaVertices.size(); ++v) verts[v] += b.deltaVertices[v] * w;
+    if (normals.size() == b.deltaNormals.size())
+      for (size_t v = 0; v < normals.size(); ++v) normals[v] += b.deltaNormals[v] * w;
+  }
 }
 
 std::vector<int> Mesh::Triangles() const {

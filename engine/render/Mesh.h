@@ -85,6 +85,26 @@ class Mesh {
   /// Tangents from the first UV set (w the handedness of the bitangent).
   void RecalculateTangents();
 
+  /// Rewrites the vertices in place, keeping the array: the count must stay the same (a mesh
+  /// changed every step, such as a cloth, must not grow). Throws "Mesh vertex count changed"
+  /// otherwise. Bounds follow; normals are left to RecalculateNormals.
+  void UpdateVertices(std::span<const Vector3> v);
+
+  // --- blend shapes: per-vertex offsets a skinned renderer mixes in by weight (0..100) ---
+  /// Adds a shape of one offset per vertex (normal offsets optional: empty, or one per vertex);
+  /// returns its index. Throws "Blend shape size" when a count does not match the vertices.
+  int AddBlendShape(std::string_view name, std::span<const Vector3> deltaVertices,
+                    std::span<const Vector3> deltaNormals = {});
+  int BlendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+  /// The shape's name, or "" for an index out of range.
+  const std::string& GetBlendShapeName(int shape) const;
+  /// The index of the shape with that name, or -1.
+  int GetBlendShapeIndex(std::string_view name) const;
+  /// Adds each shape's offsets times weight / 100 to `verts` (and `normals` when sized to match).
+  /// Weights beyond the shape count are ignored; a missing weight counts 0.
+  void ApplyBlendShapes(std::span<const float> weights, std::vector<Vector3>& verts,
+                        std::vector<Vector3>& normals) const;
+
   /// Frequently changed meshes (particles, lines): a hint for the device.
   void MarkDynamic() { dynamic_ = true; }
   bool IsDynamic() const { return dynamic_; }
@@ -113,6 +133,11 @@ class Mesh {
   std::vector<Color> colors_;
   std::vector<BoneWeight> boneWeights_;
   std::vector<Matrix4x4> bindposes_;
+  struct BlendShape {
+    std::string name;
+    std::vector<Vector3> deltaVertices, deltaNormals;
+  };
+  std::vector<BlendShape> blendShapes_;
   Bounds bounds_;
   bool dynamic_ = false;
   uint64_t version_ = 1;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PostProcessLayer.h"
@@ -99,6 +100,12 @@ void RegisterRenderTypes() {
       .Property<Color>(
           "color", [](const MeshRenderer& r) { return r.SharedMaterial() ? r.SharedMaterial()->GetMainColor() : Color::white(); },
           [](MeshRenderer& r, const Color& c) { OwnMaterial(r)->SetMainColor(c); });
+  // Lines laid out at run time (a water jet): the level sets their look, the code their points.
+  reg.Register<LineRenderer>("engine::LineRenderer")
+      .Property("startWidth", &LineRenderer::StartWidth, &LineRenderer::SetStartWidth)
+      .Property("endWidth", &LineRenderer::EndWidth, &LineRenderer::SetEndWidth)
+      .Property("startColor", &LineRenderer::StartColor, &LineRenderer::SetStartColor)
+      .Property("endColor", &LineRenderer::EndColor, &LineRenderer::SetEndColor);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -93,10 +95,30 @@ const Mesh* MeshRenderer::PrepareDraw(const Camera&, Matrix4x4& model) {
 
 // --- SkinnedMeshRenderer ---
 
+float SkinnedMeshRenderer::GetBlendShapeWeight(int shape) const {
+  return shape >= 0 && static_cast<size_t>(shape) < blendWeights_.size() ? blendWeights_[shape] : 0.0f;
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int shape, float weight) {
+  if (!mesh_ || shape < 0 || shape >= mesh_->BlendShapeCount()) return;
+  if (blendWeights_.size() <= static_cast<size_t>(shape)) blendWeights_.resize(shape + 1, 0.0f);
+  const float w = std::clamp(weight, 0.0f, 100.0f);
+  if (blendWeights_[shape] == w) return;
+  blendWeights_[shape] = w;
+  posedFrame_ = -1;  // the pose changes this frame
+}
+
 void SkinnedMeshRenderer::Skin(std::vector<Vector3>& verts, std::vector<Vector3>& normals) const {
   const Mesh& m = *mesh_;
-  const auto& src = m.Vertices();
-  const auto& srcN = m.Normals();
+  std::vector<Vector3> shaped, shapedN;
+  const bool blended = m.BlendShapeCount() > 0 && !blendWeights_.empty();
+  if (blended) {
+    shaped = m.Vertices();
+    shapedN = m.Normals();
+    m.ApplyBlendShapes(blendWeights_, shaped, shapedN);
+  }
+  const auto& src = blended ? shaped : m.Vertices();
+  const auto& srcN = blended ? shapedN : m.Normals();
   const auto& weights = m.BoneWeights();
   const auto& bind = m.Bindposes();
   Matrix4x4 self = GetTransform().LocalToWorldMatrix();

@@ -94,6 +94,11 @@ class SkinnedMeshRenderer : public Renderer {
   Object* RootBone() const { return rootBone_.Get(); }
   void SetRootBone(Object* o) { rootBone_ = o; }
 
+  /// Blend-shape weight of shape `shape` of the shared mesh, 0 (none) to 100 (the whole offset);
+  /// values outside are clamped, indices outside the mesh's shapes ignored (reads give 0).
+  float GetBlendShapeWeight(int shape) const;
+  void SetBlendShapeWeight(int shape, float weight);
+
   /// The mesh in its current pose, in this renderer's local space, into `out` (vertices, normals,
   /// tangents and the other arrays copied; no bone weights).
   void BakeMesh(Mesh& out) const;
@@ -106,6 +111,7 @@ class SkinnedMeshRenderer : public Renderer {
   void Skin(std::vector<Vector3>& verts, std::vector<Vector3>& normals) const;
   std::shared_ptr<Mesh> mesh_;
   std::vector<Ref<Object>> bones_;
+  std::vector<float> blendWeights_;
   Ref<Object> rootBone_;
   Mesh posed_{"Skinned"};
   long long posedFrame_ = -1;

@@ -24,9 +24,12 @@
 #include "levelkit/LevelKitTypes.h"
 #include "levelkit/figures/FigureHelpers.h"
 #include "multiplayer/NetTypes.h"
+#include "engine/render/Mesh.h"
+#include "power/ClothMesh.h"
 #include "power/Current.h"
 #include "power/FloatingMesh.h"
 #include "power/PowerTypes.h"
+#include "power/WaterHose.h"
 #include "power/WaterPlane.h"
 #include "tests/audio/SceneSounds.h"
 #include "tests/character/FigureFixture.h"
@@ -126,6 +129,43 @@ TEST_F(RiverScene, AFigureInTheDeepWaterDrownsWhenItsDiveClockRunsOut) {
   EXPECT_LT(frames, 10 * 50);
   EXPECT_GT(longestDive, 9.0f);
   EXPECT_EQ(head->diveTime, 0.0f);
+}
+
+TEST_F(RiverScene, TheSailBoatCrossesThePondInTheSteadyWindAndTheMotorBoatReachesTheHarbour) {
+  Load();
+  engine::Object& sail = Find("SailBoat");
+  engine::Object& launch = Find("MotorBoat");
+  engine::Object& kite = Find("Kite");
+  const float kiteStart = kite.GetTransform().Position().y;
+  const float sailStart = sail.GetTransform().Position().x;
+  float kiteHighest = kiteStart;
+  int frames = 0;
+  for (; frames < 40 * 50 && sail.GetTransform().Position().x < 12; ++frames) {
+    engine.Frame();
+    kiteHighest = std::max(kiteHighest, kite.GetTransform().Position().y);
+  }
+  EXPECT_GT(sail.GetTransform().Position().x, 12.0f) << "from x " << sailStart << " across the pond";
+  EXPECT_NEAR(sail.GetTransform().Position().y, -0.2f, 0.5f) << "afloat, upright enough to stay on the water";
+  EXPECT_GT(sail.GetTransform().Up().y, 0.7f) << "not capsized";
+  // Far outside the pond's current: the wind did it (the current alone moves the raft ~0.3 m in 6 s).
+  EXPECT_LT(frames, 40 * 50);
+  const engine::Vector3 harbour = Find("Harbour").GetTransform().Position();
+  EXPECT_GT(launch.GetTransform().Position().x, harbour.x - 2.0f) << "at the harbour wall";
+  EXPECT_LT(launch.GetTransform().Position().x, harbour.x) << "and held by it";
+  EXPECT_GT(kiteHighest, kiteStart + 1.0f) << "the fans lift the kite";
+  // The cloth: six nodes drawn by 24 vertices, standing on the boat.
+  ClothMesh* cloth = Find("SailBoat/SailCloth").GetComponent<ClothMesh>();
+  ASSERT_TRUE(cloth && cloth->mesh);
+  EXPECT_EQ(cloth->mesh->VertexCount(), 24u);
+  // The jet: its drops leave the pipe over the pond, in turn.
+  FloppetAPI::WaterHose* hose = Find("WaterHose").GetComponent<FloppetAPI::WaterHose>();
+  ASSERT_NE(hose, nullptr);
+  EXPECT_EQ(hose->waterBodies.size(), 8u);
+  EXPECT_TRUE(hose->isEmitting);
+  int live = 0;
+  for (const auto& b : hose->waterBodies) live += b->GetObject().ActiveSelf() ? 1 : 0;
+  EXPECT_GT(live, 3);
+  EXPECT_LT(live, 9);
 }
 
 class RiverSceneSounds : public RiverScene {

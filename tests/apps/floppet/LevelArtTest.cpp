@@ -17,6 +17,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Game.h"
+#include "power/ClothMesh.h"
 #include "power/WaterPlane.h"
 #include "tests/support/LevelHost.h"
 
@@ -104,6 +105,15 @@ TEST_P(LevelArt, EverySolidAndWaterIsDrawnWhereItIs) {
     if (c->IsTrigger()) continue;
     ++solids;
     const Bounds want = c->WorldBounds();
+    // A sail cloth's nodes are drawn by the cloth itself: each lies on the cloth's mesh.
+    if (Object* parent = c->GetObject().Parent(); parent && parent->GetComponent<ClothMesh>()) {
+      const auto* cloth = parent->GetComponent<MeshRenderer>();
+      ASSERT_TRUE(cloth && HasMesh(*cloth)) << c->GetObject().Path() << ": its cloth is drawn";
+      const Bounds drawn = cloth->WorldBounds();
+      EXPECT_TRUE(Near(Vector3::Max(drawn.min(), Vector3::Min(drawn.max(), want.center)), want.center, 0.01f))
+          << GetParam() << ": " << c->GetObject().Path() << " lies off its cloth " << Show(drawn);
+      continue;
+    }
     const float slack = dynamic_cast<MeshCollider*>(c) ? kHullSlack : kBoxSlack;
     std::string seen;
     bool matched = false;

@@ -1,6 +1,7 @@
 // Run-time meshes: validation, normals, tangents, bounds, and skinning with a baked pose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -115,6 +116,68 @@ TEST_F(Skinning, BakedVerticesFollowARotatedBone) {
   engine.DestroyImmediate(upper);
   smr.BakeMesh(baked);
   EXPECT_NEAR((baked.Vertices()[2] - v[2]).Magnitude(), 0.0f, 1e-5f);
+}
+
+TEST(MeshUpdate, VerticesAreRewrittenInPlaceAndTheCountMayNotChange) {
+  auto m = Mesh::Make("Cloth");
+  std::vector<Vector3> v{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  m->SetVertices(v);
+  const Vector3* storage = m->Vertices().data();
+  const uint64_t before = m->Version();
+  std::vector<Vector3> moved{{0, 0, 1}, {2, 0, 1}, {0, 3, 1}};
+  for (int step = 0; step < 3; ++step) m->UpdateVertices(moved);
+  EXPECT_EQ(m->VertexCount(), 3u) << "nothing appended";
+  EXPECT_EQ(m->Vertices().data(), storage) << "the same array";
+  EXPECT_EQ(m->Vertices()[2], Vector3(0, 3, 1));
+  EXPECT_GT(m->Version(), before);
+  EXPECT_EQ(m->GetBounds().max(), Vector3(2, 3, 1)) << "bounds follow";
+  std::vector<Vector3> longer(4);
+  EXPECT_THROW(m->UpdateVertices(longer), std::logic_error);
+  EXPECT_EQ(m->VertexCount(), 3u);
+}
+
+TEST_F(Skinning, BlendShapeWeightsMixTheirOffsetsFromZeroToAHundred) {
+  Object& body = engine.CreateObject("Sail");
+  auto mesh = Mesh::Make("Sail");
+  std::vector<Vector3> v{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh->SetVertices(v);
+  mesh->SetTriangles(std::vector<int>{0, 1, 2});
+  std::vector<Vector3> fill{{0, 0, 0}, {0, 0, 2}, {0, 0, 0}}, open{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}};
+  EXPECT_EQ(mesh->AddBlendShape("fill", fill), 0);
+  EXPECT_EQ(mesh->AddBlendShape("open", open), 1);
+  EXPECT_EQ(mesh->BlendShapeCount(), 2);
+  EXPECT_EQ(mesh->GetBlendShapeIndex("open"), 1);
+  EXPECT_EQ(mesh->GetBlendShapeIndex("none"), -1);
+  EXPECT_EQ(mesh->GetBlendShapeName(1), "open");
+  EXPECT_EQ(mesh->GetBlendShapeName(7), "");
+  EXPECT_THROW(mesh->AddBlendShape("short", std::vector<Vector3>(2)), std::logic_error);
+  auto& smr = body.AddComponent<SkinnedMeshRenderer>();
+  smr.SetSharedMesh(mesh);
+
+  struct Case {
+    float fill, open;
+    Vector3 v1, v2;
+  };
+  const Case cases[] = {
+      {0, 0, {1, 0, 0}, {0, 1, 0}},
+      {50, 0, {1, 0, 1}, {0, 1, 0}},
+      {100, 100, {1, 0, 2}, {1, 1, 0}},
+      {150, -20, {1, 0, 2}, {0, 1, 0}},  // clamped to 100 and 0
+  };
+  Mesh baked;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fill << " " << c.open);
+    smr.SetBlendShapeWeight(0, c.fill);
+    smr.SetBlendShapeWeight(1, c.open);
+    EXPECT_EQ(smr.GetBlendShapeWeight(0), std::clamp(c.fill, 0.0f, 100.0f));
+    smr.BakeMesh(baked);
+    ASSERT_EQ(baked.VertexCount(), 3u);
+    EXPECT_NEAR((baked.Vertices()[1] - c.v1).Magnitude(), 0.0f, 1e-5f);
+    EXPECT_NEAR((baked.Vertices()[2] - c.v2).Magnitude(), 0.0f, 1e-5f);
+  }
+  smr.SetBlendShapeWeight(5, 40);  // no such shape
+  EXPECT_EQ(smr.GetBlendShapeWeight(5), 0.0f);
+  EXPECT_EQ(mesh->Vertices()[1], Vector3(1, 0, 0)) << "the shared mesh keeps its rest shape";
 }
 
 }  // namespace
