@@ -9,10 +9,12 @@
 #include "destruction/ShatterBase.h"
 #include "destruction/ShatterHardness.h"
 #include "destruction/VoronoiShatter.h"
+#include "destruction/VoronoiShatterLinked.h"
 #include "destruction/VoronoiTriangulate.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Reflection.h"
 #include "levelkit/BreakableLever.h"
@@ -37,6 +39,11 @@ void RegisterDestructionTypes() {
   r.Register<VoronoiShatter>("VoronoiShatter")
       .Base<ShatterBase>()
       .Field("shardTemplate", &VoronoiShatter::shardTemplate)
+      .Property<std::string>(
+          "physicsMaterial", [](const VoronoiShatter& v) { return v.physicsMaterial ? v.physicsMaterial->name : ""; },
+          [](VoronoiShatter& v, const std::string& name) {
+            v.physicsMaterial = name.empty() ? nullptr : engine::PhysicsMaterial::Named(name);
+          })
       .Field("thicknessLocalAxis", &VoronoiShatter::thicknessLocalAxis, {"X", "Y", "Z"})
       .Field("densityPerSqMeter", &VoronoiShatter::densityPerSqMeter)
       .Field("totalMass", &VoronoiShatter::totalMass)
@@ -47,6 +54,11 @@ void RegisterDestructionTypes() {
       .Field("perShardImpulseFraction", &VoronoiShatter::perShardImpulseFraction)
       .Field("maxShardVelocity", &VoronoiShatter::maxShardVelocity)
       .Field("cellInset", &VoronoiShatter::cellInset);
+  r.Register<VoronoiShatterLinked>("VoronoiShatterLinked")
+      .Field("toShatter", &VoronoiShatterLinked::toShatter)
+      .Field("impulseTreshold", &VoronoiShatterLinked::impulseTreshold)
+      .Field("breakTreshold", &VoronoiShatterLinked::breakTreshold)
+      .Field("floppetHardness", &VoronoiShatterLinked::floppetHardness);
   r.Register<VoronoiTriangulate>("VoronoiTriangulate")
       .Field("thicknessLocalAxis", &VoronoiTriangulate::thicknessLocalAxis, {"X", "Y", "Z"})
       .Field("vertices", &VoronoiTriangulate::vertices)
