@@ -15,6 +15,7 @@
 #include "character/Ragdoll.h"
 #include "character/GrabManager.h"
 #include "destruction/Breakable.h"
+#include "destruction/ShatterBase.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -309,8 +310,12 @@ void KeyScriptPlayer::Play() {
       engine::Object* o = engine.FindObject(e.breakPath);
       Breakable* breakable = o ? o->GetComponent<Breakable>() : nullptr;
       FloppetAPI::BreakableLever* lever = o ? o->GetComponent<FloppetAPI::BreakableLever>() : nullptr;
+      ShatterBase* plate = o ? o->GetComponent<ShatterBase>() : nullptr;
       if (breakable) breakable->Shatter();
       else if (lever) lever->Break();
+      // A brittle plate takes a hit twice as hard as it can bear, square on its face.
+      else if (plate)
+        plate->ShatterLocal(plate->ColliderBounds().center, plate->GetTransform().Right() * (-2 * plate->breakTreshold));
       else engine::Log::Warning("key script: nothing breakable at " + e.breakPath);
     } else if (!e.pressPath.empty()) {
       engine::Object* o = engine.FindObject(e.pressPath);

@@ -10,8 +10,8 @@
 // a held touch follows it); "<frame> look <dx> <dy>" moves the mouse by that many pixels (right
 // and up, the input layer's axes: during play the look stick, so the camera and the figure's aim
 // turn; a move up tilts the view up);
-// "<frame> break <object path>" breaks that breakable object (or breakable lever) on this peer
-// alone, as its own impact or pull logic would; "<frame> quit" ends the run as a quit request
+// "<frame> break <object path>" breaks that breakable object (or breakable lever, or shatters
+// that brittle plate) on this peer alone, as its own impact or pull logic would; "<frame> quit" ends the run as a quit request
 // does (the dump is written); "<frame> level <scene>" holds the script until the scene of that
 // name is the active one, and the numbers of the lines after it count that scene's physics steps
 // from its load instead of frames - a figure moves by physics steps, so a route played after a
