@@ -9,6 +9,7 @@
 #include "audio/CollisionAudioEngine.h"
 #include "audio/CollisionAudioSensor.h"
 #include "audio/Listener.h"
+#include "audio/SampleLibrary.h"
 #include "audio/Sound2.h"
 #include "audio/SoundSourcePool.h"
 #include "core/Dependencies.h"
@@ -235,13 +236,6 @@ class BreakSceneSounds : public BreakScene {
       n += s->IsPlaying() && s->Clip() && s->Clip()->Name() == clip;
     return n;
   }
-  /// Sources playing a clip whose name starts with `prefix`.
-  static int PlayingPrefix(const std::string& prefix) {
-    int n = 0;
-    for (engine::AudioSource* s : engine::AudioSource::All())
-      n += s->IsPlaying() && s->Clip() && s->Clip()->Name().rfind(prefix, 0) == 0;
-    return n;
-  }
   engine::AudioSystem audio{Offline(), &engine};
 };
 
@@ -271,16 +265,18 @@ TEST_F(BreakSceneSounds, ACrateDroppedOnStonePlaysOneImpact) {
   engine::Object* crate = engine.FindObject("Break/Crate");
   ASSERT_TRUE(crate);
   Steps(5);
-  ASSERT_EQ(PlayingPrefix("stoneImpact"), 0) << "resting on its shelf";
+  ASSERT_EQ(crate->GetComponent<CollisionAudioSensor>()->nextSoundTime, 0) << "resting on its shelf";
   // Knocked off the shelf: it falls 1.5 m onto the lane's stone.
   crate->GetTransform().SetPosition({7.5f, 2, 5});
   crate->GetComponent<engine::RigidBody>()->SetVelocity({0, 0, 0});
   auto* sensor = crate->GetComponent<CollisionAudioSensor>();
+  auto& stone = On<SampleLibrary>("CollisionAudio/Banks/StoneImpacts");
+  const size_t before = stone.playingLoudness.size();
   int step = 0;
   for (; step < 120 && sensor->nextSoundTime == 0; ++step) Steps(1);
   ASSERT_GT(sensor->nextSoundTime, 0) << "the landing sounded";
-  EXPECT_EQ(PlayingPrefix("stoneImpact"), 1) << "one impact of the stone bank (wood on stone)";
-  EXPECT_EQ(PlayingPrefix("woodImpact"), 0);
+  // Wood on stone plays the stone bank, once (other bodies of the level may sound as they settle).
+  EXPECT_EQ(stone.playingLoudness.size(), before + 1);
 }
 
 }  // namespace
