@@ -184,6 +184,8 @@ std::string DumpPoses(const engine::Engine& engine);
 /// one frame). A line is written when what it shows changed; every line carries this run's
 /// physics step count. Lines (the path last, since it may hold spaces):
 ///   "joint STEP FRAME NEWEST VALUE PATH"
+///   "shard STEP FRAME NEWEST MASS PITCH MESHHASH PATH" (a Voronoi shard: its body's mass, its
+///     collision sound's pitch, a hash of its mesh's vertices)
 ///   "servo STEP FRAME NEWEST MOTOR VELOCITY PATH"
 ///   "motor STEP FRAME NEWEST PLAYING PART PATH" (a motor sound: PLAYING 1 from its start until
 ///     it is told to stop; PART the clip its active source sounds, 1 start, 2 loop, 3 end, 0 none)
