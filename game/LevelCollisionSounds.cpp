@@ -16,7 +16,8 @@ int LevelCollisionSounds::Give(engine::Object& levelRoot) {
   int added = 0;
   for (engine::RigidBody* body : levelRoot.GetComponentsInChildren<engine::RigidBody>(true)) {
     engine::Object& o = body->GetObject();
-    if (o.GetComponentInParent<CollisionAudioSensor>(true) || o.GetComponentInParent<Floppet>(true)) continue;
+    // Each body its own: a crate on a pallet sounds as the crate, not as the pallet.
+    if (o.GetComponent<CollisionAudioSensor>() || o.GetComponentInParent<Floppet>(true)) continue;
     if (!o.GetComponentInParent<Multiplayer::NetIdentity>(true)) continue;
     o.AddComponent<CollisionAudioSensor>();
     ++added;
