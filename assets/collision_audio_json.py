@@ -56,8 +56,10 @@ def collision_audio(oid=40, runtime_id=41):
         "hit": {"sampleLib": {"component": cid}, "levelDB": level, "compTresholdDB": -6,
                 "pitch0": 0.9, "pitch1": 1.1, "pitch0velocity": 0, "pitch1velocity": 8}}}]}
         for name, a, b, default, cid, level in PAIRS]
-    # The table brings the pool of sources its impacts play on.
+    # The table brings the pool of sources its impacts play on. Each bank holds its voices to 4 in
+    # game time, but a source is free only once its clip has sounded in real time: a game run
+    # faster than real time (headless, a replay) keeps many more sources busy at once.
     return {"name": "CollisionAudio", "id": oid, "components": [
-        {"type": "AudioSourcePool", "fields": {"poolId": "Impacts", "minItems": 4, "maxItems": 16}},
+        {"type": "AudioSourcePool", "fields": {"poolId": "Impacts", "minItems": 4, "maxItems": 128}},
         {"type": "CollisionAudioEngine", "fields": {"runtimeConfigs": {"object": runtime_id}}}],
         "children": [{"name": "Banks", "children": banks}] + configs + [{"name": "RuntimeConfigs", "id": runtime_id}]}
