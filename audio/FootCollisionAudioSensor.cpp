@@ -18,6 +18,10 @@ float FootCollisionAudioSensor::Map(float value, float sourceFrom, float sourceT
   return engine::Mathf::Lerp(targetFrom, targetTo, engine::Mathf::InverseLerp(sourceFrom, sourceTo, value));
 }
 
+float FootCollisionAudioSensor::PaceFactor(float pace, SurfaceType ground) {
+  return Map(pace, 0, 2, ground == SurfaceType::Gravel ? 0.5f : 0.9f, 1);
+}
+
 float FootCollisionAudioSensor::Pace() const {
   const Floppet* f = floppet.Get();
   if (!f) return 0;
@@ -32,7 +36,7 @@ bool FootCollisionAudioSensor::ReportCollision(SurfaceType surf1, SurfaceType su
                                                float vol, float pit) {
   if (!floppet) return false;
   engine::Random& rng = engine::Random::Shared();
-  const float pitchFactor = Map(Pace(), 0, 2, surf2 == SurfaceType::Gravel ? 0.5f : 0.9f, 1) * rng.Range(0.95f, 1.1f);
+  const float pitchFactor = PaceFactor(Pace(), surf2) * rng.Range(0.95f, 1.1f);
   const float volumeFactor = rng.Range(0.9f, 1.1f);
   return CollisionAudioSensor::ReportCollision(surf1, surf2, pos, impulse, normalVelocity, tangentVelocity,
                                                vol * volumeFactor, pit * pitchFactor);

@@ -20,6 +20,9 @@ class FootCollisionAudioSensor : public CollisionAudioSensor {
   /// lerp(targetFrom, targetTo, inverse-lerp(sourceFrom, sourceTo, value)), both clamped; a
   /// value below sourceFrom counts as 0.
   static float Map(float value, float sourceFrom, float sourceTo, float targetFrom, float targetTo);
+  /// The step's pitch before its random spread: from 0.9 (0.5 on gravel) at a standstill up to 1
+  /// at a pace of 2 m/s.
+  static float PaceFactor(float pace, SurfaceType ground);
   /// The figure's pace for the step's pitch: the slower of what the stick asks and how fast the
   /// figure moves across the ground.
   float Pace() const;

@@ -376,6 +376,18 @@ TEST(FootCollisionAudioSensor, MapLerpsBetweenClampedEnds) {
         << c.value << " in " << c.from << ".." << c.to;
 }
 
+TEST(FootCollisionAudioSensor, APaceRaisesTheStepsPitchAndGravelStartsLower) {
+  struct Case {
+    float pace;
+    SurfaceType ground;
+    float factor;
+  } cases[] = {{0, SurfaceType::Stone, 0.9f},  {1, SurfaceType::Stone, 0.95f}, {3, SurfaceType::Wood, 1},
+               {0, SurfaceType::Gravel, 0.5f}, {1, SurfaceType::Gravel, 0.75f}, {2, SurfaceType::Gravel, 1}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(FootCollisionAudioSensor::PaceFactor(c.pace, c.ground), c.factor, 1e-6f)
+        << c.pace << " on " << SurfaceTypes::Name(c.ground);
+}
+
 TEST(PhysicsMaterials, ANamedMaterialIsSharedAndNamesItsSurface) {
   auto a = engine::PhysicsMaterial::Named("GlassPanel");
   EXPECT_EQ(engine::PhysicsMaterial::Named("GlassPanel"), a);

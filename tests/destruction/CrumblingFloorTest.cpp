@@ -398,3 +398,19 @@ TEST_F(CrumblingFloorTest, TheScriptSlabsOutputsNameTheJointsABreakTookUntilARes
     engine.DestroyImmediate(s.GetObject());
   }
 }
+
+// Left alone, each strength comes back at its own rate, one step at a time: the component's and
+// the level scripts' slabs alike, by their own times.
+TEST_F(CrumblingFloorTest, EachStrengthRecoversAtItsOwnRate) {
+  const float step = engine.fixedDeltaTime;
+  CrumblingFloor& floor = Slab();
+  ScriptCrumblingFloorWS1& script = ScriptSlab();
+  floor.standHealth = floor.hangHealth = script.standHealth = script.hangHealth = 0.8f;
+  floor.moved = script.moved = true;  // no sag to start
+  floor.PhysicsTick();
+  script.PhysicsTick();
+  EXPECT_NEAR(floor.standHealth, 0.8f + step / 2, 1e-6f);
+  EXPECT_NEAR(floor.hangHealth, 0.8f + step / 3, 1e-6f);
+  EXPECT_NEAR(script.standHealth, 0.8f + step / 4, 1e-6f);
+  EXPECT_NEAR(script.hangHealth, 0.8f + step / 6, 1e-6f);
+}
