@@ -370,6 +370,7 @@ TEST(FootCollisionAudioSensor, MapLerpsBetweenClampedEnds) {
       {0, 0, 2, 0.9f, 1, 0.9f},    {1, 0, 2, 0.9f, 1, 0.95f}, {2, 0, 2, 0.9f, 1, 1},
       {5, 0, 2, 0.9f, 1, 1},       {-1, 0, 2, 0.5f, 1, 0.5f}, {0.5f, 0, 2, 0.5f, 1, 0.625f},
       {1.5f, 1, 3, 0, 10, 2.5f},   {0.5f, 1, 3, 0, 10, 0},    // below the source's start: as 0
+      {-1, -1, 1, 0, 10, 0},       {-2, -1, 1, 0, 10, 5},     // as 0 even where 0 lies inside
   };
   for (const Case& c : cases)
     EXPECT_NEAR(FootCollisionAudioSensor::Map(c.value, c.from, c.to, c.targetFrom, c.targetTo), c.expected, 1e-6f)

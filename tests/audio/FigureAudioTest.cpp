@@ -282,11 +282,18 @@ TEST_F(FigureAudio, AFiguresPartsSoundByTheirSurfacesAndReportBeforeLevelBodies)
 // A footstep's pace is the slower of what the stick asks (twice the walk speed, plus half a
 // metre a second) and how fast the figure crosses the ground.
 TEST_F(FigureAudio, AFootstepsPaceIsTheSlowerOfTheStickAndTheFiguresSpeed) {
+  // A figure's sound component without its emitters hears no underwater loop.
+  EXPECT_FALSE(engine.CreateObject("Bare").AddComponent<FloppetAudio>().UnderwaterPlaying());
   Floppet& f = Make();
   engine.Frame();
   auto* foot = f.ragdoll->partLeftFoot.transform->GetComponent<FootCollisionAudioSensor>();
   ASSERT_TRUE(foot);
-  if (!f.controls) f.controls.Reset(&f.GetObject().AddComponent<FloppetControls>());
+  // Without controls the stick asks for the half metre a second alone.
+  f.controls.Reset();
+  for (auto& b : f.rigidbodies)
+    if (b) b->SetVelocity({3, 0, 0});
+  EXPECT_NEAR(foot->Pace(), 0.5f, 1e-3f);
+  f.controls.Reset(&f.GetObject().AddComponent<FloppetControls>());
   struct Case {
     float walkSpeed;
     Vector3 velocity;
