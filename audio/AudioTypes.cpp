@@ -9,6 +9,7 @@
 #include "audio/AudioSourcePool.h"
 #include "audio/CalculateAttenuation.h"
 #include "audio/FloppetAudio.h"
+#include "audio/FootCollisionAudioSensor.h"
 #include "audio/Listener.h"
 #include "audio/CrossFadingSource.h"
 #include "audio/GameAudio.h"
@@ -30,6 +31,7 @@
 #include "character/Floppet.h"
 #include "character/FloppetHead.h"
 #include "character/FloppetHooks.h"
+#include "character/Ragdoll.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -98,6 +100,9 @@ void RegisterAudioGameTypes() {
       .Field("showDebug", &CollisionAudioSensor::showDebug)
       .Field("pitch", &CollisionAudioSensor::pitch)
       .Field("volume", &CollisionAudioSensor::volume);
+  reg.Register<FootCollisionAudioSensor>("FootCollisionAudioSensor")
+      .Base<CollisionAudioSensor>()
+      .Field("floppet", &FootCollisionAudioSensor::floppet);
   reg.Register<Listener>("Listener")
       .Field("originalParent", &Listener::originalParent)
       .Field("transformOverride", &Listener::transformOverride);
@@ -287,6 +292,7 @@ void RegisterAudioGameTypes() {
     FloppetAudio* audio = figure.GetObject().GetComponentInChildren<FloppetAudio>(true);
     if (!audio) audio = &figure.GetObject().AddComponent<FloppetAudio>();
     audio->EnsureEmitters();
+    if (Ragdoll* r = figure.ragdoll.Get()) FloppetAudio::EnsureCollisionSensors(*r);
     FloppetHead* underwater = head.GetComponent<FloppetHead>();
     if (!underwater) underwater = &head.AddComponent<FloppetHead>();
     underwater->floppetAudio = audio;

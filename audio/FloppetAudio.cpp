@@ -1,10 +1,14 @@
 #include "audio/FloppetAudio.h"
 
+#include "audio/CollisionAudioSensor.h"
+#include "audio/FootCollisionAudioSensor.h"
 #include "audio/Sound2.h"
 #include "audio/SoundManager.h"
 #include "character/CollisionSensor.h"
 #include "character/Ragdoll.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Engine.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetIdentity.h"
@@ -34,6 +38,41 @@ engine::Ref<Sound2> MakeEmitter(engine::Object& parent, const char* name, const 
 }
 
 }  // namespace
+
+void FloppetAudio::EnsureCollisionSensors(Ragdoll& r) {
+  const auto fit = [](FloppetSegment& part, const char* surface, bool foot) {
+    engine::Object* o = part.transform.Get();
+    if (!o) return;
+    if (engine::Collider* c = part.collider.Get(); c && c->EffectiveMaterial().name.empty()) {
+      auto named = std::make_shared<engine::PhysicsMaterial>(c->EffectiveMaterial());
+      named->name = surface;
+      c->SetSharedMaterial(named);
+    }
+    if (o->GetComponent<CollisionAudioSensor>()) return;
+    if (foot)
+      o->AddComponent<FootCollisionAudioSensor>();
+    else
+      o->AddComponent<CollisionAudioSensor>();
+  };
+  fit(r.partHead, "RagdollHead", false);
+  for (FloppetSegment* p : {&r.partChest, &r.partWaist, &r.partHips}) fit(*p, "RagdollBody", false);
+  fit(r.partLeftHand, "RagdollBody", false);
+  fit(r.partRightHand, "RagdollBody", false);
+  fit(r.partLeftFoot, "RagdollFeet", true);
+  fit(r.partRightFoot, "RagdollFeet", true);
+  // The ball carries no sensor (its contacts never sound), but its material names its surface so
+  // a sensor touching it stays silent instead of logging an unknown one.
+  if (engine::Collider* c = r.partBall.collider.Get(); c && c->EffectiveMaterial().name.empty()) {
+    auto named = std::make_shared<engine::PhysicsMaterial>(c->EffectiveMaterial());
+    named->name = "RagdollBall";
+    c->SetSharedMaterial(named);
+  }
+}
+
+void FloppetAudio::RenumberCollisionSensors() {
+  int next = 0;
+  for (CollisionAudioSensor* s : GetObject().GetComponentsInChildren<CollisionAudioSensor>(true)) s->id = next--;
+}
 
 void FloppetAudio::EnsureEmitters() {
   if (!grab) grab = MakeEmitter(GetObject(), "GrabSound", "grab", AudioChannel::Grab);
@@ -101,6 +140,7 @@ void FloppetAudio::OnFirstFrame() {
       if (FloppetAudio* me = self.Get()) me->OnGrabEvent(stream);
     });
   }
+  RenumberCollisionSensors();
   Ragdoll* ragdoll = FindRagdoll(GetObject());
   if (!ragdoll) return;
   Subscribe(ragdoll->partLeftHand.sensor.Get(), false);

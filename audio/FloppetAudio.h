@@ -14,6 +14,7 @@
 
 class Sound2;
 class CollisionSensor;
+class Ragdoll;
 namespace Multiplayer {
 class NetIdentity;
 class NetStream;
@@ -38,6 +39,14 @@ class FloppetAudio : public engine::Component, public IHeadSounds {
   void OnGrab(bool rightHand);
   /// The event's handler: reads the hand and plays its grab sound.
   void OnGrabEvent(Multiplayer::NetStream& stream);
+
+  /// Gives the figure's head, trunk and hands a collision-sound sensor and each foot a footstep
+  /// sensor where they have none, and names their materials by their surface where the figure
+  /// template left them nameless (a nameless material has no surface and would never sound).
+  static void EnsureCollisionSensors(Ragdoll& ragdoll);
+  /// The figure's sensors, in hierarchy order, numbered 0, -1, -2, ...: below every sensor
+  /// numbered at its creation, so a figure's part always reports a contact with a level body.
+  void RenumberCollisionSensors();
 
   /// Makes the emitters it lacks as children bound to the samples "grab", "underwater" and
   /// "bubbles" (a figure template without its own sound objects still sounds).

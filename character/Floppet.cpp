@@ -264,9 +264,11 @@ void Floppet::LimitVelocities(float dt) {
 
 void Floppet::Initialize() {
   ragdoll = GetObject().GetComponentInChildren<Ragdoll>(true);
-  if (motionControl2) motionControl2->Initialize();
+  // The head's hook first: it may name the parts' materials, and the legs copy the feet's and the
+  // ball's materials when they are set up.
   if (ragdoll && ragdoll->partHead.transform && FloppetHooks::attachHead)
     FloppetHooks::attachHead(*this, *ragdoll->partHead.transform);
+  if (motionControl2) motionControl2->Initialize();
   InitializeBodies();
 }
 

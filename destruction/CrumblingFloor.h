@@ -1,85 +1,22 @@
 #pragma once
-// A slab hung in the level on two joints that gives way under the players: it wears while
-// figures stand on it or hang from it and recovers while they leave it alone. Below half
-// strength it sags at its lower end, at zero it falls; a hard load that breaks a joint drops it
-// at once or leaves it hanging on the other joint. The wear runs on the authoritative side only
-// (the host or the offline game, never during a replay); the joints' existence travels as two
-// bits (left, right), so clients remove and recreate joints to match and play the crack sound.
-//
-// A restart brings the slab back whole: strengths, pose, joints, and also whether it has sagged
-// and how many joint breaks it has seen, so a restarted slab sags again before it falls.
-// Main thread only.
+// The crumbling slab as a level component (see CrumblingSlab): it sounds its sag and its fall on
+// `sound2`, and a client plays the crack once when the host's state drops a joint.
 #include <functional>
 
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
-#include "multiplayer/INetBehavior.h"
-#include "multiplayer/NetFloat.h"
+#include "destruction/CrumblingSlab.h"
 
-namespace engine {
-class ConfigurableJoint;
-}
 class Sound2;
 
-class CrumblingFloor : public engine::Component, public Multiplayer::INetBehavior {
+class CrumblingFloor : public CrumblingSlab<engine::Component> {
  public:
   /// Crack and fall sounds; the first emitter among the children when unset.
   engine::Ref<Sound2> sound2;
-  /// Seconds of standing that wear the stand strength from 1 to 0, and of rest that restore it.
-  float standTime = 0.2f;
-  float standRecovery = 2;
-  float hangTime = 3;
-  float hangRecovery = 3;
-  /// Break force of each joint.
-  float breakForce = 10000;
-
-  // --- state ---
-  float hangHealth = 1;
-  float standHealth = 1;
-  bool moved = false;
-  /// The box's longest local axis with its length; the joints sit at -axis/3 and +axis/3.
-  engine::Vector3 axis;
-  engine::Ref<engine::ConfigurableJoint> leftJoint;
-  engine::Ref<engine::ConfigurableJoint> rightJoint;
-  engine::Vector3 startPos;
-  engine::Quaternion startRot;
-  bool showDebug = false;
-  int brokenCount = 0;
 
   /// Plays one sound of the slab (volume, pitch); tests listen here. Default: Sound2::PlayOneShot.
   static std::function<void(Sound2&, float, float)> playSound;
-  /// Picks the joint the first break destroys: true for the left one. Default: a fair coin from
-  /// the shared generator.
-  static std::function<bool()> pickLeft;
 
   void OnActivated() override;
-  engine::ConfigurableJoint* AddJoint(const engine::Vector3& pos);
-  void PhysicsTick() override;
-  void OnJointBroken(float breakForce) override;
-  /// Brings the joints to the replicated bits (a dropped joint cracks first).
-  void ApplyState(bool left, bool right);
 
-  /// The longest axis of a box of this size, with the length along it.
-  static engine::Vector3 LongestAxis(const engine::Vector3& size);
-
-  // --- replication: two bits, left then right ---
-  void StartNetwork(Multiplayer::NetIdentity&) override {}
-  void CollectState(Multiplayer::NetStream& stream) override;
-  void ApplyLerpedState(Multiplayer::NetStream& state0, Multiplayer::NetStream& state1, float mix) override;
-  void ApplyState(Multiplayer::NetStream& state) override;
-  void CalculateDelta(Multiplayer::NetStream* state0, Multiplayer::NetStream& state1,
-                      Multiplayer::NetStream& delta) override;
-  void AddDelta(Multiplayer::NetStream* state0, Multiplayer::NetStream& delta, Multiplayer::NetStream& result) override;
-  int CalculateMaxDeltaSizeInBits() override { return 2; }
-  void SetMaster(bool) override {}
-  void ResetState(int checkpoint) override;
-
- private:
-  void Trace(const char* text) const;
-  void Play(float volume, float pitch);
-  void DestroyJoint(engine::Ref<engine::ConfigurableJoint>& joint);
-  void DestroyJoints();
-  Multiplayer::NetBoolEncoder encoder_;
+ protected:
+  void Play(float volume, float pitch) override;
 };

@@ -1,23 +1,36 @@
 #include "destruction/DestructionTypes.h"
 
+#include <type_traits>
+
 #include "audio/Sound2.h"
 #include "destruction/BreakOnImpact.h"
 #include "destruction/CrumblingFloor.h"
 #include "destruction/Breakable.h"
 #include "destruction/JointBreakers.h"
 #include "destruction/OfflineShatter.h"
+#include "destruction/ScriptCrumblingFloorWS1.h"
 #include "destruction/ShatterBase.h"
 #include "destruction/ShatterHardness.h"
 #include "destruction/VoronoiShatter.h"
+#include "destruction/VoronoiShatterLinked.h"
 #include "destruction/VoronoiTriangulate.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Reflection.h"
 #include "levelkit/BreakableLever.h"
 #include "levelkit/Node.h"
 #include "levelkit/SignalBase.h"
+
+namespace {
+/// A field a class inherits, as a member of that class (the registry takes the class's own).
+template <class T, class M, class B>
+M T::*Own(M B::*member) {
+  return static_cast<M T::*>(member);
+}
+}  // namespace
 
 void RegisterDestructionTypes() {
   auto& r = engine::TypeRegistry::Instance();
@@ -37,6 +50,11 @@ void RegisterDestructionTypes() {
   r.Register<VoronoiShatter>("VoronoiShatter")
       .Base<ShatterBase>()
       .Field("shardTemplate", &VoronoiShatter::shardTemplate)
+      .Property<std::string>(
+          "physicsMaterial", [](const VoronoiShatter& v) { return v.physicsMaterial ? v.physicsMaterial->name : ""; },
+          [](VoronoiShatter& v, const std::string& name) {
+            v.physicsMaterial = name.empty() ? nullptr : engine::PhysicsMaterial::Named(name);
+          })
       .Field("thicknessLocalAxis", &VoronoiShatter::thicknessLocalAxis, {"X", "Y", "Z"})
       .Field("densityPerSqMeter", &VoronoiShatter::densityPerSqMeter)
       .Field("totalMass", &VoronoiShatter::totalMass)
@@ -47,6 +65,11 @@ void RegisterDestructionTypes() {
       .Field("perShardImpulseFraction", &VoronoiShatter::perShardImpulseFraction)
       .Field("maxShardVelocity", &VoronoiShatter::maxShardVelocity)
       .Field("cellInset", &VoronoiShatter::cellInset);
+  r.Register<VoronoiShatterLinked>("VoronoiShatterLinked")
+      .Field("toShatter", &VoronoiShatterLinked::toShatter)
+      .Field("impulseTreshold", &VoronoiShatterLinked::impulseTreshold)
+      .Field("breakTreshold", &VoronoiShatterLinked::breakTreshold)
+      .Field("floppetHardness", &VoronoiShatterLinked::floppetHardness);
   r.Register<VoronoiTriangulate>("VoronoiTriangulate")
       .Field("thicknessLocalAxis", &VoronoiTriangulate::thicknessLocalAxis, {"X", "Y", "Z"})
       .Field("vertices", &VoronoiTriangulate::vertices)
@@ -104,12 +127,27 @@ void RegisterDestructionTypes() {
   r.Register<FixFixedJoint>("FixFixedJoint");
   r.Register<CrumblingFloor>("CrumblingFloor")
       .Field("sound2", &CrumblingFloor::sound2)
-      .Field("standTime", &CrumblingFloor::standTime)
-      .Field("standRecovery", &CrumblingFloor::standRecovery)
-      .Field("hangTime", &CrumblingFloor::hangTime)
-      .Field("hangRecovery", &CrumblingFloor::hangRecovery)
-      .Field("breakForce", &CrumblingFloor::breakForce)
-      .Field("showDebug", &CrumblingFloor::showDebug);
+      .Field("standTime", Own<CrumblingFloor>(&CrumblingFloor::standTime))
+      .Field("standRecovery", Own<CrumblingFloor>(&CrumblingFloor::standRecovery))
+      .Field("hangTime", Own<CrumblingFloor>(&CrumblingFloor::hangTime))
+      .Field("hangRecovery", Own<CrumblingFloor>(&CrumblingFloor::hangRecovery))
+      .Field("breakForce", Own<CrumblingFloor>(&CrumblingFloor::breakForce))
+      .Field("showDebug", Own<CrumblingFloor>(&CrumblingFloor::showDebug));
+  const auto scriptSlab = [&r](auto* tag, const char* name) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    r.Register<T>(name)
+        .template Base<FloppetAPI::Node>()
+        .Field("standTime", Own<T>(&T::standTime))
+        .Field("standRecovery", Own<T>(&T::standRecovery))
+        .Field("hangTime", Own<T>(&T::hangTime))
+        .Field("hangRecovery", Own<T>(&T::hangRecovery))
+        .Field("breakForce", Own<T>(&T::breakForce))
+        .Field("leftJointBroken", Own<T>(&T::leftJointBroken))
+        .Field("rightJointBroken", Own<T>(&T::rightJointBroken))
+        .Field("showDebug", Own<T>(&T::showDebug));
+  };
+  scriptSlab(static_cast<ScriptCrumblingFloorWS1*>(nullptr), "ScriptCrumblingFloorWS1");
+  scriptSlab(static_cast<SignalScriptCrumblingFloorWS1*>(nullptr), "SignalScriptCrumblingFloorWS1");
   r.Register<ShrinkColliderOnImpact>("ShrinkColliderOnImpact").Field("scale", &ShrinkColliderOnImpact::scale);
 
   // The kit's breakable lever sounds through the game's emitters.

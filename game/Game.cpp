@@ -30,6 +30,7 @@
 #include "engine/scene/UnusedAssets.h"
 #include "game/App.h"
 #include "game/FreeRoamCam.h"
+#include "game/LevelCollisionSounds.h"
 #include "game/RagdollExport.h"
 #include "game/RecordingManager.h"
 #include "game/ReplayRecorder.h"
@@ -302,6 +303,7 @@ void Game::AfterLoad(int checkpointNumber) {
     return;
   }
   currentCheckpointNumber = std::clamp(checkpointNumber, 0, std::max(0, level->CheckpointCount() - 1));
+  LevelCollisionSounds::Give(level->GetObject());
   level->BeginLevel();
   if (level->prerespawn) level->prerespawn(currentCheckpointNumber, true);
   RespawnAllPlayers();

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "audio/CollisionAudioSensor.h"
 #include "audio/CrossFadingSource.h"
 #include "audio/ServoSound.h"
 #include "audio/Sound2.h"
@@ -15,6 +17,8 @@
 #include "character/Ragdoll.h"
 #include "character/GrabManager.h"
 #include "destruction/Breakable.h"
+#include "destruction/ShatterBase.h"
+#include "destruction/VoronoiShatter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -34,6 +38,7 @@
 #include "game/Game.h"
 #include "levelkit/BreakableLever.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "levelkit/AutomaticDoors.h"
 #include "levelkit/FigureQueries.h"
@@ -365,8 +370,12 @@ void KeyScriptPlayer::Play() {
       engine::Object* o = engine.FindObject(e.breakPath);
       Breakable* breakable = o ? o->GetComponent<Breakable>() : nullptr;
       FloppetAPI::BreakableLever* lever = o ? o->GetComponent<FloppetAPI::BreakableLever>() : nullptr;
+      ShatterBase* plate = o ? o->GetComponent<ShatterBase>() : nullptr;
       if (breakable) breakable->Shatter();
       else if (lever) lever->Break();
+      // A brittle plate takes a hit twice as hard as it can bear, square on its face.
+      else if (plate)
+        plate->ShatterLocal(plate->ColliderBounds().center, plate->GetTransform().Right() * (-2 * plate->breakTreshold));
       else engine::Log::Warning("key script: nothing breakable at " + e.breakPath);
     } else if (!e.pressPath.empty()) {
       engine::Object* o = engine.FindObject(e.pressPath);
@@ -508,6 +517,23 @@ const engine::AudioSource* Sounding(const engine::AudioSource* s, const engine::
 
 }  // namespace
 
+namespace {
+std::string ShardValues(const engine::Object& shard) {
+  const auto* body = shard.GetComponent<engine::RigidBody>();
+  const auto* sensor = shard.GetComponent<CollisionAudioSensor>();
+  const auto* filter = shard.GetComponent<engine::MeshFilter>();
+  uint32_t hash = 2166136261u;
+  if (filter && filter->SharedMesh())
+    for (const engine::Vector3& p : filter->SharedMesh()->Vertices())
+      for (float c : {p.x, p.y, p.z}) {
+        uint32_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        hash = (hash ^ bits) * 16777619u;
+      }
+  return Number(body ? body->Mass() : 0) + " " + Number(sensor ? sensor->pitch : 0) + " " + std::to_string(hash);
+}
+}  // namespace
+
 void MechanismTrace::Sample() {
   const engine::Engine& engine = engine::Engine::Instance();
   // What each sounding emitter (or motor sound) sends to the mix, by object: its source's level
@@ -524,6 +550,11 @@ void MechanismTrace::Sample() {
     if (source) Record("sound", *object, Number(source->Volume()) + " " + Number(static_cast<float>(MixGain(*source))));
   for (FloppetAPI::JointBase* j : engine.FindObjectsOfType<FloppetAPI::JointBase>())
     Record("joint", j->GetObject(), Number(j->GetValue()));
+  // Each Voronoi shard by what every peer must cut alike: its mass, its sound's pitch and a hash
+  // of its mesh's vertices.
+  for (VoronoiShatter* v : engine.FindObjectsOfType<VoronoiShatter>())
+    for (const engine::Ref<engine::Object>& ref : v->cells)
+      if (const engine::Object* shard = ref.Get()) Record("shard", *shard, ShardValues(*shard));
   for (FloppetAPI::ServoMotor* s : engine.FindObjectsOfType<FloppetAPI::ServoMotor>())
     Record("servo", s->GetObject(), Number(s->motor.value) + " " + Number(s->velocity.value));
   for (FloppetAPI::Lever* l : engine.FindObjectsOfType<FloppetAPI::Lever>()) {

@@ -10,8 +10,8 @@
 // a held touch follows it); "<frame> look <dx> <dy>" moves the mouse by that many pixels (right
 // and up, the input layer's axes: during play the look stick, so the camera and the figure's aim
 // turn; a move up tilts the view up);
-// "<frame> break <object path>" breaks that breakable object (or breakable lever) on this peer
-// alone, as its own impact or pull logic would; "<frame> quit" ends the run as a quit request
+// "<frame> break <object path>" breaks that breakable object (or breakable lever, or shatters
+// that brittle plate) on this peer alone, as its own impact or pull logic would; "<frame> quit" ends the run as a quit request
 // does (the dump is written); "<frame> level <scene>" holds the script until the scene of that
 // name is the active one, and the numbers of the lines after it count that scene's physics steps
 // from its load instead of frames - a figure moves by physics steps, so a route played after a
@@ -187,6 +187,8 @@ std::string DumpPoses(const engine::Engine& engine);
 /// one frame). A line is written when what it shows changed; every line carries this run's
 /// physics step count. Lines (the path last, since it may hold spaces):
 ///   "joint STEP FRAME NEWEST VALUE PATH"
+///   "shard STEP FRAME NEWEST MASS PITCH MESHHASH PATH" (a Voronoi shard: its body's mass, its
+///     collision sound's pitch, a hash of its mesh's vertices)
 ///   "servo STEP FRAME NEWEST MOTOR VELOCITY PATH"
 ///   "motor STEP FRAME NEWEST PLAYING PART PATH" (a motor sound: PLAYING 1 from its start until
 ///     it is told to stop; PART the clip its active source sounds, 1 start, 2 loop, 3 end, 0 none)

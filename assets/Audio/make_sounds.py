@@ -228,6 +228,18 @@ SAMPLES = [
      [("grab-%d" % k, thump(200 + k, 0.14, 160 + 30 * k, 0.6, 0.035, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
     ("Impacts", "impact", 0.1, 1, 3, 1, 100,
      [("impact-%d" % k, thump(300 + k, 0.3, 60 + 20 * k, 0.85, 0.08, 0.9), 1, 0, 1, 0) for k in range(1, 4)]),
+    # Collision sounds by surface, three of each to vary: a dull knock of stone, a hollow one of
+    # wood, a ringing clank of metal, a bright tick of glass.
+    ("Impacts", "stoneImpact", 0.1, 1, 2, 1, 60,
+     [("stoneImpact-%d" % k, thump(320 + k, 0.25, 50 + 12 * k, 0.9, 0.05, 0.9), 1, 0, 1, 0) for k in range(1, 4)]),
+    ("Impacts", "woodImpact", 0.1, 1, 2, 1, 60,
+     [("woodImpact-%d" % k, thump(330 + k, 0.2, 140 + 25 * k, 0.7, 0.04, 0.8), 1, 0, 1, 0) for k in range(1, 4)]),
+    ("Impacts", "metalImpact", 0.1, 1, 2, 1, 60,
+     [("metalImpact-%d" % k, [a + b for a, b in zip(thump(340 + k, 0.5, 90 + 15 * k, 0.6, 0.2, 0.6),
+                                                    hum(345 + k, 0.5, 420 + 60 * k, 0.0, 0.3, release=0.45))], 1, 0, 1, 0)
+      for k in range(1, 4)]),
+    ("Impacts", "glassImpact", 0.1, 1, 2, 1, 60,
+     [("glassImpact-%d" % k, crack(350 + k, 0.15, 3600 + 500 * k, 0.6), 1, 0, 1, 0) for k in range(1, 4)]),
     ("Doors", "door", 0.1, 0.9, 1, 1, 30,
      [("door-1", thump(401, 0.45, 70, 0.9, 0.15, 0.8), 1, 0, 1, 0),
       ("door-2", thump(402, 0.45, 55, 0.9, 0.18, 0.8), 1, 0, 1, 0)]),

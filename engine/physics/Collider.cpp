@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -24,6 +25,16 @@ std::unique_ptr<detail::ColliderShape> Wrap(std::unique_ptr<btCollisionShape> sh
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxComponent(const Vector3& v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
 }  // namespace
+
+std::shared_ptr<PhysicsMaterial> PhysicsMaterial::Named(const std::string& name) {
+  static std::map<std::string, std::shared_ptr<PhysicsMaterial>> named;
+  std::shared_ptr<PhysicsMaterial>& m = named[name];
+  if (!m) {
+    m = std::make_shared<PhysicsMaterial>();
+    m->name = name;
+  }
+  return m;
+}
 
 float PhysicsMaterial::Combine(float a, CombineMode ma, float b, CombineMode mb) {
   switch (std::max(ma, mb)) {

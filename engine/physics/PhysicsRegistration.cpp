@@ -30,7 +30,14 @@ void RegisterPhysicsTypes() {
 
   r.Register<Collider>("engine::Collider")
       .Property("isTrigger", &Collider::IsTrigger, &Collider::SetIsTrigger)
-      .Property("center", &Collider::Center, &Collider::SetCenter);
+      .Property("center", &Collider::Center, &Collider::SetCenter)
+      // A level names the material (its surface for collision sounds); colliders naming the same
+      // one share it. Empty: the physics default.
+      .Property<std::string>(
+          "material", [](const Collider& c) { return c.EffectiveMaterial().name; },
+          [](Collider& c, const std::string& name) {
+            c.SetSharedMaterial(name.empty() ? nullptr : PhysicsMaterial::Named(name));
+          });
   r.Register<BoxCollider>("engine::BoxCollider").Base<Collider>().Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
   r.Register<SphereCollider>("engine::SphereCollider")
       .Base<Collider>()

@@ -4,6 +4,7 @@
 // Ref<> to anything needed later.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ class PhysicsMaterial {
   CombineMode bounceCombine = CombineMode::Average;
 
   static float Combine(float a, CombineMode ma, float b, CombineMode mb);
+  /// The one shared material of that name (made with the default values on first use), so
+  /// every collider a level names "Wood" shares one material and one surface.
+  static std::shared_ptr<PhysicsMaterial> Named(const std::string& name);
 };
 
 /// Whether a query reports trigger colliders.

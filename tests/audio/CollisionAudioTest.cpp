@@ -8,6 +8,9 @@
 #include "audio/AudioUtils.h"
 #include "audio/CollisionAudioEngine.h"
 #include "audio/CollisionAudioSensor.h"
+#include "audio/FloppetAudio.h"
+#include "audio/FootCollisionAudioSensor.h"
+#include "character/Floppet.h"
 #include "audio/Listener.h"
 #include "audio/SampleLibrary.h"
 #include "engine/physics/Collider.h"
@@ -358,6 +361,76 @@ TEST_F(SensorTest, TheLowerIdReportsAndThenPauses) {
   const double pause = a.nextSoundTime;
   a.ReportCollision(Hit(a, *floor, 4, 60));
   EXPECT_EQ(a.nextSoundTime, pause);
+}
+
+TEST(FootCollisionAudioSensor, MapLerpsBetweenClampedEnds) {
+  struct Case {
+    float value, from, to, targetFrom, targetTo, expected;
+  } cases[] = {
+      {0, 0, 2, 0.9f, 1, 0.9f},    {1, 0, 2, 0.9f, 1, 0.95f}, {2, 0, 2, 0.9f, 1, 1},
+      {5, 0, 2, 0.9f, 1, 1},       {-1, 0, 2, 0.5f, 1, 0.5f}, {0.5f, 0, 2, 0.5f, 1, 0.625f},
+      {1.5f, 1, 3, 0, 10, 2.5f},   {0.5f, 1, 3, 0, 10, 0},    // below the source's start: as 0
+      {-1, -1, 1, 0, 10, 0},       {-2, -1, 1, 0, 10, 5},     // as 0 even where 0 lies inside
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(FootCollisionAudioSensor::Map(c.value, c.from, c.to, c.targetFrom, c.targetTo), c.expected, 1e-6f)
+        << c.value << " in " << c.from << ".." << c.to;
+}
+
+TEST(FootCollisionAudioSensor, APaceRaisesTheStepsPitchAndGravelStartsLower) {
+  struct Case {
+    float pace;
+    SurfaceType ground;
+    float factor;
+  } cases[] = {{0, SurfaceType::Stone, 0.9f},  {1, SurfaceType::Stone, 0.95f}, {3, SurfaceType::Wood, 1},
+               {0, SurfaceType::Gravel, 0.5f}, {1, SurfaceType::Gravel, 0.75f}, {2, SurfaceType::Gravel, 1}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(FootCollisionAudioSensor::PaceFactor(c.pace, c.ground), c.factor, 1e-6f)
+        << c.pace << " on " << SurfaceTypes::Name(c.ground);
+}
+
+TEST(PhysicsMaterials, ANamedMaterialIsSharedAndNamesItsSurface) {
+  auto a = engine::PhysicsMaterial::Named("GlassPanel");
+  EXPECT_EQ(engine::PhysicsMaterial::Named("GlassPanel"), a);
+  EXPECT_NE(engine::PhysicsMaterial::Named("Wood"), a);
+  EXPECT_EQ(a->name, "GlassPanel");
+  EXPECT_EQ(a->staticFriction, engine::PhysicsMaterial{}.staticFriction) << "a name alone changes no physics";
+  EXPECT_EQ(SurfaceTypes::Resolve(a.get()), SurfaceType::GlassPanel);
+  SurfaceTypes::ClearCache();
+}
+
+TEST_F(SensorTest, AFootSoundsOnlyOnAFigureAndAFiguresSensorsReportFirst) {
+  engine::Collider* floor = &scene.CreateObject("Floor").AddComponent<engine::BoxCollider>();
+  engine::Object& loose = scene.CreateObject("LooseFoot");
+  loose.AddComponent<engine::BoxCollider>();
+  auto& stray = loose.AddComponent<FootCollisionAudioSensor>();
+  stray.ReportCollision(Hit(stray, *floor, 4, 60));
+  EXPECT_EQ(stray.nextSoundTime, 0) << "a foot of no figure is silent";
+
+  engine::Object& figure = scene.CreateObject("Figure");
+  figure.AddComponent<Floppet>();
+  engine::Object& head = scene.CreateObject("Head", &figure);
+  head.AddComponent<engine::BoxCollider>();
+  auto& headSensor = head.AddComponent<CollisionAudioSensor>();
+  engine::Object& foot = scene.CreateObject("Foot", &figure);
+  foot.AddComponent<engine::BoxCollider>();
+  auto& footSensor = foot.AddComponent<FootCollisionAudioSensor>();
+  ASSERT_EQ(footSensor.floppet.Get(), figure.GetComponent<Floppet>());
+  EXPECT_EQ(footSensor.Pace(), 0) << "a figure at rest";
+  footSensor.ReportCollision(Hit(footSensor, *floor, 4, 60));
+  EXPECT_GT(footSensor.nextSoundTime, 0);
+
+  // The figure's sensors are numbered 0, -1, ... in hierarchy order, below any level body's.
+  engine::Collider* crateCollider;
+  CollisionAudioSensor& crate = Body("Crate", &crateCollider);
+  auto& sounds = figure.AddComponent<FloppetAudio>();
+  sounds.RenumberCollisionSensors();
+  EXPECT_EQ(headSensor.id, 0);
+  EXPECT_EQ(footSensor.id, -1);
+  crate.ReportCollision(Hit(crate, *head.GetComponent<engine::Collider>(), 4, 60));
+  EXPECT_EQ(crate.nextSoundTime, 0) << "the figure's part reports a contact with a crate, not the crate";
+  headSensor.ReportCollision(Hit(headSensor, *crateCollider, 4, 60));
+  EXPECT_GT(headSensor.nextSoundTime, 0);
 }
 
 }  // namespace

@@ -1,14 +1,23 @@
 // The listener on real figures (made from the checked-in template) and the figure's grab sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "audio/AudioRouting.h"
 #include "audio/AudioTypes.h"
+#include "audio/CollisionAudioSensor.h"
 #include "audio/FloppetAudio.h"
+#include "audio/FootCollisionAudioSensor.h"
 #include "audio/Listener.h"
 #include "audio/Sound2.h"
 #include "audio/SoundLibrary.h"
 #include "audio/SoundSourcePool.h"
 #include "character/CollisionSensor.h"
+#include "character/FloppetControls.h"
+#include "character/Ragdoll.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -236,4 +245,64 @@ TEST_F(FigureAudio, HostRaisesTheGrabEventAndReceiversPlayIt) {
   EXPECT_TRUE(grabAt(right)) << "the receiver plays the right hand's grab";
   EXPECT_FALSE(grabAt(left));
   EXPECT_EQ(scope.eventStream, nullptr) << "a receiver does not raise it again";
+}
+
+// The head hook gives a figure's head, trunk and hands a collision-sound sensor and its feet a
+// footstep sensor, each part's material named by its surface; the figure's first frame numbers
+// them from 0 down.
+TEST_F(FigureAudio, AFiguresPartsSoundByTheirSurfacesAndReportBeforeLevelBodies) {
+  Floppet& f = Make();
+  engine.Frame();
+  Ragdoll& r = *f.ragdoll;
+  struct Case {
+    FloppetSegment* part;
+    const char* surface;
+    bool foot;
+  } cases[] = {{&r.partHead, "RagdollHead", false},     {&r.partChest, "RagdollBody", false},
+               {&r.partWaist, "RagdollBody", false},    {&r.partHips, "RagdollBody", false},
+               {&r.partLeftHand, "RagdollBody", false}, {&r.partRightHand, "RagdollBody", false},
+               {&r.partLeftFoot, "RagdollFeet", true},  {&r.partRightFoot, "RagdollFeet", true}};
+  std::vector<int> ids;
+  for (const Case& c : cases) {
+    auto* sensor = c.part->transform->GetComponent<CollisionAudioSensor>();
+    ASSERT_TRUE(sensor) << c.part->transform->Name();
+    EXPECT_EQ(dynamic_cast<FootCollisionAudioSensor*>(sensor) != nullptr, c.foot) << c.part->transform->Name();
+    EXPECT_EQ(c.part->collider->EffectiveMaterial().name, c.surface) << c.part->transform->Name();
+    EXPECT_LE(sensor->id, 0);
+    ids.push_back(sensor->id);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "each part its own number";
+  EXPECT_EQ(ids.back(), 0);
+  EXPECT_FALSE(r.partBall.transform->GetComponent<CollisionAudioSensor>());
+  EXPECT_EQ(r.partBall.collider->EffectiveMaterial().name, "RagdollBall");
+  EXPECT_EQ(r.partLeftFoot.transform->GetComponent<FootCollisionAudioSensor>()->floppet.Get(), &f);
+}
+
+// A footstep's pace is the slower of what the stick asks (twice the walk speed, plus half a
+// metre a second) and how fast the figure crosses the ground.
+TEST_F(FigureAudio, AFootstepsPaceIsTheSlowerOfTheStickAndTheFiguresSpeed) {
+  // A figure's sound component without its emitters hears no underwater loop.
+  EXPECT_FALSE(engine.CreateObject("Bare").AddComponent<FloppetAudio>().UnderwaterPlaying());
+  Floppet& f = Make();
+  engine.Frame();
+  auto* foot = f.ragdoll->partLeftFoot.transform->GetComponent<FootCollisionAudioSensor>();
+  ASSERT_TRUE(foot);
+  // Without controls the stick asks for the half metre a second alone.
+  f.controls.Reset();
+  for (auto& b : f.rigidbodies)
+    if (b) b->SetVelocity({3, 0, 0});
+  EXPECT_NEAR(foot->Pace(), 0.5f, 1e-3f);
+  f.controls.Reset(&f.GetObject().AddComponent<FloppetControls>());
+  struct Case {
+    float walkSpeed;
+    Vector3 velocity;
+    float pace;
+  } cases[] = {{0.5f, {3, 0, 0}, 1.5f}, {2, {3, 0, 4}, 4.5f}, {2, {2, -5, 0}, 2}, {0, {0, 0, 0}, 0}};
+  for (const Case& c : cases) {
+    f.controls->walkSpeed = c.walkSpeed;
+    for (auto& b : f.rigidbodies)
+      if (b) b->SetVelocity(c.velocity);
+    EXPECT_NEAR(foot->Pace(), c.pace, 1e-3f) << c.walkSpeed;
+  }
 }

@@ -6,13 +6,22 @@
 
 #include "apps/floppet/GameTypes.h"
 #include "audio/AudioRouting.h"
+#include "audio/CollisionAudioEngine.h"
+#include "audio/CollisionAudioSensor.h"
+#include "audio/Listener.h"
+#include "audio/SampleLibrary.h"
 #include "audio/Sound2.h"
 #include "audio/SoundSourcePool.h"
 #include "core/Dependencies.h"
 #include "core/level/IGame.h"
 #include "destruction/Breakable.h"
+#include "destruction/CrumblingFloor.h"
 #include "destruction/OfflineShatter.h"
+#include "destruction/VoronoiShatter.h"
 #include "destruction/VoronoiTriangulate.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Joint.h"
 #include "engine/render/RenderSystem.h"
@@ -129,6 +138,72 @@ TEST_F(BreakScene, APaneShattersIntoItsPiecesAndTheMetalPlateDents) {
   EXPECT_FALSE(metal.shattered);
 }
 
+TEST_F(BreakScene, TheGlassWallShattersIntoVoronoiShardsThatSoundAsGlass) {
+  auto& wall = On<VoronoiShatter>("GlassWall");
+  ASSERT_TRUE(wall.ShatterLocal({20, 1.2f, 4.3f}, {-300, 0, 0}));
+  ASSERT_GE(wall.cells.size(), 5u);  // a 2 x 2 face offline: 8 sites, a few may stay empty
+  for (size_t i = 0; i < wall.cells.size(); ++i) {
+    engine::Object* shard = wall.cells[i].Get();
+    ASSERT_TRUE(shard);
+    EXPECT_EQ(shard->Name().rfind("cell", 0), 0u);
+    ASSERT_TRUE(shard->GetComponent<CollisionAudioSensor>()) << shard->Name();
+    EXPECT_EQ(shard->GetComponent<engine::Collider>()->EffectiveMaterial().name, "GlassShard");
+  }
+  Steps(30);
+  EXPECT_GT(wall.cells[0]->GetTransform().Position().x, 20.05f) << "pushed away from the hit";
+  engine.FindObject("Break")->GetComponent<Level>()->Reset(0);
+  EXPECT_TRUE(wall.cells.empty());
+  EXPECT_FALSE(wall.shattered);
+}
+
+TEST_F(BreakScene, TheSlabsHangOverThePitUntilTheirJointsGo) {
+  for (const char* name : {"Slab1", "Slab2"}) {
+    SCOPED_TRACE(name);
+    auto& slab = On<CrumblingFloor>(name);
+    EXPECT_EQ(slab.axis, engine::Vector3(3, 0, 0));
+    ASSERT_TRUE(slab.leftJoint && slab.rightJoint);
+  }
+  Steps(100);
+  auto& slab = On<CrumblingFloor>("Slab1");
+  const float hung = slab.GetTransform().Position().y;
+  EXPECT_GT(hung, -0.5f) << "the joints hold it over the pit";
+  slab.ApplyState(false, false);  // as the host's state of a fallen slab
+  Steps(60);
+  EXPECT_LT(slab.GetTransform().Position().y, hung - 1.0f) << "it fell into the pit";
+  EXPECT_GT(On<CrumblingFloor>("Slab2").GetTransform().Position().y, -0.5f) << "the other one still hangs";
+  engine.FindObject("Break")->GetComponent<Level>()->Reset(0);
+  EXPECT_TRUE(slab.leftJoint && slab.rightJoint);
+  EXPECT_NEAR(slab.GetTransform().Position().y, -0.1f, 1e-4f);
+}
+
+TEST_F(BreakScene, EverySurfaceTheLevelNamesHasItsSoundsAndEveryRuleFitsTheEvent) {
+  CollisionAudioEngine* table = CollisionAudioEngine::instance.Get();
+  ASSERT_TRUE(table);
+  EXPECT_LT(table->numberedRules, CollisionAudioEngine::kMaxSentRules);
+  const SurfaceType level[] = {SurfaceType::Stone, SurfaceType::Wood, SurfaceType::MetalSolid, SurfaceType::GlassPanel,
+                               SurfaceType::GlassShard};
+  const SurfaceType figure[] = {SurfaceType::RagdollBody, SurfaceType::RagdollHead, SurfaceType::RagdollFeet};
+  for (SurfaceType a : level) {
+    for (SurfaceType b : level) {
+      CollisionAudioSurfSurfConfig* c = table->ResolveFinal(a, b);
+      ASSERT_TRUE(c) << SurfaceTypes::Name(a) << " on " << SurfaceTypes::Name(b);
+      EXPECT_TRUE(c->hit.sampleLib) << SurfaceTypes::Name(a) << " on " << SurfaceTypes::Name(b);
+    }
+    for (SurfaceType f : figure) EXPECT_TRUE(table->ResolveFinal(f, a)) << SurfaceTypes::Name(f) << " on " << SurfaceTypes::Name(a);
+  }
+  // The feet on stone are footsteps; a pair's rule is numbered the same from its mirror.
+  EXPECT_EQ(table->ResolveFinal(SurfaceType::RagdollFeet, SurfaceType::Stone)->GetObject().Name(), "FeetStone");
+  EXPECT_EQ(table->ResolveFinal(SurfaceType::Wood, SurfaceType::Stone), table->ResolveFinal(SurfaceType::Stone, SurfaceType::Wood));
+  EXPECT_EQ(table->ResolveFinal(SurfaceType::Wood, SurfaceType::Wood)->GetObject().Name(), "WoodDefault");
+  // Every collider of the level names a surface the table knows.
+  for (const char* path : {"Ground", "BridgePlank", "Weight", "GlassWall", "Slab1", "Crate", "MetalPlate"}) {
+    engine::Object* o = engine.FindObject(std::string("Break/") + path);
+    ASSERT_TRUE(o) << path;
+    const SurfaceType s = SurfaceTypes::Resolve(&o->GetComponent<engine::Collider>()->EffectiveMaterial());
+    EXPECT_TRUE(std::find(std::begin(level), std::end(level), s) != std::end(level)) << path;
+  }
+}
+
 // The same level with a sound device (offline) and the game root's sound pool and routing.
 class BreakSceneSounds : public BreakScene {
  protected:
@@ -183,6 +258,25 @@ TEST_F(BreakSceneSounds, EveryBreakPlaysTheSoundTheLevelBindsToIt) {
   EXPECT_EQ(Playing("lever-snap"), 1) << "the lever's snap, once";
   Steps(5);
   EXPECT_EQ(Playing("lever-snap"), 1) << "and not again while it hangs broken";
+}
+
+TEST_F(BreakSceneSounds, ACrateDroppedOnStonePlaysOneImpact) {
+  engine.CreateObject("Ears").AddComponent<Listener>();
+  engine::Object* crate = engine.FindObject("Break/Crate");
+  ASSERT_TRUE(crate);
+  Steps(5);
+  ASSERT_EQ(crate->GetComponent<CollisionAudioSensor>()->nextSoundTime, 0) << "resting on its shelf";
+  // Knocked off the shelf: it falls 1.5 m onto the lane's stone.
+  crate->GetTransform().SetPosition({7.5f, 2, 5});
+  crate->GetComponent<engine::RigidBody>()->SetVelocity({0, 0, 0});
+  auto* sensor = crate->GetComponent<CollisionAudioSensor>();
+  auto& stone = On<SampleLibrary>("CollisionAudio/Banks/StoneImpacts");
+  const size_t before = stone.playingLoudness.size();
+  int step = 0;
+  for (; step < 120 && sensor->nextSoundTime == 0; ++step) Steps(1);
+  ASSERT_GT(sensor->nextSoundTime, 0) << "the landing sounded";
+  // Wood on stone plays the stone bank, once (other bodies of the level may sound as they settle).
+  EXPECT_EQ(stone.playingLoudness.size(), before + 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // mirrored on a client from the two replicated bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "character/GroundManager.h"
 #include "character/Ragdoll.h"
 #include "destruction/CrumblingFloor.h"
+#include "destruction/ScriptCrumblingFloorWS1.h"
+#include "levelkit/Node.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -51,6 +54,18 @@ class CrumblingFloorTest : public testing::Test {
     engine::Log::SetEcho(true);
   }
 
+  /// The level scripts' slab, 2 x 0.2 x 1 at (0, 1, 0).
+  ScriptCrumblingFloorWS1& ScriptSlab() {
+    engine::Object& o = engine.CreateObject("ScriptSlab");
+    o.SetActive(false);
+    o.GetTransform().SetPosition({0, 1, 0});
+    o.AddComponent<engine::BoxCollider>().SetSize({2, 0.2f, 1});
+    o.AddComponent<engine::RigidBody>().SetMass(20);
+    engine.CreateObject("Crack", &o).AddComponent<Sound2>();  // a script slab never plays it
+    auto& f = o.AddComponent<ScriptCrumblingFloorWS1>();
+    o.SetActive(true);
+    return f;
+  }
   CrumblingFloor& Slab(const Vector3& size = {2, 0.2f, 1}, const Vector3& at = {0, 1, 0}) {
     engine::Object& o = engine.CreateObject("Slab");
     o.SetActive(false);
@@ -77,11 +92,11 @@ class CrumblingFloorTest : public testing::Test {
     f.ragdoll.Reset(&r);
     return {&f, &ball};
   }
-  void Stand(Figure& f, CrumblingFloor& slab) { f.floppet->groundManager->ObjectEnter(slab.GetObject()); }
-  void Hang(Figure& f, CrumblingFloor& slab) { f.floppet->grabManager->ObjectGrabbed(slab.GetObject()); }
+  void Stand(Figure& f, engine::Component& slab) { f.floppet->groundManager->ObjectEnter(slab.GetObject()); }
+  void Hang(Figure& f, engine::Component& slab) { f.floppet->grabManager->ObjectGrabbed(slab.GetObject()); }
   /// Steps until the predicate holds; the step count (or -1 after `limit`).
-  template <typename P>
-  int StepsUntil(CrumblingFloor& s, P done, int limit = 400) {
+  template <typename S, typename P>
+  int StepsUntil(S& s, P done, int limit = 400) {
     for (int i = 1; i <= limit; ++i) {
       s.PhysicsTick();
       if (done()) return i;
@@ -332,3 +347,70 @@ bool SameFloor(engine::Object& a, engine::Object& b) {
 const bool registeredFloor = Multiplayer::TestUtil::ReplicationHarness::Register(
     {"CrumblingFloor", BuildFloor, RandomiseFloor, SameFloor, 60});
 }  // namespace
+
+// The level scripts' slab: slower wear, quicker recovery, a harder joint, no sound, and outputs
+// that tell which joint a break took.
+TEST_F(CrumblingFloorTest, TheScriptSlabWearsSlowerAndStaysSilent) {
+  ScriptCrumblingFloorWS1& s = ScriptSlab();
+  EXPECT_EQ(s.standTime, 2.0f);
+  EXPECT_EQ(s.standRecovery, 4.0f);
+  EXPECT_EQ(s.hangTime, 3.0f);
+  EXPECT_EQ(s.hangRecovery, 6.0f);
+  ASSERT_TRUE(s.leftJoint && s.rightJoint);
+  EXPECT_EQ(s.leftJoint->BreakForce(), 50000.0f);
+  EXPECT_EQ(std::find(FloppetAPI::Node::all.begin(), FloppetAPI::Node::all.end(), &s), FloppetAPI::Node::all.end())
+      << "its activation is the slab's, not the graph's";
+  Figure f = MakeFigure(1.6f);
+  Stand(f, s);
+  const float step = engine.fixedDeltaTime;
+  const int sag = StepsUntil(s, [&] { return s.moved; });
+  const int fall = StepsUntil(s, [&] { return !s.leftJoint; });
+  EXPECT_NEAR(sag * step, 1.0f, 2 * step) << "half of its two seconds";
+  EXPECT_NEAR((sag + fall) * step, 2.0f, 2 * step);
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_EQ(s.leftJointBroken.value, 0) << "a fall from wear sets no output";
+  EXPECT_EQ(s.rightJointBroken.value, 0);
+}
+
+TEST_F(CrumblingFloorTest, TheScriptSlabsOutputsNameTheJointsABreakTookUntilARestart) {
+  struct Case {
+    bool pickLeft, brokeLeft;
+    float leftAfterFirst, rightAfterFirst, leftAfterSecond, rightAfterSecond;
+  } cases[] = {{true, true, 1, 0, 1, 1}, {true, false, 1, 0, 1, 0}, {false, false, 0, 1, 1, 1},
+               {false, true, 0, 1, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pick left " << c.pickLeft << ", engine broke left " << c.brokeLeft);
+    ScriptCrumblingFloorWS1& s = ScriptSlab();
+    pickLeftNext = c.pickLeft;
+    engine.DestroyImmediate(*(c.brokeLeft ? s.leftJoint : s.rightJoint).Get());
+    s.OnJointBroken(50000);
+    EXPECT_EQ(s.leftJointBroken.value, c.leftAfterFirst);
+    EXPECT_EQ(s.rightJointBroken.value, c.rightAfterFirst);
+    s.OnJointBroken(50000);
+    EXPECT_FALSE(s.leftJoint || s.rightJoint);
+    EXPECT_EQ(s.leftJointBroken.value, c.leftAfterSecond);
+    EXPECT_EQ(s.rightJointBroken.value, c.rightAfterSecond);
+    EXPECT_TRUE(sounds.empty());
+    s.ResetState(0);
+    EXPECT_TRUE(s.leftJoint && s.rightJoint);
+    EXPECT_EQ(s.leftJointBroken.value, 0) << "a restarted slab reports whole joints";
+    EXPECT_EQ(s.rightJointBroken.value, 0);
+    engine.DestroyImmediate(s.GetObject());
+  }
+}
+
+// Left alone, each strength comes back at its own rate, one step at a time: the component's and
+// the level scripts' slabs alike, by their own times.
+TEST_F(CrumblingFloorTest, EachStrengthRecoversAtItsOwnRate) {
+  const float step = engine.fixedDeltaTime;
+  CrumblingFloor& floor = Slab();
+  ScriptCrumblingFloorWS1& script = ScriptSlab();
+  floor.standHealth = floor.hangHealth = script.standHealth = script.hangHealth = 0.8f;
+  floor.moved = script.moved = true;  // no sag to start
+  floor.PhysicsTick();
+  script.PhysicsTick();
+  EXPECT_NEAR(floor.standHealth, 0.8f + step / 2, 1e-6f);
+  EXPECT_NEAR(floor.hangHealth, 0.8f + step / 3, 1e-6f);
+  EXPECT_NEAR(script.standHealth, 0.8f + step / 4, 1e-6f);
+  EXPECT_NEAR(script.hangHealth, 0.8f + step / 6, 1e-6f);
+}

@@ -7,6 +7,7 @@
 #include "audio/CollisionAudioSensor.h"
 #include "destruction/ShardLayout.h"
 #include "destruction/VoronoiShatter.h"
+#include "destruction/VoronoiShatterLinked.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
@@ -186,3 +187,90 @@ TEST_F(VoronoiShatterTest, ABadThicknessAxisFails) {
   s.thicknessLocalAxis = static_cast<ShatterAxis>(3);
   EXPECT_THROW(s.ShatterLocal(s.GetTransform().Position(), {-80, 0, 0}), std::logic_error);
 }
+
+// A frame linked to the plate: its contacts shatter the plate by the same two-step rule, with the
+// hitter's hardness and the strongest point, on the authoritative side only.
+class LinkedShatterTest : public VoronoiShatterTest {
+ protected:
+  void SetUp() override {
+    VoronoiShatterTest::SetUp();
+    plate = &Plate();
+    engine::Object& frame = engine.CreateObject("Frame", root);
+    frameCollider = &frame.AddComponent<engine::BoxCollider>();
+    link = &frame.AddComponent<VoronoiShatterLinked>();
+    link->toShatter.Reset(plate);
+  }
+  /// One step in which the hitter strikes the frame with each of `impulses` at `point`.
+  void StepLink(std::initializer_list<Vector3> impulses, const Vector3& point = {0, 0.5f, 0.5f}) {
+    for (const Vector3& i : impulses) link->OnContactStay(Hit(*hitterCollider, i, point));
+    link->PhysicsTick();
+  }
+  void Clear() {
+    link->adjustedImpulse = link->lastFrameImpact = link->maxImpactPoint = Vector3::zero();
+    link->maxImpact = 0;
+  }
+  VoronoiShatter* plate = nullptr;
+  engine::BoxCollider* frameCollider = nullptr;
+  VoronoiShatterLinked* link = nullptr;
+};
+
+TEST_F(LinkedShatterTest, TwoStepsAboveTheThresholdShatterThePlateAtTheStrongestPoint) {
+  struct Case {
+    const char* what;
+    std::vector<Vector3> step1, step2;
+    bool shatters;
+  };
+  const std::vector<Case> cases = {
+      {"one step alone just over", {{101, 0, 0}}, {}, true},
+      {"exactly at the threshold", {{100, 0, 0}}, {}, false},
+      {"two steps that add up", {{60, 0, 0}}, {{50, 0, 0}}, true},
+      {"two steps that cancel", {{80, 0, 0}}, {{-80, 0, 0}}, false},
+      {"below the contact threshold each", {{9.9f, 0, 0}, {9.9f, 0, 0}}, {{9.9f, 0, 0}, {9.9f, 0, 0}}, false},
+      {"exactly at the contact threshold", {{10, 0, 0}}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plate->ResetState(0);
+    Clear();
+    for (const Vector3& i : c.step1) link->OnContactStay(Hit(*hitterCollider, i));
+    link->PhysicsTick();
+    for (const Vector3& i : c.step2) link->OnContactStay(Hit(*hitterCollider, i));
+    link->PhysicsTick();
+    EXPECT_EQ(plate->shattered, c.shatters);
+    EXPECT_EQ(!plate->cells.empty(), c.shatters);
+  }
+}
+
+TEST_F(LinkedShatterTest, TheHittersHardnessWeighsAndTheStrongestContactPlacesTheImpact) {
+  hitter->AddComponent<ShatterHardness>().hardness = 0.5f;
+  StepLink({{150, 0, 0}}, {0, 0.3f, 0.3f});
+  EXPECT_FALSE(plate->shattered) << "150 weighed by 0.5 stays under 100";
+  link->lastFrameImpact = Vector3::zero();
+  const Vector3 strong{0, -0.6f, 0.4f};
+  link->OnContactStay(Hit(*hitterCollider, {120, 0, 0}, {0, 0.2f, 0.2f}));
+  link->OnContactStay(Hit(*hitterCollider, {220, 0, 0}, strong));
+  link->OnContactStay(Hit(*hitterCollider, {150, 0, 0}, {0, 0.1f, 0.1f}));
+  EXPECT_EQ(link->maxImpactPoint, strong);
+  link->PhysicsTick();
+  ASSERT_TRUE(plate->shattered);
+  // The record holds the quantised point nearest the strongest contact.
+  EXPECT_LT((plate->DequantizePos(plate->netState.shatterPos) - strong).Magnitude(), 0.01f);
+}
+
+TEST_F(LinkedShatterTest, AClientOnlyGathersAndAShatteredPlateIsLeftAlone) {
+  Multiplayer::NetGame::isClient = true;
+  StepLink({{300, 0, 0}});
+  EXPECT_FALSE(plate->shattered);
+  EXPECT_EQ(link->lastFrameImpact, Vector3(-300, 0, 0)) << "a client still gathers the step (the impulse on the frame)";
+  Multiplayer::NetGame::isClient = false;
+  Clear();
+  StepLink({{300, 0, 0}});
+  ASSERT_TRUE(plate->shattered);
+  const size_t shards = plate->cells.size();
+  const Vector3 last = link->lastFrameImpact;
+  StepLink({{300, 0, 0}});
+  EXPECT_EQ(link->adjustedImpulse, Vector3::zero()) << "nothing is gathered once the plate is gone";
+  EXPECT_EQ(link->lastFrameImpact, last);
+  EXPECT_EQ(plate->cells.size(), shards);
+}
+

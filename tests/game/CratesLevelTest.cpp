@@ -3,12 +3,16 @@
 // checkpoint with an override puts the group at that checkpoint.
 #include <gtest/gtest.h>
 
+#include "audio/AudioTypes.h"
+#include "audio/CollisionAudioEngine.h"
+#include "audio/CollisionAudioSensor.h"
 #include "core/level/LevelPhysicsInfo.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "game/Game.h"
+#include "game/LevelCollisionSounds.h"
 #include "game/level/Level.h"
 #include "levelkit/LevelKitTypes.h"
 #include "multiplayer/NetBody.h"
@@ -28,6 +32,7 @@ class CratesLevel : public AppFixture {
     engine::RegisterPhysicsTypes();
     FloppetAPI::RegisterLevelKitTypes();
     Multiplayer::RegisterReplicationTypes();
+    RegisterAudioGameTypes();
     Multiplayer::NetSceneManager::instance = nullptr;
     renderer = engine::RenderSystem::CreateHeadless();
     engine.AddSystem(renderer.get());
@@ -73,6 +78,24 @@ TEST_F(CratesLevel, AFallenCrateBringsBackItsGroupAndARestartUsesTheCheckpointsP
   // The pallet's place moves to checkpoint 1's override, 10 along x: the group comes with it.
   floppet_test::ExpectNear(Crate(1).Position(), engine::Vector3(9.4f, 3.75f, 0), 1e-3f);
   floppet_test::ExpectNear(engine.FindObject("Crates/Pallet")->GetTransform().Position(), engine::Vector3(10, 0.25f, 0), 1e-3f);
+}
+
+// A level that brings no collision-sound table gets the game's when it loads, and each of its
+// replicated bodies a sensor; giving them again adds nothing.
+TEST_F(CratesLevel, TheLevelsBodiesGetTheGamesCollisionSounds) {
+  Frames(2);
+  engine::Object* level = engine.FindObject("Crates");
+  ASSERT_TRUE(level);
+  auto* table = level->GetComponentInChildren<CollisionAudioEngine>(true);
+  ASSERT_TRUE(table) << "the game's table under the level";
+  EXPECT_EQ(CollisionAudioEngine::instance.Get(), table);
+  EXPECT_GT(table->numberedRules, 0u);
+  EXPECT_LT(table->numberedRules, CollisionAudioEngine::kMaxSentRules);
+  EXPECT_TRUE(table->ResolveFinal(SurfaceType::Stone, SurfaceType::Stone)) << "nameless colliders sound as stone";
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_TRUE(engine.FindObject("Crates/Pallet/Crate" + std::to_string(i))->GetComponent<CollisionAudioSensor>()) << i;
+  EXPECT_EQ(LevelCollisionSounds::Give(*level), 0);
+  EXPECT_EQ(level->GetComponentsInChildren<CollisionAudioEngine>(true).size(), 1u);
 }
 
 }  // namespace

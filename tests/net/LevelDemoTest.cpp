@@ -430,6 +430,34 @@ TEST_F(LevelPeers, AClientsEarlyLocalBreakIsUndoneByTheHostsBitAndTheHostsBreakR
   EXPECT_EQ(clientLever.back().values[1], 0) << "the host's break reached the client";
 }
 
+/// The last "shard" line of each shard in a dump: path -> mass, pitch, mesh hash.
+std::map<std::string, std::string> Shards(const std::string& dump) {
+  std::map<std::string, std::string> out;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("shard ", 0) != 0) continue;
+    std::istringstream w(l.substr(6));
+    std::string step, frame, newest, mass, pitch, hash, path;
+    w >> step >> frame >> newest >> mass >> pitch >> hash;
+    std::getline(w >> std::ws, path);
+    out[path] = mass + " " + pitch + " " + hash;
+  }
+  return out;
+}
+
+// The host shatters the glass wall of "Break": its client cuts the same shards from the shatter
+// record alone, under the same names, with the same masses, pitches and meshes; a networked game
+// cuts half as many (2 to 7).
+TEST_F(LevelPeers, TheHostShattersTheGlassWallAndTheClientCutsTheSameShards) {
+  ASSERT_NO_FATAL_FAILURE(PlayTogether(4, "glasswall.keys", "glasswatch.keys", /*hostEnds=*/false));
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+  const auto onHost = Shards(hostDump), onClient = Shards(clientDump);
+  ASSERT_GE(onHost.size(), 2u) << hostDump;
+  EXPECT_LE(onHost.size(), 7u);
+  for (const auto& [path, values] : onHost) EXPECT_EQ(path.rfind("Break/GlassWall/GlassWallshards/cell", 0), 0u) << path;
+  EXPECT_EQ(onClient, onHost);
+}
+
 // The road through the session: the client's figure, moved by the Moves it sends, pulls the lever
 // on the host.
 TEST_F(LevelPeers, AJoinedClientsFigurePullsTheLeverOnTheHostAndTheClientsDoorFollows) {

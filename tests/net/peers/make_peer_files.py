@@ -97,6 +97,9 @@ def main():
     write("earlybreak.keys", ["# break the plank here alone, then end", "900 break Break/BridgePlank", "1000 quit"])
     # In "Break", the host breaks the breakable lever.
     write("breaklever.keys", ["# snap the lever off", "700 break Break/BreakLever"])
+    # In "Break": the host shatters the glass wall once the level runs; its client watches and ends.
+    write("glasswall.keys", ["# once in the level, shatter the glass wall", "0 level Break", "100 break Break/GlassWall"])
+    write("glasswatch.keys", ["# watch the level for a while, then end", "0 level Break", "400 quit"])
     # In "Intro", counted from the level's load: once the figure stands after its drop-in it
     # jumps three times, a second apart, and ends a while after the last landing.
     hops = ["# jump three times on the spot, then end", "0 level Intro"]
