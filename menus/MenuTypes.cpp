@@ -437,7 +437,12 @@ void RegisterMenuTypes() {
       .Method("ExitClick", &MultiplayerPauseMenu::ExitClick)
       .Method("OnBack", &MultiplayerPauseMenu::OnBack);
   RegisterRosterTypes();
-  reg.Register<SubtitleManager>("SubtitleManager");
+  reg.Register<SubtitleManager>("SubtitleManager")
+      .Field("subtitleText", &SubtitleManager::subtitleText)
+      .Field("instructionText", &SubtitleManager::instructionText)
+      .Field("progressText", &SubtitleManager::progressText)
+      .Field("progressRing", &SubtitleManager::progressRing)
+      .Field("recordingLight", &SubtitleManager::recordingLight);
   reg.Register<VideoRepository>("VideoRepository");
   reg.Register<VideoRepositoryItem>("VideoRepositoryItem")
       .Field("level", &VideoRepositoryItem::level)
