@@ -9,6 +9,11 @@ TOP = 2.0  # the ledge's top (make_player_assets.LEDGE_TOP)
 SCREEN, HINT, HINT_TEXT, NARRATION = 7301, 7302, 7303, 7304
 # Network scene ids after the level's own (1 the scene manager, 2 the crate).
 VIDEO_REMOTE_NET, HINT_REMOTE_NET, NARRATION_NET = 3, 4, 5
+# Where the first guidance waits: the first steps of the road, short of where a figure dropped in
+# at the start comes to lie (a zone around a lying figure would change how it gets up).
+START_ZONE = ((0, 1, 6.5), (8, 2, 5))
+# The video remote's post: off the straight road, at hand height for a figure coming by.
+REMOTE_POST = (2.6, 0.65, 7)
 
 
 def _zone(name, pos, size, *components):
@@ -33,8 +38,8 @@ def _net_body(scene_id):
 
 
 def narration():
-    """Spoken a few seconds after the figure stands at the start."""
-    return _zone("IntroNarration", (0, 1, 2), (8, 2, 6),
+    """Spoken a few seconds after the figure comes by the screen."""
+    return _zone("IntroNarration", START_ZONE[0], START_ZONE[1],
                  {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": NARRATION_NET}},
                  {"type": "FloppetAPI::NarrativeBlock", "id": NARRATION, "fields": {
                      "showTime": 5, "triggerDelay": 3, "voiceover": "sounds/IntroNarration.wav",
@@ -42,15 +47,15 @@ def narration():
 
 
 def video_screen():
-    """The grab video's screen, facing the path from its left, and its remote on a post."""
-    screen = {"name": "GrabTutorialScreen", "position": [-3.5, 3.2, 14], "rotation": [0, 90, 0], "components": [
+    """The grab video's screen beside the path on its right, and its remote on a post before it."""
+    screen = {"name": "GrabTutorialScreen", "position": [3.9, 3.2, 12], "rotation": [0, -90, 0], "components": [
         {"type": "engine::MeshFilter"},
         {"type": "engine::MeshRenderer", "fields": {"color": [0.08, 0.08, 0.1, 1], "castShadows": False}},
         # Grown with the opening; nothing stands on it.
         {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [0, 0, 0]}},
         {"type": "FloppetAPI::TutorialScreen", "id": SCREEN, "fields": {"videoName": "GrabTutorial", "width": 8}}]}
-    post = _box("RemotePost", (-1.6, 0.4, 11), (0.5, 0.8, 0.5), (0.35, 0.35, 0.4, 1))
-    remote = _box("VideoRemote", (-1.6, 0.95, 11), (0.3, 0.3, 0.3), (0.9, 0.2, 0.2, 1), mass=0.3, extra=[
+    post = _box("RemotePost", REMOTE_POST, (0.5, 1.3, 0.5), (0.35, 0.35, 0.4, 1))
+    remote = _box("VideoRemote", (REMOTE_POST[0], 1.475, REMOTE_POST[2]), (0.35, 0.35, 0.35), (0.9, 0.2, 0.2, 1), mass=0.3, extra=[
         *_net_body(VIDEO_REMOTE_NET),
         {"type": "FloppetAPI::TutorialRemote", "fields": {"screen": {"component": SCREEN}}}])
     return [screen, post, remote]
@@ -58,11 +63,11 @@ def video_screen():
 
 def blocks():
     return [
-        # Standing about at the start instead of walking.
-        _zone("IntroWalk", (0, 1, 4), (8, 2, 8),
+        # Standing about on the way instead of walking.
+        _zone("IntroWalk", START_ZONE[0], START_ZONE[1],
               {"type": "FloppetAPI::WalkTutorial", "fields": {"activateNonsenseTime": 4}}),
         # Near the remote without taking it; met once the screen has played two seconds.
-        _zone("IntroVideo", (-1, 1, 11), (4, 2, 4),
+        _zone("IntroVideo", (REMOTE_POST[0], 1, REMOTE_POST[2] - 1), (3, 2, 4),
               {"type": "FloppetAPI::RemoteTutorial", "fields": {"screen": {"component": SCREEN}}}),
         # At the crate without grabbing.
         _zone("IntroGrab", (0, 1, 33), (8, 2, 6), {"type": "FloppetAPI::GrabTutorial"}),
@@ -85,10 +90,11 @@ def hint():
                 {"type": "engine::RectTransform", "fields": {"anchorMin": [0.05, 0.05], "anchorMax": [0.95, 0.95],
                                                              "anchoredPosition": [0, 0], "sizeDelta": [0, 0], "pivot": [0.5, 0.5]}},
                 {"type": "engine::Text", "id": HINT_TEXT + 100, "fields": {"text": "", "fontSize": 26, "alignment": "MiddleCenter",
-                                                                          "color": [1, 1, 1, 1], "richText": True}},
+                                                                          "color": [1, 1, 1, 1], "richText": True,
+                                                                          "raycastTarget": False}},
                 {"type": "LocalizeOnAwake", "fields": {"term": "TUTORIAL/IntroHint", "target": {"component": HINT_TEXT + 100}}}]}]}]}
     return [
-        {"name": "IntroHint", "position": [2.5, 0, 45],
+        {"name": "IntroHint", "position": [-3, 0, 41],
          "components": [{"type": "FloppetAPI::Hint", "id": HINT, "fields": {"delay": 5}}], "children": [remote]},
         _zone("IntroHintZone", (0, 1, 45.5), (8, 2, 3),
               {"type": "FloppetAPI::HintTriggerOn", "fields": {"hint": {"component": HINT}}}),
@@ -100,8 +106,11 @@ def hint():
 
 
 def tutorials():
-    """Every object of the level's guidance, in the level's root."""
-    return [narration(), *video_screen(), *blocks(), *hint()]
+    """Every object of the level's guidance, in the level's root. The order is the order the
+    physics world takes their colliders in, which decides the order of the contacts it solves:
+    the first level's scripted road (tests/net/peers/introroute.keys) is played through with
+    them in this order."""
+    return [*video_screen(), *blocks(), narration(), *hint()]
 
 
 # The repository items on the game root: (block name, term, level, checkpoint), the term's touch

@@ -202,6 +202,12 @@ def subtitle_hud(ids):
     """The HUD's text layer over the play: subtitle, instruction and progress lines, the ring by
     the progress line, the recording light and the source narration plays on."""
     sub, ins, prog, ring, light = (ids.next() for _ in range(5))
+
+    def line(cid, size, align="MiddleCenter"):
+        # Over the play: no click or pointer stops at it.
+        out = label(cid, size=size, align=align)
+        out["fields"]["raycastTarget"] = False
+        return out
     return {"name": "Hud", "components": [
         {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 30}},
         {"type": "engine::AudioSource", "fields": {"playOnAwake": False}},
@@ -209,10 +215,10 @@ def subtitle_hud(ids):
             "subtitleText": {"component": sub}, "instructionText": {"component": ins}, "progressText": {"component": prog},
             "progressRing": {"object": ring}, "recordingLight": {"object": light}}}],
         "children": [
-            {"name": "Subtitle", "active": False, "components": [rect((0.1, 0.04), (0.9, 0.14), size=(0, 0)), label(sub, size=28)]},
-            {"name": "Instruction", "active": False, "components": [rect((0.15, 0.8), (0.85, 0.92), size=(0, 0)), label(ins, size=30)]},
+            {"name": "Subtitle", "active": False, "components": [rect((0.1, 0.04), (0.9, 0.14), size=(0, 0)), line(sub, 28)]},
+            {"name": "Instruction", "active": False, "components": [rect((0.15, 0.8), (0.85, 0.92), size=(0, 0)), line(ins, 30)]},
             {"name": "Progress", "active": False, "components": [
-                rect((1, 0), (1, 0), pos=(-180, 50), size=(260, 50)), label(prog, size=24, align="MiddleRight")]},
+                rect((1, 0), (1, 0), pos=(-180, 50), size=(260, 50)), line(prog, 24, "MiddleRight")]},
             {"name": "ProgressRing", "id": ring, "active": False, "components": [
                 rect((1, 0), (1, 0), pos=(-25, 50), size=(36, 36)), image((1, 1, 1, 0.9), raycast=False)]},
             {"name": "RecordingLight", "id": light, "active": False, "components": [
@@ -637,17 +643,19 @@ def video_log_menu(ids, entries=4):
     me = ids.next()
     image_id, source_id, play, play_c, subtitle_id, back, me_c = (ids.next() for _ in range(7))
     buttons = []
+    first = ids.next()
     for i in range(entries):
         label_id = ids.next()
-        b = button_body(f"Video{i}", ids, label_id, pos=(-380, 160 - i * 90), size=(360, 70))
+        b = button_body(f"Video{i}", ids, label_id, pos=(-380, 160 - i * 90), size=(360, 70), oid=first if i == 0 else None)
         b["active"] = False
         b["components"].append({"type": "VideoLogButton", "fields": {
             "menu": {"component": me_c}, "label": {"component": label_id}}})
         buttons.append(b)
     play_button = action_button("PlayButton", ids, "MENU/COMMON/PLAY", "Play", me, "VideoLogMenu", "PlayClick", (200, -140), oid=play)
     play_button["components"][2]["id"] = play_c
+    # The focus starts on the first entry (there is one whenever the extras screen offers the log).
     body = screen_base("VideoLogMenu", "VideoLogMenu", ids, {
-        "defaultElement": {"object": back}, "image": {"component": image_id}, "audioSource": {"component": source_id},
+        "defaultElement": {"object": first}, "image": {"component": image_id}, "audioSource": {"component": source_id},
         "playButton": {"component": play_c}, "subtitleText": {"component": subtitle_id}}, [
         text_block("Title", ids.next(), ((0.1, 0.84), (0.9, 0.95)), size=44, text="Video log"),
         *buttons,

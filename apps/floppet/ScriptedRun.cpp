@@ -58,6 +58,7 @@
 #include "menus/SubtitleManager.h"
 #include "menus/TutorialLogMenu.h"
 #include "menus/VideoLogButton.h"
+#include "menus/VideoLogMenu.h"
 #include "menus/chat/NetChat.h"
 #include "multiplayer/NetBody.h"
 #include "multiplayer/NetFrameId.h"
@@ -591,6 +592,9 @@ void MechanismTrace::SampleTutorials() {
     const engine::Text* label = b->label.Get();
     if (b->GetObject().ActiveInHierarchy() && label) Record("videolog", b->GetObject(), flat(label->GetText()));
   }
+  for (const VideoLogMenu* m : engine.FindObjectsOfType<VideoLogMenu>())
+    if (const engine::Text* t = m->subtitleText.Get(); t && m->GetObject().ActiveInHierarchy())
+      Record("videosubtitle", m->GetObject(), std::string(m->videoStarted ? "1 " : "0 ") + flat(t->GetText()));
   for (const TutorialLogMenu* m : engine.FindObjectsOfType<TutorialLogMenu>())
     if (const engine::Text* t = m->textArea.Get(); t && m->GetObject().ActiveInHierarchy())
       Record("tutoriallog", m->GetObject(), flat(t->GetText()));
