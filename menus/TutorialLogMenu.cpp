@@ -25,10 +25,15 @@ void TutorialLogMenu::SetText() {
   int level = 0;
   int checkpoint = 0;
   GameSave::GetProgress(level, checkpoint);
+  SetText(level, checkpoint);
+}
+
+void TutorialLogMenu::SetText(int level, int checkpoint) {
+  const std::vector<std::string> texts = ScreenServices::tutorialShownItems(level, checkpoint);
   std::string joined;
-  for (const std::string& text : ScreenServices::tutorialShownItems(level, checkpoint)) {
-    if (!joined.empty()) joined += kSeparator;
-    joined += text;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) joined += kSeparator;
+    joined += texts[i];
   }
   if (engine::Text* t = textArea.Get()) t->SetText(joined);
 }

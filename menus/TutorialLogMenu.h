@@ -18,6 +18,7 @@ class TutorialLogMenu : public MenuTransition {
   void ApplyMenuEffects() override;
   /// The instructions met before the stored progress, joined by the separator.
   void SetText();
+  void SetText(int level, int checkpoint);
   void UpdateOnInputSwitch(bool usingController);
   void BackClick();
 

@@ -45,10 +45,12 @@ void Say(engine::Text* label, const std::string& text) {
 
 void VideoLogMenu::OnGotFocus() {
   MenuTransition::OnGotFocus();
+  Fill(VideoRepository::instance ? VideoRepository::instance->ListAvailableItems() : std::vector<VideoRepositoryItem*>{});
+}
+
+void VideoLogMenu::Fill(const std::vector<VideoRepositoryItem*>& items) {
   std::vector<VideoLogButton*> buttons;
   GetObject().GetComponentsInChildren(buttons, true);
-  const std::vector<VideoRepositoryItem*> items =
-      VideoRepository::instance ? VideoRepository::instance->ListAvailableItems() : std::vector<VideoRepositoryItem*>{};
   videoStarted = false;
   if (engine::Selectable* play = playButton.Get()) {
     play->SetInteractable(false);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +22,7 @@ class VideoTexture;
 }  // namespace engine
 
 class VideoLogButton;
+class VideoRepositoryItem;
 
 class VideoLogMenu : public MenuTransition {
  public:
@@ -46,6 +48,9 @@ class VideoLogMenu : public MenuTransition {
   void OnDeactivated() override;
   void FrameTick() override;
 
+  /// Binds the entries to `items` in order, each linked down to the next (the last to the first),
+  /// hides the entries beyond them and selects the first.
+  void Fill(const std::vector<VideoRepositoryItem*>& items);
   void SelectItem(VideoLogButton* item);
   void PlayClick();
   void PlayVideo(VideoLogButton* item);
