@@ -639,9 +639,9 @@ def tutorial_log_menu(ids):
 
 def video_log_menu(ids, entries=4):
     """The unlocked videos as a column of entries, the chosen one's picture with its play button
-    and subtitle line, and the way back."""
+    and subtitle line, and the way back. The screen adds the source its videos' sound plays on."""
     me = ids.next()
-    image_id, source_id, play, play_c, subtitle_id, back, me_c = (ids.next() for _ in range(7))
+    image_id, play, play_c, subtitle_id, back, me_c = (ids.next() for _ in range(6))
     buttons = []
     first = ids.next()
     for i in range(entries):
@@ -655,13 +655,12 @@ def video_log_menu(ids, entries=4):
     play_button["components"][2]["id"] = play_c
     # The focus starts on the first entry (there is one whenever the extras screen offers the log).
     body = screen_base("VideoLogMenu", "VideoLogMenu", ids, {
-        "defaultElement": {"object": first}, "image": {"component": image_id}, "audioSource": {"component": source_id},
+        "defaultElement": {"object": first}, "image": {"component": image_id},
         "playButton": {"component": play_c}, "subtitleText": {"component": subtitle_id}}, [
         text_block("Title", ids.next(), ((0.1, 0.84), (0.9, 0.95)), size=44, text="Video log"),
         *buttons,
         {"name": "Picture", "components": [rect(pos=(200, 80), size=(480, 270)),
                                            {"type": "engine::RawImage", "id": image_id, "fields": {"raycastTarget": False}}]},
-        {"name": "Sound", "components": [{"type": "engine::AudioSource", "id": source_id, "fields": {"playOnAwake": False}}]},
         {"name": "Subtitle", "components": [rect((0.3, 0.12), (0.95, 0.22), size=(0, 0)), label(subtitle_id, size=24)]},
         play_button,
         action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "VideoLogMenu", "BackClick", (0, -260), oid=back)])

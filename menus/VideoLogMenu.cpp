@@ -121,6 +121,7 @@ void VideoLogMenu::LoadMovie() {
       videoStarted = true;
     });
   }
+  if (!audioSource) audioSource.Reset(&o.AddComponent<engine::AudioSource>());
   loading = true;
   video->SetAudioOutput(audioSource.Get());
   video->SetLooping(false);

@@ -580,9 +580,12 @@ void MechanismTrace::SampleTutorials() {
     const engine::VideoTexture* movie = s->Movie();
     const auto* renderer = s->GetObject().GetComponent<engine::Renderer>();
     const bool showsMovie = renderer && s->MovieMaterial() && renderer->SharedMaterial() == s->MovieMaterial();
-    Record("screen", s->GetObject(), std::string(s->isVisible ? "1 " : "0 ") + Number(s->transitionPhase) + " " +
-                                         std::to_string(static_cast<int>(s->time * 10)) + " " +
-                                         std::to_string(movie ? movie->FramesUploaded() : 0) + (showsMovie ? " 1" : " 0"));
+    Record("screen", s->GetObject(), std::string(s->isVisible ? "1 " : "0 ") + Number(s->transitionPhase));
+    // What the video shows follows its sound on the wall clock: recorded only while the screen
+    // is open, so that a run that never opens one traces the same every time.
+    if (s->isVisible)
+      Record("screenvideo", s->GetObject(), std::string(showsMovie ? "1 " : "0 ") +
+                                                std::to_string(movie && movie->FramesUploaded() > 0 ? 1 : 0));
   }
   for (FloppetAPI::Hint* h : engine.FindObjectsOfType<FloppetAPI::Hint>())
     Record("hint", h->GetObject(), std::string(h->wasActivated ? "1 " : "0 ") + (h->remote && h->remote->isVisible ? "1" : "0"));

@@ -108,13 +108,13 @@ TEST(TutorialRun, TheRemoteOpensTheScreenWhoseVideoPlaysWithSubtitlesWhileTheNar
   ASSERT_EQ(held.back().second[0], 0);
 
   // Open while held: it unfolds to its whole width showing the video's material, with pictures.
-  const auto screen = Steps(dump, "screen", "Intro/GrabTutorialScreen", 5);
   bool open = false, showing = false, closed = false;
-  for (const auto& [step, v] : screen) {
+  for (const auto& [step, v] : Steps(dump, "screen", "Intro/GrabTutorialScreen", 2)) {
     if (step >= taken && step < letGo && v[0] == 1 && v[1] == 1) open = true;
-    if (step >= taken && step < letGo && v[4] == 1 && v[3] >= 1) showing = true;
     if (step > letGo && v[0] == 0 && v[1] == 0) closed = true;
   }
+  for (const auto& [step, v] : Steps(dump, "screenvideo", "Intro/GrabTutorialScreen", 2))
+    if (step >= taken && step < letGo && v[0] == 1 && v[1] == 1) showing = true;
   EXPECT_TRUE(open) << "never open all the way while held\n" << dump;
   EXPECT_TRUE(showing) << "the video's pictures never on the screen\n" << dump;
   EXPECT_TRUE(closed) << "not folded away after the remote was let go\n" << dump;
@@ -153,15 +153,12 @@ TEST(TutorialRun, AfterTheFirstLevelTheHintShowedAndTheLogsListItsInstructionsAn
   std::filesystem::create_directories(data);
   const std::string env = "FLOPPET_DATA_DIR='" + data.string() + "' ";
 
-  // The level's road, from the browser: the hint at the ledge's foot shows its remote.
-  std::string road = ReadFile(std::filesystem::path(FLOPPET_PEER_FILES) / "introroute.keys");
-  const size_t at = road.find("0 level Intro\n");
-  ASSERT_NE(at, std::string::npos);
-  const auto roadKeys = folder.Path() / "road.keys";
-  std::ofstream(roadKeys) << BrowserRoute(0) << "70" << road.substr(at + 1);
+  // The level's road (the first test took the browser into it): the hint at the ledge's foot
+  // shows its remote, and passing the level stores the progress.
+  const auto roadKeys = std::filesystem::path(FLOPPET_PEER_FILES) / "introroute.keys";
   const auto roadDump = folder.Path() / "road.dump";
-  const RunResult first = RunGame("--headless --frames 9000 --set lastSaveLevel=1 --set lastSaveCheckpoint=0 --script '" +
-                                  roadKeys.string() + "' --dump '" + roadDump.string() + "'", env);
+  const RunResult first = RunGame("--headless --scene Intro --frames 9000 --script '" + roadKeys.string() + "' --dump '" +
+                                  roadDump.string() + "'", env);
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_NE(first.output.find("OnSceneLoaded: Push"), std::string::npos) << "the level passed\n" << first.output;
   const auto hint = TraceValues(ReadFile(roadDump), "hint", "Intro/IntroHint", 2);
