@@ -13,6 +13,9 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/media/VideoTexture.h"
+#include "engine/scene/Time.h"
+#include "menus/MenuSystem.h"
 #include "menus/ScreenServices.h"
 #include "menus/SubtitleManager.h"
 #include "menus/TutorialLogMenu.h"
@@ -174,6 +177,47 @@ TEST_F(Logs, TheHudShowsItsLinesOnItsLabelsAndHidesThemUnderTheMenus) {
   EXPECT_FALSE(progress->GetObject().ActiveSelf());
   EXPECT_FALSE(ring.ActiveSelf());
   EXPECT_FALSE(light.ActiveSelf());
+}
+
+TEST_F(Logs, PlayingAnEntryPreparesItsVideoWithASoundSourceAndOnlyWithAnEntryChosen) {
+  VideoLog log(engine, 1);
+  engine::Object& play = engine.CreateObject("Play", &log.screen);
+  log.menu->playButton.Reset(&play.AddComponent<engine::Selectable>());
+  MenuSystem::state = MenuSystemState::MainMenu;
+  MenuSystem::timeSinceLast = 1;
+  log.menu->PlayClick();
+  EXPECT_FALSE(log.menu->video) << "nothing chosen, nothing played";
+  log.menu->Fill({log.Item("GrabTutorial", "Grabbing")});
+  EXPECT_TRUE(play.ActiveSelf()) << "a chosen entry offers its play button";
+  MenuSystem::timeSinceLast = 1;
+  log.menu->PlayClick();
+  ASSERT_TRUE(log.menu->video);
+  EXPECT_TRUE(log.menu->loading);
+  EXPECT_EQ(log.menu->video->Url().filename(), "GrabTutorialVideo.mp4");
+  EXPECT_EQ(log.menu->video->AudioOutput(), log.menu->audioSource.Get()) << "the screen's own source, added";
+  EXPECT_TRUE(log.menu->audioSource);
+  EXPECT_FALSE(play.ActiveSelf());
+  EXPECT_FALSE(log.menu->subtitles) << "no subtitle track in the catalogue: none";
+  // Until the sound plays, the playback's time is the unscaled time since it started.
+  log.menu->audiosourceStart = 2;
+  VideoLogMenu::clock = [] { return 5.5; };
+  EXPECT_FLOAT_EQ(log.menu->AudiosourceTime(), 3.5f);
+  VideoLogMenu::clock = [] { return engine::Time::UnscaledTime(); };
+  log.menu->StopVideo();
+  EXPECT_FALSE(log.menu->loading);
+  MenuSystem::state = MenuSystemState::Inactive;
+}
+
+TEST_F(Logs, AManagerSwitchedOffLeavesTheActiveOneInCharge) {
+  SubtitleManager& first = engine.CreateObject("Hud1").AddComponent<SubtitleManager>();
+  SubtitleManager& second = engine.CreateObject("Hud2").AddComponent<SubtitleManager>();
+  first.OnActivated();
+  second.OnActivated();
+  EXPECT_EQ(SubtitleManager::instance, &second);
+  first.OnDeactivated();
+  EXPECT_EQ(SubtitleManager::instance, &second);
+  second.OnDeactivated();
+  EXPECT_EQ(SubtitleManager::instance, nullptr);
 }
 
 }  // namespace
