@@ -8,7 +8,8 @@
   stick layout and inversion, as the binding names the game shows (the bindings are built in code;
   this table is what they must come out as);
 - scenes/Intro.json: the first level's blockout along +z: a walk, a jump gap, a box to carry
-  (replicated), a ledge too high to jump that the hands climb, checkpoints 0..3 and the pass zone.
+  (replicated), a ledge too high to jump that the hands climb, checkpoints 0..3 and the pass zone,
+  with its tutorials (assets/intro_tutorials.py).
 
 Run after templates/make_floppet.py, from anywhere: python3 assets/make_player_assets.py. CI runs
 it and fails on a difference."""
@@ -17,6 +18,7 @@ import json
 import os
 
 from asset_json import fall_volume, with_net_hash, write_json
+from intro_tutorials import tutorials
 from menu_player_list import name_tag
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -206,6 +208,8 @@ def intro():
             # Past it the upper floor ends: the fall from its end passes the level.
             zone("PassZone", (0, top + 1.5, 65), (8, 3, 2), {"type": "LevelPassTrigger"}),
             fall_volume(lowest=-1, z=30),  # under the floor slabs
+            # Its tutorials, narration, video screen and hint.
+            *tutorials(),
         ]}]}
 
 

@@ -15,6 +15,7 @@ import os
 import sys
 
 from asset_json import with_sound_state, write_json
+from intro_tutorials import repositories
 from menu_level_select import level_select_menu
 from menu_multiplayer import multiplayer_screens
 from menu_player_list import multiplayer_pause_menu, player_slot
@@ -197,6 +198,33 @@ def startup_scene():
 CAMPAIGN = ["Intro", "Push", "Carry", "Climb", "Break", "Siege", "River", "Power", "Aztec", "", ""]
 
 
+def subtitle_hud(ids):
+    """The HUD's text layer over the play: subtitle, instruction and progress lines, the ring by
+    the progress line, the recording light and the source narration plays on."""
+    sub, ins, prog, ring, light = (ids.next() for _ in range(5))
+
+    def line(cid, size, align="MiddleCenter"):
+        # Over the play: no click or pointer stops at it.
+        out = label(cid, size=size, align=align)
+        out["fields"]["raycastTarget"] = False
+        return out
+    return {"name": "Hud", "components": [
+        {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 30}},
+        {"type": "engine::AudioSource", "fields": {"playOnAwake": False}},
+        {"type": "SubtitleManager", "fields": {
+            "subtitleText": {"component": sub}, "instructionText": {"component": ins}, "progressText": {"component": prog},
+            "progressRing": {"object": ring}, "recordingLight": {"object": light}}}],
+        "children": [
+            {"name": "Subtitle", "active": False, "components": [rect((0.1, 0.04), (0.9, 0.14), size=(0, 0)), line(sub, 28)]},
+            {"name": "Instruction", "active": False, "components": [rect((0.15, 0.8), (0.85, 0.92), size=(0, 0)), line(ins, 30)]},
+            {"name": "Progress", "active": False, "components": [
+                rect((1, 0), (1, 0), pos=(-180, 50), size=(260, 50)), line(prog, 24, "MiddleRight")]},
+            {"name": "ProgressRing", "id": ring, "active": False, "components": [
+                rect((1, 0), (1, 0), pos=(-25, 50), size=(36, 36)), image((1, 1, 1, 0.9), raycast=False)]},
+            {"name": "RecordingLight", "id": light, "active": False, "components": [
+                rect((1, 1), (1, 1), pos=(-30, -30), size=(20, 20)), image((0.9, 0.1, 0.1, 1), raycast=False)]}]}
+
+
 def game_root():
     # The console rides on the game root, so it lasts the whole run.
     ids = Ids()
@@ -213,7 +241,8 @@ def game_root():
         {"type": "ChatManager"}],
         # One id counter for the whole file: the console's and the overlay's references must not
         # name each other's components.
-        "children": [console(ids), netstats(ids), chat(ids), audio(), menu_system(Ids(1000)), default_light()]}
+        "children": [console(ids), netstats(ids), chat(ids), audio(), menu_system(Ids(1000)), default_light(),
+                     subtitle_hud(Ids(5000)), *repositories()]}
 
 
 def default_light():
@@ -582,8 +611,8 @@ def extras_menu(ids):
     pos = column(4)
     buttons = [
         action_button("AchievementsButton", ids, "MENU/EXTRAS/ACHIEVEMENTS", "Achievements", me, "ExtrasMenu", "AchievementsClick", pos[0], oid=ach),
-        action_button("LogButton", ids, "MENU/EXTRAS/TUTORIALLOG", "Tutorial log", me, "ExtrasMenu", None, pos[1], oid=log),
-        action_button("VideoButton", ids, "MENU/EXTRAS/VIDEOLOG", "Video log", me, "ExtrasMenu", None, pos[2], oid=video),
+        action_button("LogButton", ids, "MENU/EXTRAS/TUTORIALLOG", "Tutorial log", me, "ExtrasMenu", "TextLogClick", pos[1], oid=log),
+        action_button("VideoButton", ids, "MENU/EXTRAS/VIDEOLOG", "Video log", me, "ExtrasMenu", "VideoLogClick", pos[2], oid=video),
         action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "ExtrasMenu", "BackClick", pos[3], oid=back)]
     for b, cid in zip(buttons, (ach_c, log_c, video_c, back_c)):
         b["components"][2]["id"] = cid
@@ -591,6 +620,52 @@ def extras_menu(ids):
         "defaultElement": {"object": log}, "AchievementsButton": {"component": ach_c}, "logButton": {"component": log_c},
         "videoButton": {"component": video_c}, "backButton": {"component": back_c}}, buttons)
     body["id"] = me
+    return body
+
+
+def tutorial_log_menu(ids):
+    """The instructions met so far, one page, and the way back."""
+    me = ids.next()
+    text_id, back = ids.next(), ids.next()
+    body = screen_base("TutorialLogMenu", "TutorialLogMenu", ids, {
+        "defaultElement": {"object": back}, "textArea": {"component": text_id}}, [
+        text_block("Title", ids.next(), ((0.1, 0.84), (0.9, 0.95)), size=44, text="Tutorial log"),
+        {"name": "Text", "components": [rect((0.1, 0.22), (0.9, 0.82), size=(0, 0)),
+                                        label(text_id, size=26, align="UpperLeft")]},
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "TutorialLogMenu", "BackClick", (0, -260), oid=back)])
+    body["id"] = me
+    return body
+
+
+def video_log_menu(ids, entries=4):
+    """The unlocked videos as a column of entries, the chosen one's picture with its play button
+    and subtitle line, and the way back. The screen adds the source its videos' sound plays on."""
+    me = ids.next()
+    image_id, play, play_c, subtitle_id, back, me_c = (ids.next() for _ in range(6))
+    buttons = []
+    first = ids.next()
+    for i in range(entries):
+        label_id = ids.next()
+        b = button_body(f"Video{i}", ids, label_id, pos=(-380, 160 - i * 90), size=(360, 70), oid=first if i == 0 else None)
+        b["active"] = False
+        b["components"].append({"type": "VideoLogButton", "fields": {
+            "menu": {"component": me_c}, "label": {"component": label_id}}})
+        buttons.append(b)
+    play_button = action_button("PlayButton", ids, "MENU/COMMON/PLAY", "Play", me, "VideoLogMenu", "PlayClick", (200, -140), oid=play)
+    play_button["components"][2]["id"] = play_c
+    # The focus starts on the first entry (there is one whenever the extras screen offers the log).
+    body = screen_base("VideoLogMenu", "VideoLogMenu", ids, {
+        "defaultElement": {"object": first}, "image": {"component": image_id},
+        "playButton": {"component": play_c}, "subtitleText": {"component": subtitle_id}}, [
+        text_block("Title", ids.next(), ((0.1, 0.84), (0.9, 0.95)), size=44, text="Video log"),
+        *buttons,
+        {"name": "Picture", "components": [rect(pos=(200, 80), size=(480, 270)),
+                                           {"type": "engine::RawImage", "id": image_id, "fields": {"raycastTarget": False}}]},
+        {"name": "Subtitle", "components": [rect((0.3, 0.12), (0.95, 0.22), size=(0, 0)), label(subtitle_id, size=24)]},
+        play_button,
+        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "VideoLogMenu", "BackClick", (0, -260), oid=back)])
+    body["id"] = me
+    body["components"][2]["id"] = me_c
     return body
 
 
@@ -679,6 +754,7 @@ def confirm_menu(ids):
 def play_screens(ids):
     """The screens on the road into play and around the pause, in the menu canvas."""
     return [main_menu(ids), play_menu(ids), select_players_menu(ids), coop_menu(ids), extras_menu(ids),
+            tutorial_log_menu(ids), video_log_menu(ids),
             options_menu(ids), audio_menu(ids),
             authentication_menu(ids), pause_menu(ids), confirm_menu(ids),
             confirm_screen("OptionsMenuConfirmRestart", "OptionsMenuConfirmRestart", ids, "MENU/PAUSE/RestartTitle", "Restart this level?"),

@@ -48,6 +48,8 @@
 #include "power/PowerAchievements.h"
 #include "levels/Hint.h"
 #include "levels/LevelTypes.h"
+#include "levels/TutorialRepository.h"
+#include "menus/VideoRepository.h"
 
 void RegisterAppTypes() {
   auto& reg = engine::TypeRegistry::Instance();
@@ -105,6 +107,13 @@ void RegisterAppTypes() {
   ScreenServices::isAuthenticating = [] { return MobileAchievements::IsAuthenticating; };
   ScreenServices::retryAuthentication = [] { MobileAchievements::RetryAuthentication(); };
   ScreenServices::showAchievementsOverview = [] { MobileAchievements::ShowSystemAchievementsOverview(); };
+  // The tutorial and video logs read the run's catalogues on the game root.
+  ScreenServices::tutorialShownItems = [](int level, int checkpoint) {
+    return FloppetAPI::TutorialRepository::instance ? FloppetAPI::TutorialRepository::instance->ListShownItems(level, checkpoint)
+                                                    : std::vector<std::string>{};
+  };
+  ScreenServices::tutorialHasItems = [] { return FloppetAPI::TutorialRepository::HasAvailableItems(); };
+  ScreenServices::videoHasItems = [] { return VideoRepository::instance && VideoRepository::instance->HasAvailableItems(); };
   GameSave::saveStatistics = [] { StatsAndAchievements::Save(false); };
   GameSave::showSaving = [] { SubtitleManager::SetProgress(ScriptLocalization::Get("TUTORIAL/SAVING"), 1, 1); };
   FloppetHooks::climbCheat = [] { return CheatCodes::climbCheat; };

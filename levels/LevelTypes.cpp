@@ -2,18 +2,22 @@
 
 #include <string>
 
+#include "audio/Sound2.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Reflection.h"
 #include "levels/BendTutorial.h"
 #include "levels/FeetPushTutorial.h"
 #include "levels/GrabTutorial.h"
 #include "levels/Hint.h"
+#include "levels/HintRemote.h"
+#include "levels/HintText.h"
 #include "levels/LookTutorial.h"
 #include "levels/NarrativeBlock.h"
 #include "levels/TutorialBlock.h"
 #include "levels/RemoteTutorial.h"
 #include "levels/RockTutorial.h"
 #include "levels/TutorialRepository.h"
+#include "levels/TutorialRemote.h"
 #include "levels/TutorialScreen.h"
 #include "levels/WallBreakTutorial.h"
 #include "multiplayer/NetBody.h"
@@ -70,6 +74,8 @@ void RegisterLevelTypes() {
   reg.Register<TutorialScreen>("FloppetAPI::TutorialScreen")
       .Field("videoName", &TutorialScreen::videoName)
       .Field("width", &TutorialScreen::width)
+      .Field("onSound", &TutorialScreen::onSound)
+      .Field("offSound", &TutorialScreen::offSound)
       .Method("Show", &TutorialScreen::Show)
       .Method("Hide", &TutorialScreen::Hide);
   RegisterBlock<ZoneTransitionTutorial>("FloppetAPI::ZoneTransitionTutorial")
@@ -95,6 +101,15 @@ void RegisterLevelTypes() {
       .Field("hint", &HintTriggerOff::hint)
       .Field("acceptedCollider", &HintTriggerOff::acceptedCollider)
       .Field("requireEnter", &HintTriggerOff::requireEnter);
+  reg.Register<TutorialRemote>("FloppetAPI::TutorialRemote")
+      .Field("screen", &TutorialRemote::screen)
+      .Field("sameTutorials", &TutorialRemote::sameTutorials);
+  reg.Register<HintRemote>("FloppetAPI::HintRemote").Field("screen", &HintRemote::screen);
+  reg.Register<HintText>("FloppetAPI::HintText")
+      .Field("onSound", &HintText::onSound)
+      .Field("offSound", &HintText::offSound)
+      .Method("Show", &HintText::Show)
+      .Method("Hide", &HintText::Hide);
   reg.Register<NarrativeForceTrigger>("FloppetAPI::NarrativeForceTrigger")
       .Field("narrative", &NarrativeForceTrigger::narrative);
 }

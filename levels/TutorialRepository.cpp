@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/LocalizationManager.h"
+#include "core/save/GameSave.h"
 #include "engine/scene/Object.h"
 #include "menus/MenuSystem.h"
 
@@ -57,6 +58,13 @@ std::vector<std::string> TutorialRepository::ListShownItems(int lastAvailableLev
     if (!text.empty()) texts.push_back(std::move(text));
   }
   return texts;
+}
+
+bool TutorialRepository::HasAvailableItems() {
+  int level = 0;
+  int checkpoint = 0;
+  GameSave::GetProgress(level, checkpoint);
+  return level != 0 || checkpoint != 0;
 }
 
 }  // namespace FloppetAPI

@@ -35,6 +35,8 @@ class TutorialRepository : public engine::Component {
   std::string GetTutorialText(std::string_view name) const;
   /// Texts of the shown-in-pause items met before (level, checkpoint), empty texts left out.
   std::vector<std::string> ListShownItems(int lastAvailableLevel, int lastAvailableCP) const;
+  /// The stored progress has left the very start (any level or checkpoint but the first).
+  static bool HasAvailableItems();
 };
 
 }  // namespace FloppetAPI

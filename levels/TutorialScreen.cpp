@@ -6,8 +6,16 @@
 #include "core/Ease.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
+#include "audio/Sound2.h"
+#include "character/GrabManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/media/VideoTexture.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/StorageFolders.h"
-#include "engine/platform/VideoPlayer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "menus/SubtitleManager.h"
 
@@ -28,15 +36,40 @@ void TutorialScreen::Create2SidedMesh(float xMin, float yMin, float xMax, float 
                {xMax, yMin, 0},                {xMax, yMax, 0}, {xMin, yMax, 0}, {xMin, yMin, 0}};
   uvs = {engine::Vector2{uMin, vMin}, {uMin, vMax}, {uMax, vMax}, {uMax, vMin},
          {uMin, vMin},                {uMin, vMax}, {uMax, vMax}, {uMax, vMin}};
+  ApplyMesh();
+}
+
+void TutorialScreen::ApplyMesh() {
+  if (!mesh) return;
+  mesh->SetVertices(meshVerts);
+  mesh->SetUV(uvs);
+  mesh->RecalculateNormals();
+  mesh->RecalculateBounds();
+  if (filter) filter->SetSharedMesh(mesh);
+}
+
+void TutorialScreen::ShowOnRenderer(const std::shared_ptr<engine::Material>& material) {
+  if (renderer && material) renderer->SetSharedMaterial(material);
 }
 
 void TutorialScreen::LoadMovie(const std::string& file) {
-  if (!movie) movie = std::make_unique<engine::VideoPlayer>();
+  engine::Object& o = GetObject();
+  if (!audiosource) {
+    audiosource = o.GetComponent<engine::AudioSource>();
+    if (!audiosource) audiosource = &o.AddComponent<engine::AudioSource>();
+  }
+  if (!movie) {
+    movie = o.GetComponent<engine::VideoTexture>();
+    if (!movie) movie = &o.AddComponent<engine::VideoTexture>();
+    movie->PrepareCompleted().Subscribe([this] {
+      movie->SetLooping(false);
+      videoLoaded = true;
+    });
+  }
+  // The sound goes to the screen's source before the player prepares, so it is decoded at the
+  // mixer's rate.
+  movie->SetAudioOutput(audiosource);
   movie->SetUrl(engine::StorageFolders::AssetsPath() / "Videos" / (file + "Video.mp4"));
-  movie->PrepareCompleted.Subscribe([this] {
-    movie->SetLooping(false);
-    videoLoaded = true;
-  });
   movie->Prepare();
 }
 
@@ -59,7 +92,16 @@ void TutorialScreen::OnFirstFrame() {
   } else {
     LoadSubtitles(nullptr);
   }
+  engine::Object& o = GetObject();
+  collider = o.GetComponent<engine::BoxCollider>();
+  renderer = o.GetComponent<engine::Renderer>();
+  filter = o.GetComponent<engine::MeshFilter>();
+  if (renderer) blankMaterial = renderer->SharedMaterial();
+  mesh = std::make_shared<engine::Mesh>();
+  mesh->SetName(videoName + "Screen");
   Create2SidedMesh(0, -4.5f, 0, 4.5f, 0, 0, 1, 1);
+  mesh->SetTriangles(kTriangles);
+  ApplyMesh();
 }
 
 void TutorialScreen::Show() {
@@ -72,6 +114,7 @@ void TutorialScreen::Show() {
   playingScreen = this;
   inTransition = true;
   transitionSpeed = 0.8f;
+  if (onSound) onSound->PlayOneShot(1, 1, 0);
   lockedVOAndSubtitles = true;
   currentLine = nullptr;
   SubtitleManager::ClearSubtitle();
@@ -81,6 +124,7 @@ void TutorialScreen::Hide() {
   pendingPlay = -1;
   if (playingScreen != this) return;
   isVisible = false;
+  if (offSound) offSound->PlayOneShot(1, 1, 0);
   inTransition = true;
   transitionSpeed = -2;
   RemoveSubtitles();
@@ -93,6 +137,7 @@ void TutorialScreen::StopMovie() {
     videoLoaded = false;
     movie->Prepare();
   }
+  reinitMaterial = true;
   RemoveSubtitles();
 }
 
@@ -111,16 +156,13 @@ void TutorialScreen::InstantKill() {
 }
 
 float TutorialScreen::AudiosourceTime() const {
+  // The video's clock follows its sound while the sound plays, else the frame time.
   const double played = movie && movie->IsPlaying() ? movie->Time() : 0;
-  if (played != 0) return static_cast<float>(played);
+  if (std::isfinite(played) && played != 0) return static_cast<float>(played);
   return static_cast<float>(clock() - audiosourceStart);
 }
 
-void TutorialScreen::FrameTick() {
-  const float dt = engine::Time::DeltaTime();
-  if (movie) movie->Update(movie->IsPlaying() ? engine::Time::UnscaledDeltaTime() : 0);
-  Step(dt, engine::Time::TimeScale());
-}
+void TutorialScreen::FrameTick() { Step(engine::Time::DeltaTime(), engine::Time::TimeScale()); }
 
 void TutorialScreen::Step(float dt, float timeScale) {
   if (pendingPlay > 0) {
@@ -129,6 +171,20 @@ void TutorialScreen::Step(float dt, float timeScale) {
     pendingPlay = pendingPlay > 0 ? before - dt : pendingPlay;
   }
   if (!videoLoaded) return;
+  if (movie && !movieMaterialInstance) {
+    movieMaterialInstance = blankMaterial ? std::make_shared<engine::Material>(*blankMaterial)
+                                          : engine::Material::Make("Standard");
+    movieMaterialInstance->SetName(videoName + "Movie");
+    // The picture itself shows, not tinted by the blank screen's colour.
+    movieMaterialInstance->SetMainColor(engine::Color::white());
+    reinitMaterial = true;
+  }
+  if (reinitMaterial && movie && movieMaterialInstance) {
+    reinitMaterial = false;
+    movieMaterialInstance->SetMainTexture(movie->Texture());
+    movieMaterialInstance->SetTexture("_EmissionMap", movie->Texture());
+    ShowOnRenderer(movieMaterialInstance);
+  }
   if (subtitles && transitionPhase != 0 && transitionSpeed > 0 && inTransition) {
     time = AudiosourceTime();
     bool still = false;
@@ -148,6 +204,7 @@ void TutorialScreen::Step(float dt, float timeScale) {
   }
   if (!inTransition) return;
   if (transitionPhase == 0 && transitionSpeed > 0) {
+    ShowOnRenderer(movieMaterialInstance);
     audiosourceStart = clock();
     lockedVOAndSubtitles = true;
     if (movie) movie->Play();
@@ -161,11 +218,14 @@ void TutorialScreen::Step(float dt, float timeScale) {
   const float h = width * 0.0625f * 9;
   Create2SidedMesh(-a * width / 2, -h / 2, a * width / 2, h / 2, 0.5f - a / 2, 0, 0.5f + a / 2, 1);
   colliderSize = a == 0 ? engine::Vector3{0, 0, 0} : engine::Vector3{a * width, h, 0.1f};
+  if (collider) collider->SetSize(colliderSize);
   if (transitionPhase == 0 && transitionSpeed < 0) {
     if (playingScreen == this) playingScreen = nullptr;
     inTransition = false;
     StopMovie();
     RemoveSubtitles();
+    ShowOnRenderer(blankMaterial);
+    GrabManager::Release(&GetObject(), 0);
   }
 }
 

@@ -11,11 +11,20 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "menus/SrtSubtitles.h"
 
 namespace engine {
-class VideoPlayer;
-}
+class AudioSource;
+class BoxCollider;
+class Material;
+class Mesh;
+class MeshFilter;
+class Renderer;
+class VideoTexture;
+}  // namespace engine
+
+class Sound2;
 
 namespace FloppetAPI {
 
@@ -25,6 +34,8 @@ class TutorialScreen : public engine::Component {
   ~TutorialScreen() override;
 
   std::string videoName;
+  /// Played when the screen opens and closes.
+  engine::Ref<Sound2> onSound, offSound;
   float width = 16;
   bool videoLoaded = false;
   /// The parsed track; none when the level has no "<videoName>Srt" resource.
@@ -59,7 +70,13 @@ class TutorialScreen : public engine::Component {
   /// The two-sided quad: the back's texture runs against x so the picture reads from both sides.
   void Create2SidedMesh(float xMin, float yMin, float xMax, float yMax, float uMin, float vMin, float uMax, float vMax);
   float AudiosourceTime() const;
-  engine::VideoPlayer* Movie() const { return movie.get(); }
+  /// The object's video (picture into a texture, sound into its audio source); none before
+  /// LoadMovie.
+  engine::VideoTexture* Movie() const { return movie; }
+  /// The material the video shows on: a copy of the screen's own, made once the video exists.
+  const std::shared_ptr<engine::Material>& MovieMaterial() const { return movieMaterialInstance; }
+  /// The screen's mesh, refilled at each change of the opening.
+  const std::shared_ptr<engine::Mesh>& ScreenMesh() const { return mesh; }
 
   /// One frame of `dt` seconds at time scale `timeScale`.
   void Step(float dt, float timeScale);
@@ -73,7 +90,20 @@ class TutorialScreen : public engine::Component {
   static double (*clock)();
 
  private:
-  std::unique_ptr<engine::VideoPlayer> movie;
+  /// Hands the vertices and coordinates to the mesh and the mesh to the object's mesh holder.
+  void ApplyMesh();
+  void ShowOnRenderer(const std::shared_ptr<engine::Material>& material);
+
+  engine::VideoTexture* movie = nullptr;
+  engine::AudioSource* audiosource = nullptr;
+  engine::Renderer* renderer = nullptr;
+  engine::BoxCollider* collider = nullptr;
+  engine::MeshFilter* filter = nullptr;
+  std::shared_ptr<engine::Mesh> mesh;
+  /// What the closed screen shows: the renderer's material from the scene.
+  std::shared_ptr<engine::Material> blankMaterial;
+  std::shared_ptr<engine::Material> movieMaterialInstance;
+  bool reinitMaterial = false;
 };
 
 }  // namespace FloppetAPI

@@ -4,6 +4,8 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuSystem.h"
 #include "menus/ScreenServices.h"
+#include "menus/TutorialLogMenu.h"
+#include "menus/VideoLogMenu.h"
 #include "character/MenuCameraEffects.h"
 
 void ExtrasMenu::OnGotFocus() {
@@ -36,6 +38,16 @@ void ExtrasMenu::AchievementsClick() {
     ScreenServices::showAchievementsOverview();
   });
   auth->SetOnBackCallback([auth] { auth->TransitionBack<ExtrasMenu>(0.3f, 0.3f); });
+}
+
+void ExtrasMenu::TextLogClick() {
+  if (!MenuSystem::CanInvoke()) return;
+  TransitionForward<TutorialLogMenu>(0.3f, 0.3f);
+}
+
+void ExtrasMenu::VideoLogClick() {
+  if (!MenuSystem::CanInvoke()) return;
+  TransitionForward<VideoLogMenu>(0.3f, 0.3f);
 }
 
 void ExtrasMenu::BackClick() {

@@ -15,5 +15,7 @@ class ExtrasMenu : public MenuTransition {
   /// No action gate: signed in, the platform's achievements screen; otherwise the sign-in
   /// screen, whose success comes back here and then opens it.
   void AchievementsClick();
+  void TextLogClick();
+  void VideoLogClick();
   void BackClick();
 };

@@ -53,6 +53,10 @@
 #include "menus/SelectPlayersCoopMenu.h"
 #include "menus/SelectPlayersMenu.h"
 #include "menus/SubtitleManager.h"
+#include "engine/audio/AudioSource.h"
+#include "menus/TutorialLogMenu.h"
+#include "menus/VideoLogButton.h"
+#include "menus/VideoLogMenu.h"
 #include "menus/VideoRepository.h"
 
 namespace {
@@ -358,7 +362,22 @@ void RegisterMenuTypes() {
       .Field("videoButton", &ExtrasMenu::videoButton)
       .Field("backButton", &ExtrasMenu::backButton)
       .Method("AchievementsClick", &ExtrasMenu::AchievementsClick)
+      .Method("TextLogClick", &ExtrasMenu::TextLogClick)
+      .Method("VideoLogClick", &ExtrasMenu::VideoLogClick)
       .Method("BackClick", &ExtrasMenu::BackClick);
+  RegisterScreen<TutorialLogMenu>("TutorialLogMenu")
+      .Field("textArea", &TutorialLogMenu::textArea)
+      .Method("BackClick", &TutorialLogMenu::BackClick);
+  RegisterScreen<VideoLogMenu>("VideoLogMenu")
+      .Field("image", &VideoLogMenu::image)
+      .Field("audioSource", &VideoLogMenu::audioSource)
+      .Field("playButton", &VideoLogMenu::playButton)
+      .Field("subtitleText", &VideoLogMenu::subtitleText)
+      .Method("PlayClick", &VideoLogMenu::PlayClick)
+      .Method("BackClick", &VideoLogMenu::BackClick);
+  reg.Register<VideoLogButton>("VideoLogButton")
+      .Field("menu", &VideoLogButton::menu)
+      .Field("label", &VideoLogButton::label);
   RegisterScreen<AuthenticationMenu>("AuthenticationMenu")
       .Field("retryButton", &AuthenticationMenu::retryButton)
       .Field("descriptionField", &AuthenticationMenu::descriptionField)
@@ -418,7 +437,12 @@ void RegisterMenuTypes() {
       .Method("ExitClick", &MultiplayerPauseMenu::ExitClick)
       .Method("OnBack", &MultiplayerPauseMenu::OnBack);
   RegisterRosterTypes();
-  reg.Register<SubtitleManager>("SubtitleManager");
+  reg.Register<SubtitleManager>("SubtitleManager")
+      .Field("subtitleText", &SubtitleManager::subtitleText)
+      .Field("instructionText", &SubtitleManager::instructionText)
+      .Field("progressText", &SubtitleManager::progressText)
+      .Field("progressRing", &SubtitleManager::progressRing)
+      .Field("recordingLight", &SubtitleManager::recordingLight);
   reg.Register<VideoRepository>("VideoRepository");
   reg.Register<VideoRepositoryItem>("VideoRepositoryItem")
       .Field("level", &VideoRepositoryItem::level)

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Time.h"
 
 SubtitleManager* SubtitleManager::instance = nullptr;
@@ -26,10 +27,28 @@ void SubtitleManager::OnDeactivated() {
   if (instance == this) instance = nullptr;
 }
 
-void SubtitleManager::OnFirstFrame() { ResetLines(); }
+void SubtitleManager::OnFirstFrame() {
+  ResetLines();
+  Present();
+}
 
 void SubtitleManager::FrameTick() {
   if (instance == this && dismissRunning) DismissStep(engine::Time::DeltaTime());
+  Present();
+}
+
+void SubtitleManager::Present() {
+  const auto line = [](const engine::Ref<engine::Text>& label, const std::string& text, bool shown) {
+    engine::Text* t = label.Get();
+    if (!t) return;
+    t->SetText(text);
+    t->GetObject().SetActive(shown && !text.empty());
+  };
+  line(subtitleText, subtitle, subtitleShown);
+  line(instructionText, instruction, instructionShown);
+  line(progressText, progress, true);
+  if (engine::Object* ring = progressRing.Get()) ring->SetActive(ringShown);
+  if (engine::Object* light = recordingLight.Get()) light->SetActive(recording);
 }
 
 void SubtitleManager::ResetLines() {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class AudioClip;
@@ -20,6 +22,11 @@ class SubtitleManager : public engine::Component {
 
   /// The manager that became active last; it runs the time-outs and plays narration.
   static SubtitleManager* instance;
+
+  /// Where the lines show (any may be none); the ring beside the progress line and the
+  /// recording light are shown and hidden with their state.
+  engine::Ref<engine::Text> subtitleText, instructionText, progressText;
+  engine::Ref<engine::Object> progressRing, recordingLight;
 
   void OnActivated() override;
   void OnDeactivated() override;
@@ -79,6 +86,8 @@ class SubtitleManager : public engine::Component {
   static void DismissStep(float dt);
   /// Empties every line and hides ring and light (a new run's HUD).
   static void ResetLines();
+  /// Puts the lines' state on the labels, the ring and the light.
+  void Present();
 
  private:
   static float TimeOut(float dismissTime) { return dismissTime == 0 ? kNever : dismissTime; }

@@ -57,8 +57,16 @@
 #include "mechanisms/Catapult.h"
 #include "mechanisms/Projectile.h"
 #include "mechanisms/RailSnap.h"
+#include "engine/media/VideoTexture.h"
+#include "levels/Hint.h"
+#include "levels/NarrativeBlock.h"
+#include "levels/TutorialScreen.h"
 #include "menus/MenuSystem.h"
 #include "menus/MenuTransition.h"
+#include "menus/SubtitleManager.h"
+#include "menus/TutorialLogMenu.h"
+#include "menus/VideoLogButton.h"
+#include "menus/VideoLogMenu.h"
 #include "menus/chat/NetChat.h"
 #include "multiplayer/NetBody.h"
 #include "multiplayer/NetFrameId.h"
@@ -459,6 +467,7 @@ void MechanismTrace::OnFirstFrame() {
 void MechanismTrace::AfterFrameTick() {
   if (Multiplayer::NetGame::isClient) Sample();
   SampleViews();
+  SampleTutorials();
 }
 
 void MechanismTrace::SampleViews() {
@@ -661,6 +670,45 @@ void MechanismTrace::SampleHeld() {
 void MechanismTrace::SampleBreakables() {
   for (Breakable* b : engine::Engine::Instance().FindObjectsOfType<Breakable>())
     Record("breakable", b->GetObject(), std::string(b->shattered ? "1" : "0") + (b->joint ? " 1" : " 0"));
+}
+
+void MechanismTrace::SampleTutorials() {
+  const engine::Engine& engine = engine::Engine::Instance();
+  // A text on one trace line: its line breaks as blanks, in brackets.
+  const auto flat = [](std::string text) {
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
+    return "[" + text + "]";
+  };
+  if (SubtitleManager* hud = SubtitleManager::instance) {
+    Record("subtitle", hud->GetObject(), flat(SubtitleManager::SubtitleText()));
+    Record("instruction", hud->GetObject(), flat(SubtitleManager::InstructionText()));
+  }
+  for (FloppetAPI::TutorialScreen* s : engine.FindObjectsOfType<FloppetAPI::TutorialScreen>()) {
+    const engine::VideoTexture* movie = s->Movie();
+    const auto* renderer = s->GetObject().GetComponent<engine::Renderer>();
+    const bool showsMovie = renderer && s->MovieMaterial() && renderer->SharedMaterial() == s->MovieMaterial();
+    Record("screen", s->GetObject(), std::string(s->isVisible ? "1 " : "0 ") + Number(s->transitionPhase));
+    // What the video shows follows its sound on the wall clock: recorded only while the screen
+    // is open, so that a run that never opens one traces the same every time.
+    if (s->isVisible)
+      Record("screenvideo", s->GetObject(), std::string(showsMovie ? "1 " : "0 ") +
+                                                std::to_string(movie && movie->FramesUploaded() > 0 ? 1 : 0));
+  }
+  for (FloppetAPI::Hint* h : engine.FindObjectsOfType<FloppetAPI::Hint>())
+    Record("hint", h->GetObject(), std::string(h->wasActivated ? "1 " : "0 ") + (h->remote && h->remote->isVisible ? "1" : "0"));
+  for (FloppetAPI::NarrativeBlock* n : engine.FindObjectsOfType<FloppetAPI::NarrativeBlock>())
+    Record("narration", n->GetObject(), n->wasPlayed ? "1" : "0");
+  for (const VideoLogButton* b : engine.FindObjectsOfType<VideoLogButton>()) {
+    const engine::Text* label = b->label.Get();
+    if (b->GetObject().ActiveInHierarchy() && label) Record("videolog", b->GetObject(), flat(label->GetText()));
+  }
+  for (const VideoLogMenu* m : engine.FindObjectsOfType<VideoLogMenu>())
+    if (const engine::Text* t = m->subtitleText.Get(); t && m->GetObject().ActiveInHierarchy())
+      Record("videosubtitle", m->GetObject(), std::string(m->videoStarted ? "1 " : "0 ") + flat(t->GetText()));
+  for (const TutorialLogMenu* m : engine.FindObjectsOfType<TutorialLogMenu>())
+    if (const engine::Text* t = m->textArea.Get(); t && m->GetObject().ActiveInHierarchy())
+      Record("tutoriallog", m->GetObject(), flat(t->GetText()));
 }
 
 void MechanismTrace::Record(const char* kind, const engine::Object& o, const std::string& values) {

@@ -231,6 +231,8 @@ class MechanismTrace : public engine::Component {
  private:
   void Sample();
   void SampleBreakables();
+  // The HUD text lines, the tutorial screens, hints and narration, and the extras screen's logs.
+  void SampleTutorials();
   void SampleHeld();
   void SampleViews();
   void Record(const char* kind, const engine::Object& o, const std::string& values);

@@ -7,6 +7,9 @@ carries the English text until a translation arrives, so no screen shows an untr
 Cells holding a comma, a double quote or a line feed are quoted, with quotes doubled.
 """
 
+import os
+import sys
+
 LANGUAGES = [
     "English", "French", "Spanish", "German", "Russian", "Italian", "Chinese Simplified",
     "Chinese Traditional", "Japanese", "Korean", "Brazilian Portuguese", "Turkish", "Thai",
@@ -82,6 +85,7 @@ TERMS = [
     ("CUSTOMIZATION/Tertiary.Mobile", "Colour channel", "Tertiary"),
     # Menus
     ("MENU/COMMON/BACK", "Button", "Back"),
+    ("MENU/COMMON/PLAY", "Video log button", "Play"),
     ("MENU/COMMON/Enabled", "Lobby information value", "Enabled"),
     ("MENU/COMMON/Disabled", "Lobby information value", "Disabled"),
     ("MENU/COOP/Controller", "Device name, {0} its number", "Controller {0}"),
@@ -224,7 +228,23 @@ TERMS = [
     ("MULTIPLAYER/VOICECHAT/MUTEPLAYER", "Player menu", "Mute"),
     ("MULTIPLAYER/VOICECHAT/UNMUTEPLAYER", "Player menu", "Unmute"),
     ("MULTIPLAYER/VOICECHAT/VIEWPLAYERPROFILE", "Player menu", "View profile"),
+    # The first level's tutorial instructions (the controller wording, then the keyboard and touch
+    # one), its hint and its narration
+    ("TUTORIAL/IntroWalk", "Tutorial instruction", "Push the left stick to walk"),
+    ("TUTORIAL/IntroWalk.Mobile", "Tutorial instruction", "Hold W to walk; the mouse turns you"),
+    ("TUTORIAL/IntroGrab", "Tutorial instruction", "Hold both triggers to grab the crate with both hands"),
+    ("TUTORIAL/IntroGrab.Mobile", "Tutorial instruction", "Hold both mouse buttons to grab the crate with both hands"),
+    ("TUTORIAL/IntroVideo", "Tutorial instruction", "Grab the remote and keep holding it to watch the screen"),
+    ("TUTORIAL/IntroVideo.Mobile", "Tutorial instruction", "Walk into the remote, hold a mouse button on it and watch the screen"),
+    ("TUTORIAL/IntroHint", "Hint panel", "Stuck at the ledge? Carry the crate to it, stand on it and reach up with both hands."),
+    ("TUTORIAL/IntroNarration", "Narration subtitle", "Welcome, Floppet. The screen beside the path shows how your hands work."),
 ]
+
+# The tutorial videos' subtitle lines, as their builder numbers them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from make_tutorial_videos import subtitle_terms  # noqa: E402
+
+TERMS += [(term, "Tutorial video subtitle", english) for term, english in subtitle_terms()]
 
 
 def cell(text: str) -> str:

@@ -214,6 +214,7 @@ TEST_F(Tutorials, RepositoryListsWhatWasMet) {
   EXPECT_EQ(shown, want);
   EXPECT_EQ(repository->GetTutorialText("WALKHERE"), expected);
   EXPECT_EQ(repository->GetTutorialText("nobody"), "");
+  EXPECT_EQ(repository->GetTutorialText("WalkHore"), "") << "as long as an item's name, and another";
 }
 
 class Narration : public Tutorials {};

@@ -3,6 +3,13 @@
 
 #include "core/LocalizationManager.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/media/VideoTexture.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "levels/RemoteTutorial.h"
@@ -140,6 +147,57 @@ TEST_F(Screens, NoTrackMeansNoSubtitles) {
   Run(s, 2);
   EXPECT_EQ(SubtitleManager::SubtitleText(), "kept");
   EXPECT_EQ(s.transitionPhase, 1);
+}
+
+TEST_F(Screens, TheVideoShowsOnACopyOfTheScreensMaterialAndTheMeshAndColliderFollowTheOpening) {
+  engine::Object& o = engine.CreateObject("VideoScreen");
+  auto& filter = o.AddComponent<engine::MeshFilter>();
+  auto& renderer = o.AddComponent<engine::MeshRenderer>();
+  auto& collider = o.AddComponent<engine::BoxCollider>();
+  const auto blank = engine::Material::Make("Standard", "Blank");
+  renderer.SetSharedMaterial(blank);
+  TutorialScreen& s = o.AddComponent<TutorialScreen>();
+  s.videoName = "NoSuchTutorial";
+  s.OnFirstFrame();
+  ASSERT_TRUE(s.Movie()) << "the object's video player, added";
+  EXPECT_TRUE(o.GetComponent<engine::AudioSource>()) << "and its sound's source";
+  ASSERT_EQ(filter.SharedMesh(), s.ScreenMesh());
+  ASSERT_TRUE(s.ScreenMesh());
+  EXPECT_EQ(s.ScreenMesh()->VertexCount(), 8u);
+  EXPECT_EQ(s.ScreenMesh()->Triangles().size(), 12u);
+  EXPECT_EQ(renderer.SharedMaterial(), blank);
+  s.videoLoaded = true;  // the file is missing: stand in for its preparation
+  s.Show();
+  Run(s, 1.25f);
+  ASSERT_TRUE(s.MovieMaterial());
+  EXPECT_NE(s.MovieMaterial(), blank);
+  EXPECT_EQ(renderer.SharedMaterial(), s.MovieMaterial());
+  EXPECT_EQ(s.MovieMaterial()->MainTexture(), s.Movie()->Texture());
+  EXPECT_EQ(s.MovieMaterial()->GetTexture("_EmissionMap"), s.Movie()->Texture());
+  EXPECT_EQ(collider.Size().x, 16);
+  EXPECT_FLOAT_EQ(collider.Size().y, 9);
+  EXPECT_FLOAT_EQ(s.ScreenMesh()->Vertices()[2].x, 8);
+  EXPECT_FLOAT_EQ(s.ScreenMesh()->GetBounds().extents.x, 8);
+  s.Hide();
+  Run(s, 0.5f);
+  EXPECT_EQ(renderer.SharedMaterial(), blank) << "closed, the blank screen again";
+  EXPECT_EQ(collider.Size().x, 0);
+  EXPECT_EQ(s.ScreenMesh()->Vertices()[2].x, 0);
+}
+
+TEST_F(Screens, PausingTheGamePausesTheVideoAndResumingPlaysItOn) {
+  engine::Object& o = engine.CreateObject("VideoScreen");
+  TutorialScreen& s = o.AddComponent<TutorialScreen>();
+  s.videoName = "GrabTutorial";  // the first level's video, among the game's assets
+  s.OnFirstFrame();
+  ASSERT_TRUE(engine::MainThreadQueue::Instance().PollUntil([&] { return s.videoLoaded; }, 10.0));
+  s.Show();
+  Run(s, 0.5f);
+  EXPECT_TRUE(s.Movie()->IsPlaying());
+  Run(s, 0.25f, 0);
+  EXPECT_FALSE(s.Movie()->IsPlaying());
+  Run(s, 0.25f, 1);
+  EXPECT_TRUE(s.Movie()->IsPlaying());
 }
 
 }  // namespace
