@@ -45,6 +45,32 @@ def reverb_text(reverbs):
     return '{\n  "zones": ' + ("[\n" + ",\n".join(items) + "\n  ]" if items else "[]") + "\n}\n"
 
 
+def stored_records(root):
+    """The ambience and reverb records of the level below `root` as its sound manager's stored
+    state carries them (the same text as the developer files), read back from the scene's zones;
+    ("", "") for a level without them."""
+    beds, zones, reverbs = {}, [], []
+
+    def walk(o):
+        for c in o.get("components", []):
+            f = c.get("fields", {})
+            if c["type"] == "FloppetAPI::AmbienceSource" and "id" in c:
+                beds[c["id"]] = o["name"]
+            elif c["type"] == "AmbienceZone":
+                zones.append((o["name"], f))
+            elif c["type"] == "ReverbZone":
+                reverbs.append({"name": o["name"], "settings": {k: f[k] for k in REVERB_KEYS if k in f}})
+        for ch in o.get("children", []):
+            walk(ch)
+    walk(root)
+    if not zones and not reverbs:
+        return "", ""
+    ambience = [{"name": name, "levels": {k: f.get(k, 0) for k in ZONE_LEVELS},
+                 "beds": [(beds[s["component"]], v) for s, v in zip(f.get("sources", []), f.get("volumes", []))]}
+                for name, f in zones]
+    return ambience_text(ambience), reverb_text(reverbs)
+
+
 def png_rgba(width, height, pixel):
     """A PNG of RGBA8 pixels, pixel(x, y) -> (r, g, b, a) bytes, the first row the top."""
     raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))

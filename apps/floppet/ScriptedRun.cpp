@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/Ambience.h"
+#include "audio/AmbienceZone.h"
 #include "audio/CrossFadingSource.h"
 #include "audio/ServoSound.h"
 #include "audio/Sound2.h"
@@ -487,6 +489,10 @@ void MechanismTrace::Sample() {
   for (FloppetAPI::TriggerVolume* z : engine.FindObjectsOfType<FloppetAPI::TriggerVolume>())
     Record("zone", z->GetObject(), std::string(z->isActive ? "1 " : "0 ") + Number(z->output.value));
   for (PressurePlate2* p : engine.FindObjectsOfType<PressurePlate2>()) Record("plate", p->GetObject(), Number(p->value));
+  // Ambience zones by whether their controller has them active (the beds show as "sound" lines).
+  if (const Ambience* a = Ambience::instance.Get())
+    for (AmbienceZone* z : engine.FindObjectsOfType<AmbienceZone>())
+      Record("ambience", z->GetObject(), a->activeZone.Get() == z ? "1" : "0");
   for (ElevatorServo* e : engine.FindObjectsOfType<ElevatorServo>()) Record("elevator", e->GetObject(), Number(e->targetPos.y));
   // Carts on rails by where their bodies are and the segment they are tied to.
   for (FloppetAPI::RailSnap* r : engine.FindObjectsOfType<FloppetAPI::RailSnap>()) {

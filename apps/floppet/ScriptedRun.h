@@ -204,6 +204,7 @@ std::string DumpPoses(const engine::Engine& engine);
 ///   "rope STEP FRAME NEWEST LENGTH X Y Z PATH" (a rope's bone length and its far end)
 ///   "zone STEP FRAME NEWEST OCCUPIED OUTPUT PATH" (a trigger volume: 1 while occupied)
 ///   "plate STEP FRAME NEWEST ON PATH" (a pressure plate's signal)
+///   "ambience STEP FRAME NEWEST ACTIVE PATH" (an ambience zone: 1 while its controller has it active)
 ///   "elevator STEP FRAME NEWEST TARGETY PATH" (an elevator's target height in its shaft)
 ///   "view STEP FRAME NEWEST VX VY VZ CAMY CHESTY PATH" (every drawn frame: the figure's chest in
 ///   its player camera's viewport, 0..1 across and up, VZ its depth in front; the camera's and

@@ -12,6 +12,10 @@
 #include "audio/AmbienceZone.h"
 #include "audio/GameAudio.h"
 #include "audio/Listener.h"
+#include "audio/Reverb.h"
+#include "audio/ReverbZone.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundManagerTemplate.h"
 #include "engine/physics/Collider.h"
 #include "tests/audio/AudioFixture.h"
 
@@ -209,6 +213,51 @@ TEST_F(AmbienceTest, StoredZoneSettingsRoundTripThroughTheirJson) {
   EXPECT_FLOAT_EQ(b.characterLevel, 4);
   for (const char* bad : {"", "{", "[]", R"({"zone":[]})"}) EXPECT_FALSE(ambience->LoadJson(std::string(bad))) << bad;
   EXPECT_FLOAT_EQ(a.volumes[0], 0.3f) << "bad text changes nothing";
+}
+
+// In play the zones take their settings from the stored state of the sound manager above them,
+// not from the scene's fields or the developer files.
+TEST_F(AmbienceTest, TheManagersStoredRecordsSetTheZonesAtTheFirstFrame) {
+  AmbienceSource& wind = Bed("Wind", 300);
+  AmbienceSource& water = Bed("Water", 500);
+  AmbienceZone& a = Zone("A", {0, 0, 0}, 4);
+  Name(a, wind, 1);
+  AmbienceZone& b = Zone("B", {9, 0, 0}, 4);
+  b.musicLevel = 5;
+  engine::Object& rooms = scene.CreateObject("Rooms", root);
+  engine::Object& hall = scene.CreateObject("Hall", &rooms);
+  hall.AddComponent<engine::BoxCollider>().SetSize({10, 10, 10});
+  ReverbZone& room = hall.AddComponent<ReverbZone>();
+  auto& reverb = rooms.AddComponent<Reverb>();
+  ambience->OnActivated();
+
+  engine::Object& kept = scene.CreateObject("StoredSounds", root);
+  kept.SetActive(false);
+  auto& stored = kept.AddComponent<SoundManagerTemplate>();
+  stored.ambience = R"({"zones":[{"name":"A","sources":[{"source":"Water","volume":0.4}],"ambienceLevel":-6}]})";
+  stored.reverb = R"({"zones":[{"id":"Hall","level":-9,"delay":1.2,"diffusion":0.2,"lowPass":9000,"highPass":50}]})";
+  root->AddComponent<SoundManager>().storedState.Reset(&stored);
+  Frame();
+
+  ASSERT_EQ(a.sources.size(), 1u);
+  EXPECT_EQ(a.sources[0].Get(), &water);
+  EXPECT_FLOAT_EQ(a.volumes[0], 0.4f);
+  EXPECT_FLOAT_EQ(a.ambienceLevel, -6);
+  EXPECT_FLOAT_EQ(b.musicLevel, 5) << "a zone without a record keeps the scene's settings";
+  EXPECT_EQ(reverb.zones.size(), 1u);
+  EXPECT_FLOAT_EQ(room.level, -9);
+  EXPECT_FLOAT_EQ(room.delay, 1.2f);
+  EXPECT_FLOAT_EQ(room.highPass, 50);
+
+  // Unreadable or empty records leave the scene's settings (a later level start reads them again).
+  stored.ambience = "{";
+  stored.reverb = "";
+  a.volumes[0] = 0.9f;
+  room.level = 1;
+  ambience->OnFirstFrame();
+  reverb.OnFirstFrame();
+  EXPECT_FLOAT_EQ(a.volumes[0], 0.9f);
+  EXPECT_FLOAT_EQ(room.level, 1);
 }
 
 TEST_F(AmbienceTest, AListenerWalkingThroughTwoZonesHearsEachZonesBeds) {
