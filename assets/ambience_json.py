@@ -123,8 +123,11 @@ def with_ambience(doc, audio_folder, group, beds, zones, reverbs, grid=None):
                   **{k: z.get("levels", {}).get(k, 0) for k in ZONE_LEVELS},
                   "sources": [{"component": ids[b]} for b, _ in z["beds"]],
                   "volumes": [v for _, v in z["beds"]]}
+        # The controller chooses by the listener's position in the zone's box; the box stays out
+        # of the physics (switched off), where a volume around the course would change how the
+        # figures move.
         zone_objects.append({"name": z["name"], "position": list(z["position"]), "components": [
-            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": list(z["size"])}},
+            {"type": "engine::BoxCollider", "enabled": False, "fields": {"isTrigger": True, "size": list(z["size"])}},
             {"type": "AmbienceZone", "fields": fields}]})
     ambience = {"name": "Ambience", "components": [{"type": "Ambience"}], "children": bed_objects + zone_objects}
     reverb_objects = [{"name": r["name"], "position": list(r["position"]), "components": [

@@ -79,8 +79,8 @@ void Ambience::CalculateActiveZone() {
     for (auto& ref : zones) {
       AmbienceZone* z = ref.Get();
       if (!z || !z->GetObject().ActiveInHierarchy()) continue;
-      const engine::Collider* c = z->ZoneCollider();
-      if (!c || !c->WorldBounds().Contains(pos)) continue;
+      const auto box = z->ZoneBounds();
+      if (!box || !box->Contains(pos)) continue;
       if (!candidate || z->priority > candidate->priority) candidate = z;
     }
   }

@@ -81,6 +81,9 @@ TEST_F(AmbienceTest, TheListenersZoneIsChosenByBoxPriorityAndChildOrderAndForcin
   Zone("Wide", {0, 0, 0}, 20, 0);
   Zone("WideTwin", {0, 0, 0}, 20, 0);  // equal rank, later: never replaces Wide
   AmbienceZone& cave = Zone("Cave", {5, 0, 0}, 4, 3);
+  // Its box counts though its collider is switched off (kept out of the physics).
+  cave.ZoneCollider()->SetEnabled(false);
+  cave.GetTransform().SetLocalScale({1, 0.5f, 1});
   Zone("Low", {-5, 0, 0}, 4, -2);  // lower rank inside Wide: Wide keeps it
   Frame();
   EXPECT_EQ(Active(), "none") << "outside every zone at the start nothing is chosen";
@@ -91,6 +94,8 @@ TEST_F(AmbienceTest, TheListenersZoneIsChosenByBoxPriorityAndChildOrderAndForcin
       {{0, 0, 0}, "Wide"}, {{5, 0, 0}, "Cave"}, {{-5, 0, 0}, "Wide"},
       {{50, 0, 0}, "Wide"},  // in no zone: the last zone stays
       {{5.5f, 0.5f, 0}, "Cave"},
+      {{5, 1.5f, 0}, "Wide"},  // above the scaled box's top at 1
+      {{6.9f, -0.9f, 1.9f}, "Cave"},
   };
   for (const Step& s : steps) {
     Walk(s.at);
@@ -104,7 +109,6 @@ TEST_F(AmbienceTest, TheListenersZoneIsChosenByBoxPriorityAndChildOrderAndForcin
   ambience->ForceZone(nullptr);
   Frame();
   EXPECT_EQ(Active(), "Cave");
-  (void)cave;
 }
 
 TEST_F(AmbienceTest, TriggerEntriesRankTheSameWayAsThePerFrameChoice) {
