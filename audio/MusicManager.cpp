@@ -56,6 +56,7 @@ float MusicManager::LevelOf(const std::string& resource) const {
 }
 
 void MusicManager::FrameTick() {
+  inTick_ = true;
   // The loads started in an earlier frame take their audio now.
   for (Load& l : loads_)
     if (l.ready) Finish(l);
@@ -83,6 +84,7 @@ void MusicManager::FrameTick() {
     }
   }
   for (Load& l : loads_) l.ready = true;
+  inTick_ = false;
   Sound2::FrameTick();
 }
 
@@ -121,6 +123,8 @@ void MusicManager::Play(const std::string& resource, bool duckDrones) {
   l.sample->builtIn = true;
   l.sample->vB = AudioUtils::DBToValue(LevelOf(resource), -120);
   l.clip = findTrack ? findTrack(resource) : CatalogueTrack(resource);
+  // One frame's wait: a load asked for outside the frame step takes its audio in the next one.
+  l.ready = !inTick_;
   loads_.push_back(std::move(l));
 }
 

@@ -84,4 +84,5 @@ class MusicManager : public Sound2 {
   };
   void Finish(Load& load);
   std::vector<Load> loads_;
+  bool inTick_ = false;
 };
