@@ -91,14 +91,27 @@ def _level_root(objects):
     return None
 
 
-def with_ambience(doc, audio_folder, group, beds, zones, reverbs, grid=None):
+def _find(o, name):
+    if o.get("name") == name:
+        return o
+    for ch in o.get("children", []):
+        found = _find(ch, name)
+        if found:
+            return found
+    return None
+
+
+def with_ambience(doc, audio_folder, group, beds, zones, reverbs, grid=None, song=None):
     """Adds the ambience of the level scene `doc`.
 
     beds: (object name, sample) pairs; zones: dicts with name, position, size, optional priority,
     transition (seconds), levels (dB by ZONE_LEVELS key) and beds ((bed name, volume) pairs);
     reverbs: dicts with name, position, size and optional settings; grid: optional dict with
     position, size (x, z extent of the map), map (asset path), picture (pixel(x, y) function with
-    width and height) and sounds ((object name, sample) pairs, one per colour half-channel)."""
+    width and height) and sounds ((object name, sample) pairs, one per colour half-channel);
+    song: the soundtrack's track the level asks for when a player reaches its first checkpoint
+    (a music trigger on that checkpoint's own trigger volume; with shuffle on the soundtrack
+    plays instead)."""
     root = _level_root(doc["objects"])
     level = root["name"]
     ids = {}
@@ -152,6 +165,8 @@ def with_ambience(doc, audio_folder, group, beds, zones, reverbs, grid=None):
         with open(path, "wb") as f:
             f.write(png_rgba(width, height, pixel))
     root.setdefault("children", []).extend(added)
+    if song:
+        _find(root, "Checkpoint0")["components"].append({"type": "FloppetAPI::MusicPlayer", "fields": {"song": song}})
     os.makedirs(audio_folder, exist_ok=True)
     with open(os.path.join(audio_folder, level + "Ambience.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.write(ambience_text(zones))

@@ -197,7 +197,7 @@ def carry_ambience(level):
                            "transition": 2, "levels": {"mainVerbLevel": 2},
                            "beds": [("WindBed", 0.3), ("MachineryBed", 0.7)]}],
                          [{"name": "BeltBayReverb", "position": (19, 2.5, 0), "size": (14, 6, 12),
-                           "settings": {"level": -10, "delay": 0.6, "diffusion": 0.5}}])
+                           "settings": {"level": -10, "delay": 0.6, "diffusion": 0.5}}], song="LevelTheme3")
 
 
 def sample(name, objects):

@@ -221,7 +221,7 @@ def intro_ambience(level):
                            "transition": 2, "levels": {"mainVerbLevel": 3},
                            "beds": [("WindBed", 0.3), ("CaveBed", 0.6)]}],
                          [{"name": "LedgeReverb", "position": (0, 1.5, 44), "size": (10, 4, 6),
-                           "settings": {"level": -8, "delay": 0.7, "diffusion": 0.6}}])
+                           "settings": {"level": -8, "delay": 0.7, "diffusion": 0.6}}], song="LevelTheme1")
 
 
 def main():

@@ -254,7 +254,7 @@ def aztec_ambience(level):
                            "transition": 2.5, "levels": {"mainVerbLevel": 4, "ambienceLevel": 1},
                            "beds": [("MachineryBed", 0.2), ("CaveBed", 0.8)]}],
                          [{"name": "MineReverb", "position": (0, 1.5, 22), "size": (16, 7, 21),
-                           "settings": {"level": -4, "delay": 1.4, "diffusion": 0.7, "lowPass": 9000}}])
+                           "settings": {"level": -4, "delay": 1.4, "diffusion": 0.7, "lowPass": 9000}}], song="LevelTheme1")
 
 
 def belt_sample():

@@ -1,6 +1,7 @@
 #include "audio/MusicManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "audio/AudioUtils.h"
 #include "audio/ProceduralDroneMix.h"
@@ -70,8 +71,11 @@ void MusicManager::FrameTick() {
       drones->Stop(2);
   }
   if (!loadRoutine && !isPlaying()) {
-    const std::optional<double> dronesTime = startupDronesTime ? startupDronesTime() : std::nullopt;
-    if (dronesTime && *dronesTime <= droneMinTime) {
+    // NaN while there are no start-up drones: it holds nothing back.
+    const double dronesTime =
+        startupDronesTime ? startupDronesTime().value_or(std::numeric_limits<double>::quiet_NaN())
+                          : std::numeric_limits<double>::quiet_NaN();
+    if (dronesTime <= droneMinTime) {
       // the start-up drones have the stage
     } else if (pause > 0) {
       pause -= engine::Time::UnscaledDeltaTime();

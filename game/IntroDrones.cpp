@@ -52,7 +52,9 @@ double IntroDrones::ClipLength() const {
 }
 
 engine::Routine IntroDrones::DestroyWhenDone() {
-  while (DronesTime() < ClipLength()) co_await engine::NextFrame();
+  // A sample still loading has no length yet: the drones stay until it has played out, not
+  // until the first frame finds no clip (which cut them off at once and let the music in).
+  while (sound && (ClipLength() <= 0 || DronesTime() < ClipLength())) co_await engine::NextFrame();
   if (instance == this) instance = nullptr;
   engine::Engine::Instance().Destroy(GetObject());
 }
