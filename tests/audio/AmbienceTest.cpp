@@ -290,4 +290,24 @@ TEST_F(AmbienceTest, AListenerWalkingThroughTwoZonesHearsEachZonesBeds) {
   EXPECT_NEAR(waterInRiver / windInField, 0.4 / 0.8, 0.03);
 }
 
+TEST_F(AmbienceTest, ASceneNameThatWouldLeaveTheAudioFolderNeitherLoadsNorSaves) {
+  scene.ReplaceScene("../Outside");
+  engine::Object& o = scene.CreateObject("Ambience");
+  Ambience& a = o.AddComponent<Ambience>();
+  EXPECT_FALSE(Ambience::GetPath());
+  EXPECT_FALSE(a.Load());
+  EXPECT_FALSE(a.Save());
+}
+
+TEST_F(AmbienceTest, AZoneSwitchedOffIsNeverChosen) {
+  AddListener({8, 0, 0});
+  Zone("Wide", {0, 0, 0}, 20, 0);
+  AmbienceZone& off = Zone("Off", {0, 0, 0}, 4, 5);
+  Frame();
+  EXPECT_EQ(Active(), "Wide");
+  off.GetObject().SetActive(false);
+  Walk({0, 0, 0});
+  EXPECT_EQ(Active(), "Wide") << "the switched-off zone's box does not count";
+}
+
 }  // namespace

@@ -336,6 +336,12 @@ TEST_F(MusicTest, ZeroFadesActAtOnceInsteadOfDividingByZero) {
   drones->Step(0.02f);
   EXPECT_FLOAT_EQ(drones->Level(), 0.2f);
   EXPECT_TRUE(std::isfinite(drones->Level()));
+  // A slow fade-in that has not advanced yet is still a bed that plays.
+  drones->Stop(0);
+  drones->Step(0.02f);
+  drones->Play(2);
+  drones->Step(0);
+  EXPECT_TRUE(drones->playing);
 }
 
 TEST_F(MusicTest, ALevelTriggerPlaysOncePerTenMinutesInPlayStatesAndOnlyWhenShuffleAllowsIt) {
@@ -375,6 +381,27 @@ TEST_F(MusicTest, ALevelTriggerPlaysOncePerTenMinutesInPlayStatesAndOnlyWhenShuf
     EXPECT_EQ(asked.size(), c.overrideShuffle ? 1u : 2u)
         << "an overriding trigger that is the current one waits for the shuffle";
   }
+}
+
+TEST_F(MusicTest, ALoadedSamplePlaysOnceAndASecondOneTakesOver) {
+  MakeMusic({"A"});
+  auto first = MakeSample("first", {"first"}, 12.0f);
+  auto second = MakeSample("second", {"second"}, 12.0f);
+  music->PlaySample(first);
+  EXPECT_EQ(music->lastSample, first);
+  ASSERT_TRUE(music->GetActiveSource());
+  EXPECT_FALSE(music->GetActiveSource()->Loop()) << "a track plays once";
+  EXPECT_EQ(music->GetActiveSource()->Clip()->Name(), "first");
+  Frame(0.1f);
+  music->PlaySample(second);
+  EXPECT_EQ(music->lastSample, second);
+  Frame(0.1f);
+  music->PlaySample(second);  // already the current sample: nothing restarts
+  EXPECT_EQ(music->lastSample, second);
+  for (int i = 0; i < 200; ++i) Frame(0.05f);
+  ASSERT_TRUE(music->GetActiveSource());
+  EXPECT_EQ(music->GetActiveSource()->Clip()->Name(), "second");
+  EXPECT_FALSE(music->GetActiveSource()->Loop());
 }
 
 }  // namespace
