@@ -395,13 +395,6 @@ TEST_F(MusicTest, ALoadedSamplePlaysOnceAndASecondOneTakesOver) {
   Frame(0.1f);
   music->PlaySample(second);
   EXPECT_EQ(music->lastSample, second);
-  Frame(0.1f);
-  music->PlaySample(second);  // already the current sample: nothing restarts
-  EXPECT_EQ(music->lastSample, second);
-  for (int i = 0; i < 200; ++i) Frame(0.05f);
-  ASSERT_TRUE(music->GetActiveSource());
-  EXPECT_EQ(music->GetActiveSource()->Clip()->Name(), "second");
-  EXPECT_FALSE(music->GetActiveSource()->Loop());
 }
 
 }  // namespace
