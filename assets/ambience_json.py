@@ -45,6 +45,32 @@ def reverb_text(reverbs):
     return '{\n  "zones": ' + ("[\n" + ",\n".join(items) + "\n  ]" if items else "[]") + "\n}\n"
 
 
+def stored_records(root):
+    """The ambience and reverb records of the level below `root` as its sound manager's stored
+    state carries them (the same text as the developer files), read back from the scene's zones;
+    ("", "") for a level without them."""
+    beds, zones, reverbs = {}, [], []
+
+    def walk(o):
+        for c in o.get("components", []):
+            f = c.get("fields", {})
+            if c["type"] == "FloppetAPI::AmbienceSource" and "id" in c:
+                beds[c["id"]] = o["name"]
+            elif c["type"] == "AmbienceZone":
+                zones.append((o["name"], f))
+            elif c["type"] == "ReverbZone":
+                reverbs.append({"name": o["name"], "settings": {k: f[k] for k in REVERB_KEYS if k in f}})
+        for ch in o.get("children", []):
+            walk(ch)
+    walk(root)
+    if not zones and not reverbs:
+        return "", ""
+    ambience = [{"name": name, "levels": {k: f.get(k, 0) for k in ZONE_LEVELS},
+                 "beds": [(beds[s["component"]], v) for s, v in zip(f.get("sources", []), f.get("volumes", []))]}
+                for name, f in zones]
+    return ambience_text(ambience), reverb_text(reverbs)
+
+
 def png_rgba(width, height, pixel):
     """A PNG of RGBA8 pixels, pixel(x, y) -> (r, g, b, a) bytes, the first row the top."""
     raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
@@ -65,14 +91,27 @@ def _level_root(objects):
     return None
 
 
-def with_ambience(doc, audio_folder, group, beds, zones, reverbs, grid=None):
+def _find(o, name):
+    if o.get("name") == name:
+        return o
+    for ch in o.get("children", []):
+        found = _find(ch, name)
+        if found:
+            return found
+    return None
+
+
+def with_ambience(doc, audio_folder, group, beds, zones, reverbs, grid=None, song=None):
     """Adds the ambience of the level scene `doc`.
 
     beds: (object name, sample) pairs; zones: dicts with name, position, size, optional priority,
     transition (seconds), levels (dB by ZONE_LEVELS key) and beds ((bed name, volume) pairs);
     reverbs: dicts with name, position, size and optional settings; grid: optional dict with
     position, size (x, z extent of the map), map (asset path), picture (pixel(x, y) function with
-    width and height) and sounds ((object name, sample) pairs, one per colour half-channel)."""
+    width and height) and sounds ((object name, sample) pairs, one per colour half-channel);
+    song: the soundtrack's track the level asks for when a player reaches its first checkpoint
+    (a music trigger on that checkpoint's own trigger volume; with shuffle on the soundtrack
+    plays instead)."""
     root = _level_root(doc["objects"])
     level = root["name"]
     ids = {}
@@ -97,8 +136,11 @@ def with_ambience(doc, audio_folder, group, beds, zones, reverbs, grid=None):
                   **{k: z.get("levels", {}).get(k, 0) for k in ZONE_LEVELS},
                   "sources": [{"component": ids[b]} for b, _ in z["beds"]],
                   "volumes": [v for _, v in z["beds"]]}
+        # The controller chooses by the listener's position in the zone's box; the box stays out
+        # of the physics (switched off), where a volume around the course would change how the
+        # figures move.
         zone_objects.append({"name": z["name"], "position": list(z["position"]), "components": [
-            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": list(z["size"])}},
+            {"type": "engine::BoxCollider", "enabled": False, "fields": {"isTrigger": True, "size": list(z["size"])}},
             {"type": "AmbienceZone", "fields": fields}]})
     ambience = {"name": "Ambience", "components": [{"type": "Ambience"}], "children": bed_objects + zone_objects}
     reverb_objects = [{"name": r["name"], "position": list(r["position"]), "components": [
@@ -123,6 +165,8 @@ def with_ambience(doc, audio_folder, group, beds, zones, reverbs, grid=None):
         with open(path, "wb") as f:
             f.write(png_rgba(width, height, pixel))
     root.setdefault("children", []).extend(added)
+    if song:
+        _find(root, "Checkpoint0")["components"].append({"type": "FloppetAPI::MusicPlayer", "fields": {"song": song}})
     os.makedirs(audio_folder, exist_ok=True)
     with open(os.path.join(audio_folder, level + "Ambience.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.write(ambience_text(zones))

@@ -165,6 +165,10 @@ def with_sound_state(doc, audio_folder, root=None, scope="Level", extra=()):
         f.write(text)
     root["components"].append({"type": "SoundManager", "fields": {
         "type": scope, "storedState": {"component": STORED_SOUNDS_ID}}})
+    # The level's ambience and reverb zones take their settings from the stored state in play.
+    from ambience_json import stored_records
+    ambience, reverb = stored_records(root)
+    stored = {"sounds": text, **({"ambience": ambience} if ambience else {}), **({"reverb": reverb} if reverb else {})}
     root.setdefault("children", []).append({"name": "StoredSounds", "active": False, "components": [
-        {"type": "SoundManagerTemplate", "id": STORED_SOUNDS_ID, "fields": {"sounds": text}}]})
+        {"type": "SoundManagerTemplate", "id": STORED_SOUNDS_ID, "fields": stored}]})
     return doc

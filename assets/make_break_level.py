@@ -216,7 +216,7 @@ def break_ambience(level):
                           {"name": "Cave", "position": (22, 3, 0), "size": (14, 10, 12), "priority": 1,
                            "levels": {"mainVerbLevel": 6}, "beds": [("WindBed", 0.1), ("CaveBed", 0.9)]}],
                          [{"name": "CaveReverb", "position": (22, 3, 0), "size": (14, 10, 12),
-                           "settings": {"level": -3, "delay": 1.8, "diffusion": 0.8, "lowPass": 9000}}])
+                           "settings": {"level": -3, "delay": 1.8, "diffusion": 0.8, "lowPass": 9000}}], song="LevelTheme2")
 
 
 def main():

@@ -23,7 +23,8 @@ replicated objects from 10.
 Run from anywhere: python3 assets/make_carry_level.py. CI runs it and fails on a difference."""
 import os
 
-from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, write_json
+from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, with_sound_state, write_json
+from ambience_json import with_ambience
 from make_rail_levels import Ids, conveyor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -185,13 +186,28 @@ def carry_level():
         "children": children}]}
 
 
+def carry_ambience(level):
+    """Wind over the yard; the belt's and the elevator's machinery louder between the ledge and the
+    gap door, where the side wall closes the room a little."""
+    return with_ambience(level, os.path.join(HERE, "Audio"), "Carry",
+                         [("WindBed", "wind"), ("MachineryBed", "machinery")],
+                         [{"name": "Yard", "position": (20, 3, 0), "size": (48, 12, 12), "transition": 3,
+                           "beds": [("WindBed", 0.7), ("MachineryBed", 0.1)]},
+                          {"name": "BeltBay", "position": (19, 2.5, 0), "size": (14, 6, 12), "priority": 1,
+                           "transition": 2, "levels": {"mainVerbLevel": 2},
+                           "beds": [("WindBed", 0.3), ("MachineryBed", 0.7)]}],
+                         [{"name": "BeltBayReverb", "position": (19, 2.5, 0), "size": (14, 6, 12),
+                           "settings": {"level": -10, "delay": 0.6, "diffusion": 0.5}}], song="LevelTheme3")
+
+
 def sample(name, objects):
     """A small scene of one mechanism on a floor, for trying it out and for its tests."""
     return {"objects": [sun(), {"name": name, "children": [solid("Floor", (0, -0.5, 0), (12, 1, 12), GROUND)] + objects}]}
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/Carry.json"), with_net_hash(carry_level()))
+    write_json(os.path.join(HERE, "scenes/Carry.json"),
+               with_net_hash(with_sound_state(carry_ambience(carry_level()), os.path.join(HERE, "Audio"))))
     write_json(os.path.join(HERE, "scenes/test/PlateSample.json"),
                sample("PlateSample", [pressure_plate("Plate", 21, (0, 0, 0), 301)]))
     write_json(os.path.join(HERE, "scenes/test/ElevatorSample.json"),

@@ -194,7 +194,7 @@ def climb_ambience(level):
                           {"name": "Winch", "position": (13, 4, 0), "size": (8, 10, 10), "priority": 1,
                            "transition": 1.5, "beds": [("WindBed", 0.3), ("MachineryBed", 0.8)]}],
                          [{"name": "GantryReverb", "position": (15, 6, 0), "size": (30, 6, 10),
-                           "settings": {"level": -9, "delay": 0.6}}])
+                           "settings": {"level": -9, "delay": 0.6}}], song="LevelTheme1")
 
 
 def main():

@@ -17,7 +17,8 @@ import copy
 import json
 import os
 
-from asset_json import fall_volume, with_net_hash, write_json
+from ambience_json import with_ambience
+from asset_json import fall_volume, with_net_hash, with_sound_state, write_json
 from intro_tutorials import tutorials
 from menu_player_list import name_tag
 
@@ -213,10 +214,24 @@ def intro():
         ]}]}
 
 
+def intro_ambience(level):
+    """Wind along the course; at the foot of the ledge, where its wall shelters the way, a quieter
+    cave-like room tone comes in."""
+    return with_ambience(level, os.path.join(HERE, "Audio"), "Intro",
+                         [("WindBed", "wind"), ("CaveBed", "cave")],
+                         [{"name": "Course", "position": (0, 3, 32), "size": (12, 12, 72), "transition": 3,
+                           "beds": [("WindBed", 0.7)]},
+                          {"name": "LedgeFoot", "position": (0, 1.5, 44), "size": (10, 4, 6), "priority": 1,
+                           "transition": 2, "levels": {"mainVerbLevel": 3},
+                           "beds": [("WindBed", 0.3), ("CaveBed", 0.6)]}],
+                         [{"name": "LedgeReverb", "position": (0, 1.5, 44), "size": (10, 4, 6),
+                           "settings": {"level": -8, "delay": 0.7, "diffusion": 0.6}}], song="LevelTheme1")
+
+
 def main():
     write("templates/Player.json", player())
     write("input/PlayerActions.json", player_actions())
-    write("scenes/Intro.json", with_net_hash(intro()))
+    write("scenes/Intro.json", with_net_hash(with_sound_state(intro_ambience(intro()), os.path.join(HERE, "Audio"))))
 
 
 if __name__ == "__main__":

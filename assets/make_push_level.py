@@ -329,7 +329,7 @@ def push_ambience(level):
                            "transition": 2, "levels": {"mainVerbLevel": 3, "ambienceLevel": -2},
                            "beds": [("WindBed", 0.2), ("MachineryBed", 0.8)]}],
                          [{"name": "WorkshopReverb", "position": (17, 3, 0), "size": (18, 8, 12),
-                           "settings": {"level": -6, "delay": 0.8, "diffusion": 0.6}}])
+                           "settings": {"level": -6, "delay": 0.8, "diffusion": 0.6}}], song="LevelTheme2")
 
 
 def main():

@@ -13,7 +13,8 @@ Run from anywhere: python3 assets/make_rail_levels.py. CI runs it and fails on a
 import math
 import os
 
-from asset_json import box_mesh, fall_volume, sun, with_net_hash, write_json
+from asset_json import box_mesh, fall_volume, sun, with_net_hash, with_sound_state, write_json
+from ambience_json import with_ambience
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -266,6 +267,20 @@ def magnet_crane(ids):
     ]
 
 
+def aztec_ambience(level):
+    """Wind and the belt's machinery at the start; past the entrance the mine's cave tone, in a
+    long, dark room."""
+    return with_ambience(level, os.path.join(HERE, "Audio"), "Aztec",
+                         [("WindBed", "wind"), ("MachineryBed", "machinery"), ("CaveBed", "cave")],
+                         [{"name": "Outside", "position": (0, 2, 0), "size": (16, 10, 24), "transition": 3,
+                           "beds": [("WindBed", 0.6), ("MachineryBed", 0.4)]},
+                          {"name": "Mine", "position": (0, 1.5, 22), "size": (16, 7, 21), "priority": 1,
+                           "transition": 2.5, "levels": {"mainVerbLevel": 4, "ambienceLevel": 1},
+                           "beds": [("MachineryBed", 0.2), ("CaveBed", 0.8)]}],
+                         [{"name": "MineReverb", "position": (0, 1.5, 22), "size": (16, 7, 21),
+                           "settings": {"level": -4, "delay": 1.4, "diffusion": 0.7, "lowPass": 9000}}], song="LevelTheme1")
+
+
 def belt_sample():
     ids = Ids(100)
     return {"objects": [
@@ -289,7 +304,8 @@ def rolling_sample():
 
 
 def main():
-    write_json(os.path.join(HERE, "scenes/Aztec.json"), with_net_hash(aztec_level()))
+    write_json(os.path.join(HERE, "scenes/Aztec.json"),
+               with_net_hash(with_sound_state(aztec_ambience(aztec_level()), os.path.join(HERE, "Audio"))))
     write_json(os.path.join(HERE, "scenes/test/Belt.json"), belt_sample())
     write_json(os.path.join(HERE, "scenes/test/Rolling.json"), rolling_sample())
 

@@ -307,7 +307,33 @@ def audio():
         {"type": "SoundLibrary", "fields": {"isMain": True}}],
         "children": [
             {"name": "SoundSourcePool", "components": [{"type": "SoundSourcePool"}]},
-            {"name": "Listener", "components": [{"type": "Listener"}]}]}
+            {"name": "Listener", "components": [{"type": "Listener"}]},
+            music()]}
+
+
+# The music player's soundtrack (assets/music, written by Audio/make_sounds.py) with each track's
+# level in dB; the menu's tracks are picked only from those the soundtrack lists.
+LEVEL_SONGS = [("LevelTheme1", -3), ("LevelTheme2", -3), ("LevelTheme3", -4)]
+MENU_SONGS = [("MenuTheme1", -2), ("MenuTheme2", -2)]
+MUSIC_ID, DRONES_ID = 2900, 2901
+
+
+def music():
+    # The one music player lasts the run with the sound services: the menu's drone bed below it
+    # (four voices of the Music samples, bound by the main scope's manager) and its tracks over
+    # them; in levels the shuffled soundtrack.
+    voices = [{"name": "DroneVoice%d" % k, "components": [
+        {"type": "Sound2", "fields": {"group": "Music", "sample": "droneVoice%d" % k, "channel": 20,
+                                      "spatialNear": 0, "spatialFar": 0}}]} for k in range(1, 5)]
+    songs = LEVEL_SONGS + MENU_SONGS
+    return {"name": "Music", "components": [
+        {"type": "MusicManager", "id": MUSIC_ID, "fields": {
+            "group": "Music", "channel": 20, "spatialNear": 0, "spatialFar": 0,
+            "menuDrones": {"component": DRONES_ID},
+            "songList": [name for name, _ in songs], "levels": [db for _, db in songs],
+            "menuSongList": [name for name, _ in MENU_SONGS]}}],
+        "children": [{"name": "MenuDrones", "components": [{"type": "ProceduralDroneMix", "id": DRONES_ID}],
+                      "children": voices}]}
 
 
 def netstats(ids):

@@ -300,7 +300,7 @@ def river_ambience(level):
                            "settings": {"level": -12, "delay": 0.4, "diffusion": 0.3}}],
                          grid={"position": (-8, 0, -10), "size": (42, 20), "map": "textures/RiverAudioGrid.png",
                                "picture": (16, 4, picture),
-                               "sounds": [("GridWater", "water"), ("GridWind", "wind")]})
+                               "sounds": [("GridWater", "water"), ("GridWind", "wind")]}, song="LevelTheme3")
 
 
 def main():

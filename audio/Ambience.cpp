@@ -10,6 +10,7 @@
 #include "audio/GameAudio.h"
 #include "audio/Listener.h"
 #include "audio/SoundManager.h"
+#include "audio/SoundManagerTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
@@ -25,6 +26,14 @@ void Ambience::OnActivated() {
   instance.Reset(this);
   sources.clear();
   for (FloppetAPI::AmbienceSource* s : CollectSources()) sources.emplace_back(s);
+}
+
+void Ambience::OnFirstFrame() {
+  const SoundManager* manager = GetObject().GetComponentInParent<SoundManager>(true);
+  const SoundManagerTemplate* stored = manager ? manager->storedState.Get() : nullptr;
+  if (!stored || stored->ambience.empty()) return;
+  if (!LoadJson(stored->ambience))
+    engine::Log::Warning("[Audio] the stored ambience record is not readable; the zones keep the scene's settings");
 }
 
 void Ambience::FrameTick() { CalculateActiveZone(); }
@@ -70,8 +79,8 @@ void Ambience::CalculateActiveZone() {
     for (auto& ref : zones) {
       AmbienceZone* z = ref.Get();
       if (!z || !z->GetObject().ActiveInHierarchy()) continue;
-      const engine::Collider* c = z->ZoneCollider();
-      if (!c || !c->WorldBounds().Contains(pos)) continue;
+      const auto box = z->ZoneBounds();
+      if (!box || !box->Contains(pos)) continue;
       if (!candidate || z->priority > candidate->priority) candidate = z;
     }
   }

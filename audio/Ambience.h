@@ -62,6 +62,9 @@ class Ambience : public engine::Component {
   bool Save() const;
 
   void OnActivated() override;
+  /// Applies the ambience record of the stored state of the sound manager above (or on) the
+  /// controller, when it carries one: in play the zones take their settings from there.
+  void OnFirstFrame() override;
   void FrameTick() override;
 
  private:

@@ -2,9 +2,11 @@
 // One ambience zone of a level: a collider's box where the named beds sound at their volumes and
 // the mixer takes seven offsets (dB). The controller (Ambience) picks the zone the listener is in;
 // with its trigger path on, the zone's trigger volume also reports entries and exits.
+#include <optional>
 #include <vector>
 
 #include "audio/GameAudio.h"
+#include "engine/math/Bounds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -38,6 +40,11 @@ class AmbienceZone : public engine::Component {
   float TargetVolume(const FloppetAPI::AmbienceSource& source) const;
   ZoneMixLevels Levels() const;
   engine::Collider* ZoneCollider() const;
+  /// The world-space axis-aligned box of the zone's collider, or none without one. A box collider
+  /// gives it from its centre and size even while switched off: a level that chooses by the
+  /// listener's position alone keeps its zones out of the physics, where a volume around the
+  /// whole course would change which pairs the solver visits and so how the figures move.
+  std::optional<engine::Bounds> ZoneBounds() const;
 
   void OnZoneEnter(engine::Collider& other) override;
   void OnZoneExit(engine::Collider& other) override;

@@ -58,6 +58,7 @@ const std::vector<std::string> kPoolIds = {"", "Impacts", "Environment"};
 void RegisterAudioGameTypes() {
   auto& reg = engine::TypeRegistry::Instance();
   RegisterAmbienceTypes();
+  RegisterMusicTypes();
   reg.Register<AudioRouting>("AudioRouting")
       .Field("footsteps", &AudioRouting::footsteps)
       .Field("body", &AudioRouting::body)

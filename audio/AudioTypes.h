@@ -5,3 +5,4 @@ void RegisterAudioGameTypes();
 /// The ambience, reverb, audio-grid and sound-trigger components (AmbienceTypes.cpp); called by
 /// RegisterAudioGameTypes.
 void RegisterAmbienceTypes();
+void RegisterMusicTypes();

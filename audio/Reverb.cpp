@@ -5,6 +5,7 @@
 
 #include "audio/ReverbZone.h"
 #include "audio/SoundManager.h"
+#include "audio/SoundManagerTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
@@ -25,6 +26,14 @@ void Reverb::OnActivated() {
   instance.Reset(this);
   zones.clear();
   for (ReverbZone* z : GetObject().GetComponentsInChildren<ReverbZone>()) zones.emplace_back(z);
+}
+
+void Reverb::OnFirstFrame() {
+  const SoundManager* manager = GetObject().GetComponentInParent<SoundManager>(true);
+  const SoundManagerTemplate* stored = manager ? manager->storedState.Get() : nullptr;
+  if (!stored || stored->reverb.empty()) return;
+  if (!LoadJson(stored->reverb))
+    engine::Log::Warning("[Audio] the stored reverb record is not readable; the zones keep the scene's settings");
 }
 
 std::optional<std::filesystem::path> Reverb::GetPath() {

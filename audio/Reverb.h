@@ -34,4 +34,7 @@ class Reverb : public engine::Component {
   bool Save() const;
 
   void OnActivated() override;
+  /// Applies the reverb record of the stored state of the sound manager above (or on) the
+  /// controller, when it carries one.
+  void OnFirstFrame() override;
 };

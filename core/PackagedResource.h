@@ -8,6 +8,10 @@
 
 #include "engine/math/Color.h"
 
+namespace engine {
+class AudioClip;
+}
+
 class IPackagedResource {
  public:
   virtual ~IPackagedResource() = default;
@@ -30,6 +34,12 @@ class IPackagedTexture : public IPackagedResource {
 class IPackagedPicture : public IPackagedResource {
  public:
   virtual std::shared_ptr<IPackagedTexture> Texture() const = 0;
+};
+
+/// A music track; its audio is read the first time it is asked for (null when it cannot be).
+class IPackagedClip : public IPackagedResource {
+ public:
+  virtual std::shared_ptr<engine::AudioClip> Clip() const = 0;
 };
 
 class IPackagedText : public IPackagedResource {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/scene/Engine.h"
@@ -98,6 +99,20 @@ class AssetText : public IPackagedText {
   std::string name_, text_;
 };
 
+class AssetClip : public IPackagedClip {
+ public:
+  AssetClip(std::string name, std::string assetName) : name_(std::move(name)), assetName_(std::move(assetName)) {}
+  std::string Name() const override { return name_; }
+  std::shared_ptr<engine::AudioClip> Clip() const override {
+    if (!clip_) clip_ = engine::AudioClip::Load(assetName_);
+    return clip_;
+  }
+
+ private:
+  std::string name_, assetName_;
+  mutable std::shared_ptr<engine::AudioClip> clip_;
+};
+
 std::string Stem(const std::string& assetName) { return std::filesystem::path(assetName).stem().string(); }
 
 std::vector<std::shared_ptr<IPackagedTexture>> LoadTextures(const std::string& folder) {
@@ -136,6 +151,7 @@ void QovResources::RegisterType() {
       .Property("lobbyImagesFolder", &QovResources::LobbyImagesFolder, &QovResources::SetLobbyImagesFolder)
       .Property("videoThumbsFolder", &QovResources::VideoThumbsFolder, &QovResources::SetVideoThumbsFolder)
       .Property("videoSrtsFolder", &QovResources::VideoSrtsFolder, &QovResources::SetVideoSrtsFolder)
+      .Property("musicFolder", &QovResources::MusicFolder, &QovResources::SetMusicFolder)
       .Property("localisationTable", &QovResources::LocalisationTable, &QovResources::SetLocalisationTable);
 }
 
@@ -157,6 +173,9 @@ void QovResources::FillFromAssets() {
     for (const std::string& name : engine::Resources::List(videoSrtsFolder_, ".srt"))
       if (auto text = engine::Resources::LoadText(name)) VideoSrts.push_back(std::make_shared<AssetText>(Stem(name), *text));
   }
+  if (Music.empty() && !musicFolder_.empty())
+    for (const std::string& name : engine::Resources::List(musicFolder_, ".wav"))
+      Music.push_back(std::make_shared<AssetClip>(Stem(name), name));
   if (!QovMasterLocalisationFile && !localisationTable_.empty()) {
     if (auto text = engine::Resources::LoadText(localisationTable_))
       QovMasterLocalisationFile = std::make_shared<AssetText>(Stem(localisationTable_), *text);

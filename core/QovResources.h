@@ -61,6 +61,8 @@ class QovResources : public engine::Component {
   void SetLobbyImagesFolder(const std::string& folder) { lobbyImagesFolder_ = folder; }
   const std::string& VideoThumbsFolder() const { return videoThumbsFolder_; }
   void SetVideoThumbsFolder(const std::string& folder) { videoThumbsFolder_ = folder; }
+  const std::string& MusicFolder() const { return musicFolder_; }
+  void SetMusicFolder(const std::string& folder) { musicFolder_ = folder; }
   const std::string& VideoSrtsFolder() const { return videoSrtsFolder_; }
   void SetVideoSrtsFolder(const std::string& folder) { videoSrtsFolder_ = folder; }
   /// The asset name of the master localisation table.
@@ -95,6 +97,8 @@ class QovResources : public engine::Component {
   std::string lobbyImagesFolder_ = "textures/LobbyImages";
   std::string videoThumbsFolder_ = "textures/VideoThumbs";
   std::string videoSrtsFolder_ = "subtitles";
+  /// The music tracks (".wav", by file name without the extension).
+  std::string musicFolder_ = "music";
   std::string localisationTable_ = "localization/Localization.csv";
   std::set<std::string> skinMasksProcessed;
   std::vector<std::string> skinTextureNames_, levelImageNames_, lobbyImageNames_, videoSrtNames_, videoThumbNames_,

@@ -1,5 +1,6 @@
 #include "game/IntroDrones.h"
 
+#include "audio/MusicManager.h"
 #include "audio/Sound2.h"
 #include "audio/SoundLibrary.h"
 #include "engine/audio/AudioClip.h"
@@ -13,6 +14,11 @@ bool IntroDrones::followFrameClock = false;
 
 void IntroDrones::OnFirstFrame() {
   instance = this;
+  // The music player holds its first track back until the drones have played long enough.
+  MusicManager::startupDronesTime = []() -> std::optional<double> {
+    if (!instance) return std::nullopt;
+    return instance->DronesTime();
+  };
   GetObject().SetParent(nullptr);
   engine::Engine::Instance().DontDestroyOnLoad(GetObject());
 }
@@ -46,7 +52,9 @@ double IntroDrones::ClipLength() const {
 }
 
 engine::Routine IntroDrones::DestroyWhenDone() {
-  while (DronesTime() < ClipLength()) co_await engine::NextFrame();
+  // A sample still loading has no length yet: the drones stay until it has played out, not
+  // until the first frame finds no clip (which cut them off at once and let the music in).
+  while (sound && (ClipLength() <= 0 || DronesTime() < ClipLength())) co_await engine::NextFrame();
   if (instance == this) instance = nullptr;
   engine::Engine::Instance().Destroy(GetObject());
 }

@@ -34,7 +34,9 @@
 #include "audio/ServoSound.h"
 #include "audio/Sound2.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "levelkit/GrainNode.h"
+#include "levelkit/SignalScriptTriggerSound1.h"
 #include "levelkit/SignalSoundLoop.h"
 #include "levelkit/SignalSoundTrigger.h"
 #include "levelkit/SoundControlNode.h"
@@ -44,6 +46,16 @@
 namespace FloppetAPI {
 
 // Sockets are found from these tables: register every socket field in declaration order.
+namespace {
+
+/// A field of the impact trigger as one of its level-script twin.
+template <typename M>
+constexpr M SignalScriptTriggerSound1::*TwinField(M TriggerSound::*member) {
+  return member;
+}
+
+}  // namespace
+
 void RegisterLevelKitTypes() {
   auto& r = engine::TypeRegistry::Instance();
   r.Register<Node>("FloppetAPI::Node")
@@ -332,6 +344,17 @@ void RegisterLevelKitTypes() {
       .Field("sound2", &SignalSoundLoop::sound2)
       .Field("servoSound", &SignalSoundLoop::servoSound)
       .Field("knownState", &SignalSoundLoop::knownState);
+  r.Register<SignalScriptTriggerSound1>("FloppetAPI::SignalScriptTriggerSound1")
+      .Field("acceptPlayer", TwinField(&TriggerSound::acceptPlayer))
+      .Field("acceptColliders", TwinField(&TriggerSound::acceptColliders))
+      .Field("minVelocity", TwinField(&TriggerSound::minVelocity))
+      .Field("maxVelocity", TwinField(&TriggerSound::maxVelocity))
+      .Field("minAngular", TwinField(&TriggerSound::minAngular))
+      .Field("maxAngular", TwinField(&TriggerSound::maxAngular))
+      .Field("minVolume", TwinField(&TriggerSound::minVolume))
+      .Field("minDelay", TwinField(&TriggerSound::minDelay))
+      .Field("sound", TwinField(&TriggerSound::scenicSound))
+      .Field("triggered", &SignalScriptTriggerSound1::triggered);
   r.Register<SoundControlNode>("FloppetAPI::SoundControlNode")
       .Base<Node>()
       .Field("input", &SoundControlNode::input)

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "audio/CollisionAudioSensor.h"
+#include "audio/Ambience.h"
+#include "audio/AmbienceZone.h"
 #include "audio/CrossFadingSource.h"
 #include "audio/ServoSound.h"
 #include "audio/Sound2.h"
@@ -602,6 +604,10 @@ void MechanismTrace::Sample() {
     Record("projectile", p->GetObject(), std::string(p->exploded ? "1 " : "0 ") + std::to_string(p->pushed) + " " +
                                              Number(at.x) + " " + Number(at.y) + " " + Number(at.z));
   }
+  // Ambience zones by whether their controller has them active (the beds show as "sound" lines).
+  if (const Ambience* a = Ambience::instance.Get())
+    for (AmbienceZone* z : engine.FindObjectsOfType<AmbienceZone>())
+      Record("ambience", z->GetObject(), a->activeZone.Get() == z ? "1" : "0");
   for (ElevatorServo* e : engine.FindObjectsOfType<ElevatorServo>()) Record("elevator", e->GetObject(), Number(e->targetPos.y));
   // Carts on rails by where their bodies are and the segment they are tied to.
   for (FloppetAPI::RailSnap* r : engine.FindObjectsOfType<FloppetAPI::RailSnap>()) {

@@ -212,6 +212,7 @@ std::string DumpPoses(const engine::Engine& engine);
 ///   "plate STEP FRAME NEWEST ON PATH" (a pressure plate's signal)
 ///   "plug STEP FRAME NEWEST SOCKET CURRENT PATH" (a wire plug: its socket's scene id, 0 in
 ///     none, and its wire's current)
+///   "ambience STEP FRAME NEWEST ACTIVE PATH" (an ambience zone: 1 while its controller has it active)
 ///   "elevator STEP FRAME NEWEST TARGETY PATH" (an elevator's target height in its shaft)
 ///   "view STEP FRAME NEWEST VX VY VZ CAMY CHESTY PATH" (every drawn frame: the figure's chest in
 ///   its player camera's viewport, 0..1 across and up, VZ its depth in front; the camera's and

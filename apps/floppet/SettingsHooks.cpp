@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/GameAudio.h"
+#include "audio/MusicManager.h"
 #include "character/MenuCameraEffects.h"
 #include "character/MobileControlSchemeManager.h"
 #include "core/LocalizationManager.h"
@@ -69,6 +70,9 @@ void HookSettings(engine::AudioMixer& mixer, VideoSettingsSystem& video) {
   t.setFXLevel = level(&GameAudio::SetFXLevel, "FXVolume", &GameAudio::UserDb);
   t.setMusicLevel = level(&GameAudio::SetMusicLevel, "MusicVolume", &GameAudio::UserDb);
   t.setVoiceLevel = level(&GameAudio::SetVoiceLevel, "VoiceVolume", &GameAudio::UserDb);
+  t.setMusicShuffle = [](bool on) {
+    if (MusicManager* m = MusicManager::instance.Get()) m->shuffle = on;
+  };
   t.setGamma = [&video](float gamma) { video.brightness = std::clamp(gamma, 0.0f, 1.0f); };
   t.enableEffects = [&video](const CameraEffectsSettings& s) { video.effects = s; };
   // The touch schemes follow the controls settings while a scheme manager is up (touch HUD).
@@ -87,6 +91,7 @@ void UnhookSettings() {
   t.setFXLevel = nullptr;
   t.setMusicLevel = nullptr;
   t.setVoiceLevel = nullptr;
+  t.setMusicShuffle = nullptr;
   t.setGamma = nullptr;
   t.enableEffects = nullptr;
   t.setControlScheme = nullptr;

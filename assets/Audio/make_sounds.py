@@ -206,6 +206,51 @@ def whoosh(seed, seconds, level):
     peak = max(1e-9, max(abs(v) for v in out))
     return [level * v / peak for v in out]
 
+def drone_voice(seed, seconds, base, level):
+    """One voice of the menu's drone bed: a steady, slowly beating stack of detuned partials,
+    without the title drones' swell in and out, made into a seamless loop."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    partials = [(base * r * (1 + rng.uniform(-0.003, 0.003)), rng.uniform(0, 2 * math.pi), a)
+                for r, a in ((1, 1.0), (2, 0.4), (3, 0.2), (1.5, 0.3))]
+    step = [2 * math.pi * f / RATE for f, _, _ in partials]
+    beat = 2 * math.pi / count * 2  # two slow beats per loop: the loop's ends meet
+    return seamless([level * (0.8 + 0.2 * math.sin(beat * i)) *
+                     sum(a * math.sin(ph + st * i) for (_, ph, a), st in zip(partials, step)) / 2.0
+                     for i in range(count)], 0.25)
+
+
+def music_track(seed, seconds, root, chords, tempo, level):
+    """A short synthesised track: a soft pad on each chord of `chords` (semitones over `root`, one
+    chord a bar of four beats) with a plucked arpeggio over it, faded in and out."""
+    rng = random.Random(seed)
+    count = n(seconds)
+    beat = 60.0 / tempo
+    out = [0.0] * count
+    bar = 4 * beat
+    t0 = 0.0
+    k = 0
+    while t0 < seconds:
+        chord = chords[k % len(chords)]
+        freqs = [root * 2 ** (st / 12.0) for st in chord]
+        start, end = n(t0), min(count, n(t0 + bar))
+        for f in freqs:
+            w = 2 * math.pi * f / RATE
+            ph = rng.uniform(0, 2 * math.pi)
+            for i in range(start, end):
+                x = (i - start) / max(1, end - start)
+                out[i] += 0.12 * math.sin(ph + w * i) * min(1.0, x * 6) * min(1.0, (1 - x) * 6)
+        for b in range(8):  # eighth notes up and down the chord, an octave higher
+            f = 2 * freqs[(b if b < 4 else 7 - b) % len(freqs)]
+            w = 2 * math.pi * f / RATE
+            ns = n(t0 + b * beat / 2)
+            for i in range(ns, min(count, ns + n(beat / 2))):
+                t = (i - ns) / RATE
+                out[i] += 0.18 * math.sin(w * i) * math.exp(-t * 7) * min(1.0, t / 0.004)
+        t0 += bar
+        k += 1
+    return [level * v * min(1.0, (i / RATE) / 0.5) * min(1.0, (seconds - i / RATE) / 1.5) for i, v in enumerate(out)]
+
 
 # (category, sample name, crossFade, vB, vR, pB, pR, [(clip id, samples, vB, vR, pB, pR)])
 def spark(seed, seconds, level):
@@ -337,6 +382,11 @@ SAMPLES = [
     # Long enough to carry the logos, the prompt and the drop into the menu.
     ("Music", "drones", 0.5, 0.8, 0, 1, 0,
      [("drones-1", drone(1201, 24.0, 55, 0.6), 1, 0, 1, 0)]),
+    # The menu's drone bed: four looping voices the bed fades in and out, a low root, its fifth,
+    # an octave up and a high shimmer.
+    *[("Music", "droneVoice%d" % (k + 1), 0.5, 0.7, 0, 1, 0,
+       [("droneVoice%d-1" % (k + 1), drone_voice(1301 + k, 4.0, base, 0.5), 1, 0, 1, 0)])
+      for k, base in enumerate((55.0, 82.4, 110.0, 164.8))],
 ]
 
 
@@ -363,6 +413,17 @@ MOTOR_CLIPS = [("motor-start-%d" % k, hum(1800 + k, 0.4, 150 + 20 * k, 0.01, 0.5
                for k in (1, 2)] + \
               [("motorWater-end-%d" % k, lowpass(hum(1850 + k, 0.4, 160 + 15 * k, 0.02, 0.5, release=0.35, sweep=-0.3),
                                                  0.7)) for k in (1, 2)]
+
+# The music player's tracks (assets/music, the resource catalogue's music folder), by resource
+# name. They last a little over ten seconds: the player treats a shorter clip as finished once it
+# has faded in. The menu's two share the soundtrack list with the level's three.
+MUSIC_TRACKS = [
+    ("LevelTheme1", music_track(2101, 10.6, 220.0, [(0, 4, 7), (5, 9, 12), (7, 11, 14), (0, 4, 7)], 96, 0.5)),
+    ("LevelTheme2", music_track(2102, 10.6, 196.0, [(0, 3, 7), (8, 12, 15), (3, 7, 10), (10, 14, 17)], 104, 0.5)),
+    ("LevelTheme3", music_track(2103, 10.6, 246.9, [(0, 4, 7), (9, 12, 16), (5, 9, 12), (7, 11, 14)], 88, 0.5)),
+    ("MenuTheme1", music_track(2104, 10.6, 174.6, [(0, 4, 7, 11), (5, 9, 12, 16)], 72, 0.45)),
+    ("MenuTheme2", music_track(2105, 10.6, 164.8, [(0, 3, 7, 10), (5, 8, 12, 15)], 66, 0.45)),
+]
 
 
 def num(v):
@@ -411,6 +472,8 @@ def main():
     for category, _, _, _, _, _, _, clips in SAMPLES:
         for cid, samples, *_ in clips:
             write_wav(os.path.join(category, cid + ".wav"), samples)
+    for name, samples in MUSIC_TRACKS:
+        write_wav(os.path.join("..", "music", name + ".wav"), samples)
     for cid, samples in MOTOR_CLIPS:
         write_wav(os.path.join("..", "sounds", "Motor", cid + ".wav"), samples)
     with open(os.path.join(HERE, "library.txt"), "w", newline="\n") as f:

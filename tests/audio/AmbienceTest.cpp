@@ -12,6 +12,10 @@
 #include "audio/AmbienceZone.h"
 #include "audio/GameAudio.h"
 #include "audio/Listener.h"
+#include "audio/Reverb.h"
+#include "audio/ReverbZone.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundManagerTemplate.h"
 #include "engine/physics/Collider.h"
 #include "tests/audio/AudioFixture.h"
 
@@ -77,6 +81,9 @@ TEST_F(AmbienceTest, TheListenersZoneIsChosenByBoxPriorityAndChildOrderAndForcin
   Zone("Wide", {0, 0, 0}, 20, 0);
   Zone("WideTwin", {0, 0, 0}, 20, 0);  // equal rank, later: never replaces Wide
   AmbienceZone& cave = Zone("Cave", {5, 0, 0}, 4, 3);
+  // Its box counts though its collider is switched off (kept out of the physics).
+  cave.ZoneCollider()->SetEnabled(false);
+  cave.GetTransform().SetLocalScale({1, 0.5f, 1});
   Zone("Low", {-5, 0, 0}, 4, -2);  // lower rank inside Wide: Wide keeps it
   Frame();
   EXPECT_EQ(Active(), "none") << "outside every zone at the start nothing is chosen";
@@ -87,6 +94,8 @@ TEST_F(AmbienceTest, TheListenersZoneIsChosenByBoxPriorityAndChildOrderAndForcin
       {{0, 0, 0}, "Wide"}, {{5, 0, 0}, "Cave"}, {{-5, 0, 0}, "Wide"},
       {{50, 0, 0}, "Wide"},  // in no zone: the last zone stays
       {{5.5f, 0.5f, 0}, "Cave"},
+      {{5, 1.5f, 0}, "Wide"},  // above the scaled box's top at 1
+      {{6.9f, -0.9f, 1.9f}, "Cave"},
   };
   for (const Step& s : steps) {
     Walk(s.at);
@@ -100,7 +109,6 @@ TEST_F(AmbienceTest, TheListenersZoneIsChosenByBoxPriorityAndChildOrderAndForcin
   ambience->ForceZone(nullptr);
   Frame();
   EXPECT_EQ(Active(), "Cave");
-  (void)cave;
 }
 
 TEST_F(AmbienceTest, TriggerEntriesRankTheSameWayAsThePerFrameChoice) {
@@ -211,6 +219,51 @@ TEST_F(AmbienceTest, StoredZoneSettingsRoundTripThroughTheirJson) {
   EXPECT_FLOAT_EQ(a.volumes[0], 0.3f) << "bad text changes nothing";
 }
 
+// In play the zones take their settings from the stored state of the sound manager above them,
+// not from the scene's fields or the developer files.
+TEST_F(AmbienceTest, TheManagersStoredRecordsSetTheZonesAtTheFirstFrame) {
+  AmbienceSource& wind = Bed("Wind", 300);
+  AmbienceSource& water = Bed("Water", 500);
+  AmbienceZone& a = Zone("A", {0, 0, 0}, 4);
+  Name(a, wind, 1);
+  AmbienceZone& b = Zone("B", {9, 0, 0}, 4);
+  b.musicLevel = 5;
+  engine::Object& rooms = scene.CreateObject("Rooms", root);
+  engine::Object& hall = scene.CreateObject("Hall", &rooms);
+  hall.AddComponent<engine::BoxCollider>().SetSize({10, 10, 10});
+  ReverbZone& room = hall.AddComponent<ReverbZone>();
+  auto& reverb = rooms.AddComponent<Reverb>();
+  ambience->OnActivated();
+
+  engine::Object& kept = scene.CreateObject("StoredSounds", root);
+  kept.SetActive(false);
+  auto& stored = kept.AddComponent<SoundManagerTemplate>();
+  stored.ambience = R"({"zones":[{"name":"A","sources":[{"source":"Water","volume":0.4}],"ambienceLevel":-6}]})";
+  stored.reverb = R"({"zones":[{"id":"Hall","level":-9,"delay":1.2,"diffusion":0.2,"lowPass":9000,"highPass":50}]})";
+  root->AddComponent<SoundManager>().storedState.Reset(&stored);
+  Frame();
+
+  ASSERT_EQ(a.sources.size(), 1u);
+  EXPECT_EQ(a.sources[0].Get(), &water);
+  EXPECT_FLOAT_EQ(a.volumes[0], 0.4f);
+  EXPECT_FLOAT_EQ(a.ambienceLevel, -6);
+  EXPECT_FLOAT_EQ(b.musicLevel, 5) << "a zone without a record keeps the scene's settings";
+  EXPECT_EQ(reverb.zones.size(), 1u);
+  EXPECT_FLOAT_EQ(room.level, -9);
+  EXPECT_FLOAT_EQ(room.delay, 1.2f);
+  EXPECT_FLOAT_EQ(room.highPass, 50);
+
+  // Unreadable or empty records leave the scene's settings (a later level start reads them again).
+  stored.ambience = "{";
+  stored.reverb = "";
+  a.volumes[0] = 0.9f;
+  room.level = 1;
+  ambience->OnFirstFrame();
+  reverb.OnFirstFrame();
+  EXPECT_FLOAT_EQ(a.volumes[0], 0.9f);
+  EXPECT_FLOAT_EQ(room.level, 1);
+}
+
 TEST_F(AmbienceTest, AListenerWalkingThroughTwoZonesHearsEachZonesBeds) {
   AmbienceSource& wind = Bed("Wind", 300);
   AmbienceSource& water = Bed("Water", 700);
@@ -235,6 +288,26 @@ TEST_F(AmbienceTest, AListenerWalkingThroughTwoZonesHearsEachZonesBeds) {
   EXPECT_LT(waterInField, windInField * 0.02);
   EXPECT_NEAR(windInRiver / windInField, 0.2 / 0.8, 0.03);
   EXPECT_NEAR(waterInRiver / windInField, 0.4 / 0.8, 0.03);
+}
+
+TEST_F(AmbienceTest, ASceneNameThatWouldLeaveTheAudioFolderNeitherLoadsNorSaves) {
+  scene.ReplaceScene("../Outside");
+  engine::Object& o = scene.CreateObject("Ambience");
+  Ambience& a = o.AddComponent<Ambience>();
+  EXPECT_FALSE(Ambience::GetPath());
+  EXPECT_FALSE(a.Load());
+  EXPECT_FALSE(a.Save());
+}
+
+TEST_F(AmbienceTest, AZoneSwitchedOffIsNeverChosen) {
+  AddListener({8, 0, 0});
+  Zone("Wide", {0, 0, 0}, 20, 0);
+  AmbienceZone& off = Zone("Off", {0, 0, 0}, 4, 5);
+  Frame();
+  EXPECT_EQ(Active(), "Wide");
+  off.GetObject().SetActive(false);
+  Walk({0, 0, 0});
+  EXPECT_EQ(Active(), "Wide") << "the switched-off zone's box does not count";
 }
 
 }  // namespace

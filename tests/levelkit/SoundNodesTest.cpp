@@ -18,8 +18,10 @@
 #include "audio/SoundSourcePool.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/Collider.h"
 #include "levelkit/GrainNode.h"
 #include "levelkit/SignalListeners.h"
+#include "levelkit/SignalScriptTriggerSound1.h"
 #include "levelkit/SignalSoundLoop.h"
 #include "levelkit/SignalSoundTrigger.h"
 #include "levelkit/SignalTweens.h"
@@ -356,3 +358,39 @@ TEST_F(SoundNodesTest, ATweenRunsItsMotorSoundWhileItMovesAndEndsItOnArrival) {
 }
 
 }  // namespace
+
+// The level scripts' impact trigger plays its plain source even with an emitter beside it, and
+// never sets its output.
+TEST_F(SoundNodesTest, TheScriptImpactTriggerPlaysItsPlainSourceAndLeavesItsOutput) {
+  engine::Object& o = engine.CreateObject("ScriptGong");
+  auto& box = o.AddComponent<engine::BoxCollider>();
+  box.SetIsTrigger(true);
+  auto& plain = o.AddComponent<engine::AudioSource>();
+  plain.SetClip(audiotest::Tone("plain", 300, 1.0f));
+  Sound2& emitter = o.AddComponent<Sound2>();
+  auto sample = std::make_shared<SoundLibrary::SerializedSample>();
+  sample->AddClip("Test/emitted.wav", "emitted", nullptr, audiotest::Tone("emitted", 500, 1.0f));
+  sample->loaded = true;
+  emitter.SetSample(sample);
+  auto& trigger = o.AddComponent<SignalScriptTriggerSound1>();
+  trigger.acceptPlayer = true;
+  trigger.minDelay = 0;  // the fixture's game clock does not run
+  trigger.OnBuilt();
+  EXPECT_FALSE(trigger.sound) << "no emitter, even one on its object";
+  EXPECT_EQ(trigger.scenicSound.Get(), &plain);
+
+  engine::Object& figure = engine.CreateObject("Figure");
+  figure.SetTag("Player");
+  auto& part = figure.AddComponent<engine::BoxCollider>();
+  trigger.OnZoneEnter(part);
+  EXPECT_TRUE(plain.IsPlaying());
+  EXPECT_FLOAT_EQ(plain.Volume(), 1);
+  EXPECT_EQ(Sounding("emitted"), 0);
+  EXPECT_EQ(trigger.triggered.value, 0);
+
+  // A figure without the acceptance sets nothing off.
+  plain.Stop();
+  trigger.acceptPlayer = false;
+  trigger.OnZoneEnter(part);
+  EXPECT_FALSE(plain.IsPlaying());
+}
