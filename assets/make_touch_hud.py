@@ -8,7 +8,9 @@ The schemes (index = main scheme + 2 x floating stick; the settings always pick 
   - "Fixed" schemes keep the walking stick at its place, "Floating" ones move it to the first
     touch. Phones and tablets use the same four objects; the tablet multipliers of each control's
     scale keep them a thumb's size on a larger screen.
-The canvas lies under the controls' object, so it shows and hides with them.
+The canvas lies under the controls' object, so it shows and hides with them. Beside it, the
+HUD's own canvas holds the pause button (while a level is played) and the lobby button (while a
+lobby is played), each shown only while no menu is open.
 
 Run from anywhere: python3 assets/make_touch_hud.py. CI runs it and fails on a difference."""
 import os
@@ -88,6 +90,36 @@ def entry_fields(entry):
     return fields
 
 
+HUD = 60
+PAUSE_BUTTON = 61
+LOBBY_BUTTON = 62
+
+
+def hud_button(name, ref, method, pos, glyph):
+    """A round button in the top right corner, clear of the sticks; its glyph is its label."""
+    return {"name": name, "id": ref + 100, "active": False, "components": [
+        {"type": "engine::RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1],
+                                                     "anchoredPosition": pos, "sizeDelta": [96, 96]}},
+        {"type": "engine::Image", "id": ref + 200, "fields": {"color": [1, 1, 1, 0.35]}},
+        {"type": "MenuButton", "id": ref, "fields": {
+            "targetGraphic": {"component": ref + 200},
+            "onClicked": [{"target": {"object": HUD}, "component": "MobileHUD", "method": method}]}}],
+        "children": [{"name": "Glyph", "components": [
+            {"type": "engine::RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+            {"type": "engine::Text", "fields": {"text": glyph, "fontSize": 44, "alignment": "MiddleCenter",
+                                                "color": [1, 1, 1, 0.9], "raycastTarget": False}}]}]}
+
+
+def mobile_hud():
+    return {"name": "MobileHUD", "id": HUD, "components": [
+        {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 61}},
+        {"type": "engine::RectTransform", "fields": {}},
+        {"type": "MobileHUD", "fields": {"pauseButton": {"component": PAUSE_BUTTON},
+                                         "uiButton": {"component": LOBBY_BUTTON}}}],
+        "children": [hud_button("PauseButton", PAUSE_BUTTON, "PauseClick", [-72, -72], "II"),
+                     hud_button("LobbyButton", LOBBY_BUTTON, "ShowUIClick", [-184, -72], "...")]}
+
+
 def main():
     entries = [entry_fields(i) for i in range(4)]
     canvas = {"name": "TouchHUDCanvas", "components": [
@@ -101,7 +133,7 @@ def main():
     root = {"name": "TouchHUD", "components": [
         {"type": "MobileScreen", "fields": {"touchControls": {"object": CONTROLS},
                                             "tabletInchScreenThreshold": 7.0}}],
-        "children": [controls]}
+        "children": [controls, mobile_hud()]}
     write_json(os.path.join(HERE, "templates", "TouchHUD.json"), {"objects": [root]})
 
 
