@@ -6,6 +6,7 @@
 
 #include "character/MobileScreen.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
@@ -300,4 +301,14 @@ TEST_F(LayoutScalingTest, TheMenusCanvasTurnsScreenPointsIntoItsOwnPoints) {
   engine.Destroy(*canvas);
   engine.Frame();
   EXPECT_EQ(UICanvas::Instance(), nullptr);
+
+  // A canvas in front of a camera is seen through that camera.
+  auto& camera = engine.CreateObject("Camera").AddComponent<engine::Camera>();
+  engine::Object& framed = engine.CreateObject("Framed");
+  auto& framedCanvas = framed.AddComponent<engine::Canvas>();
+  framedCanvas.SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  framedCanvas.SetWorldCamera(&camera);
+  framed.AddComponent<engine::RectTransform>();
+  framed.AddComponent<UICanvas>();
+  EXPECT_EQ(UICanvas::CanvasCamera(), &camera);
 }

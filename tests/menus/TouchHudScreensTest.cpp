@@ -24,6 +24,7 @@
 #include "menus/MenuGame.h"
 #include "menus/MobileHUD.h"
 #include "menus/MultiplayerErrorMenu.h"
+#include "menus/MultiplayerLobbyController.h"
 #include "menus/MultiplayerMenuOptions.h"
 #include "menus/MultiplayerSelectLobbyMenu.h"
 #include "menus/SplitScreenNotification.h"
@@ -138,6 +139,23 @@ TEST_F(TouchHudScreens, ATapOnPauseAsksTheLevelRunnerForThePauseMenuOncePerInvok
   EXPECT_EQ(runner.pauses, 1);
 }
 
+TEST_F(TouchHudScreens, ATapOnTheLobbyButtonBringsTheLobbysScreensBackOncePerInvokeGap) {
+  MobileHUD& hud = Hud();
+  auto& lobby = engine.CreateObject("Lobby").AddComponent<MultiplayerLobbyController>();
+  lobby.uiVisible = false;  // the player hid the lobby's screens
+  MenuSystem::state = MenuSystemState::Inactive;
+  AppStatus::Set(AppSate::ServerLobby, false);
+  Frame();
+  ASSERT_TRUE(hud.uiButton->GetObject().ActiveSelf());
+  PassInvokeGap();
+  hud.uiButton->onClick.Invoke();
+  EXPECT_TRUE(lobby.uiVisible);
+  EXPECT_EQ(MenuSystem::state, MenuSystemState::MainMenu);
+  lobby.uiVisible = false;
+  hud.uiButton->onClick.Invoke();
+  EXPECT_FALSE(lobby.uiVisible) << "a second tap within the gap does nothing";
+}
+
 // The menu canvas as loaded: it is the menus' UICanvas, and its lists keep their gaps at one
 // physical size (spacing authored at 160 dpi, halved on a 320-dpi phone), though the menus are
 // built before the touch HUD's screen service.
@@ -230,7 +248,13 @@ TEST_F(LegendBar, TheLobbyListAndPlayerActionLegendsFollowTheirScreens) {
   Frames(30);
   EXPECT_FALSE(MultiplayerSelectLobbyMenu::InLobbySelectMenu());
   EXPECT_FALSE(list.lobbySelectMenuOptions->GetObject().ActiveSelf()) << "the list lost the focus";
+  // A second bar is the instance; the first one going leaves it so.
+  auto& second = engine.CreateObject("Legend2", menuRoot).AddComponent<ButtonLegendBar>();
+  EXPECT_EQ(ButtonLegendBar::Instance(), &second);
   engine.Destroy(bar->GetObject());
+  Frame();
+  EXPECT_EQ(ButtonLegendBar::Instance(), &second);
+  engine.Destroy(second.GetObject());
   Frame();
   EXPECT_EQ(ButtonLegendBar::Instance(), nullptr);
   ButtonLegendBar::RefreshStatus();  // the dialog overlay may still ask
