@@ -309,6 +309,16 @@ TEST_F(LayoutScalingTest, TheMenusCanvasTurnsScreenPointsIntoItsOwnPoints) {
   framedCanvas.SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
   framedCanvas.SetWorldCamera(&camera);
   framed.AddComponent<engine::RectTransform>();
-  framed.AddComponent<UICanvas>();
+  auto& framedUi = framed.AddComponent<UICanvas>();
   EXPECT_EQ(UICanvas::CanvasCamera(), &camera);
+  // The last one activated stays the instance when an earlier one goes.
+  engine::Object& older = engine.CreateObject("Older");
+  older.AddComponent<engine::Canvas>();
+  older.AddComponent<UICanvas>();
+  framed.SetActive(false);
+  framed.SetActive(true);
+  EXPECT_EQ(UICanvas::Instance(), &framedUi);
+  engine.Destroy(older);
+  engine.Frame();
+  EXPECT_EQ(UICanvas::Instance(), &framedUi);
 }
