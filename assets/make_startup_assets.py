@@ -795,7 +795,8 @@ def menu_system(ids):
     # The dialog overlay comes last so that it is drawn above every screen.
     return {"name": "Menus", "components": [
         {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 50}},
-        {"type": "MenuSystem", "fields": {"buttonHighlightColor": [178 / 255, 178 / 255, 178 / 255, 178 / 255]}}],
+        {"type": "MenuSystem", "fields": {"buttonHighlightColor": [178 / 255, 178 / 255, 178 / 255, 178 / 255]}},
+        {"type": "UICanvas"}],
         "children": [
             {"name": "EventSystem", "components": [{"type": "engine::EventSystem"}]},
             error_screen(ids)] + play_screens(ids) + [

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the touch HUD, templates/TouchHUD.json: the screen service, the on-screen controls in
-their four schemes and the canvas that draws them.
+their four schemes and the canvas that draws them; and its sprites, textures/TouchHUD/Ring.png (a
+stick's ring, a button) and Knob.png (a stick's knob): white on transparent, tinted by the HUD.
 
 The schemes (index = main scheme + 2 x floating stick; the settings always pick main scheme 1):
   - main scheme 0: a walking stick on the left, a body-pitch stick on the right, a jump button;
@@ -8,10 +9,15 @@ The schemes (index = main scheme + 2 x floating stick; the settings always pick 
   - "Fixed" schemes keep the walking stick at its place, "Floating" ones move it to the first
     touch. Phones and tablets use the same four objects; the tablet multipliers of each control's
     scale keep them a thumb's size on a larger screen.
-The canvas lies under the controls' object, so it shows and hides with them.
+The canvas lies under the controls' object, so it shows and hides with them. Beside it, the
+HUD's own canvas holds the pause button (while a level is played) and the lobby button (while a
+lobby is played), each shown only while no menu is open.
 
 Run from anywhere: python3 assets/make_touch_hud.py. CI runs it and fails on a difference."""
+import math
 import os
+import struct
+import zlib
 
 from asset_json import write_json
 
@@ -88,6 +94,73 @@ def entry_fields(entry):
     return fields
 
 
+SPRITE_SIZE = 64
+
+
+def circle(filled):
+    """RGBA rows of a white circle with a one-pixel soft edge: a disc, or a ring a tenth as thick as
+    the circle is wide."""
+    half = SPRITE_SIZE / 2.0
+    rows = []
+    for y in range(SPRITE_SIZE):
+        row = bytearray()
+        for x in range(SPRITE_SIZE):
+            r = math.hypot(x + 0.5 - half, y + 0.5 - half) / half
+            outer = min(max((1.0 - r) * half, 0.0), 1.0)
+            inner = 1.0 if filled else min(max((r - 0.8) * half, 0.0), 1.0)
+            row += bytes((255, 255, 255, int(round(255 * min(outer, inner)))))
+        rows.append(row)
+    return rows
+
+
+def png(rows):
+    raw = b"".join(b"\x00" + bytes(r) for r in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", SPRITE_SIZE, SPRITE_SIZE, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def write_sprites():
+    folder = os.path.join(HERE, "textures", "TouchHUD")
+    os.makedirs(folder, exist_ok=True)
+    for name, filled in (("Ring", False), ("Knob", True)):
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
+            f.write(png(circle(filled)))
+
+
+HUD = 60
+PAUSE_BUTTON = 61
+LOBBY_BUTTON = 62
+
+
+def hud_button(name, ref, method, pos, glyph):
+    """A round button in the top right corner, clear of the sticks; its glyph is its label."""
+    return {"name": name, "id": ref + 100, "active": False, "components": [
+        {"type": "engine::RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1],
+                                                     "anchoredPosition": pos, "sizeDelta": [96, 96]}},
+        {"type": "engine::Image", "id": ref + 200, "fields": {"color": [1, 1, 1, 0.35]}},
+        {"type": "MenuButton", "id": ref, "fields": {
+            "targetGraphic": {"component": ref + 200},
+            "onClicked": [{"target": {"object": HUD}, "component": "MobileHUD", "method": method}]}}],
+        "children": [{"name": "Glyph", "components": [
+            {"type": "engine::RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+            {"type": "engine::Text", "fields": {"text": glyph, "fontSize": 44, "alignment": "MiddleCenter",
+                                                "color": [1, 1, 1, 0.9], "raycastTarget": False}}]}]}
+
+
+def mobile_hud():
+    return {"name": "MobileHUD", "id": HUD, "components": [
+        {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 61}},
+        {"type": "engine::RectTransform", "fields": {}},
+        {"type": "MobileHUD", "fields": {"pauseButton": {"component": PAUSE_BUTTON},
+                                         "uiButton": {"component": LOBBY_BUTTON}}}],
+        "children": [hud_button("PauseButton", PAUSE_BUTTON, "PauseClick", [-72, -72], "II"),
+                     hud_button("LobbyButton", LOBBY_BUTTON, "ShowUIClick", [-184, -72], "...")]}
+
+
 def main():
     entries = [entry_fields(i) for i in range(4)]
     canvas = {"name": "TouchHUDCanvas", "components": [
@@ -101,8 +174,9 @@ def main():
     root = {"name": "TouchHUD", "components": [
         {"type": "MobileScreen", "fields": {"touchControls": {"object": CONTROLS},
                                             "tabletInchScreenThreshold": 7.0}}],
-        "children": [controls]}
+        "children": [controls, mobile_hud()]}
     write_json(os.path.join(HERE, "templates", "TouchHUD.json"), {"objects": [root]})
+    write_sprites()
 
 
 if __name__ == "__main__":

@@ -64,6 +64,8 @@ def level_select_menu(ids, h):
                 dict(h.rect((0, 0), (0, 1), size=(0, 0), pivot=(0, 0.5)), id=content_rect),
                 {"type": "engine::HorizontalLayoutGroup", "fields": {
                     "spacing": 20, "childControlWidth": True, "childControlHeight": False, "childForceExpandWidth": False}},
+                # The gap between entries keeps its size in millimetres on denser screens.
+                {"type": "LayoutSpacingScale"},
                 {"type": "engine::ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize"}}]},
             level_entry]}
 

@@ -223,6 +223,7 @@ def lobby_list_menu(ids, h):
                 dict(h.rect((0, 1), (1, 1), size=(0, 0), pivot=(0.5, 1)), id=content_rect),
                 {"type": "engine::VerticalLayoutGroup", "fields": {
                     "spacing": 10, "childControlWidth": True, "childControlHeight": True, "childForceExpandHeight": False}},
+                {"type": "LayoutSpacingScale"},
                 {"type": "engine::ContentSizeFitter", "fields": {"verticalFit": "PreferredSize"}}]},
             entry]}
 

@@ -15,6 +15,7 @@
 #include "character/MobileControlScale.h"
 #include "character/MobileControlSchemeManager.h"
 #include "character/MobileScreen.h"
+#include "character/SafeAreaCameraSize.h"
 #include "character/TouchStickFullArmControl.h"
 #include "character/TriggerOnQuickSwipe.h"
 #include "character/Ragdoll.h"
@@ -82,6 +83,7 @@ void RegisterTouchTypes() {
                                             "MiddleLeft", "MiddleCenter", "MiddleRight",
                                             "BottomLeft", "BottomCenter", "BottomRight"};
   const std::vector<std::string> units = {"Percent", "Pixels"};
+  reg.Register<SafeAreaCameraSize>("SafeAreaCameraSize");
   reg.Register<MobileScreen>("MobileScreen")
       .Field("touchControls", &MobileScreen::touchControls)
       .Field("tabletInchScreenThreshold", &MobileScreen::tabletInchScreenThreshold)

@@ -20,6 +20,11 @@ engine::Ref<MobileScreen>& Current() {
 
 MobileScreen* MobileScreen::Instance() { return Current().Get(); }
 
+engine::Event<>& MobileScreen::AnyScreenPropertiesChanged() {
+  static engine::Event<> changed;
+  return changed;
+}
+
 void MobileScreen::CalculateScreenProperties(int width, int height, float reportedDpi) {
   nativeWidth_ = width;
   nativeHeight_ = height;
@@ -30,6 +35,7 @@ void MobileScreen::CalculateScreenProperties(int width, int height, float report
   engine::Log::Info("[MobileScreen] Screen diagonal: " + std::to_string(diagonalInches_) + " inch");
   type_ = diagonalInches_ > tabletInchScreenThreshold ? Type::Tablet : Type::Phone;
   OnScreenPropertiesChanged.Invoke();
+  AnyScreenPropertiesChanged().Invoke();
 }
 
 MobileScreen::Size MobileScreen::LimitedResolution(int nativeWidth, int nativeHeight,

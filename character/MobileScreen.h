@@ -28,6 +28,9 @@ class MobileScreen : public engine::Component {
 
   /// Raised after the screen properties are computed.
   engine::Event<> OnScreenPropertiesChanged;
+  /// Raised after any screen's properties are computed, this one's or a later one's: the menu
+  /// layouts are built before the screen service starts and still follow it.
+  static engine::Event<>& AnyScreenPropertiesChanged();
 
   // --- settings (the object template)
   /// The object holding all touch controls; may be absent.

@@ -115,7 +115,7 @@ class Game : public engine::Component, public IGame, public IMenuGame {
   void RefreshDefaultLight();
   /// Reloads the running user level's bundle in place.
   void ReloadBundle() override;
-  void ShowPause();
+  void ShowPause() override;
   void Resume() override;
   void GameOver();
   void SolvePuzzle(int puzzle);

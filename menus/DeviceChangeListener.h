@@ -1,6 +1,7 @@
 #pragma once
 // A subscription to the screen's property changes that ends with its owner: the device-driven
-// layout components re-apply their rule through it. Does nothing while there is no screen.
+// layout components re-apply their rule through it. It follows whichever screen service reports
+// next, so a layout built before the service starts (the menus are, in the game) is scaled too.
 #include <functional>
 
 #include "character/MobileScreen.h"
@@ -12,18 +13,18 @@ class DeviceChangeListener {
   DeviceChangeListener& operator=(const DeviceChangeListener&) = delete;
   ~DeviceChangeListener() { Stop(); }
 
-  /// Calls `f` on every later change of the present screen.
+  /// Calls `f` on every later change of any screen's properties.
   void Start(std::function<void()> f) {
     Stop();
-    screen_ = MobileScreen::Instance();
-    if (screen_) token_ = screen_->OnScreenPropertiesChanged.Subscribe(std::move(f));
+    token_ = MobileScreen::AnyScreenPropertiesChanged().Subscribe(std::move(f));
+    started_ = true;
   }
   void Stop() {
-    if (MobileScreen* s = screen_.Get()) s->OnScreenPropertiesChanged.Unsubscribe(token_);
-    screen_ = engine::Ref<MobileScreen>();
+    if (started_) MobileScreen::AnyScreenPropertiesChanged().Unsubscribe(token_);
+    started_ = false;
   }
 
  private:
-  engine::Ref<MobileScreen> screen_;
   uint64_t token_ = 0;
+  bool started_ = false;
 };

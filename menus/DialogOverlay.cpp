@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "menus/ButtonLegendBar.h"
 #include "menus/MenuSystem.h"
 
 DialogOverlay* DialogOverlay::instance = nullptr;
@@ -21,7 +22,11 @@ void SetActive(engine::Component* c, bool on) {
 
 bool DialogOverlay::BackgroundUp() const { return background && background->GetObject().ActiveSelf(); }
 
-void DialogOverlay::ShowBackground(bool on) { SetActive(background.Get(), on); }
+void DialogOverlay::ShowBackground(bool on) {
+  SetActive(background.Get(), on);
+  // The legend bar hides under a dialog and comes back with the first frame after it.
+  ButtonLegendBar::RefreshStatus();
+}
 
 void DialogOverlay::Show(float opacity, bool showProgress, const std::string& title, const std::string& description,
                          const std::string& backLabel, std::function<void()> backAction) {

@@ -46,6 +46,8 @@ class IMenuGame {
   virtual bool WorkshopLevelIsCustom() const = 0;
   virtual void SetWorkshopLevelIsCustom(bool custom) = 0;
   virtual void Resume() = 0;
+  /// Opens the pause menu over the running level, as Escape does.
+  virtual void ShowPause() = 0;
   virtual void RestartLevel(bool reset) = 0;
   virtual void RestartCheckpoint() = 0;
   virtual void ReloadBundle() = 0;

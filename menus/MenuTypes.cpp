@@ -45,6 +45,15 @@
 #include "menus/PauseMenu.h"
 #include "menus/PlayMenu.h"
 #include "menus/AutoFontResizer.h"
+#include "menus/AutoSize.h"
+#include "menus/ButtonLegendBar.h"
+#include "menus/CarouselTextScale.h"
+#include "menus/GridLayoutAutoSize.h"
+#include "menus/MobileButtonScale.h"
+#include "menus/MobileHUD.h"
+#include "menus/PopUpBox.h"
+#include "menus/SplitScreenNotification.h"
+#include "menus/UICanvas.h"
 #include "menus/GridCellScaler.h"
 #include "menus/HorizontalLayoutSpaceScale.h"
 #include "menus/LayoutSpacingScale.h"
@@ -296,6 +305,41 @@ void RegisterLayoutScalingTypes() {
   reg.Register<AutoFontResizer>("AutoFontResizer").Field("textList", &AutoFontResizer::textList);
   reg.Register<TouchHudView>("TouchHudView");
   reg.Register<ScrollableTextArea>("ScrollableTextArea").Field("tweenDuration", &ScrollableTextArea::tweenDuration);
+  reg.Register<MobileButtonScale>("MobileButtonScale")
+      .Field("button", &MobileButtonScale::button)
+      .Field("mobileHeight", &MobileButtonScale::mobileHeight)
+      .Field("tabletHeight", &MobileButtonScale::tabletHeight)
+      .Field("doSetWidth", &MobileButtonScale::doSetWidth)
+      .Field("mobileWidth", &MobileButtonScale::mobileWidth)
+      .Field("tabletWidth", &MobileButtonScale::tabletWidth);
+  reg.Register<CarouselTextScale>("CarouselTextScale")
+      .Field("text", &CarouselTextScale::text)
+      .Field("mobileFontSize", &CarouselTextScale::mobileFontSize)
+      .Field("tabletFontSize", &CarouselTextScale::tabletFontSize);
+  reg.Register<GridLayoutAutoSize>("GridLayoutAutoSize").Field("gridContainer", &GridLayoutAutoSize::gridContainer);
+  reg.Register<AutoSize>("AutoSize")
+      .Field("longestButton", &AutoSize::longestButton)
+      .Field("backupButton", &AutoSize::backupButton)
+      .Field("ownText", &AutoSize::ownText);
+  reg.Register<UICanvas>("UICanvas");
+  reg.Register<PopUpBox>("PopUpBox");
+  reg.Register<SplitScreenNotification>("SplitScreenNotification")
+      .Field("ButtonGlyphText", &SplitScreenNotification::ButtonGlyphText)
+      .Field("SecondPlayerStatusText", &SplitScreenNotification::SecondPlayerStatusText)
+      .Field("SplitRefreshGlyph", &SplitScreenNotification::SplitRefreshGlyph)
+      .Field("SplitRefreshText", &SplitScreenNotification::SplitRefreshText)
+      .Field("joinButtonGlyph", &SplitScreenNotification::joinButtonGlyph)
+      .Field("leaveButtonGlyph", &SplitScreenNotification::leaveButtonGlyph);
+  reg.Register<ButtonLegendBar>("ButtonLegendBar")
+      .Field("LegendBar", &ButtonLegendBar::LegendBar)
+      .Field("splitScreenNotification", &ButtonLegendBar::splitScreenNotification)
+      .Field("multiplayerMenuOptions", &ButtonLegendBar::multiplayerMenuOptions)
+      .Field("lobbySelectMenuOptions", &ButtonLegendBar::lobbySelectMenuOptions);
+  RegisterScreen<MobileHUD>("MobileHUD")
+      .Field("pauseButton", &MobileHUD::pauseButton)
+      .Field("uiButton", &MobileHUD::uiButton)
+      .Method("PauseClick", &MobileHUD::PauseClick)
+      .Method("ShowUIClick", &MobileHUD::ShowUIClick);
 }
 
 }  // namespace

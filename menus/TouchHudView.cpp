@@ -1,33 +1,31 @@
 #include "menus/TouchHudView.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
 
-// A white circle on a transparent square: filled (a knob) or a ring of a tenth of its width.
-std::shared_ptr<engine::Sprite> CircleSprite(bool filled) {
-  constexpr int kSize = 64;
-  auto texture = engine::Texture2D::Create(kSize, kSize);
-  std::vector<engine::Color> pixels(kSize * kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float r = std::hypot(x + 0.5f - kSize / 2.0f, y + 0.5f - kSize / 2.0f) / (kSize / 2.0f);
-      float outer = std::clamp((1.0f - r) * kSize / 2.0f, 0.0f, 1.0f);
-      float inner = filled ? 1.0f : std::clamp((r - 0.8f) * kSize / 2.0f, 0.0f, 1.0f);
-      pixels[static_cast<size_t>(y * kSize + x)] = {1, 1, 1, std::min(outer, inner)};
-    }
-  texture->SetPixels(pixels);
-  texture->Apply();
+// The HUD's sprites are checked-in pictures (written by assets/make_touch_hud.py), tinted per
+// control. Null, with an error in the log, when one is missing or unreadable.
+std::shared_ptr<engine::Sprite> LoadSprite(const std::string& name) {
+  const std::string path = "textures/TouchHUD/" + name + ".png";
+  auto bytes = engine::Resources::LoadBytes(path);
+  auto texture = engine::Texture2D::Create(2, 2);
+  if (!bytes || !texture->LoadImage(*bytes)) {
+    engine::Log::Error("the touch HUD cannot read its sprite " + path);
+    return nullptr;
+  }
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->texture = texture;
   return sprite;
@@ -57,8 +55,11 @@ engine::Image& TouchHudView::ImageAt(size_t i) {
 void TouchHudView::AfterFrameTick() {
   if (!engine::Input::HasInstance()) return;
   engine::TouchControls& layer = engine::Input::Instance().GetTouchControls();
-  if (!ring_) ring_ = CircleSprite(false);
-  if (!disc_) disc_ = CircleSprite(true);
+  if (!spritesLoaded_) {
+    ring_ = LoadSprite("Ring");
+    disc_ = LoadSprite("Knob");
+    spritesLoaded_ = true;
+  }
   std::vector<const engine::TouchSprite*> sprites;
   for (const engine::TouchControl* c : layer.Controls()) c->CollectSprites(sprites);
   std::stable_sort(sprites.begin(), sprites.end(),
@@ -68,7 +69,8 @@ void TouchHudView::AfterFrameTick() {
   float pixelsPerUnit = 1.0f / layer.PixelToWorld();
   size_t n = 0;
   for (const engine::TouchSprite* s : sprites) {
-    if (!s->ready) continue;
+    // Without its pictures the HUD draws nothing rather than blank squares; the controls still work.
+    if (!s->ready || !ring_ || !disc_) continue;
     engine::Image& image = ImageAt(n++);
     image.GetObject().SetActive(true);
     image.SetSprite(s->sortingOrder > 1000 ? disc_ : ring_);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the on-screen touch controls: every sprite of every control in the touch layer becomes an
 // image on this object's screen-space canvas, placed and sized from the layer's plane, in its
-// idle or busy colour. Rings (and buttons) are drawn as circles, knobs as discs. Main thread only.
+// idle or busy colour. Rings (and buttons) are drawn with the ring picture, knobs with the knob
+// picture (textures/TouchHUD). Main thread only.
 #include <memory>
 #include <vector>
 
@@ -26,5 +27,6 @@ class TouchHudView : public engine::Component {
   engine::Image& ImageAt(size_t i);
   std::vector<engine::Ref<engine::Image>> images_;
   std::shared_ptr<engine::Sprite> ring_, disc_;
+  bool spritesLoaded_ = false;
   int drawn_ = 0;
 };

@@ -108,9 +108,17 @@ TEST_F(TouchSchemesTest, ScreenPropertiesRaiseTheirEventEachTime) {
   MobileScreen& screen = Screen(1280, 720, 300);
   int raised = 0;
   screen.OnScreenPropertiesChanged.Subscribe([&] { ++raised; });
+  int anyRaised = 0;
+  auto token = MobileScreen::AnyScreenPropertiesChanged().Subscribe([&] { ++anyRaised; });
   screen.CalculateScreenProperties(2048, 1536, 264);
   EXPECT_EQ(raised, 1);
+  EXPECT_EQ(anyRaised, 1) << "the event of any screen too";
   EXPECT_EQ(screen.ScreenType(), MobileScreen::Type::Tablet);
+  // A diagonal of exactly the threshold (1680 pixels at 240 dpi: 7 inches) is still a phone.
+  screen.CalculateScreenProperties(1344, 1008, 240);
+  EXPECT_FLOAT_EQ(screen.DiagonalInches(), 7.0f);
+  EXPECT_EQ(screen.ScreenType(), MobileScreen::Type::Phone);
+  MobileScreen::AnyScreenPropertiesChanged().Unsubscribe(token);
 }
 
 TEST_F(TouchSchemesTest, TheTouchControlsShowOnlyWhilePlayingWithNoMenu) {

@@ -1,10 +1,12 @@
 // The layout components that adapt the menus and the HUD to the device: spacing by screen density,
 // a row of buttons spread over its width, grid cells filling their rectangle, a group of labels
-// kept at one font size, and a long text scrolled by the wheel.
+// kept at one font size, and a long text scrolled by the wheel; button heights and font sizes by
+// device, a level board's grid cells, a label following the longest button, the menus' canvas.
 #include <gtest/gtest.h>
 
 #include "character/MobileScreen.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
@@ -15,6 +17,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/AutoFontResizer.h"
+#include "menus/AutoSize.h"
+#include "menus/CarouselTextScale.h"
+#include "menus/GridLayoutAutoSize.h"
+#include "menus/MobileButtonScale.h"
+#include "menus/UICanvas.h"
 #include "menus/GridCellScaler.h"
 #include "menus/HorizontalLayoutSpaceScale.h"
 #include "menus/LayoutSpacingScale.h"
@@ -184,4 +191,134 @@ TEST_F(LayoutScalingTest, TheWheelScrollsALongTextWithAnEasedTween) {
 
   area.Step(-100000, 0.3f);
   EXPECT_FLOAT_EQ(area.scrollPos, range) << "not past the bottom";
+}
+
+TEST_F(LayoutScalingTest, ButtonsAndLabelsTakeTheirDevicesSizes) {
+  // 1280 x 720 at 440 dpi is a 3.3-inch phone; at 100 dpi a 14.7-inch tablet.
+  struct Case {
+    float dpi;
+    bool setWidth;
+    float minHeight, minWidth;
+    int fontSize;
+  } cases[] = {{440, false, 60, -1, 20}, {440, true, 60, 300, 20}, {100, false, 90, -1, 32}, {100, true, 90, 400, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + (c.setWidth ? " dpi, with width" : " dpi"));
+    MobileScreen& screen = Screen(c.dpi);
+    engine::Object& button = Panel("Button", {200, 50});
+    auto& element = button.AddComponent<engine::LayoutElement>();
+    auto& scale = button.AddComponent<MobileButtonScale>();
+    scale.mobileHeight = 60;
+    scale.tabletHeight = 90;
+    scale.mobileWidth = 300;
+    scale.tabletWidth = 400;
+    scale.doSetWidth = c.setWidth;
+    auto& label = button.AddComponent<engine::Text>();
+    label.SetFontSize(11);
+    auto& text = button.AddComponent<CarouselTextScale>();
+    text.mobileFontSize = 20;
+    text.tabletFontSize = 32;
+    engine.Frame();
+    EXPECT_FLOAT_EQ(element.minHeight, c.minHeight);
+    EXPECT_FLOAT_EQ(element.minWidth, c.minWidth);
+    EXPECT_EQ(label.FontSize(), c.fontSize);
+
+    // The device changes: the phone turns out a tablet and the other way round.
+    const bool wasTablet = c.dpi < 160;
+    screen.CalculateScreenProperties(1280, 720, wasTablet ? 440 : 100);
+    EXPECT_FLOAT_EQ(element.minHeight, wasTablet ? 60 : 90);
+    EXPECT_EQ(label.FontSize(), wasTablet ? 20 : 32);
+    engine.Destroy(button);
+    engine.Destroy(screen.GetObject());
+    engine.Frame();
+  }
+}
+
+TEST_F(LayoutScalingTest, ALevelBoardKeepsFourteenColumnsAndFiveRows) {
+  engine::Object& board = Panel("Board", {700, 500});
+  auto& grid = board.AddComponent<engine::GridLayoutGroup>();
+  auto& size = Panel("Sizer", {10, 10}).AddComponent<GridLayoutAutoSize>();
+  size.gridContainer = &board;
+  engine.Frame();
+  EXPECT_EQ(grid.cellSize, Vector2(52, 100));
+  EXPECT_EQ(size.oldSize, Vector2(52, 100));
+  board.GetComponent<engine::RectTransform>()->SetSizeDelta({1400, 250});
+  engine.Frame();
+  EXPECT_EQ(grid.cellSize, Vector2(102, 50)) << "every frame";
+}
+
+TEST_F(LayoutScalingTest, ALabelFollowsTheLongestButtonOrElseItsBackup) {
+  auto labelIn = [&](const char* name, int maxSize) -> engine::Text& {
+    auto& t = Panel(name, {400, 100}).AddComponent<engine::Text>();
+    t.SetText("Go");
+    t.SetResizeTextForBestFit(true);
+    t.SetResizeTextMinSize(8);
+    t.SetResizeTextMaxSize(maxSize);
+    return t;
+  };
+  engine::Text& longest = labelIn("Longest", 18);
+  engine::Text& own = labelIn("Own", 40);
+  auto& size = own.GetObject().AddComponent<AutoSize>();
+  size.longestButton = &longest;
+  size.backupButton = &own;  // the label is its own backup
+  size.ownText = &own;
+  engine.Frame();
+  EXPECT_EQ(own.CachedFontSize(), 18) << "the longest button's size";
+  EXPECT_FALSE(own.ResizeTextForBestFit());
+
+  longest.GetObject().SetActive(false);
+  engine.Frame();
+  EXPECT_TRUE(own.ResizeTextForBestFit()) << "fits itself again";
+  EXPECT_EQ(own.CachedFontSize(), 40);
+
+  // A separate backup: the label takes the size the backup fits itself to.
+  engine::Text& backup = labelIn("Backup", 26);
+  backup.SetResizeTextForBestFit(false);
+  size.backupButton = &backup;
+  engine.Frame();
+  EXPECT_TRUE(backup.ResizeTextForBestFit());
+  EXPECT_EQ(own.FontSize(), 26);
+}
+
+TEST_F(LayoutScalingTest, TheMenusCanvasTurnsScreenPointsIntoItsOwnPoints) {
+  EXPECT_EQ(UICanvas::Instance(), nullptr);
+  auto& ui = canvas->AddComponent<UICanvas>();
+  engine.Frame();
+  ASSERT_EQ(UICanvas::Instance(), &ui);
+  EXPECT_EQ(UICanvas::Rect(), canvas->GetComponent<engine::RectTransform>());
+  EXPECT_EQ(UICanvas::CanvasCamera(), nullptr) << "an overlay is seen through no camera";
+  // Screen pixels are the overlay's units: a point 100 right and 50 up is as far in the canvas.
+  Vector2 a = UICanvas::ScreenPointToLocal({640, 360});
+  Vector2 b = UICanvas::ScreenPointToLocal({740, 410});
+  EXPECT_NEAR(b.x - a.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(b.y - a.y, 50.0f, 1e-3f);
+  // Within a panel 300 right of the canvas's middle, the same point lies 300 further left.
+  engine::Object& panel = Panel("Panel", {200, 200});
+  panel.GetComponent<engine::RectTransform>()->SetAnchoredPosition({300, 0});
+  engine.Frame();
+  Vector2 inPanel = UICanvas::ScreenPointToLocal(*panel.GetComponent<engine::RectTransform>(), {740, 410});
+  EXPECT_NEAR(inPanel.x, b.x - 300.0f, 1e-3f);
+  EXPECT_NEAR(inPanel.y, b.y, 1e-3f);
+  engine.Destroy(*canvas);
+  engine.Frame();
+  EXPECT_EQ(UICanvas::Instance(), nullptr);
+
+  // A canvas in front of a camera is seen through that camera.
+  auto& camera = engine.CreateObject("Camera").AddComponent<engine::Camera>();
+  engine::Object& framed = engine.CreateObject("Framed");
+  auto& framedCanvas = framed.AddComponent<engine::Canvas>();
+  framedCanvas.SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  framedCanvas.SetWorldCamera(&camera);
+  framed.AddComponent<engine::RectTransform>();
+  auto& framedUi = framed.AddComponent<UICanvas>();
+  EXPECT_EQ(UICanvas::CanvasCamera(), &camera);
+  // The last one activated stays the instance when an earlier one goes.
+  engine::Object& older = engine.CreateObject("Older");
+  older.AddComponent<engine::Canvas>();
+  older.AddComponent<UICanvas>();
+  framed.SetActive(false);
+  framed.SetActive(true);
+  EXPECT_EQ(UICanvas::Instance(), &framedUi);
+  engine.Destroy(older);
+  engine.Frame();
+  EXPECT_EQ(UICanvas::Instance(), &framedUi);
 }

@@ -38,6 +38,7 @@ class RecordingRunner : public IMenuGame {
   bool WorkshopLevelIsCustom() const override { return false; }
   void SetWorkshopLevelIsCustom(bool) override {}
   void Resume() override { calls.push_back("Resume"); }
+  void ShowPause() override { calls.push_back("ShowPause"); }
   void RestartLevel(bool reset) override { calls.push_back(reset ? "RestartLevel(reset)" : "RestartLevel"); }
   void RestartCheckpoint() override { calls.push_back("RestartCheckpoint"); }
   void ReloadBundle() override {}

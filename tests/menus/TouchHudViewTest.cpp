@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchStick.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
@@ -43,6 +44,20 @@ TEST(TouchHudView, EverySpriteOfTheLayerIsDrawnWhereItsControlSits) {
   engine::Image* knob = view.SpriteImage(2);
   EXPECT_EQ(knob->GetObject().GetComponent<engine::RectTransform>()->SizeDelta(), Vector2(50, 50));
   EXPECT_NE(knob->GetSprite(), ring->GetSprite()) << "a disc, not a ring";
+  // The pictures are the checked-in ones: a knob is solid in its middle, a ring open there, and
+  // both clear in the corners.
+  ASSERT_TRUE(knob->GetSprite() && ring->GetSprite());
+  const auto* knobTexture = dynamic_cast<const engine::Texture2D*>(knob->GetSprite()->texture.get());
+  const auto* ringTexture = dynamic_cast<const engine::Texture2D*>(ring->GetSprite()->texture.get());
+  ASSERT_TRUE(knobTexture && ringTexture);
+  const engine::Texture2D& knobPicture = *knobTexture;
+  const engine::Texture2D& ringPicture = *ringTexture;
+  ASSERT_EQ(knobPicture.Width(), 64);
+  EXPECT_GT(knobPicture.GetPixel(32, 32).a, 0.99f);
+  EXPECT_LT(ringPicture.GetPixel(32, 32).a, 0.01f);
+  EXPECT_GT(ringPicture.GetPixel(32, 2).a, 0.5f) << "the ring's band near the edge";
+  EXPECT_LT(knobPicture.GetPixel(0, 0).a, 0.01f);
+  EXPECT_LT(ringPicture.GetPixel(63, 63).a, 0.01f);
   // The button's sprite, busy while pressed.
   button.sprite.state = engine::TouchSprite::State::Busy;
   engine.Frame();
