@@ -20,6 +20,7 @@ Run from anywhere: python3 assets/make_power_level.py. CI runs it and fails on a
 import os
 
 from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, with_sound_state, write_json
+from ambience_json import with_ambience
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -272,9 +273,23 @@ def power_level():
         "children": children}]}
 
 
+def power_ambience(level):
+    """The hall's machinery under a little wind from outside; by the generator its machinery
+    fills the room."""
+    return with_ambience(level, os.path.join(HERE, "Audio"), "Power",
+                         [("WindBed", "wind"), ("MachineryBed", "machinery")],
+                         [{"name": "Hall", "position": (0, 4, 15), "size": (22, 10, 42), "transition": 3,
+                           "beds": [("WindBed", 0.2), ("MachineryBed", 0.6)]},
+                          {"name": "GeneratorBay", "position": (4, 2.5, 5), "size": (8, 5, 8), "priority": 1,
+                           "transition": 2, "levels": {"mainVerbLevel": 2},
+                           "beds": [("WindBed", 0.1), ("MachineryBed", 0.9)]}],
+                         [{"name": "HallReverb", "position": (0, 4, 15), "size": (22, 10, 42),
+                           "settings": {"level": -8, "delay": 0.8, "diffusion": 0.6}}], song="LevelTheme1")
+
+
 def main():
     write_json(os.path.join(HERE, "scenes/Power.json"),
-               with_net_hash(with_sound_state(power_level(), os.path.join(HERE, "Audio"))))
+               with_net_hash(with_sound_state(power_ambience(power_level()), os.path.join(HERE, "Audio"))))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ Run from anywhere: python3 assets/make_siege_level.py. CI runs it and fails on a
 import os
 
 from asset_json import box_mesh, fall_volume, sun, trigger, with_net_hash, with_sound_state, write_json
+from ambience_json import with_ambience
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WOOD = (0.55, 0.4, 0.25, 1)
@@ -201,8 +202,22 @@ def siege_level():
           + [container()] + wall()}]}
 
 
+def siege_ambience(level):
+    """Wind over the open field; under the trees it drops and the catapult's winch machinery
+    carries less far."""
+    return with_ambience(level, os.path.join(HERE, "Audio"), "Siege",
+                         [("WindBed", "wind"), ("MachineryBed", "machinery")],
+                         [{"name": "Field", "position": (18, 4, 2), "size": (44, 10, 24), "transition": 3,
+                           "beds": [("WindBed", 0.8), ("MachineryBed", 0.1)]},
+                          {"name": "Woods", "position": (16, 3, -5), "size": (8, 6, 6), "priority": 1,
+                           "transition": 2, "beds": [("WindBed", 0.4), ("MachineryBed", 0.0)]}],
+                         [{"name": "WoodsReverb", "position": (16, 3, -5), "size": (8, 6, 6),
+                           "settings": {"level": -14, "delay": 0.3, "diffusion": 0.7}}], song="LevelTheme2")
+
+
 def main():
-    write_json(os.path.join(HERE, "scenes/Siege.json"), with_net_hash(with_sound_state(siege_level(), os.path.join(HERE, "Audio"))))
+    write_json(os.path.join(HERE, "scenes/Siege.json"),
+               with_net_hash(with_sound_state(siege_ambience(siege_level()), os.path.join(HERE, "Audio"))))
 
 
 if __name__ == "__main__":

@@ -71,7 +71,7 @@ class LevelAmbience : public testing::Test {
 }  // namespace
 
 TEST_F(LevelAmbience, EachLevelsZonesFadeItsBedsInAndMatchTheirDeveloperFiles) {
-  for (const char* level : {"Intro", "Push", "Carry", "Climb", "Break", "River", "Aztec"}) {
+  for (const char* level : {"Intro", "Push", "Carry", "Climb", "Break", "Siege", "River", "Power", "Aztec"}) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(engine::SceneFile::LoadScene(level));
     Ambience* ambience = Ambience::instance.Get();

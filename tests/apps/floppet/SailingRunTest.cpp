@@ -23,7 +23,7 @@ namespace {
 TEST(SailingRun, ThroughTheBrowserTheRiversBoatsSailAndMotorAcrossAndTheFansLiftTheKite) {
   TempFolder folder;
   const auto keys = folder.Path() / "river.keys";
-  std::ofstream(keys) << BrowserRoute(5) << "70 level River\n0 spawn\n1500 quit\n";
+  std::ofstream(keys) << BrowserRoute(6) << "70 level River\n0 spawn\n1500 quit\n";
   const auto dump = folder.Path() / "river.dump";
   RunResult run = RunGame("--headless --frames 6000 --set lastSaveLevel=6 --set lastSaveCheckpoint=0 --script '" +
                           keys.string() + "' --dump '" + dump.string() + "'");
