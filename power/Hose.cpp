@@ -79,39 +79,15 @@ engine::Vector3 HoseConnector::AlignmentForward() const {
   return (a ? *a : GetObject()).GetTransform().Forward();
 }
 
-engine::SpringJoint* HoseConnector::Attach(HoseSocket& socket, const engine::Vector3& anchor,
-                                           const engine::Vector3& connectedAnchor) {
-  auto& joint = GetObject().AddComponent<engine::SpringJoint>();
-  joint.SetAutoConfigureConnectedAnchor(false);
-  joint.SetAnchor(GetObject().GetTransform().InverseTransformPoint(anchor));
-  if (auto* body = socket.GetObject().GetComponentInParent<engine::RigidBody>()) {
-    joint.SetConnectedBody(body);
-    joint.SetConnectedAnchor(body->GetObject().GetTransform().InverseTransformPoint(connectedAnchor));
-    joint.SetEnableCollision(true);
-  } else {
-    joint.SetConnectedAnchor(connectedAnchor);
-  }
-  joint.SetSpring(spring_);
-  joint.SetDamper(damper_);
-  return &joint;
-}
-
 bool HoseConnector::Connect(HoseSocket& socket) {
   connectedSocket_ = &socket;
-  const engine::Vector3 at = AlignmentPosition(), forward = AlignmentForward();
-  const engine::Vector3 socketAt = socket.GetObject().GetTransform().Position();
-  const engine::Vector3 socketForward = socket.GetObject().GetTransform().Forward();
-  springIn_ = Attach(socket, at + forward * torque_, socketAt + socketForward * (torque_ + tensionDistance_));
-  springOut_ = Attach(socket, at - forward * torque_, socketAt - socketForward * (torque_ + tensionDistance_ * 0.5f));
+  springs_.Attach(GetObject(), socket.GetObject(), AlignmentPosition(), AlignmentForward(),
+                  {torque_, tensionDistance_, spring_, damper_});
   return true;
 }
 
 void HoseConnector::Disconnect() {
-  engine::Engine& e = engine::Engine::Instance();
-  if (engine::SpringJoint* j = springIn_.Get()) e.DestroyImmediate(*j);
-  if (engine::SpringJoint* j = springOut_.Get()) e.DestroyImmediate(*j);
-  springIn_ = nullptr;
-  springOut_ = nullptr;
+  springs_.Drop();
   ignoreSocketConnect_ = connectedSocket_;
   connectedSocket_ = nullptr;
 }
@@ -143,14 +119,10 @@ void HoseConnector::PhysicsTick() {
   }
   HoseSocket* socket = connectedSocket_.Get();
   if (!socket) return;
-  engine::SpringJoint* in = springIn_.Get();
-  engine::SpringJoint* out = springOut_.Get();
-  const float k = grabbed ? spring_ * 0.5f : spring_;
-  if (in) in->SetSpring(k);
-  if (out) out->SetSpring(k);
-  const engine::Vector3 p = AlignmentPosition() - AlignmentForward() * dispacementTolerance_;
-  const float d = (p - socket->GetObject().GetTransform().Position()).Magnitude();
-  if (in && out && d - dispacementTolerance_ > breakTreshold_) Disconnect();
+  springs_.Hold(grabbed, spring_);
+  if (springs_.PulledOut(AlignmentPosition(), AlignmentForward(), socket->GetObject().GetTransform().Position(),
+                         dispacementTolerance_, breakTreshold_))
+    Disconnect();
 }
 
 void HoseConnector::PostResetState(int) {

@@ -14,6 +14,7 @@
 #include "levelkit/NodeSocket.h"
 #include "multiplayer/INetBehavior.h"
 #include "power/HosePipe.h"
+#include "power/PlugSprings.h"
 
 namespace engine {
 class Object;
@@ -72,8 +73,8 @@ class HoseConnector : public engine::Component, public IPostReset, public Multip
 
   HoseSocket* Socket() const { return connectedSocket_.Get(); }
   HoseSocket* IgnoreSocketConnect() const { return ignoreSocketConnect_.Get(); }
-  engine::SpringJoint* SpringIn() const { return springIn_.Get(); }
-  engine::SpringJoint* SpringOut() const { return springOut_.Get(); }
+  engine::SpringJoint* SpringIn() const { return springs_.In(); }
+  engine::SpringJoint* SpringOut() const { return springs_.Out(); }
   engine::Vector3 AlignmentPosition() const;
   engine::Vector3 AlignmentForward() const;
 
@@ -97,10 +98,8 @@ class HoseConnector : public engine::Component, public IPostReset, public Multip
   void ResetState(int) override {}
 
  private:
-  engine::SpringJoint* Attach(HoseSocket& socket, const engine::Vector3& anchor, const engine::Vector3& connectedAnchor);
-
   engine::Ref<engine::Object> alignmentTransform_, ropeFixPoint_;
-  engine::Ref<engine::SpringJoint> springIn_, springOut_;
+  PlugSprings springs_;
   float torque_ = 0.2f, spring_ = 1000.0f, damper_ = 100.0f;
   engine::Ref<HoseSocket> connectedSocket_, ignoreSocketConnect_, startSocket_;
   float breakDelay_ = 3.0f, breakTreshold_ = 0.1f, tensionDistance_ = 0.1f, dispacementTolerance_ = 1.0f;

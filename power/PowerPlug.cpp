@@ -47,23 +47,6 @@ engine::Vector3 PowerPlug::AlignmentForward() const {
   return (a ? *a : GetObject()).GetTransform().Forward();
 }
 
-engine::SpringJoint* PowerPlug::Attach(PowerSocket& socket, const engine::Vector3& anchor,
-                                       const engine::Vector3& connectedAnchor) {
-  auto& joint = GetObject().AddComponent<engine::SpringJoint>();
-  joint.SetAutoConfigureConnectedAnchor(false);
-  joint.SetAnchor(GetObject().GetTransform().InverseTransformPoint(anchor));
-  if (auto* body = socket.GetObject().GetComponentInParent<engine::RigidBody>()) {
-    joint.SetConnectedBody(body);
-    joint.SetConnectedAnchor(body->GetObject().GetTransform().InverseTransformPoint(connectedAnchor));
-    joint.SetEnableCollision(true);
-  } else {
-    joint.SetConnectedAnchor(connectedAnchor);
-  }
-  joint.SetSpring(spring_);
-  joint.SetDamper(damper_);
-  return &joint;
-}
-
 bool PowerPlug::Connect(PowerSocket& socket) {
   Debug(" Connect ");
   if (auto* script = GetObject().GetComponent<FloppetAPI::SignalScriptNode1>()) script->SendSignal(1.0f);
@@ -72,27 +55,16 @@ bool PowerPlug::Connect(PowerSocket& socket) {
     return false;
   }
   connectedSocket_ = &socket;
-  const engine::Vector3 at = AlignmentPosition(), forward = AlignmentForward();
-  const engine::Vector3 socketAt = socket.GetObject().GetTransform().Position();
-  const engine::Vector3 socketForward = socket.GetObject().GetTransform().Forward();
-  springIn_ = Attach(socket, at + forward * torque_, socketAt + socketForward * (torque_ + tensionDistance_));
-  springOut_ = Attach(socket, at - forward * torque_, socketAt - socketForward * (torque_ + tensionDistance_ * 0.5f));
+  springs_.Attach(GetObject(), socket.GetObject(), AlignmentPosition(), AlignmentForward(),
+                  {torque_, tensionDistance_, spring_, damper_});
   return true;
-}
-
-void PowerPlug::DropSprings() {
-  engine::Engine& e = engine::Engine::Instance();
-  if (engine::SpringJoint* j = springIn_.Get()) e.DestroyImmediate(*j);
-  if (engine::SpringJoint* j = springOut_.Get()) e.DestroyImmediate(*j);
-  springIn_ = nullptr;
-  springOut_ = nullptr;
 }
 
 void PowerPlug::Disconnect() {
   Debug(" Disconnect ");
   if (connected) Circuit::Disconnect(*this);
   if (auto* script = GetObject().GetComponent<FloppetAPI::SignalScriptNode1>()) script->SendSignal(2.0f);
-  DropSprings();
+  springs_.Drop();
   ignoreSocketConnect_ = connectedSocket_;
   connectedSocket_ = nullptr;
 }
@@ -137,14 +109,9 @@ void PowerPlug::PhysicsTick() {
   }
   PowerSocket* socket = connectedSocket_.Get();
   if (!socket) return;
-  engine::SpringJoint* in = springIn_.Get();
-  engine::SpringJoint* out = springOut_.Get();
-  const float k = grabbed ? spring_ * 0.5f : spring_;
-  if (in) in->SetSpring(k);
-  if (out) out->SetSpring(k);
-  const engine::Vector3 p = AlignmentPosition() - AlignmentForward() * dispacementTolerance_;
-  const float d = (p - socket->GetObject().GetTransform().Position()).Magnitude();
-  if (in && out && d - dispacementTolerance_ > breakTreshold_) {
+  springs_.Hold(grabbed, spring_);
+  if (springs_.PulledOut(AlignmentPosition(), AlignmentForward(), socket->GetObject().GetTransform().Position(),
+                         dispacementTolerance_, breakTreshold_)) {
     SendPlug(WireCurrent() == 0.0f ? PlugEventType::UnplugNoPower : PlugEventType::UnplugPower);
     Disconnect();
   }

@@ -15,6 +15,7 @@
 #include "engine/scene/Ref.h"
 #include "multiplayer/INetBehavior.h"
 #include "power/CircuitConnector.h"
+#include "power/PlugSprings.h"
 
 namespace engine {
 class Object;
@@ -67,8 +68,8 @@ class PowerPlug : public CircuitConnector, public IPostReset, public Multiplayer
   PowerSocket* IgnoreSocketConnect() const { return ignoreSocketConnect_.Get(); }
   PowerSocket* StartSocket() const { return startSocket_.Get(); }
   float BreakableIn() const { return breakableIn_; }
-  engine::SpringJoint* SpringIn() const { return springIn_.Get(); }
-  engine::SpringJoint* SpringOut() const { return springOut_.Get(); }
+  engine::SpringJoint* SpringIn() const { return springs_.In(); }
+  engine::SpringJoint* SpringOut() const { return springs_.Out(); }
   /// The current of the plug's wire (0 without one).
   float WireCurrent() const;
   engine::Vector3 AlignmentPosition() const;
@@ -103,14 +104,12 @@ class PowerPlug : public CircuitConnector, public IPostReset, public Multiplayer
   void ResetState(int) override {}
 
  private:
-  engine::SpringJoint* Attach(PowerSocket& socket, const engine::Vector3& anchor, const engine::Vector3& connectedAnchor);
   void Short();
   void Debug(std::string_view label) const;
-  void DropSprings();
   void OnPlug(Multiplayer::NetStream& stream);
 
   engine::Ref<engine::Object> alignmentTransform_, ropeFixPoint_;
-  engine::Ref<engine::SpringJoint> springIn_, springOut_;
+  PlugSprings springs_;
   float torque_ = 0.2f;
   float spring_ = 1000.0f;
   float damper_ = 100.0f;
