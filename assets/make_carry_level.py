@@ -80,10 +80,12 @@ def pressure_plate(name, oid, pos, signal_id):
 
 
 def start_zone():
-    # A figure inside lights the lamp; it goes out once nobody is inside.
+    # A figure inside lights the lamp; it goes out once nobody is inside. The zone lies around the
+    # first checkpoint with room on every side: a figure dropping in there tumbles up to a couple of
+    # units either way before it stands.
     return [
-        {"name": "StartZone", "position": [1, 1, 0], "components": replicated(10) + [
-            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [4, 2, 8]}},
+        {"name": "StartZone", "position": [0, 1, 0], "components": replicated(10) + [
+            {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [6, 2, 8]}},
             {"type": "FloppetAPI::TriggerVolume", "id": 300, "fields": {
                 "activateOnEnter": [{"object": 2}], "deactivateOnExit": [{"object": 2}]}}]},
         {"name": "StartLamp", "id": 2, "active": False, "position": [4, 2.5, 4],
