@@ -335,6 +335,9 @@ size_t VideoPlayer::AudioFramesAvailable() const {
 size_t VideoPlayer::ReadAudio(std::span<float> out) {
   if (!decoder_) return 0;
   size_t frames = std::min(out.size() / kAudioChannels, AudioFramesAvailable());
+  // Nothing decoded yet (or no room) is common at a video's start: the queue may hold no storage,
+  // and copying from it, even nothing, is undefined.
+  if (frames == 0) return 0;
   auto& d = *decoder_;
   std::memcpy(out.data(), d.pcm.data() + d.pcmRead, frames * kAudioChannels * sizeof(float));
   d.pcmRead += frames * kAudioChannels;

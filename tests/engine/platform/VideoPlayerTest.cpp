@@ -60,6 +60,20 @@ TEST_F(VideoPlayerTest, PrepareCompletesOnTheMainThread) {
   EXPECT_TRUE(player.HasAudio());
 }
 
+// Right after preparing, before any sound is decoded, a read gives nothing and touches nothing
+// (the sanitizer run checks the empty queue is never copied from).
+TEST_F(VideoPlayerTest, ReadingSoundBeforeAnyIsDecodedGivesNothing) {
+  VideoPlayer player;
+  player.SetUrl(file);
+  player.Prepare();
+  ASSERT_TRUE(MainThreadQueue::Instance().PollUntil([&] { return player.IsPrepared(); }, 10.0));
+  std::vector<float> buffer(256, 7.0f);
+  EXPECT_EQ(player.AudioFramesAvailable(), 0u);
+  EXPECT_EQ(player.ReadAudio(buffer), 0u);
+  EXPECT_EQ(player.ReadAudio(std::span<float>{}), 0u);
+  EXPECT_EQ(buffer.front(), 7.0f) << "nothing written";
+}
+
 TEST_F(VideoPlayerTest, PlayingThroughGivesEveryFrameAndTheAudio) {
   VideoPlayer player;
   player.SetUrl(file);
