@@ -30,6 +30,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StackTrace.h"
+#include "engine/core/FrameLockstep.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FileStorage.h"
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floppet: %s\n%s", options.error.c_str(), GameUsage());
     return 2;
   }
+  // A run of a fixed number of frames goes as fast as the machine does: its background loads
+  // are waited for, so the same script lands on the same frames however busy the machine is.
+  engine::FrameLockstep::Set(options.frames.has_value());
   std::optional<std::vector<KeyScriptEvent>> keyEvents;
   if (!options.keyScript.empty()) {
     std::ifstream file(options.keyScript);

@@ -10,6 +10,7 @@ std::shared_ptr<AudioClipLoad> AudioClipLoad::Start(std::filesystem::path path) 
   self->worker_ = std::thread([self] {
     self->clip_ = AudioClip::LoadFile(self->path_);
     self->done_.store(true, std::memory_order_release);
+    self->done_.notify_all();
   });
   return load;
 }

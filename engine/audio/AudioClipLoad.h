@@ -8,6 +8,8 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/FrameLockstep.h"
+
 namespace engine {
 
 class AudioClip;
@@ -22,7 +24,11 @@ class AudioClipLoad {
   AudioClipLoad& operator=(const AudioClipLoad&) = delete;
 
   /// True once the worker has finished, whether or not the file could be read (main thread).
-  bool IsDone() const { return done_.load(std::memory_order_acquire); }
+  /// With the worker lockstep on, the first poll waits for the worker.
+  bool IsDone() const {
+    if (FrameLockstep::On()) done_.wait(false, std::memory_order_acquire);
+    return done_.load(std::memory_order_acquire);
+  }
   /// The decoded clip once done; null before that and when the file could not be read (an
   /// error is then in the log, as for AudioClip::LoadFile).
   std::shared_ptr<AudioClip> Clip() const { return IsDone() ? clip_ : nullptr; }

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/media/ImageUpload.h"
 #include "engine/media/VideoAudioBuffer.h"
+#include "engine/core/FrameLockstep.h"
 #include "engine/platform/VideoPlayer.h"
 #include "engine/scene/Time.h"
 
@@ -98,8 +99,10 @@ double VideoTexture::SyncSound(double frameSeconds) {
     source->Play();
     lastSourceFrames_ = source->TimeSamples();
   }
-  followsAudio_ = source->IsPlaying();
-  if (!followsAudio_) return frameSeconds;  // the source cannot play here: keep the frame clock
+  // The source cannot play here, or a scripted run wants the picture on its frames: keep the
+  // frame clock (the sound still plays from the queue).
+  followsAudio_ = source->IsPlaying() && !FrameLockstep::On();
+  if (!followsAudio_) return frameSeconds;
   const int64_t frames = source->TimeSamples();
   const double advance =
       static_cast<double>(frames - lastSourceFrames_) / AudioEngine::Instance().SampleRate();

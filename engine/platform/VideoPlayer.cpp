@@ -16,6 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/FrameLockstep.h"
 #include "engine/platform/MainThreadQueue.h"
 
 namespace engine {
@@ -263,6 +264,8 @@ void VideoPlayer::Prepare() {
       (*player)->OnPrepared(std::move(*decoder), error);
     });
   });
+  // The answer is then in the main-thread queue before the next frame polls it.
+  if (FrameLockstep::On()) JoinWorker();
 }
 
 void VideoPlayer::OnPrepared(std::unique_ptr<Decoder> decoder, std::string error) {

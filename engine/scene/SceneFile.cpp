@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/FrameLockstep.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Resources.h"
@@ -678,7 +679,10 @@ json SaveObject(Object& o, const IdMaps& ids) {
 using ParsedFuture = std::shared_ptr<std::future<std::optional<json>>>;
 
 Routine FinishAsyncLoad(std::shared_ptr<SceneLoadOperation> op, ParsedFuture parsed, std::string path) {
-  std::function<bool()> parsedReady = [parsed] { return parsed->wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+  std::function<bool()> parsedReady = [parsed] {
+    if (FrameLockstep::On()) parsed->wait();
+    return parsed->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  };
   co_await Until(parsedReady);
   std::optional<json> doc = parsed->get();
   if (doc && ReplaceWith(op->name, doc, path)) {

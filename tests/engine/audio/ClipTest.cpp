@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLoad.h"
+#include "engine/core/FrameLockstep.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Routine.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,20 @@ class Clips : public testing::Test {
   }
   std::filesystem::path dir, previous;
 };
+
+TEST_F(Clips, WithTheFrameLockstepAClipIsDecodedWhenFirstAskedFor) {
+  const auto path = dir / "sounds" / "long.wav";
+  // Ten seconds of stereo at 48 kHz: far longer to decode than a call takes.
+  std::vector<int16_t> samples(48000 * 2 * 10, 1200);
+  const auto bytes = audiotest::Wav16(2, 48000, samples);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  FrameLockstep::Set(true);
+  auto load = AudioClipLoad::Start(path);
+  ASSERT_TRUE(load->IsDone());
+  ASSERT_NE(load->Clip(), nullptr);
+  EXPECT_EQ(load->Clip()->Samples(), 48000 * 10);
+  FrameLockstep::Set(false);
+}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FrameLockstep.h"
 #include "engine/core/Log.h"
 #include "engine/media/VideoAudioBuffer.h"
 #include "engine/platform/VideoPlayer.h"
@@ -158,6 +159,21 @@ TEST_F(VideoTextureTest, TheVideoFollowsItsSoundWhenTheClocksDiffer) {
   for (int i = 0; i < 30; ++i) Step(480);
   EXPECT_NEAR(v.Time(), 30 * 0.01, 0.021);
   EXPECT_NEAR(source->Time(), v.Time(), 0.021);
+}
+
+TEST_F(VideoTextureTest, InLockstepThePictureKeepsTheFrameClockWhileTheSoundPlays) {
+  VideoTexture& v = MakeScreen(true);
+  ASSERT_TRUE(Prepare(v));
+  FrameLockstep::Set(true);
+  v.Play();
+  Step();
+  // The mixer runs at half the frame loop's pace, as a headless mixer on the wall clock may.
+  for (int i = 0; i < 30; ++i) Step(480);
+  FrameLockstep::Set(false);
+  EXPECT_FALSE(v.FollowsAudio());
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_NEAR(v.Time(), 31 * 0.02, 1e-3);
+  EXPECT_GT(Rms(mix, 0), 0.01) << "the tone still reaches the mix";
 }
 
 TEST_F(VideoTextureTest, WithoutASoundOutputTheVideoRunsOnTheFrameClock) {
