@@ -13,6 +13,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "menus/ButtonLegendBar.h"
@@ -154,6 +156,50 @@ TEST_F(TouchHudScreens, ATapOnTheLobbyButtonBringsTheLobbysScreensBackOncePerInv
   lobby.uiVisible = false;
   hud.uiButton->onClick.Invoke();
   EXPECT_FALSE(lobby.uiVisible) << "a second tap within the gap does nothing";
+}
+
+// The HUD's buttons are sized by the device (a thumb's width on a phone, a little more on a
+// tablet) and stand in the top right corner, whichever of them the state shows. A change of the
+// screen's properties resizes a shown button.
+TEST_F(TouchHudScreens, TheButtonsTakeTheirDevicesSizeInTheTopRightCorner) {
+  engine::Screen::SetReportedDpi(320);  // 1280 x 720 at 320 dpi: a 4.6-inch phone
+  MobileHUD& hud = Hud();
+  engine::Screen::ClearReportedDpi();
+  ASSERT_EQ(MobileScreen::Instance()->ScreenType(), MobileScreen::Type::Phone);
+  MenuSystem::state = MenuSystemState::Inactive;
+  auto corners = [](const engine::Object& o) {
+    const engine::RectTransform* r = o.GetComponent<engine::RectTransform>();
+    EXPECT_NE(r, nullptr);
+    return r ? r->GetWorldCorners() : std::array<engine::Vector3, 4>{};
+  };
+  struct Case {
+    const char* name;
+    float dpi;  // 160: a 9.2-inch tablet
+    bool playing;
+    AppSate app;
+    float side;
+  } cases[] = {
+      {"phone, a level: pause", 320, true, AppSate::PlayLevel, 96},
+      {"phone, a lobby: lobby", 320, false, AppSate::ServerLobby, 96},
+      {"tablet, a level: pause", 160, true, AppSate::PlayLevel, 120},
+      {"tablet, a lobby: lobby", 160, false, AppSate::ClientLobby, 120},
+      {"a phone again", 320, false, AppSate::ClientLobby, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    playing = c.playing;
+    AppStatus::Set(c.app, false);
+    Frames(2);
+    MobileScreen::Instance()->CalculateScreenProperties(1280, 720, c.dpi);
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Object& shown = c.playing ? hud.pauseButton->GetObject() : hud.uiButton->GetObject();
+    ASSERT_TRUE(shown.ActiveSelf());
+    const auto box = corners(shown);
+    EXPECT_FLOAT_EQ(box[2].x - box[0].x, c.side);
+    EXPECT_FLOAT_EQ(box[2].y - box[0].y, c.side);
+    EXPECT_FLOAT_EQ(box[2].x, 1280 - 24) << "in from the right edge by the margin";
+    EXPECT_FLOAT_EQ(box[2].y, 720 - 24) << "down from the top by the margin";
+  }
 }
 
 // The menu canvas as loaded: it is the menus' UICanvas, and its lists keep their gaps at one
