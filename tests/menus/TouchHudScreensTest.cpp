@@ -12,6 +12,7 @@
 #include "core/LocalizationManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -200,6 +201,41 @@ TEST_F(TouchHudScreens, TheButtonsTakeTheirDevicesSizeInTheTopRightCorner) {
     EXPECT_FLOAT_EQ(box[2].x, 1280 - 24) << "in from the right edge by the margin";
     EXPECT_FLOAT_EQ(box[2].y, 720 - 24) << "down from the top by the margin";
   }
+}
+
+// With the game's own table, in each of its languages: the caption over the right-hand control
+// names the tilt control by its term (no token left over), and every second-player status the
+// legend bar shows has its text.
+TEST_F(TouchHudScreens, TheShippedTableNamesTheTiltControlAndEverySecondPlayersStatusInEveryLanguage) {
+  const auto table = engine::Resources::LoadText("localization/Localization.csv");
+  ASSERT_TRUE(table);
+  LocalizationManager::StartupLanguage(*table);
+  MobileHUD& hud = Hud();
+  MobileScreen::Instance()->EnableTouchControls(true);  // as while a level is played
+  engine::Object* caption = hud.GetObject().Root()->Find("TouchControls/TouchHUDCanvas/TiltHint");
+  ASSERT_NE(caption, nullptr);
+  const engine::Text* text = caption->GetComponent<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  const std::vector<std::string>* languages = LocalizationManager::sLanguageList();
+  ASSERT_NE(languages, nullptr);
+  ASSERT_GT(languages->size(), 4u) << "the key, type and description columns, then the languages";
+  const char* statuses[] = {"MENU.MAIN/PLAYER2JOIN",  "MENU.MAIN/PLAYER2JOINING", "MENU.MAIN/PLAYER2JOINED",
+                            "MENU.MAIN/PLAYER2LEAVE", "MENU.MAIN/PLAYER2LEAVING", "MENU.MAIN/PLAYER2LEFT"};
+  for (size_t column = 3; column < languages->size(); ++column) {
+    const std::string& language = (*languages)[column];
+    SCOPED_TRACE(language);
+    LocalizationManager::SetCurrentLanguage(language);
+    const std::string tilt = ScriptLocalization::Get("XTRA/Tilt");
+    EXPECT_FALSE(tilt.starts_with("Missing: ") || tilt.starts_with("Untranslated: ")) << tilt;
+    EXPECT_EQ(text->GetText().rfind(tilt + ": ", 0), 0u) << text->GetText() << " / " << tilt;
+    EXPECT_EQ(text->GetText().find("{["), std::string::npos) << text->GetText();
+    for (const char* term : statuses) {
+      const std::string t = ScriptLocalization::Get(term);
+      EXPECT_FALSE(t.empty() || t.starts_with("Missing: ") || t.starts_with("Untranslated: ")) << term << ": " << t;
+    }
+  }
+  LocalizationManager::SetCurrentLanguage("English");
+  LocalizationManager::StartupLanguage("");  // the other tests run without a table
 }
 
 // The menu canvas as loaded: it is the menus' UICanvas, and its lists keep their gaps at one
