@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,49 @@ TEST_F(TouchHudScreens, TheButtonsTakeTheirDevicesSizeInTheTopRightCorner) {
   }
 }
 
+// The lobby screen's buttons follow the device too: each a button's height for the device
+// (taller on a tablet), a column of them from one top edge and the two halves under it, with
+// gaps that keep their size in millimetres (halved on a 320-dpi phone). Hidden buttons (the
+// host's start and settings, here where nobody hosts) leave no hole in the column.
+TEST_F(TouchHudScreens, TheLobbysButtonsTakeTheDevicesHeightsAndGaps) {
+  auto& lobby = Open<MultiplayerLobbyMenu>();
+  Hud();  // the screen service
+  ASSERT_TRUE(lobby.startGameButton);
+  ASSERT_FALSE(lobby.startGameButton->GetObject().ActiveInHierarchy()) << "no host here";
+  auto box = [](const engine::Component* c) {
+    EXPECT_NE(c, nullptr);
+    const engine::RectTransform* r = c ? c->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+    EXPECT_NE(r, nullptr);
+    return r ? r->GetWorldCorners() : std::array<engine::Vector3, 4>{};
+  };
+  struct Case {
+    const char* name;
+    float dpi;
+    float height, gap;
+  } cases[] = {{"a 4.6-inch phone at 320 dpi", 320, 64, 4}, {"a 9.2-inch tablet at 160 dpi", 160, 80, 8}};
+  std::optional<float> top;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MobileScreen::Instance()->CalculateScreenProperties(1280, 720, c.dpi);
+    Frames(2);
+    engine::Canvas::ForceUpdateCanvases();
+    ASSERT_FALSE(lobby.settingsButton->GetObject().ActiveInHierarchy()) << "the host's too";
+    const auto select = box(lobby.selectLevelButton.Get());
+    const auto invite = box(lobby.inviteButton.Get()), leave = box(lobby.leaveButton.Get());
+    EXPECT_FLOAT_EQ(select[2].y - select[0].y, c.height);
+    EXPECT_FLOAT_EQ(leave[2].y - leave[0].y, c.height);
+    EXPECT_FLOAT_EQ(select[0].y - invite[2].y, c.gap) << "the gap down the column, closed over the hidden ones";
+    EXPECT_FLOAT_EQ(invite[0].y - leave[2].y, c.gap) << "the gap above the row";
+    EXPECT_FLOAT_EQ(select[2].x - select[0].x, 360) << "full width";
+    EXPECT_FLOAT_EQ(leave[2].x - leave[0].x, (360 - c.gap) / 2) << "half of it, less the gap";
+    EXPECT_FLOAT_EQ(leave[2].x, select[2].x) << "the row's second half ends with the column";
+    if (top) {
+      EXPECT_FLOAT_EQ(select[2].y, *top) << "the column hangs from the same top edge";
+    }
+    top = select[2].y;
+  }
+}
+
 // With the game's own table, in each of its languages: the caption over the right-hand control
 // names the tilt control by its term (no token left over), and every second-player status the
 // legend bar shows has its text.
@@ -247,8 +291,9 @@ TEST_F(TouchHudScreens, TheMenuListsSpacingFollowsTheScreensDensity) {
   // The lists are built when their screens first open, here before the screen service starts.
   Open<LevelSelectMenu2>();
   Open<MultiplayerSelectLobbyMenu>();
+  Open<MultiplayerLobbyMenu>();
   std::vector<LayoutSpacingScale*> scales = menuRoot->GetComponentsInChildren<LayoutSpacingScale>(true);
-  ASSERT_EQ(scales.size(), 2u) << "the level list and the lobby list";
+  ASSERT_EQ(scales.size(), 4u) << "the level list, the lobby list, and the lobby's button column and row";
   engine::Screen::SetReportedDpi(320);
   Hud();  // the touch HUD brings the screen service
   engine::Screen::ClearReportedDpi();
