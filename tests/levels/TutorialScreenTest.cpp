@@ -168,9 +168,20 @@ TEST_F(Screens, TheVideoShowsOnACopyOfTheScreensMaterialAndTheMeshAndColliderFol
   EXPECT_EQ(s.ScreenMesh()->VertexCount(), 8u);
   EXPECT_EQ(s.ScreenMesh()->Triangles().size(), 12u);
   EXPECT_EQ(renderer.SharedMaterial(), blank);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(s.ScreenMesh()->Vertices()[i].x, 0) << "folded to no width at first: " << i;
   s.videoLoaded = true;  // the file is missing: stand in for its preparation
   s.Show();
-  Run(s, 1.25f);
+  // Half way through the eased opening the screen is half as wide and shows the middle half of
+  // the picture, front and back.
+  Run(s, 0.625f);
+  EXPECT_FLOAT_EQ(s.transitionPhase, 0.5f);
+  EXPECT_FLOAT_EQ(s.meshVerts[0].x, -4);
+  EXPECT_FLOAT_EQ(s.meshVerts[2].x, 4);
+  EXPECT_FLOAT_EQ(s.uvs[0].x, 0.25f);
+  EXPECT_FLOAT_EQ(s.uvs[2].x, 0.75f);
+  EXPECT_FLOAT_EQ(s.uvs[6].x, 0.75f);
+  EXPECT_FLOAT_EQ(collider.Size().x, 8);
+  Run(s, 0.625f);
   ASSERT_TRUE(s.MovieMaterial());
   EXPECT_NE(s.MovieMaterial(), blank);
   EXPECT_EQ(renderer.SharedMaterial(), s.MovieMaterial());
@@ -231,6 +242,11 @@ TEST_F(Screens, TheMusicRestsWhileAVideoPlays) {
     } else if (close == Close::Kill) {
       s.InstantKill();
       EXPECT_EQ(music.pauseSpeed, kResume);
+      // Still stepped (a restart keeps it), it folds away over half a second.
+      Run(s, 0.4375f);
+      EXPECT_GT(s.transitionPhase, 0);
+      Run(s, 0.0625f);
+      EXPECT_EQ(s.transitionPhase, 0);
     } else {
       s.GetObject().SetActive(false);
       EXPECT_EQ(music.pauseSpeed, kResume);
