@@ -136,11 +136,23 @@ PAUSE_BUTTON = 61
 LOBBY_BUTTON = 62
 
 
-def hud_button(name, ref, method, pos, glyph):
-    """A round button in the top right corner, clear of the sticks; its glyph is its label."""
+# The HUD buttons' side in canvas pixels: a thumb's width on a phone's 720-pixel-high screen, a
+# little more on a tablet's 1080 pixels (the same share of its height would be far too big).
+HUD_BUTTON_PHONE = 96
+HUD_BUTTON_TABLET = 120
+HUD_MARGIN = 24
+HUD_SPACING = 16
+
+
+def hud_button(name, ref, method, glyph):
+    """A round button of the row in the top right corner; its glyph is its label. Its size comes
+    from its layout element, which the device's button scale sets."""
     return {"name": name, "id": ref + 100, "active": False, "components": [
-        {"type": "engine::RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1],
-                                                     "anchoredPosition": pos, "sizeDelta": [96, 96]}},
+        {"type": "engine::RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1]}},
+        {"type": "engine::LayoutElement", "fields": {"minWidth": HUD_BUTTON_PHONE, "minHeight": HUD_BUTTON_PHONE}},
+        {"type": "MobileButtonScale", "fields": {
+            "mobileHeight": HUD_BUTTON_PHONE, "tabletHeight": HUD_BUTTON_TABLET, "doSetWidth": True,
+            "mobileWidth": HUD_BUTTON_PHONE, "tabletWidth": HUD_BUTTON_TABLET}},
         {"type": "engine::Image", "id": ref + 200, "fields": {"color": [1, 1, 1, 0.35]}},
         {"type": "MenuButton", "id": ref, "fields": {
             "targetGraphic": {"component": ref + 200},
@@ -157,8 +169,29 @@ def mobile_hud():
         {"type": "engine::RectTransform", "fields": {}},
         {"type": "MobileHUD", "fields": {"pauseButton": {"component": PAUSE_BUTTON},
                                          "uiButton": {"component": LOBBY_BUTTON}}}],
-        "children": [hud_button("PauseButton", PAUSE_BUTTON, "PauseClick", [-72, -72], "II"),
-                     hud_button("LobbyButton", LOBBY_BUTTON, "ShowUIClick", [-184, -72], "...")]}
+        # The row is as large as its shown buttons and grows leftwards from the corner, so the one
+        # button a state shows sits in the corner.
+        "children": [{"name": "Buttons", "components": [
+            {"type": "engine::RectTransform", "fields": {
+                "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                "anchoredPosition": [-HUD_MARGIN, -HUD_MARGIN], "sizeDelta": [0, 0]}},
+            {"type": "engine::HorizontalLayoutGroup", "fields": {
+                "spacing": HUD_SPACING, "childControlWidth": True, "childControlHeight": True,
+                "childForceExpandWidth": False, "childForceExpandHeight": False}},
+            {"type": "engine::ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize", "verticalFit": "PreferredSize"}}],
+            "children": [hud_button("LobbyButton", LOBBY_BUTTON, "ShowUIClick", "..."),
+                         hud_button("PauseButton", PAUSE_BUTTON, "PauseClick", "II")]}]}
+
+
+def tilt_hint():
+    """The caption over the right-hand control (the pitch stick or the arm control: both lean the
+    figure by an upward or downward drag), naming it by the tilt term of the translation table."""
+    return {"name": "TiltHint", "components": [
+        {"type": "engine::RectTransform", "fields": {
+            "anchorMin": [0.6, 0.42], "anchorMax": [0.98, 0.48], "sizeDelta": [0, 0]}},
+        {"type": "engine::Text", "id": HUD + 10, "fields": {
+            "text": "", "fontSize": 22, "alignment": "MiddleCenter", "color": [1, 1, 1, 0.6], "raycastTarget": False}},
+        {"type": "LocalizeOnAwake", "fields": {"term": "TOUCH/TiltHint", "target": {"component": HUD + 10}}}]}
 
 
 def main():
@@ -166,7 +199,8 @@ def main():
     canvas = {"name": "TouchHUDCanvas", "components": [
         {"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 60}},
         {"type": "engine::RectTransform", "fields": {}},
-        {"type": "TouchHudView", "fields": {}}]}
+        {"type": "TouchHudView", "fields": {}}],
+        "children": [tilt_hint()]}
     controls = {"name": "TouchControls", "id": CONTROLS, "components": [
         {"type": "MobileControlSchemeManager", "fields": {
             "controlSchemesMobile": entries, "controlSchemesTablet": entries}}],

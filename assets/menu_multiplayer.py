@@ -122,6 +122,13 @@ def game_settings_menu(ids, h):
     return body
 
 
+# The lobby's button column: its width, each button's height on a phone and on a tablet, and the
+# gap between them (authored at 160 dots per inch).
+COLUMN_WIDTH = 360
+BUTTON_HEIGHT = (64, 80)
+BUTTON_GAP = 8
+
+
 def lobby_menu(ids, h):
     me = ids.next()
     thumb, name, title, settings_text = (ids.next() for _ in range(4))
@@ -135,6 +142,33 @@ def lobby_menu(ids, h):
         b["children"][0]["components"][1]["fields"]["fontSize"] = font
         return _button_id(b, comps[key])
 
+    def scaled(body, height=BUTTON_HEIGHT):
+        """The body sized by the device through its layout element: taller on a tablet."""
+        body["components"].insert(1, {"type": "engine::LayoutElement", "fields": {"minHeight": height[0]}})
+        body["components"].insert(2, {"type": "MobileButtonScale", "fields": {
+            "mobileHeight": height[0], "tabletHeight": height[1]}})
+        return body
+
+    def button_column(column, row):
+        """The lobby's buttons laid out by the device: a column of full-width buttons and, under
+        them, a row of two halves. It hangs from the start button's top edge and grows down with
+        the buttons' heights; its gaps keep their size in millimetres on denser screens."""
+        line = scaled({"name": "BottomRow", "components": [
+            h.rect(size=(COLUMN_WIDTH, BUTTON_HEIGHT[0])),
+            {"type": "engine::HorizontalLayoutGroup", "fields": {
+                "spacing": BUTTON_GAP, "childControlWidth": True, "childControlHeight": True,
+                "childForceExpandWidth": True, "childForceExpandHeight": True}},
+            {"type": "LayoutSpacingScale"}],
+            "children": row})
+        return {"name": "Buttons", "components": [
+            h.rect(pos=(0, BUTTON_HEIGHT[0] / 2), size=(COLUMN_WIDTH, 0), pivot=(0.5, 1)),
+            {"type": "engine::VerticalLayoutGroup", "fields": {
+                "spacing": BUTTON_GAP, "childControlWidth": True, "childControlHeight": True,
+                "childForceExpandWidth": True, "childForceExpandHeight": False}},
+            {"type": "LayoutSpacingScale"},
+            {"type": "engine::ContentSizeFitter", "fields": {"verticalFit": "PreferredSize"}}],
+            "children": [scaled(b) for b in column] + [line]}
+
     # The panel sits on the left, so the lobby scene stays in view on the right.
     panel = {"name": "Panel", "components": [h.rect((0, 0), (0.45, 1), size=(0, 0)), h.image((0.05, 0.05, 0.08, 0.7), raycast=False)],
              "children": [
@@ -145,12 +179,13 @@ def lobby_menu(ids, h):
                              (210, 172), size=(120, 180))),
                  {"name": "LevelName", "components": [h.rect(pos=(0, 58), size=(480, 40)), h.label(name, size=30)]},
                  {"name": "SettingsText", "components": [h.rect(pos=(0, 42), size=(480, 26)), h.label(settings_text, size=20)]},
-                 button("start", "StartButton", "MULTIPLAYER/LOBBY.Start", "Start game", "StartGameClick", (0, 0)),
-                 button("select", "SelectLevelButton", "MULTIPLAYER/LOBBY.SelectLevel", "Choose level", "SelectLevelClick", (0, -72)),
-                 button("settings", "SettingsButton", "MULTIPLAYER/LOBBY.Settings", "Settings", "SettingsClick", (0, -144)),
-                 button("invite", "InviteButton", "MULTIPLAYER/LOBBY.Invite", "Invite friends", "InviteClick", (0, -216)),
-                 button("hide", "HideButton", "MULTIPLAYER/LOBBY.Hide", "Walk around", "HideUIClick", (-92, -288), size=(176, 64), font=24),
-                 button("leave", "LeaveButton", "MULTIPLAYER/LOBBY.Leave", "Leave lobby", "LeaveClick", (92, -288), size=(176, 64), font=24)]}
+                 button_column(
+                     [button("start", "StartButton", "MULTIPLAYER/LOBBY.Start", "Start game", "StartGameClick", (0, 0)),
+                      button("select", "SelectLevelButton", "MULTIPLAYER/LOBBY.SelectLevel", "Choose level", "SelectLevelClick", (0, -72)),
+                      button("settings", "SettingsButton", "MULTIPLAYER/LOBBY.Settings", "Settings", "SettingsClick", (0, -144)),
+                      button("invite", "InviteButton", "MULTIPLAYER/LOBBY.Invite", "Invite friends", "InviteClick", (0, -216))],
+                     [button("hide", "HideButton", "MULTIPLAYER/LOBBY.Hide", "Walk around", "HideUIClick", (-92, -288), size=(176, 64), font=24),
+                      button("leave", "LeaveButton", "MULTIPLAYER/LOBBY.Leave", "Leave lobby", "LeaveClick", (92, -288), size=(176, 64), font=24)])]}
     # The other level button shows the level's picture through it: a clear button over the frame.
     other = panel["children"][2]
     other["components"][0] = h.rect(pos=(-40, 172), size=(320, 180))

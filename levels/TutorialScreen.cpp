@@ -6,6 +6,7 @@
 #include "core/Ease.h"
 #include "core/LocalizationManager.h"
 #include "core/QovResources.h"
+#include "audio/MusicManager.h"
 #include "audio/Sound2.h"
 #include "character/GrabManager.h"
 #include "engine/audio/AudioSource.h"
@@ -114,6 +115,7 @@ void TutorialScreen::Show() {
   playingScreen = this;
   inTransition = true;
   transitionSpeed = 0.8f;
+  PauseMusic();
   if (onSound) onSound->PlayOneShot(1, 1, 0);
   lockedVOAndSubtitles = true;
   currentLine = nullptr;
@@ -127,7 +129,18 @@ void TutorialScreen::Hide() {
   if (offSound) offSound->PlayOneShot(1, 1, 0);
   inTransition = true;
   transitionSpeed = -2;
+  ResumeMusic();
   RemoveSubtitles();
+}
+
+void TutorialScreen::PauseMusic() {
+  pausedMusic_ = MusicManager::instance;
+  if (MusicManager* music = pausedMusic_.Get()) music->Pause();
+}
+
+void TutorialScreen::ResumeMusic() {
+  if (MusicManager* music = pausedMusic_.Get()) music->Resume();
+  pausedMusic_.Reset(nullptr);
 }
 
 void TutorialScreen::StopMovie() {
@@ -151,6 +164,9 @@ void TutorialScreen::InstantKill() {
   if (playingScreen != this) return;
   StopMovie();
   RemoveSubtitles();
+  // A screen that goes while open (a restart, the level unloading) gives the music back too,
+  // or the level would stay silent until another video closed.
+  ResumeMusic();
   playingScreen = nullptr;
   transitionSpeed = -2;
 }

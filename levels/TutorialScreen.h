@@ -24,6 +24,7 @@ class Renderer;
 class VideoTexture;
 }  // namespace engine
 
+class MusicManager;
 class Sound2;
 
 namespace FloppetAPI {
@@ -93,6 +94,9 @@ class TutorialScreen : public engine::Component {
   /// Hands the vertices and coordinates to the mesh and the mesh to the object's mesh holder.
   void ApplyMesh();
   void ShowOnRenderer(const std::shared_ptr<engine::Material>& material);
+  /// The music rests while a video plays: paused on opening, resumed on closing.
+  void PauseMusic();
+  void ResumeMusic();
 
   engine::VideoTexture* movie = nullptr;
   engine::AudioSource* audiosource = nullptr;
@@ -104,6 +108,8 @@ class TutorialScreen : public engine::Component {
   std::shared_ptr<engine::Material> blankMaterial;
   std::shared_ptr<engine::Material> movieMaterialInstance;
   bool reinitMaterial = false;
+  /// The music player this screen paused, until it resumes it.
+  engine::Ref<MusicManager> pausedMusic_;
 };
 
 }  // namespace FloppetAPI

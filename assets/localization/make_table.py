@@ -70,6 +70,14 @@ TERMS = [
     ("CONFIRM.QUITGAME/CANCEL", "Quit confirmation button", "Cancel"),
     ("TUTORIAL/LOADING", "Progress notice", "Loading..."),
     ("XTRA/Tilt", "Name of the tilt control in hints", "Tilt"),
+    ("TOUCH/TiltHint", "Touch HUD caption over the right-hand control", "{[TILT-PAD]}: drag up or down to lean and reach"),
+    # The second player's notice on the legend bar: a space and the text follow the button glyph.
+    ("MENU.MAIN/PLAYER2JOIN", "Second player's notice, after the join button", "to join as the second player"),
+    ("MENU.MAIN/PLAYER2JOINING", "Second player's notice", "Second player joining..."),
+    ("MENU.MAIN/PLAYER2JOINED", "Second player's notice", "Second player joined"),
+    ("MENU.MAIN/PLAYER2LEAVE", "Second player's notice, after the leave button", "to leave as the second player"),
+    ("MENU.MAIN/PLAYER2LEAVING", "Second player's notice", "Second player leaving..."),
+    ("MENU.MAIN/PLAYER2LEFT", "Second player's notice", "Second player left"),
     # Customisation
     ("CUSTOMIZATION/MIRROR_OFF", "Toggle", "Mirror off"),
     ("CUSTOMIZATION/MIRROR_ON", "Toggle", "Mirror on"),

@@ -1,6 +1,8 @@
 // The in-level video screen's folding, its retry of a refused Show, its subtitles and its mesh.
 #include <gtest/gtest.h>
 
+#include "audio/MusicManager.h"
+#include "core/Console.h"
 #include "core/LocalizationManager.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -166,9 +168,20 @@ TEST_F(Screens, TheVideoShowsOnACopyOfTheScreensMaterialAndTheMeshAndColliderFol
   EXPECT_EQ(s.ScreenMesh()->VertexCount(), 8u);
   EXPECT_EQ(s.ScreenMesh()->Triangles().size(), 12u);
   EXPECT_EQ(renderer.SharedMaterial(), blank);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(s.ScreenMesh()->Vertices()[i].x, 0) << "folded to no width at first: " << i;
   s.videoLoaded = true;  // the file is missing: stand in for its preparation
   s.Show();
-  Run(s, 1.25f);
+  // Half way through the eased opening the screen is half as wide and shows the middle half of
+  // the picture, front and back.
+  Run(s, 0.625f);
+  EXPECT_FLOAT_EQ(s.transitionPhase, 0.5f);
+  EXPECT_FLOAT_EQ(s.meshVerts[0].x, -4);
+  EXPECT_FLOAT_EQ(s.meshVerts[2].x, 4);
+  EXPECT_FLOAT_EQ(s.uvs[0].x, 0.25f);
+  EXPECT_FLOAT_EQ(s.uvs[2].x, 0.75f);
+  EXPECT_FLOAT_EQ(s.uvs[6].x, 0.75f);
+  EXPECT_FLOAT_EQ(collider.Size().x, 8);
+  Run(s, 0.625f);
   ASSERT_TRUE(s.MovieMaterial());
   EXPECT_NE(s.MovieMaterial(), blank);
   EXPECT_EQ(renderer.SharedMaterial(), s.MovieMaterial());
@@ -198,6 +211,61 @@ TEST_F(Screens, PausingTheGamePausesTheVideoAndResumingPlaysItOn) {
   EXPECT_FALSE(s.Movie()->IsPlaying());
   Run(s, 0.25f, 1);
   EXPECT_TRUE(s.Movie()->IsPlaying());
+}
+
+// The level's music rests while a video plays: the screen that opens pauses the music player and
+// gives it back when it closes, or when it goes while open; a refused opening leaves the music be.
+TEST_F(Screens, TheMusicRestsWhileAVideoPlays) {
+  constexpr float kPause = -1, kResume = 1.0f / 3.0f, kIdle = 0;
+  enum class Close { Hide, Kill, Deactivate };
+  for (Close close : {Close::Hide, Close::Kill, Close::Deactivate}) {
+    SCOPED_TRACE(static_cast<int>(close));
+    MusicManager& music = engine.CreateObject("Music").AddComponent<MusicManager>();
+    ASSERT_EQ(MusicManager::instance.Get(), &music);
+    TutorialScreen& s = Make(nullptr);
+    TutorialScreen& other = Make(nullptr);
+    EXPECT_EQ(music.pauseSpeed, kIdle);
+    s.Show();
+    EXPECT_EQ(music.pauseSpeed, kPause) << "paused as the screen opens";
+    Run(s, 1.25f);
+    music.pauseSpeed = kIdle;  // as the ramp leaves it once the music is silent
+    other.Show();
+    EXPECT_EQ(music.pauseSpeed, kIdle) << "a refused screen neither pauses nor resumes";
+    other.Hide();
+    EXPECT_EQ(music.pauseSpeed, kIdle) << "hiding a screen that never opened leaves the music paused";
+    if (close == Close::Hide) {
+      s.Hide();
+      EXPECT_EQ(music.pauseSpeed, kResume);
+      music.pauseSpeed = kIdle;
+      Run(s, 0.5f);
+      EXPECT_EQ(music.pauseSpeed, kIdle) << "resumed once, not every frame of the closing";
+    } else if (close == Close::Kill) {
+      s.InstantKill();
+      EXPECT_EQ(music.pauseSpeed, kResume);
+      // Still stepped (a restart keeps it), it folds away over half a second.
+      Run(s, 0.4375f);
+      EXPECT_GT(s.transitionPhase, 0);
+      Run(s, 0.0625f);
+      EXPECT_EQ(s.transitionPhase, 0);
+    } else {
+      s.GetObject().SetActive(false);
+      EXPECT_EQ(music.pauseSpeed, kResume);
+    }
+    TutorialScreen::playingScreen = nullptr;
+    Console::ResetStatics();
+  }
+}
+
+TEST_F(Screens, WithoutAMusicPlayerAVideoStillOpensAndCloses) {
+  MusicManager::instance.Reset(nullptr);
+  TutorialScreen& s = Make(nullptr);
+  s.Show();
+  Run(s, 1.25f);
+  EXPECT_EQ(s.transitionPhase, 1);
+  s.Hide();
+  Run(s, 0.5f);
+  EXPECT_EQ(s.transitionPhase, 0);
+  EXPECT_EQ(TutorialScreen::playingScreen, nullptr);
 }
 
 }  // namespace

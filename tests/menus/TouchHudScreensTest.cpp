@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "core/LocalizationManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "menus/ButtonLegendBar.h"
@@ -156,6 +160,128 @@ TEST_F(TouchHudScreens, ATapOnTheLobbyButtonBringsTheLobbysScreensBackOncePerInv
   EXPECT_FALSE(lobby.uiVisible) << "a second tap within the gap does nothing";
 }
 
+// The HUD's buttons are sized by the device (a thumb's width on a phone, a little more on a
+// tablet) and stand in the top right corner, whichever of them the state shows. A change of the
+// screen's properties resizes a shown button.
+TEST_F(TouchHudScreens, TheButtonsTakeTheirDevicesSizeInTheTopRightCorner) {
+  engine::Screen::SetReportedDpi(320);  // 1280 x 720 at 320 dpi: a 4.6-inch phone
+  MobileHUD& hud = Hud();
+  engine::Screen::ClearReportedDpi();
+  ASSERT_EQ(MobileScreen::Instance()->ScreenType(), MobileScreen::Type::Phone);
+  MenuSystem::state = MenuSystemState::Inactive;
+  auto corners = [](const engine::Object& o) {
+    const engine::RectTransform* r = o.GetComponent<engine::RectTransform>();
+    EXPECT_NE(r, nullptr);
+    return r ? r->GetWorldCorners() : std::array<engine::Vector3, 4>{};
+  };
+  struct Case {
+    const char* name;
+    float dpi;  // 160: a 9.2-inch tablet
+    bool playing;
+    AppSate app;
+    float side;
+  } cases[] = {
+      {"phone, a level: pause", 320, true, AppSate::PlayLevel, 96},
+      {"phone, a lobby: lobby", 320, false, AppSate::ServerLobby, 96},
+      {"tablet, a level: pause", 160, true, AppSate::PlayLevel, 120},
+      {"tablet, a lobby: lobby", 160, false, AppSate::ClientLobby, 120},
+      {"a phone again", 320, false, AppSate::ClientLobby, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    playing = c.playing;
+    AppStatus::Set(c.app, false);
+    Frames(2);
+    MobileScreen::Instance()->CalculateScreenProperties(1280, 720, c.dpi);
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Object& shown = c.playing ? hud.pauseButton->GetObject() : hud.uiButton->GetObject();
+    ASSERT_TRUE(shown.ActiveSelf());
+    const auto box = corners(shown);
+    EXPECT_FLOAT_EQ(box[2].x - box[0].x, c.side);
+    EXPECT_FLOAT_EQ(box[2].y - box[0].y, c.side);
+    EXPECT_FLOAT_EQ(box[2].x, 1280 - 24) << "in from the right edge by the margin";
+    EXPECT_FLOAT_EQ(box[2].y, 720 - 24) << "down from the top by the margin";
+  }
+}
+
+// The lobby screen's buttons follow the device too: each a button's height for the device
+// (taller on a tablet), a column of them from one top edge and the two halves under it, with
+// gaps that keep their size in millimetres (halved on a 320-dpi phone). Hidden buttons (the
+// host's start and settings, here where nobody hosts) leave no hole in the column.
+TEST_F(TouchHudScreens, TheLobbysButtonsTakeTheDevicesHeightsAndGaps) {
+  auto& lobby = Open<MultiplayerLobbyMenu>();
+  Hud();  // the screen service
+  ASSERT_TRUE(lobby.startGameButton);
+  ASSERT_FALSE(lobby.startGameButton->GetObject().ActiveInHierarchy()) << "no host here";
+  auto box = [](const engine::Component* c) {
+    EXPECT_NE(c, nullptr);
+    const engine::RectTransform* r = c ? c->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+    EXPECT_NE(r, nullptr);
+    return r ? r->GetWorldCorners() : std::array<engine::Vector3, 4>{};
+  };
+  struct Case {
+    const char* name;
+    float dpi;
+    float height, gap;
+  } cases[] = {{"a 4.6-inch phone at 320 dpi", 320, 64, 4}, {"a 9.2-inch tablet at 160 dpi", 160, 80, 8}};
+  std::optional<float> top;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MobileScreen::Instance()->CalculateScreenProperties(1280, 720, c.dpi);
+    Frames(2);
+    engine::Canvas::ForceUpdateCanvases();
+    ASSERT_FALSE(lobby.settingsButton->GetObject().ActiveInHierarchy()) << "the host's too";
+    const auto select = box(lobby.selectLevelButton.Get());
+    const auto invite = box(lobby.inviteButton.Get()), leave = box(lobby.leaveButton.Get());
+    EXPECT_FLOAT_EQ(select[2].y - select[0].y, c.height);
+    EXPECT_FLOAT_EQ(leave[2].y - leave[0].y, c.height);
+    EXPECT_FLOAT_EQ(select[0].y - invite[2].y, c.gap) << "the gap down the column, closed over the hidden ones";
+    EXPECT_FLOAT_EQ(invite[0].y - leave[2].y, c.gap) << "the gap above the row";
+    EXPECT_FLOAT_EQ(select[2].x - select[0].x, 360) << "full width";
+    EXPECT_FLOAT_EQ(leave[2].x - leave[0].x, (360 - c.gap) / 2) << "half of it, less the gap";
+    EXPECT_FLOAT_EQ(leave[2].x, select[2].x) << "the row's second half ends with the column";
+    if (top) {
+      EXPECT_FLOAT_EQ(select[2].y, *top) << "the column hangs from the same top edge";
+    }
+    top = select[2].y;
+  }
+}
+
+// With the game's own table, in each of its languages: the caption over the right-hand control
+// names the tilt control by its term (no token left over), and every second-player status the
+// legend bar shows has its text.
+TEST_F(TouchHudScreens, TheShippedTableNamesTheTiltControlAndEverySecondPlayersStatusInEveryLanguage) {
+  const auto table = engine::Resources::LoadText("localization/Localization.csv");
+  ASSERT_TRUE(table);
+  LocalizationManager::StartupLanguage(*table);
+  MobileHUD& hud = Hud();
+  MobileScreen::Instance()->EnableTouchControls(true);  // as while a level is played
+  engine::Object* caption = hud.GetObject().Root()->Find("TouchControls/TouchHUDCanvas/TiltHint");
+  ASSERT_NE(caption, nullptr);
+  const engine::Text* text = caption->GetComponent<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  const std::vector<std::string>* languages = LocalizationManager::sLanguageList();
+  ASSERT_NE(languages, nullptr);
+  ASSERT_GT(languages->size(), 4u) << "the key, type and description columns, then the languages";
+  const char* statuses[] = {"MENU.MAIN/PLAYER2JOIN",  "MENU.MAIN/PLAYER2JOINING", "MENU.MAIN/PLAYER2JOINED",
+                            "MENU.MAIN/PLAYER2LEAVE", "MENU.MAIN/PLAYER2LEAVING", "MENU.MAIN/PLAYER2LEFT"};
+  for (size_t column = 3; column < languages->size(); ++column) {
+    const std::string& language = (*languages)[column];
+    SCOPED_TRACE(language);
+    LocalizationManager::SetCurrentLanguage(language);
+    const std::string tilt = ScriptLocalization::Get("XTRA/Tilt");
+    EXPECT_FALSE(tilt.starts_with("Missing: ") || tilt.starts_with("Untranslated: ")) << tilt;
+    EXPECT_EQ(text->GetText().rfind(tilt + ": ", 0), 0u) << text->GetText() << " / " << tilt;
+    EXPECT_EQ(text->GetText().find("{["), std::string::npos) << text->GetText();
+    for (const char* term : statuses) {
+      const std::string t = ScriptLocalization::Get(term);
+      EXPECT_FALSE(t.empty() || t.starts_with("Missing: ") || t.starts_with("Untranslated: ")) << term << ": " << t;
+    }
+  }
+  LocalizationManager::SetCurrentLanguage("English");
+  LocalizationManager::StartupLanguage("");  // the other tests run without a table
+}
+
 // The menu canvas as loaded: it is the menus' UICanvas, and its lists keep their gaps at one
 // physical size (spacing authored at 160 dpi, halved on a 320-dpi phone), though the menus are
 // built before the touch HUD's screen service.
@@ -165,8 +291,9 @@ TEST_F(TouchHudScreens, TheMenuListsSpacingFollowsTheScreensDensity) {
   // The lists are built when their screens first open, here before the screen service starts.
   Open<LevelSelectMenu2>();
   Open<MultiplayerSelectLobbyMenu>();
+  Open<MultiplayerLobbyMenu>();
   std::vector<LayoutSpacingScale*> scales = menuRoot->GetComponentsInChildren<LayoutSpacingScale>(true);
-  ASSERT_EQ(scales.size(), 2u) << "the level list and the lobby list";
+  ASSERT_EQ(scales.size(), 4u) << "the level list, the lobby list, and the lobby's button column and row";
   engine::Screen::SetReportedDpi(320);
   Hud();  // the touch HUD brings the screen service
   engine::Screen::ClearReportedDpi();

@@ -153,12 +153,14 @@ TEST(TutorialRun, AfterTheFirstLevelTheHintShowedAndTheLogsListItsInstructionsAn
   std::filesystem::create_directories(data);
   const std::string env = "FLOPPET_DATA_DIR='" + data.string() + "' ";
 
-  // The level's road (the first test took the browser into it): the hint at the ledge's foot
-  // shows its remote, and passing the level stores the progress.
-  const auto roadKeys = std::filesystem::path(FLOPPET_PEER_FILES) / "introroute.keys";
+  // From the title through the browser into the level, then the level's road: the hint at the
+  // ledge's foot shows its remote, and passing the level stores the progress.
+  const auto roadKeys = folder.Path() / "road.keys";
+  std::ofstream(roadKeys) << BrowserRoute(0) << ReadFile(std::filesystem::path(FLOPPET_PEER_FILES) / "introroute.keys");
   const auto roadDump = folder.Path() / "road.dump";
-  const RunResult first = RunGame("--headless --scene Intro --frames 9000 --script '" + roadKeys.string() + "' --dump '" +
-                                  roadDump.string() + "'", env);
+  const RunResult first = RunGame("--headless --frames 11000 --set lastSaveLevel=1 --set lastSaveCheckpoint=0 --script '" +
+                                      roadKeys.string() + "' --dump '" + roadDump.string() + "'",
+                                  env);
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_NE(first.output.find("OnSceneLoaded: Push"), std::string::npos) << "the level passed\n" << first.output;
   const auto hint = TraceValues(ReadFile(roadDump), "hint", "Intro/IntroHint", 2);
