@@ -77,6 +77,8 @@
 #include "multiplayer/NetScope.h"
 #include "power/PowerPlug.h"
 #include "power/PowerSocket.h"
+#include "power/MagicKey.h"
+#include "power/MagicLock.h"
 #include "power/MagneticCrane.h"
 
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
@@ -618,6 +620,12 @@ void MechanismTrace::Sample() {
   }
   for (FloppetAPI::MagneticCrane* c : engine.FindObjectsOfType<FloppetAPI::MagneticCrane>())
     Record("magnet", c->GetObject(), std::string(c->magnetActive ? "1 " : "0 ") + (c->fixJoint ? "1" : "0"));
+  // Magic locks by whether their key is powered, in reach, and whether the lock has opened.
+  for (MagicLock* l : engine.FindObjectsOfType<MagicLock>()) {
+    const MagicKey* k = l->MagicKeyRef().Get();
+    Record("lock", l->GetObject(), std::string(k && k->isPoweredUp ? "1 " : "0 ") + (l->magnetActive ? "1 " : "0 ") +
+                                       (l->opened ? "1" : "0"));
+  }
   for (FloppetAPI::Gearbox* b : engine.FindObjectsOfType<FloppetAPI::Gearbox>())
     Record("gear", b->GetObject(), std::to_string(b->gear) + " " + Number(b->output.value));
   for (FloppetAPI::Pendulum* p : engine.FindObjectsOfType<FloppetAPI::Pendulum>()) {
