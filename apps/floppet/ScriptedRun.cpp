@@ -13,6 +13,7 @@
 #include "audio/AmbienceZone.h"
 #include "audio/CrossFadingSource.h"
 #include "audio/ServoSound.h"
+#include "audio/SampleLibrary.h"
 #include "audio/Sound2.h"
 #include "character/CameraController3.h"
 #include "character/Floppet.h"
@@ -561,6 +562,10 @@ void MechanismTrace::Sample() {
     sounding[&e->GetObject()] = Sounding(e->GetActiveSource(), sounding[&e->GetObject()]);
   for (const auto& [object, source] : sounding)
     if (source) Record("sound", *object, Number(source->Volume()) + " " + Number(static_cast<float>(MixGain(*source))));
+  // Impact banks by the voices they have started and not yet dropped: a collision sound played,
+  // by the host's judgement or from its event on a client.
+  for (SampleLibrary* bank : engine.FindObjectsOfType<SampleLibrary>())
+    Record("bank", bank->GetObject(), std::to_string(bank->playingLoudness.size()));
   for (FloppetAPI::JointBase* j : engine.FindObjectsOfType<FloppetAPI::JointBase>())
     Record("joint", j->GetObject(), Number(j->GetValue()));
   // Each Voronoi shard by what every peer must cut alike: its mass, its sound's pitch and a hash
