@@ -19,6 +19,7 @@
 #include "character/Floppet.h"
 #include "character/Ragdoll.h"
 #include "character/GrabManager.h"
+#include "destruction/CrumblingFloor.h"
 #include "destruction/Breakable.h"
 #include "destruction/ShatterBase.h"
 #include "destruction/VoronoiShatter.h"
@@ -562,6 +563,9 @@ void MechanismTrace::Sample() {
     sounding[&e->GetObject()] = Sounding(e->GetActiveSource(), sounding[&e->GetObject()]);
   for (const auto& [object, source] : sounding)
     if (source) Record("sound", *object, Number(source->Volume()) + " " + Number(static_cast<float>(MixGain(*source))));
+  // Crumbling slabs by whether they have sagged and which of their two joints still hold.
+  for (CrumblingFloor* f : engine.FindObjectsOfType<CrumblingFloor>())
+    Record("slab", f->GetObject(), std::string(f->moved ? "1 " : "0 ") + (f->leftJoint ? "1 " : "0 ") + (f->rightJoint ? "1" : "0"));
   // Impact banks by the voices they have started and not yet dropped: a collision sound played,
   // by the host's judgement or from its event on a client.
   for (SampleLibrary* bank : engine.FindObjectsOfType<SampleLibrary>())
