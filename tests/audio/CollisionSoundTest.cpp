@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "audio/AudioTypes.h"
 #include "audio/CollisionSound.h"
@@ -150,6 +151,47 @@ TEST_F(CollisionSoundTest, AContactPlaysOneKnockAtItsLoudnessAndTheNextWaitsForT
   for (int i = 0; i < 20; ++i) Frame();
   knock->OnContactEnter(nobody);
   EXPECT_EQ(Clangs(), 3) << "a contact without a collider sets off nothing";
+}
+
+TEST_F(CollisionSoundTest, KnocksRightAtTheirBoundsPlay) {
+  engine::Collider& crate = Body("Crate");
+  knock->acceptColliders = {engine::Ref<engine::Collider>(&crate)};
+  struct Case {
+    const char* what;
+    float minI, maxI, minVolume, minDelay, impulse;
+    int knocks;  // from two contacts in the same frame
+    float volume;
+  } cases[] = {
+      {"exactly minVolume", 10, 30, 0.25f, 0.2f, 15, 1, 0.25f},
+      {"bounds that meet, hit exactly at them", 10, 10, 0.5f, 0.2f, 10, 1, 1},
+      {"no delay: both knocks of one frame", 10, 30, 0, 0, 30, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    knock->minImpulse = c.minI;
+    knock->maxImpulse = c.maxI;
+    knock->minVolume = c.minVolume;
+    knock->minDelay = c.minDelay;
+    knock->ResetState(0);
+    for (int i = 0; i < 15; ++i) Frame();
+    audio.Audio().Render(60000);  // the last case's knocks (1 s clips) play out
+    ASSERT_EQ(Clangs(), 0);
+    knock->OnContactEnter(Hit(crate, c.impulse));
+    knock->OnContactEnter(Hit(crate, c.impulse));
+    EXPECT_EQ(Clangs(), c.knocks);
+    EXPECT_NEAR(ClangVolume(), c.volume, 1e-4f);
+  }
+}
+
+TEST_F(CollisionSoundTest, TheKnockIsHeardAtOnce) {
+  engine::Collider& crate = Body("Crate");
+  knock->acceptColliders = {engine::Ref<engine::Collider>(&crate)};
+  knock->maxImpulse = 10;
+  const std::vector<float> before = audio.Audio().Render(2400);
+  knock->OnContactEnter(Hit(crate, 10));
+  const std::vector<float> after = audio.Audio().Render(2400);  // its first 50 ms
+  EXPECT_EQ(audiotest::Rms(before, 0), 0);
+  EXPECT_GT(audiotest::Rms(after, 0) + audiotest::Rms(after, 1), 1e-3) << "no delay before the knock";
 }
 
 TEST_F(CollisionSoundTest, WithoutAnEmitterAContactPlaysNothingAndStartsNoPause) {
