@@ -129,6 +129,18 @@ def metal_plate():
         "children": [emitter("Dent", 405, "impact")]}
 
 
+def gong():
+    """A metal gong beside the course past the lever: a figure running or falling into it makes it
+    ring, louder the harder it hits."""
+    return {"name": "Gong", "position": [12.5, 1.2, -1.6], "scale": [1.2, 1.2, 0.1], "components": [
+        {"type": "engine::BoxCollider", "fields": {"material": "MetalSolid"}},
+        {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "engine::MeshRenderer", "fields": {"color": [0.75, 0.6, 0.25]}},
+        {"type": "CollisionSound", "fields": {"acceptPlayer": True, "minImpulse": 2, "maxImpulse": 40,
+                                              "minVolume": 0.05}}],
+        "children": [emitter("GongRing", 430, "impact")]}
+
+
 def break_progress():
     """Where players start, come back after a fall and pass the level: the start, past the lever,
     past the metal plate, and the far end."""
@@ -154,7 +166,7 @@ def break_level():
         ] + break_progress() + bridge() + breakable_lever()
           + glass_pane("GlassPane1", 6, 14, 15, 403, 404)
           + glass_pane("GlassPane2", 8, 15, 18, 406, 407)
-          + [metal_plate()] + crate() + voronoi_glass() + crumbling_slabs() + [collision_audio()]}]}
+          + [metal_plate(), gong()] + crate() + voronoi_glass() + crumbling_slabs() + [collision_audio()]}]}
 
 
 def ground(name, pos, size):

@@ -240,7 +240,7 @@ def aztec_level():
             trigger("Checkpoint1", (0, 0, 14), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
             trigger("PassZone", (0, 0, 30), (4, 2, 2), {"type": "LevelPassTrigger"}),
             fall_volume(lowest=-1.5),
-        ] + button + junction_rails(ids, trunk, 22, 4, signal, snap) + magnet_crane(ids)}]}
+        ] + button + junction_rails(ids, trunk, 22, 4, signal, snap) + magnet_crane(ids) + magic_lock(ids)}]}
 
 
 def magnet_crane(ids):
@@ -264,6 +264,36 @@ def magnet_crane(ids):
             {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 15}},
             {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}],
          "children": [box_mesh("CraneCrateMesh", (0.8, 0.8, 0.8), CRATE)]},
+    ]
+
+
+def magic_lock(ids):
+    """A magic lock hanging over its key beside the crane, with a stone gate it holds shut. The
+    key does nothing until its push button is pressed in: then the lock draws the key up and, as
+    the key touches it, the gate goes."""
+    button, signal = push_button("KeyButton", (1.2, 0.5, -6), ids, scene_id=16)
+    gate, key, key_comp, power = ids(), ids(), ids(), ids()
+    return button + [
+        {"name": "KeyPower", "components": [
+            {"type": "FloppetAPI::SignalScenicEvent", "id": power, "fields": {
+                "input": link(signal, "output"), "onlyTriggerOnce": True,
+                "triggerEvent": [{"target": {"object": key}, "component": "MagicKey", "method": "PowerUp"}]}}]},
+        {"name": "KeyGate", "id": gate, "position": [3.6, 1, -3], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.3, 2, 1.6]}}],
+         "children": [box_mesh("KeyGateMesh", (0.3, 2, 1.6), STONE)]},
+        {"name": "MagicLock", "position": [2.5, 1.2, -6], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.4, 0.3, 0.4]}},
+            {"type": "engine::SphereCollider", "fields": {"isTrigger": True, "radius": 1.6}},
+            {"type": "MagicLock", "fields": {"magicKey": {"component": key_comp}, "objectToDisable": {"object": gate},
+                                             "attractionForce": 30}}],
+         "children": [box_mesh("MagicLockMesh", (0.4, 0.3, 0.4), (0.55, 0.35, 0.7, 1))]},
+        {"name": "MagicKey", "id": key, "position": [2.5, 0.15, -6], "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
+            {"type": "engine::RigidBody", "fields": {"mass": 1}},
+            {"type": "MagicKey", "id": key_comp},
+            {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 17}},
+            {"type": "Multiplayer::NetBody", "fields": {"m_respawnEvent": []}}],
+         "children": [box_mesh("MagicKeyMesh", (0.3, 0.3, 0.3), (0.8, 0.7, 0.2, 1))]},
     ]
 
 

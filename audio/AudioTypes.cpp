@@ -6,6 +6,7 @@
 #include "audio/AudioRouting.h"
 #include "audio/CollisionAudioEngine.h"
 #include "audio/CollisionAudioSensor.h"
+#include "audio/CollisionSound.h"
 #include "audio/AudioSourcePool.h"
 #include "audio/CalculateAttenuation.h"
 #include "audio/FloppetAudio.h"
@@ -255,6 +256,14 @@ void RegisterAudioGameTypes() {
       .Field("acceptedColliders", &TriggerEnterSound::acceptedColliders)
       .Field("minDelay", &TriggerEnterSound::minDelay)
       .Field("lastSoundTime", &TriggerEnterSound::lastSoundTime);
+  reg.Register<CollisionSound>("CollisionSound")
+      .Field("acceptPlayer", &CollisionSound::acceptPlayer)
+      .Field("acceptColliders", &CollisionSound::acceptColliders)
+      .Field("minImpulse", &CollisionSound::minImpulse)
+      .Field("maxImpulse", &CollisionSound::maxImpulse)
+      .Field("minVolume", &CollisionSound::minVolume)
+      .Field("minDelay", &CollisionSound::minDelay)
+      .Field("sound", &CollisionSound::sound);
   reg.Register<ShatterAudioSettings>("ShatterAudioSettings")
       .Field("scenicImpact", &ShatterAudioSettings::scenicImpact)
       .Field("compressTreshold", &ShatterAudioSettings::compressTreshold)

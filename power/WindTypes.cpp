@@ -10,6 +10,8 @@
 #include "levelkit/SignalBase.h"
 #include "power/ClothMesh.h"
 #include "power/FloatingMesh.h"
+#include "power/MagicKey.h"
+#include "power/MagicLock.h"
 #include "power/MagneticBody.h"
 #include "power/MagneticCrane.h"
 #include "power/MagneticPoint.h"
@@ -119,6 +121,12 @@ void RegisterWindTypes() {
       .Property("range", &MagneticPoint::Range, &MagneticPoint::SetRange)
       .Property("magneticPointOffset", &MagneticPoint::MagneticPointOffset, &MagneticPoint::SetMagneticPointOffset)
       .Property("angle", &MagneticPoint::Angle, &MagneticPoint::SetAngle);
+  r.Register<MagicKey>("MagicKey").Field("isPoweredUp", &MagicKey::isPoweredUp).Method("PowerUp", &MagicKey::PowerUp);
+  r.Register<MagicLock>("MagicLock")
+      .Property("magicKey", &MagicLock::MagicKeyRef, &MagicLock::SetMagicKey)
+      .Property("objectToDisable", &MagicLock::ObjectToDisable, &MagicLock::SetObjectToDisable)
+      .Property("attractionForce", &MagicLock::AttractionForce, &MagicLock::SetAttractionForce)
+      .Property("showDebug", &MagicLock::ShowDebug, &MagicLock::SetShowDebug);
   r.Register<MagneticCraneTarget>("MagneticCraneTarget");
   r.Register<MagneticCrane>("FloppetAPI::MagneticCrane").Base<Node>().Field("activateMagnet", &MagneticCrane::activateMagnet);
 }

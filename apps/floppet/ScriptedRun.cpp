@@ -13,11 +13,13 @@
 #include "audio/AmbienceZone.h"
 #include "audio/CrossFadingSource.h"
 #include "audio/ServoSound.h"
+#include "audio/SampleLibrary.h"
 #include "audio/Sound2.h"
 #include "character/CameraController3.h"
 #include "character/Floppet.h"
 #include "character/Ragdoll.h"
 #include "character/GrabManager.h"
+#include "destruction/CrumblingFloor.h"
 #include "destruction/Breakable.h"
 #include "destruction/ShatterBase.h"
 #include "destruction/VoronoiShatter.h"
@@ -77,6 +79,8 @@
 #include "multiplayer/NetScope.h"
 #include "power/PowerPlug.h"
 #include "power/PowerSocket.h"
+#include "power/MagicKey.h"
+#include "power/MagicLock.h"
 #include "power/MagneticCrane.h"
 
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
@@ -559,6 +563,13 @@ void MechanismTrace::Sample() {
     sounding[&e->GetObject()] = Sounding(e->GetActiveSource(), sounding[&e->GetObject()]);
   for (const auto& [object, source] : sounding)
     if (source) Record("sound", *object, Number(source->Volume()) + " " + Number(static_cast<float>(MixGain(*source))));
+  // Crumbling slabs by whether they have sagged and which of their two joints still hold.
+  for (CrumblingFloor* f : engine.FindObjectsOfType<CrumblingFloor>())
+    Record("slab", f->GetObject(), std::string(f->moved ? "1 " : "0 ") + (f->leftJoint ? "1 " : "0 ") + (f->rightJoint ? "1" : "0"));
+  // Impact banks by the voices they have started and not yet dropped: a collision sound played,
+  // by the host's judgement or from its event on a client.
+  for (SampleLibrary* bank : engine.FindObjectsOfType<SampleLibrary>())
+    Record("bank", bank->GetObject(), std::to_string(bank->playingLoudness.size()));
   for (FloppetAPI::JointBase* j : engine.FindObjectsOfType<FloppetAPI::JointBase>())
     Record("joint", j->GetObject(), Number(j->GetValue()));
   // Each Voronoi shard by what every peer must cut alike: its mass, its sound's pitch and a hash
@@ -618,6 +629,12 @@ void MechanismTrace::Sample() {
   }
   for (FloppetAPI::MagneticCrane* c : engine.FindObjectsOfType<FloppetAPI::MagneticCrane>())
     Record("magnet", c->GetObject(), std::string(c->magnetActive ? "1 " : "0 ") + (c->fixJoint ? "1" : "0"));
+  // Magic locks by whether their key is powered, in reach, and whether the lock has opened.
+  for (MagicLock* l : engine.FindObjectsOfType<MagicLock>()) {
+    const MagicKey* k = l->MagicKeyRef().Get();
+    Record("lock", l->GetObject(), std::string(k && k->isPoweredUp ? "1 " : "0 ") + (l->magnetActive ? "1 " : "0 ") +
+                                       (l->opened ? "1" : "0"));
+  }
   for (FloppetAPI::Gearbox* b : engine.FindObjectsOfType<FloppetAPI::Gearbox>())
     Record("gear", b->GetObject(), std::to_string(b->gear) + " " + Number(b->output.value));
   for (FloppetAPI::Pendulum* p : engine.FindObjectsOfType<FloppetAPI::Pendulum>()) {

@@ -279,4 +279,26 @@ TEST_F(BreakSceneSounds, ACrateDroppedOnStonePlaysOneImpact) {
   EXPECT_EQ(stone.playingLoudness.size(), before + 1);
 }
 
+// The impact is heard, not only started: rendered offline, the mix after the crate lands holds
+// far more energy than the same length rendered while it rested on its shelf.
+TEST_F(BreakSceneSounds, ACrateDroppedOnStoneLandsItsImpactsEnergyInTheMix) {
+  engine.CreateObject("Ears").AddComponent<Listener>();
+  engine::Object* crate = engine.FindObject("Break/Crate");
+  ASSERT_TRUE(crate);
+  auto* sensor = crate->GetComponent<CollisionAudioSensor>();
+  Steps(5);
+  audio.Audio().Render(48000);  // what the level's settling started plays out
+  const std::vector<float> resting = audio.Audio().Render(9600);
+  crate->GetTransform().SetPosition({7.5f, 2, 5});
+  crate->GetComponent<engine::RigidBody>()->SetVelocity({0, 0, 0});
+  int step = 0;
+  for (; step < 120 && sensor->nextSoundTime == 0; ++step) Steps(1);
+  ASSERT_GT(sensor->nextSoundTime, 0) << "the landing sounded";
+  const std::vector<float> landed = audio.Audio().Render(9600);
+  const double before = std::max(audiotest::Rms(resting, 0), audiotest::Rms(resting, 1));
+  const double after = std::max(audiotest::Rms(landed, 0), audiotest::Rms(landed, 1));
+  EXPECT_GT(after, 1e-3) << "the impact reaches the mix at an audible level";
+  EXPECT_GT(after, 10 * before + 1e-6) << "resting " << before << ", landed " << after;
+}
+
 }  // namespace

@@ -20,6 +20,8 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/CheatCodes.h"
 #include "game/StatsAndAchievements.h"
+#include "power/FloatingMesh.h"
+#include "power/WaterTypes.h"
 #include "tests/game/AppFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -77,6 +79,46 @@ TEST_F(FigureHooks, CarriesAndRidesAreBookedWithTheStatistics) {
   ground->PostFixedUpdate();
   ground->PostFixedUpdate();  // not stood on in between: the ride ends
   EXPECT_FLOAT_EQ(StatsAndAchievements::driveM, 3.0f);
+}
+
+// A figure standing on a boat's deck: the floating body above the deck keys the ride, the ride
+// is booked as boat metres in stretches over 5 while it lasts and the rest when the figure steps
+// off, and a new 50 metres stores the statistics.
+TEST_F(FigureHooks, ABoatRideIsBookedAsBoatMetresAndStored) {
+  RegisterWaterTypes();  // the boats' lookup the ride uses
+  engine::Object& boat = Thing("boat");
+  boat.AddComponent<FloatingMesh>();
+  engine::Object& deck = engine.CreateObject("deck", &boat);
+  using S = StatsAndAchievements;
+  struct Leg {
+    const char* what;
+    float x;        // where the boat has gone
+    bool stepOff;   // the figure leaves the deck after this leg
+    float booked;   // the boat metres so far
+  } legs[] = {
+      {"4 m out: under a stretch, nothing yet", 4, false, 0},
+      {"6 m out: the first stretch", 6, false, 6},
+      {"9 m: 3 since the stretch, kept", 9, false, 6},
+      {"60 m: a stretch past 50 m", 60, false, 60},
+      {"off at 62: the rest", 62, true, 62},
+  };
+  ground->ObjectEnter(deck);
+  for (const Leg& l : legs) {
+    SCOPED_TRACE(l.what);
+    boat.GetTransform().SetPosition({l.x, 0, 0});
+    ground->FrameTick();
+    if (l.stepOff) {
+      ground->PostFixedUpdate();
+      ground->PostFixedUpdate();  // not stood on in between: the ride ends
+    } else {
+      ground->PostFixedUpdate();
+      ground->ObjectEnter(deck);  // still aboard in the next integration
+    }
+    EXPECT_NEAR(S::shipM, l.booked, 1e-4f);
+  }
+  EXPECT_EQ(S::driveM, 0) << "a boat is no land vehicle";
+  EXPECT_TRUE(GroundManager::shipStartPositions.empty()) << "the ride has ended";
+  EXPECT_NEAR(store->GetFloat("Inc006MetresBoat"), 60, 1e-4f) << "stored as the 50 m step was passed";
 }
 
 TEST_F(FigureHooks, ReportsBelowTheGameReachTheStatisticsThroughIt) {

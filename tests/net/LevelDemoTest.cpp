@@ -445,9 +445,24 @@ std::map<std::string, std::string> Shards(const std::string& dump) {
   return out;
 }
 
+/// The most voices any impact bank of Break's collision sounds had started at once in a dump.
+int MostBankVoices(const std::string& dump) {
+  int most = 0;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("bank ", 0) != 0 || l.find(" Break/CollisionAudio/Banks/") == std::string::npos) continue;
+    std::istringstream w(l.substr(5));
+    long long step = 0;
+    int frame = 0, newest = 0, voices = 0;
+    if (w >> step >> frame >> newest >> voices) most = std::max(most, voices);
+  }
+  return most;
+}
+
 // The host shatters the glass wall of "Break": its client cuts the same shards from the shatter
 // record alone, under the same names, with the same masses, pitches and meshes; a networked game
-// cuts half as many (2 to 7).
+// cuts half as many (2 to 7). The shards' landings sound on the client too, although a client
+// never judges a contact: it plays them from the host's collision-sound events.
 TEST_F(LevelPeers, TheHostShattersTheGlassWallAndTheClientCutsTheSameShards) {
   ASSERT_NO_FATAL_FAILURE(PlayTogether(4, "glasswall.keys", "glasswatch.keys", /*hostEnds=*/false));
   const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
@@ -456,6 +471,8 @@ TEST_F(LevelPeers, TheHostShattersTheGlassWallAndTheClientCutsTheSameShards) {
   EXPECT_LE(onHost.size(), 7u);
   for (const auto& [path, values] : onHost) EXPECT_EQ(path.rfind("Break/GlassWall/GlassWallshards/cell", 0), 0u) << path;
   EXPECT_EQ(onClient, onHost);
+  EXPECT_GT(MostBankVoices(hostDump), 0) << "the host judged the shards' landings";
+  EXPECT_GT(MostBankVoices(clientDump), 0) << "the client played the host's collision sounds";
 }
 
 // The road through the session: the client's figure, moved by the Moves it sends, pulls the lever

@@ -51,4 +51,26 @@ TEST(BreakRun, ThroughTheMenusTheGlassWallShattersIntoShards) {
   EXPECT_FALSE(PosesUnder(text, "Break/Slab1").empty());
 }
 
+TEST(BreakRun, AFigureWalkingOntoASlabOverThePitSagsItAndThenDropsIt) {
+  TempFolder folder;
+  const auto keys = folder.Path() / "slab.keys";
+  // Into the pit lane, then sideways along it onto the near slab, and stand there.
+  std::ofstream(keys) << BrowserRoute(4) << "100 level Break\n0 spawn\n60 down W\n0 reach z 2.2\n0 up W\n0 down D\n"
+                         "0 reach x 26.6\n40 up D\n300 quit\n";
+  const auto dump = folder.Path() / "slab.dump";
+  RunResult run = RunGame("--headless --frames 6000 --set lastSaveLevel=4 --set lastSaveCheckpoint=0 --script '" +
+                          keys.string() + "' --dump '" + dump.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_NE(run.output.find("OnSceneLoaded: Break"), std::string::npos) << run.output;
+  const std::string text = ReadFile(dump);
+  const auto slab = floppet_test::TraceValues(text, "slab", "Break/Slab1", 3);
+  ASSERT_GE(slab.size(), 3u) << "whole, sagged, dropped";
+  EXPECT_EQ(slab.front(), (std::vector<double>{0, 1, 1})) << "whole on both joints as the level starts";
+  EXPECT_EQ(slab[1], (std::vector<double>{1, 1, 1})) << "it sags first, still hung";
+  EXPECT_EQ(slab.back(), (std::vector<double>{1, 0, 0})) << "then it drops";
+  const auto other = floppet_test::TraceValues(text, "slab", "Break/Slab2", 3);
+  ASSERT_FALSE(other.empty());
+  EXPECT_EQ(other.back(), (std::vector<double>{0, 1, 1})) << "the far slab nobody stood on is whole";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/apps/floppet/GameRun.h"
 #include "tests/apps/floppet/RunTrace.h"
@@ -59,6 +60,31 @@ TEST(SailingRun, TheMinesCraneMagnetHoldsTheCrateWhileItsButtonIsIn) {
   EXPECT_EQ(magnet.front()[1], 0);
   EXPECT_EQ(magnet.back()[0], 1) << "switched on by its button";
   EXPECT_EQ(magnet.back()[1], 1) << "holding the crate it touches";
+}
+
+TEST(SailingRun, TheMinesMagicLockDrawsInItsKeyOnlyOncePoweredAndOpensItsGate) {
+  TempFolder folder;
+  const auto keys = folder.Path() / "lock.keys";
+  std::ofstream(keys) << "0 spawn\n150 press Aztec/KeyButton\n300 quit\n";
+  const auto dump = folder.Path() / "lock.dump";
+  RunResult run = RunGame("--headless --scene Aztec --frames 1500 --script '" + keys.string() + "' --dump '" +
+                          dump.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadFile(dump);
+  const auto lock = TraceValues(text, "lock", "Aztec/MagicLock", 3);
+  ASSERT_GE(lock.size(), 2u) << "the lock is traced (a line at each change)";
+  // As the level starts the key lies in reach, unpowered, and the lock is shut.
+  EXPECT_EQ(lock.front(), (std::vector<double>{0, 1, 0}));
+  for (const auto& l : lock)
+    if (l[0] == 0) {
+      EXPECT_EQ(l[2], 0) << "an unpowered key opens nothing";
+    }
+  EXPECT_EQ(lock.back()[0], 1) << "the button powers the key";
+  EXPECT_EQ(lock.back()[2], 1) << "drawn in, the key opens the lock";
+  const auto key = TraceValues(text, "body", "Aztec/MagicKey", 3);
+  ASSERT_FALSE(key.empty()) << "the key is traced";
+  EXPECT_NEAR(key.front()[1], 0.15, 0.1) << "resting on the ground";
+  EXPECT_GT(key.back()[1], 0.6) << "held up against the lock";
 }
 
 }  // namespace
