@@ -1,0 +1,387 @@
+// The developer audio overlay: the fader law and number format, the slider kinds untouched,
+// dragged and reset, the tab row, the pages' edits through scripted mouse input (sound levels and
+// pitches, the ambience grid, reverb, the sample picker) and their save buttons, failures shown.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+#include "audio/Ambience.h"
+#include "audio/AmbienceOverlay.h"
+#include "audio/AmbienceSource.h"
+#include "audio/AmbienceZone.h"
+#include "audio/AudioOverlay.h"
+#include "audio/AudioTypes.h"
+#include "audio/AudioUI.h"
+#include "audio/LibraryOverlay.h"
+#include "audio/Reverb.h"
+#include "audio/ReverbZone.h"
+#include "audio/SamplePicker.h"
+#include "audio/SoundLibrary.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundOverlay.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/debuggui/DebugGui.h"
+#include "engine/scene/Resources.h"
+#include "tests/audio/AudioFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 1600, kH = 900;
+
+engine::DebugGuiInput At(float x, float y, bool left = false, bool right = false) {
+  engine::DebugGuiInput in;
+  in.mousePosition = engine::Vector2(x, static_cast<float>(kH) - y);
+  in.mouseDown[0] = left;
+  in.mouseDown[1] = right;
+  return in;
+}
+
+struct Drawer : engine::IDebugGuiDrawer {
+  std::function<void(engine::DebugGui&)> draw;
+  void DrawDebugGui(engine::DebugGui& g) override {
+    if (draw) draw(g);
+  }
+};
+
+// ---- The fader law, the number format and the slider kinds -------------------------------------
+
+TEST(AudioUI, TheFaderLawAndItsInverse) {
+  struct Case {
+    float db, fader;
+  };
+  const Case cases[] = {{-24, 0.5f}, {0, 1}, {-48, 0.25f}, {-72, 0.125f}, {6, 1.125f}, {-12, 0.75f}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(AudioUI::DBtoFader(c.db), c.fader) << c.db;
+    EXPECT_NEAR(AudioUI::FaderToDB(c.fader), c.db, 1e-4f) << c.fader;
+  }
+  EXPECT_FLOAT_EQ(AudioUI::DBtoFader(-std::numeric_limits<float>::infinity()), 0.0f) << "silence at the bottom";
+  EXPECT_TRUE(std::isinf(AudioUI::FaderToDB(0.0f)));
+}
+
+TEST(AudioUI, NumbersShowOneDecimalAndInfinityAsMinusInf) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float num;
+    const char* text;
+  };
+  const Case cases[] = {{-inf, "-Inf"}, {inf, "-Inf"}, {0, "0.0"}, {2.36f, "2.4"}, {-6.02f, "-6.0"},
+                        {-0.01f, "0.0"}, {22000, "22000.0"}};
+  for (const Case& c : cases) EXPECT_EQ(AudioUI::FormatNumber(c.num, 3), c.text) << c.num;
+  EXPECT_EQ(AmbienceOverlay::FormatNumber(-inf, 0), "-Inf");
+}
+
+class Slider : public ::testing::Test {
+ protected:
+  engine::DebugGui gui;
+  Drawer drawer;
+  const engine::Rect rect{100, 100, 200, 20};
+  void SetUp() override { gui.AddDrawer(&drawer); }
+  /// One frame of the slider with `input`; returns its value and what it showed.
+  std::pair<float, std::string> Run(AudioSliderType type, float from, float to, float def, float value,
+                                    const engine::DebugGuiInput& input) {
+    float result = 0;
+    std::string shown;
+    drawer.draw = [&](engine::DebugGui& g) {
+      result = AudioUI::DrawHorizontalSlider(g, rect, from, to, def, value, type, &shown);
+    };
+    gui.Frame(kW, kH, 0.016f, At(0, 0));  // nothing held before
+    gui.Frame(kW, kH, 0.016f, input);
+    return {result, shown};
+  }
+};
+
+TEST_F(Slider, EachKindUntouchedDraggedAndRightClicked) {
+  using T = AudioSliderType;
+  const auto away = At(800, 800);
+  const auto rightIn = At(150, 110, false, true), rightOut = At(400, 110, false, true);
+  const auto leftEnd = At(299.9f, 110, true), leftStart = At(100, 110, true), leftMiddle = At(200, 110, true);
+  struct Case {
+    const char* what;
+    T type;
+    float from, to, def, value;
+    engine::DebugGuiInput input;
+    float result;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"volume untouched", T::Volume, 0, 1, 1, 0.5f, away, 0.5f, "-6.0"},
+      {"silent volume", T::Volume, 0, 1, 1, 0, away, 0, "-Inf"},
+      {"volume at the top", T::Volume, 0, 1, 1, 0.5f, leftEnd, 0.99724f, "0.0"},
+      {"volume right-clicked", T::Volume, 0, 1, 0, 0.5f, rightIn, 0, "-Inf"},
+      {"pitch right-clicked", T::Pitch, -2400, 2400, 1, 1.5f, rightIn, 1, "0.0"},
+      {"pitch right-clicked elsewhere", T::Pitch, -2400, 2400, 1, 1.5f, rightOut, 1.5f, "702.0"},
+      {"pitch at the middle", T::Pitch, -2400, 2400, 1, 2, leftMiddle, 1, "0.0"},
+      {"pitch at the bottom", T::Pitch, -2400, 2400, 1, 1, leftStart, 0.25f, "-2400.0"},
+      {"log2 untouched", T::Log2, 10, 5000, 30, 100, away, 100, "100.0"},
+      {"log2 at the bottom", T::Log2, 10, 5000, 30, 100, leftStart, 10, "10.0"},
+      {"log2 right-clicked", T::Log2, 10, 300, 30, 100, rightIn, 30, "30.0"},
+      {"log10 untouched", T::Log10, 10, 22000, 10, 22000, away, 22000, "22000.0"},
+      {"log10 at the middle", T::Log10, 10, 1000, 10, 22000, leftMiddle, 100, "100.0"},
+      {"level untouched", T::Level, -24, 24, 0, 3, away, 3, "3.0"},
+      {"level at the middle", T::Level, -24, 24, 0, 3, leftMiddle, 0, "0.0"},
+      {"linear right-clicked", T::Linear, 0, 1, 0.5f, 0.9f, rightIn, 0.5f, "0.5"},
+  };
+  for (const Case& c : cases) {
+    const auto [result, shown] = Run(c.type, c.from, c.to, c.def, c.value, c.input);
+    EXPECT_NEAR(result, c.result, std::fabs(c.result) * 1e-3f + 1e-5f) << c.what;
+    EXPECT_EQ(shown, c.shown) << c.what;
+  }
+  // Untouched means exactly the value given, not the value through the mapping and back.
+  EXPECT_EQ(Run(T::Volume, 0, 1, 1, 0.3f, away).first, 0.3f);
+  EXPECT_EQ(Run(T::Pitch, -2400, 2400, 1, 1.1f, away).first, 1.1f);
+  EXPECT_EQ(Run(T::Log2, 10, 5000, 30, 77.7f, away).first, 77.7f);
+  EXPECT_EQ(Run(T::Log10, 10, 22000, 10, 333.3f, away).first, 333.3f);
+}
+
+TEST_F(Slider, AnUnknownKindIsRefused) {
+  drawer.draw = [&](engine::DebugGui& g) {
+    AudioUI::DrawHorizontalSlider(g, rect, 0, 1, 0, 0, static_cast<AudioSliderType>(9));
+  };
+  EXPECT_THROW(gui.Frame(kW, kH, 0.016f, At(0, 0)), std::logic_error);
+}
+
+TEST(AudioOverlayTabs, TheRowInOrderWithItsValues) {
+  struct Case {
+    AudioOverlay::Tab tab;
+    int value;
+    const char* label;
+  };
+  const Case cases[] = {{AudioOverlay::Tab::Sounds, 4, "Sounds"},       {AudioOverlay::Tab::MenuSounds, 5, "Menu"},
+                        {AudioOverlay::Tab::CharSounds, 6, "Character"}, {AudioOverlay::Tab::Ambience, 0, "Ambience"},
+                        {AudioOverlay::Tab::Reverb, 1, "Reverb"},       {AudioOverlay::Tab::MainLibrary, 2, "MainSamples"},
+                        {AudioOverlay::Tab::LevelLibrary, 3, "Samples"}, {AudioOverlay::Tab::Grain, 7, "Grain"}};
+  ASSERT_EQ(std::size(AudioOverlay::kTabs), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(AudioOverlay::kTabs[i].tab, cases[i].tab) << i;
+    EXPECT_EQ(static_cast<int>(cases[i].tab), cases[i].value) << i;
+    EXPECT_STREQ(AudioOverlay::kTabs[i].label, cases[i].label) << i;
+  }
+}
+
+TEST(LibraryOverlayLabels, SwitchAndLoopMarks) {
+  struct Case {
+    bool isSwitch, isLoop;
+    const char* label;
+  };
+  const Case cases[] = {{true, true, "door SL"}, {true, false, "door S"}, {false, true, "door L"}, {false, false, "door"}};
+  for (const Case& c : cases) {
+    SoundLibrary::SerializedSample s;
+    s.name = "door";
+    s.isSwitch = c.isSwitch;
+    s.isLoop = c.isLoop;
+    EXPECT_EQ(LibraryOverlay::SampleLabel(s), c.label);
+  }
+  SoundManager::SoundGroup g{"", {nullptr, nullptr, nullptr}};
+  EXPECT_EQ(SoundOverlay::GroupLabel(g), "none (3)");
+  g.name = "Doors";
+  EXPECT_EQ(SoundOverlay::GroupLabel(g), "Doors (3)");
+}
+
+// ---- Saving --------------------------------------------------------------------------------------
+
+TEST(AudioUISave, FailuresAreCaughtAndReportedAndAMissingFolderIsNotMade) {
+  floppet_test::TempFolder tmp;
+  AudioUI::ResetStatics();
+  const fs::path inMissing = tmp.Path() / "Audio" / "YardReverb.txt";
+  bool called = false;
+  EXPECT_FALSE(AudioUI::Save("the reverb", inMissing, [&] { return called = true; }));
+  EXPECT_FALSE(called) << "nothing is written into a folder that is not there";
+  EXPECT_FALSE(fs::exists(tmp.Path() / "Audio"));
+  EXPECT_TRUE(AudioUI::saveFailed);
+  EXPECT_NE(AudioUI::saveMessage.find("does not exist"), std::string::npos) << AudioUI::saveMessage;
+
+  const fs::path file = tmp.Path() / "YardReverb.txt";
+  struct Case {
+    std::function<bool()> save;
+    bool ok;
+    const char* says;
+  };
+  const Case cases[] = {
+      {[] { return true; }, true, "Saved "},
+      {[] { return false; }, false, "Could not write "},
+      {[]() -> bool { throw fs::filesystem_error("disk full", std::make_error_code(std::errc::no_space_on_device)); },
+       false, "disk full"},
+      {[]() -> bool { throw std::runtime_error("bad record"); }, false, "bad record"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AudioUI::Save("the reverb", file, c.save), c.ok);
+    EXPECT_EQ(AudioUI::saveFailed, !c.ok);
+    EXPECT_NE(AudioUI::saveMessage.find(c.says), std::string::npos) << AudioUI::saveMessage;
+  }
+  EXPECT_FALSE(AudioUI::Save("the sounds", std::nullopt, [] { return true; }));
+  EXPECT_NE(AudioUI::saveMessage.find("cannot be a file name"), std::string::npos);
+  AudioUI::ResetStatics();
+}
+
+// ---- The ambience grid's lists ----------------------------------------------------------------
+
+class AmbienceLists : public audiotest::AudioScene {
+ protected:
+  FloppetAPI::AmbienceSource* beds[4] = {};
+  AmbienceZone* zone = nullptr;
+  void SetUp() override {
+    AudioScene::SetUp();
+    engine::Object& root = scene.CreateObject("Ambience");
+    for (int i = 0; i < 4; ++i)
+      beds[i] = &scene.CreateObject(std::string(1, static_cast<char>('a' + i)), &root).AddComponent<FloppetAPI::AmbienceSource>();
+    zone = &scene.CreateObject("Zone", &root).AddComponent<AmbienceZone>();
+  }
+  std::string Lists() const {
+    std::string out;
+    for (size_t i = 0; i < zone->sources.size(); ++i)
+      out += zone->sources[i]->GetObject().Name() + "=" + AudioUI::FormatNumber(zone->volumes.at(i)) + " ";
+    return out;
+  }
+};
+
+TEST_F(AmbienceLists, ZeroRemovesBySwapWithLastAndANewBedIsAppended) {
+  struct Case {
+    int bed;
+    float volume;
+    const char* after;
+  };
+  // Start: a=0.5 b=0.7 c=0.2.
+  const Case cases[] = {
+      {1, 0.9f, "a=0.5 b=0.9 c=0.2 "},  // changed in place
+      {0, 0, "c=0.2 b=0.9 "},           // the last entry takes the removed one's place
+      {3, 0.3f, "c=0.2 b=0.9 d=0.3 "},  // appended
+      {0, 0, "c=0.2 b=0.9 d=0.3 "},     // a bed without an entry set to 0: nothing
+      {3, 0, "c=0.2 b=0.9 "},           // the last one removed
+      {1, 0, "c=0.2 "},
+      {2, 0, ""},
+  };
+  zone->sources = {beds[0], beds[1], beds[2]};
+  zone->volumes = {0.5f, 0.7f, 0.2f};
+  for (const Case& c : cases) {
+    AmbienceOverlay::SetVolume(*zone, *beds[c.bed], c.volume);
+    EXPECT_EQ(Lists(), c.after);
+    EXPECT_EQ(zone->sources.size(), zone->volumes.size());
+  }
+}
+
+TEST_F(AmbienceLists, AShortVolumesListIsRepairedNotOverrun) {
+  zone->sources = {beds[0], beds[1], beds[2]};
+  zone->volumes = {0.5f};
+  AmbienceOverlay::SetVolume(*zone, *beds[2], 0.4f);
+  EXPECT_EQ(Lists(), "a=0.5 b=0.0 c=0.4 ");
+  zone->volumes = {0.5f};
+  AmbienceOverlay::SetVolume(*zone, *beds[0], 0);
+  EXPECT_EQ(zone->sources.size(), 2u);
+  EXPECT_LE(zone->volumes.size(), zone->sources.size());
+  zone->volumes = {0.5f, 0.6f};
+  AmbienceOverlay::SetVolume(*zone, *beds[3], 0.8f);
+  EXPECT_EQ(zone->sources.back().Get(), beds[3]);
+  EXPECT_FLOAT_EQ(zone->volumes.at(zone->sources.size() - 1), 0.8f) << "the volume sits beside its bed";
+}
+
+// ---- The overlay in a scene, driven by scripted mouse input ------------------------------------
+
+class OverlayScene : public audiotest::AudioScene {
+ protected:
+  engine::DebugGui gui;
+  AudioOverlay* overlay = nullptr;
+  floppet_test::TempFolder assets;
+  fs::path oldRoot;
+
+  void SetUp() override {
+    AudioScene::SetUp();
+    engine::RegisterAudioTypes();
+    RegisterAudioGameTypes();
+    oldRoot = engine::Resources::AssetsRoot();
+    engine::Resources::SetAssetsRoot(assets.Path());
+    scene.ReplaceScene("Yard");
+    AudioScene::SetUp();
+    AudioUI::ResetStatics();
+    SamplePicker::ResetStatics();
+    engine::Object& o = scene.CreateObject("AudioOverlay");
+    o.SetActive(false);
+    overlay = &o.AddComponent<AudioOverlay>();
+    overlay->gui = &gui;
+    o.SetActive(true);
+  }
+  void TearDown() override {
+    SamplePicker::ResetStatics();
+    AudioUI::ResetStatics();
+    engine::Resources::SetAssetsRoot(oldRoot);
+  }
+  void Step(const engine::DebugGuiInput& in) { gui.Frame(kW, kH, 0.016f, in); }
+  void Click(float x, float y) {
+    Step(At(x, y, true));
+    Step(At(x, y, false));
+  }
+  void RightClick(float x, float y) {
+    Step(At(x, y, false, true));
+    Step(At(x, y, false, false));
+  }
+  /// Selects a tab by clicking it in the row.
+  void Select(AudioOverlay::Tab tab) {
+    for (size_t i = 0; i < std::size(AudioOverlay::kTabs); ++i)
+      if (AudioOverlay::kTabs[i].tab == tab) Click(50.0f + 100.0f * static_cast<float>(i), 16);
+    ASSERT_EQ(overlay->currentTab, tab);
+  }
+  SoundManager& LevelManager(const std::vector<std::string>& names) {
+    engine::Object& o = scene.CreateObject("SoundManager");
+    o.SetActive(false);
+    auto& m = o.AddComponent<SoundManager>();
+    m.type = SoundManagerType::Level;
+    for (const std::string& n : names) scene.CreateObject(n, &o).AddComponent<Sound2>().group = "Doors";
+    o.SetActive(true);
+    return m;
+  }
+  Sound2& EmitterOf(SoundManager& m, int i) {
+    return *m.GetObject().GetComponentsInChildren<Sound2>(true).at(static_cast<size_t>(i));
+  }
+};
+
+TEST_F(OverlayScene, EveryTabIsReachedByClickingAndDrawsNothingWithoutItsTarget) {
+  for (const auto& t : AudioOverlay::kTabs) {
+    Select(t.tab);
+    Click(100, 44);  // where a save button would be: no target, no page, nothing saved
+    EXPECT_TRUE(AudioUI::saveMessage.empty()) << t.label;
+  }
+  overlay->currentTab = static_cast<AudioOverlay::Tab>(8);
+  EXPECT_THROW(Step(At(0, 0)), std::logic_error);
+}
+
+TEST_F(OverlayScene, TheSoundPageEditsLevelAndPitchAndSavesTheLevelsSoundFile) {
+  SoundManager& m = LevelManager({"Hinge", "Latch"});
+  fs::create_directories(assets.Path() / "Audio");
+  Select(AudioOverlay::Tab::Sounds);
+  // The group toggle at the top of the list expands it.
+  Click(100, 60 + 12);
+  ASSERT_EQ(overlay->sounds.expandedGroups, std::vector<std::string>{"Doors"});
+  Sound2& hinge = EmitterOf(m, 0);
+  Sound2& latch = EmitterOf(m, 1);
+  // Row 1 (Hinge) at y 84: "lvl" slider at x 430..530, "tune" slider at 560..635.
+  Click(529.9f, 96);
+  EXPECT_NEAR(hinge.baseVolume, 1.0f, 6e-3f) << "the level's top is 0 dB";
+  Click(430, 96);
+  EXPECT_EQ(hinge.baseVolume, 0.0f) << "the bottom is silence";
+  Click(597.5f, 96 + 24);  // Latch's tune at its middle: 0 cents
+  EXPECT_FLOAT_EQ(latch.basePitch, 1.0f);
+  Click(560, 96 + 24);
+  EXPECT_NEAR(latch.basePitch, 0.25f, 1e-4f) << "-2400 cents";
+  RightClick(580, 96 + 24);
+  EXPECT_FLOAT_EQ(latch.basePitch, 1.0f) << "a right click restores the default";
+  Click(100, 44);  // Save Sounds
+  EXPECT_FALSE(AudioUI::saveFailed) << AudioUI::saveMessage;
+  auto saved = SoundManager::ReadJson(assets.Path() / "Audio" / "YardSounds.txt");
+  ASSERT_TRUE(saved);
+  bool found = false;
+  for (const SoundState& r : saved->sounds)
+    if (r.id == "Doors:Latch") {
+      found = true;
+      EXPECT_FLOAT_EQ(r.pitch, 1.0f);
+    }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
