@@ -13,7 +13,14 @@ void SamplePicker::Start(SoundManager::SoundMaster* master) {
   pickSampleSound = master;
   Sound2* emitter = master ? master->master.Get() : nullptr;
   if (!emitter || emitter->sample.empty()) return;
-  if (auto s = SoundLibrary::GetSample(emitter->sample)) pickCategoryName = s->category;
+  // The present sample's category and its library, so that its neighbours are listed at once.
+  for (SoundLibrary* lib : {SoundLibrary::level.Get(), SoundLibrary::main.Get()})
+    if (lib)
+      if (auto s = lib->Library().GetSample(emitter->sample)) {
+        pickCategoryName = s->category;
+        pickLibrary = lib;
+        return;
+      }
 }
 
 void SamplePicker::ResetStatics() {

@@ -27,7 +27,8 @@ class SamplePicker {
   engine::Rect pickerRect{100, 100, 500, 400};
   engine::Vector2 categoryScrollPos, sampleScrollPos;
 
-  /// Starts a pick for `master`, with the category of its present sample when it has one.
+  /// Starts a pick for `master`, with the category (and library) of its present sample when it
+  /// has one.
   static void Start(SoundManager::SoundMaster* master);
   static void ResetStatics();
   void DrawDebugGui(engine::DebugGui& gui);

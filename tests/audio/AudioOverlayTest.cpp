@@ -384,4 +384,181 @@ TEST_F(OverlayScene, TheSoundPageEditsLevelAndPitchAndSavesTheLevelsSoundFile) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(OverlayScene, WithNoSoundBeingPickedThereIsNoWindow) {
+  SamplePicker picker;
+  Drawer d;
+  d.draw = [&](engine::DebugGui& g) { picker.DrawDebugGui(g); };
+  engine::DebugGui alone;
+  alone.AddDrawer(&d);
+  alone.Frame(kW, kH, 0.016f, At(0, 0));
+  EXPECT_TRUE(alone.Vertices().empty());
+  SoundManager::SoundMaster master;
+  SamplePicker::pickSampleSound = &master;  // a sound whose emitter is gone ends the pick
+  alone.Frame(kW, kH, 0.016f, At(0, 0));
+  EXPECT_TRUE(alone.Vertices().empty());
+  EXPECT_EQ(SamplePicker::pickSampleSound, nullptr);
+}
+
+/// A main sample library of two categories, below the assets' Audio folder.
+class LibraryScene : public OverlayScene {
+ protected:
+  SoundLibrary* lib = nullptr;
+  void SetUp() override {
+    OverlayScene::SetUp();
+    fs::create_directories(assets.Path() / "Audio");
+    engine::Object& o = scene.CreateObject("Library");
+    o.SetActive(false);
+    lib = &o.AddComponent<SoundLibrary>();
+    lib->isMain = true;
+    o.SetActive(true);
+    for (auto [name, category] : {std::pair{"hum", "Doors"}, {"buzz", "Doors"}, {"wind", "Weather"}}) {
+      auto s = MakeSample(name, {std::string(name) + "-1"});
+      s->category = category;
+      lib->Library().AddSample(s);
+    }
+    ASSERT_EQ(SoundLibrary::main.Get(), lib);
+  }
+};
+
+TEST_F(LibraryScene, TheLibraryPageEditsASampleAndSavesLibraryTxt) {
+  Select(AudioOverlay::Tab::MainLibrary);
+  Click(100, 60 + 24 + 12);  // the second category, Weather
+  ASSERT_TRUE(overlay->mainlibrary.activeCategory);
+  EXPECT_EQ(overlay->mainlibrary.activeCategory->name, "Weather");
+  Click(100, 60 + 12);
+  ASSERT_EQ(overlay->mainlibrary.activeCategory->name, "Doors");
+  auto hum = lib->Library().GetSample("hum");
+  auto buzz = lib->Library().GetSample("buzz");
+  hum->pB = 1.5f;
+  RightClick(620, 72);  // hum's tune: back to 1
+  EXPECT_FLOAT_EQ(hum->pB, 1.0f);
+  Click(420, 72 + 24);  // buzz's level at its bottom: silence
+  EXPECT_EQ(buzz->vB, 0.0f);
+  EXPECT_FLOAT_EQ(hum->vB, 1.0f) << "the other row untouched";
+  RightClick(800, 72);  // hum's crossfade: the default 100 ms
+  EXPECT_NEAR(hum->crossFade, 0.1f, 1e-6f);
+  Click(100, 44);
+  EXPECT_FALSE(AudioUI::saveFailed) << AudioUI::saveMessage;
+  auto saved = SoundLibrary::ReadJson(assets.Path() / "Audio" / "library.txt");
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(saved->GetSample("buzz"));
+  EXPECT_EQ(saved->GetSample("buzz")->vB, 0.0f);
+  // The level's library is absent: its tab draws nothing.
+  Select(AudioOverlay::Tab::LevelLibrary);
+  AudioUI::ResetStatics();
+  Click(100, 44);
+  EXPECT_TRUE(AudioUI::saveMessage.empty());
+}
+
+TEST_F(LibraryScene, ThePickerListsTheSoundsCategoryAndGivesItTheClickedSample) {
+  SoundManager& m = LevelManager({"Hinge"});
+  Sound2& hinge = EmitterOf(m, 0);
+  hinge.sample = "hum";
+  hinge.SetSample(lib->Library().GetSample("hum"));
+  Select(AudioOverlay::Tab::Sounds);
+  Click(100, 72);  // expand Doors
+  Click(300, 96);  // Hinge's sample button
+  ASSERT_NE(SamplePicker::pickSampleSound, nullptr);
+  EXPECT_EQ(SamplePicker::pickCategoryName, "Doors");
+  // The window at (100, 100): the contents below its title; the right column starts at 250.
+  const float top = 100 + engine::DebugGui::kWindowTitleHeight;
+  Click(100 + 250 + 50, top + 24 + 12);  // "buzz", the second of Doors
+  EXPECT_EQ(hinge.sample, "buzz");
+  EXPECT_EQ(SamplePicker::pickSampleSound, nullptr) << "the window closes";
+  // Again, choosing a category of the other column first.
+  Click(300, 96);
+  ASSERT_NE(SamplePicker::pickSampleSound, nullptr);
+  Click(100 + 50, top + 48 + 24 + 12);  // Main Library: Doors, Weather
+  EXPECT_EQ(SamplePicker::pickCategoryName, "Weather");
+  Click(100 + 250 + 50, top + 12);
+  EXPECT_EQ(hinge.sample, "wind");
+  EXPECT_EQ(SamplePicker::pickSampleSound, nullptr);
+}
+
+class AmbienceScene : public OverlayScene {
+ protected:
+  Ambience* ambience = nullptr;
+  FloppetAPI::AmbienceSource* beds[2] = {};
+  AmbienceZone* zones[2] = {};
+  void SetUp() override {
+    OverlayScene::SetUp();
+    engine::Object& root = scene.CreateObject("Ambience");
+    root.SetActive(false);
+    ambience = &root.AddComponent<Ambience>();
+    beds[0] = &scene.CreateObject("Wind", &root).AddComponent<FloppetAPI::AmbienceSource>();
+    beds[1] = &scene.CreateObject("Birds", &root).AddComponent<FloppetAPI::AmbienceSource>();
+    zones[0] = &scene.CreateObject("Field", &root).AddComponent<AmbienceZone>();
+    zones[1] = &scene.CreateObject("Cave", &root).AddComponent<AmbienceZone>();
+    zones[0]->sources = {beds[0], beds[1]};
+    zones[0]->volumes = {0.5f, 0.8f};
+    root.SetActive(true);
+    Frame();
+  }
+  static constexpr float kZoneY = 60 + 40;
+};
+
+TEST_F(AmbienceScene, TheGridEditsVolumesLevelsAndForcesAZone) {
+  Select(AudioOverlay::Tab::Ambience);
+  ASSERT_EQ(overlay->ambience.zones.size(), 2u);
+  // Field's Wind slider (x 100..200) pulled to the bottom: its entry goes, Birds takes its place.
+  Click(100, kZoneY + 10);
+  ASSERT_EQ(zones[0]->sources.size(), 1u);
+  EXPECT_EQ(zones[0]->sources[0].Get(), beds[1]);
+  EXPECT_FLOAT_EQ(zones[0]->volumes[0], 0.8f);
+  // Cave's Birds slider at the top: appended.
+  Click(299.9f, kZoneY + 30);
+  ASSERT_EQ(zones[1]->sources.size(), 1u);
+  EXPECT_EQ(zones[1]->sources[0].Get(), beds[1]);
+  EXPECT_NEAR(zones[1]->volumes[0], 1.0f, 6e-3f);
+  // Cave's music level (the second mixer column, after the name at 300..400) at its middle: 0.
+  zones[1]->musicLevel = 5;
+  Click(400 + 75 + 37.5f, kZoneY + 30);
+  EXPECT_NEAR(zones[1]->musicLevel, 0.0f, 1e-4f);
+  RightClick(400 + 7 * 75 + 15 + 30, kZoneY + 30);  // transition time: 3 s
+  EXPECT_FLOAT_EQ(zones[1]->TransitionDuration(), 3.0f);
+  // Forcing Cave by its name, then releasing it.
+  Click(50, kZoneY + 30);
+  EXPECT_EQ(ambience->forcedZone.Get(), zones[1]);
+  EXPECT_EQ(ambience->activeZone.Get(), zones[1]);
+  Click(50, kZoneY + 30);
+  EXPECT_EQ(ambience->forcedZone.Get(), nullptr);
+}
+
+TEST_F(AmbienceScene, SavingWithoutTheAudioFolderIsReportedAndWritesNothing) {
+  Select(AudioOverlay::Tab::Ambience);
+  Click(100, 44);
+  EXPECT_TRUE(AudioUI::saveFailed);
+  EXPECT_NE(AudioUI::saveMessage.find("does not exist"), std::string::npos) << AudioUI::saveMessage;
+  EXPECT_FALSE(fs::exists(assets.Path() / "Audio"));
+  fs::create_directories(assets.Path() / "Audio");
+  Click(100, 44);
+  EXPECT_FALSE(AudioUI::saveFailed) << AudioUI::saveMessage;
+  EXPECT_TRUE(fs::exists(assets.Path() / "Audio" / "YardAmbience.txt"));
+}
+
+TEST_F(OverlayScene, TheReverbPageEditsCopiesAndSaves) {
+  engine::Object& root = scene.CreateObject("Reverb");
+  root.SetActive(false);
+  root.AddComponent<Reverb>();
+  ReverbZone& hall = scene.CreateObject("Hall", &root).AddComponent<ReverbZone>();
+  ReverbZone& cellar = scene.CreateObject("Cellar", &root).AddComponent<ReverbZone>();
+  root.SetActive(true);
+  hall.lowPass = 500;
+  Select(AudioOverlay::Tab::Reverb);
+  RightClick(900, 72);  // Hall's LP: 22000
+  EXPECT_FLOAT_EQ(hall.lowPass, 22000);
+  Click(300, 72);  // Hall's level at its middle: -18 dB
+  EXPECT_NEAR(hall.level, -18.0f, 1e-3f);
+  Click(966, 72);         // C on Hall
+  Click(998, 72 + 24);    // V on Cellar
+  EXPECT_NEAR(cellar.level, -18.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(cellar.lowPass, 22000);
+  fs::create_directories(assets.Path() / "Audio");
+  Click(100, 44);
+  EXPECT_FALSE(AudioUI::saveFailed) << AudioUI::saveMessage;
+  std::ifstream in(assets.Path() / "Audio" / "YardReverb.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Cellar"), std::string::npos) << text;
+}
+
 }  // namespace
