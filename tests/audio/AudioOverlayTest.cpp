@@ -16,7 +16,9 @@
 #include "audio/AmbienceZone.h"
 #include "audio/AudioOverlay.h"
 #include "audio/AudioTypes.h"
+#include "audio/AudioOverlayShortcut.h"
 #include "audio/AudioUI.h"
+#include "audio/Grain.h"
 #include "audio/LibraryOverlay.h"
 #include "audio/Reverb.h"
 #include "audio/ReverbZone.h"
@@ -25,7 +27,9 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundOverlay.h"
 #include "engine/audio/AudioTypes.h"
+#include "core/Console.h"
 #include "engine/debuggui/DebugGui.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Resources.h"
 #include "tests/audio/AudioFixture.h"
 #include "tests/support/TempFolder.h"
@@ -559,6 +563,83 @@ TEST_F(OverlayScene, TheReverbPageEditsCopiesAndSaves) {
   std::ifstream in(assets.Path() / "Audio" / "YardReverb.txt");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Cellar"), std::string::npos) << text;
+}
+
+TEST_F(OverlayScene, TheGrainPageEditsCopiesAndPastesTheGranularEmitters) {
+  engine::Object& o = scene.CreateObject("SoundManager");
+  o.SetActive(false);
+  auto& m = o.AddComponent<SoundManager>();
+  m.type = SoundManagerType::Level;
+  scene.CreateObject("Hum", &o).AddComponent<Sound2>().group = "Room";  // not granular: no row
+  auto& gravel = scene.CreateObject("Gravel", &o).AddComponent<FloppetAPI::Grain>();
+  auto& sand = scene.CreateObject("Sand", &o).AddComponent<FloppetAPI::Grain>();
+  gravel.group = sand.group = "Grain";
+  o.SetActive(true);
+  Select(AudioOverlay::Tab::Grain);
+  // Row 0 (Gravel) at y 60..84, row 1 (Sand) below. Sliders: freq 435..535, lvl 570..670,
+  // slow level 705..780, tune 815..890, slow tune 925..1000, jitter 1035..1110, slow 1145..1220.
+  gravel.frequencyAtMaxIntensity = 7;
+  RightClick(480, 72);
+  EXPECT_FLOAT_EQ(gravel.frequencyAtMaxIntensity, 30) << "the default";
+  Click(435, 72);
+  EXPECT_FLOAT_EQ(gravel.frequencyAtMaxIntensity, 0.5f);
+  Click(925, 72);
+  EXPECT_NEAR(gravel.slowPitch, 0.25f, 1e-4f);
+  Click(705, 72);
+  EXPECT_EQ(gravel.slowVolume, 0.0f);
+  gravel.slowJitter = 9;
+  RightClick(1180, 72);
+  EXPECT_FLOAT_EQ(gravel.slowJitter, 5);
+  Click(1072.5f, 72);
+  EXPECT_FLOAT_EQ(gravel.fastJitter, 5);
+  gravel.basePitch = 1.3f;
+  gravel.baseVolume = 0.4f;
+  Click(1236, 72);  // C on Gravel
+  Click(1268, 96);  // V on Sand
+  EXPECT_FLOAT_EQ(sand.frequencyAtMaxIntensity, 0.5f);
+  EXPECT_NEAR(sand.slowPitch, 0.25f, 1e-4f);
+  EXPECT_EQ(sand.slowVolume, 0.0f);
+  EXPECT_FLOAT_EQ(sand.slowJitter, 5);
+  EXPECT_FLOAT_EQ(sand.fastJitter, 5);
+  EXPECT_FLOAT_EQ(sand.basePitch, 1.3f);
+  EXPECT_FLOAT_EQ(sand.baseVolume, 0.4f);
+  fs::create_directories(assets.Path() / "Audio");
+  Click(100, 44);
+  EXPECT_FALSE(AudioUI::saveFailed) << AudioUI::saveMessage;
+  auto saved = SoundManager::ReadJson(assets.Path() / "Audio" / "YardSounds.txt");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->grains.size(), 2u);
+  for (const GrainState& g : saved->grains) EXPECT_FLOAT_EQ(g.frequency, 0.5f) << g.id;
+}
+
+TEST_F(OverlayScene, TheConsoleCommandTogglesTheOverlayAndTheInputSampling) {
+  engine::Input input{false};
+  input.SetUpdateMode(engine::InputUpdateMode::PhysicsStep);
+  Console::ResetStatics();
+  overlay->SetEnabled(false);
+  auto& shortcut = scene.CreateObject("Shortcut").AddComponent<AudioOverlayShortcut>();
+  shortcut.overlay = overlay;
+  Frame();
+  const std::string* help = Console::Commands().HelpOf("audiooverlay");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(*help, "audiooverlay\r\nToggle the developer audio overlay");
+  Console::RawInvoke("audiooverlay");
+  EXPECT_TRUE(overlay->Enabled());
+  EXPECT_EQ(input.UpdateMode(), engine::InputUpdateMode::Frame) << "every frame while it is up";
+  EXPECT_NE(Console::Contents().find("audio overlay on"), std::string::npos);
+  // Drawn now: a click on a tab selects it.
+  Click(450, 16);
+  EXPECT_EQ(overlay->currentTab, AudioOverlay::Tab::Reverb);
+  Console::RawInvoke("audiooverlay");
+  EXPECT_FALSE(overlay->Enabled());
+  EXPECT_EQ(input.UpdateMode(), engine::InputUpdateMode::PhysicsStep);
+  EXPECT_NE(Console::Contents().find("audio overlay off"), std::string::npos);
+  Click(50, 16);
+  EXPECT_EQ(overlay->currentTab, AudioOverlay::Tab::Reverb) << "hidden, it takes no clicks";
+  shortcut.overlay = nullptr;
+  Console::RawInvoke("audiooverlay");
+  EXPECT_NE(Console::Contents().find("no audio overlay"), std::string::npos);
+  Console::ResetStatics();
 }
 
 }  // namespace
