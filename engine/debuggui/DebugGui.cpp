@@ -275,10 +275,19 @@ bool DebugGui::ClickBehaviour(uint64_t id, const Rect& screen) {
 
 static Color Times(const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
 
+// The frame's triangles carry no clip rectangles to the canvas, so what a scroll view or window
+// must not show is cut here, on the vertices: boxes to their visible part, text glyph by glyph.
+static Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 void DebugGui::FillRect(const Rect& screen, const Color& color) {
   if (color.a <= 0.0f) return;
-  ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(screen.x, screen.y), ImVec2(screen.x + screen.width, screen.y + screen.height),
-                                            Pack(color));
+  const Rect r = frames_.empty() ? screen : Intersect(screen, frames_.back().clip);
+  if (r.width <= 0.0f || r.height <= 0.0f) return;
+  ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), Pack(color));
 }
 
 void DebugGui::TextAt(const Rect& screen, std::string_view text, const DebugGuiStyle& style, DebugGuiAlign align) {
@@ -290,10 +299,11 @@ void DebugGui::TextAt(const Rect& screen, std::string_view text, const DebugGuiS
   const ImVec2 size = font->CalcTextSizeA(style.fontSize, FLT_MAX, 0.0f, begin, end);
   const float x = align == DebugGuiAlign::Center ? screen.x + (screen.width - size.x) * 0.5f : screen.x + 2.0f;
   const float y = screen.y + (screen.height - size.y) * 0.5f;
-  ImDrawList* list = ImGui::GetWindowDrawList();
-  list->PushClipRect(ImVec2(screen.x, screen.y), ImVec2(screen.x + screen.width, screen.y + screen.height), true);
-  list->AddText(font, style.fontSize, ImVec2(std::floor(x), std::floor(y)), Pack(c), begin, end);
-  list->PopClipRect();
+  const Rect clip = frames_.empty() ? screen : Intersect(screen, frames_.back().clip);
+  if (clip.width <= 0.0f || clip.height <= 0.0f) return;
+  const ImVec4 fine(clip.x, clip.y, clip.x + clip.width, clip.y + clip.height);
+  ImGui::GetWindowDrawList()->AddText(font, style.fontSize, ImVec2(std::floor(x), std::floor(y)), Pack(c), begin, end, 0.0f,
+                                      &fine);
 }
 
 void DebugGui::LabelIn(const Rect& rect, std::string_view text, const DebugGuiStyle& style, DebugGuiAlign align) {
@@ -353,14 +363,6 @@ float DebugGui::HorizontalSlider(const Rect& rect, float value, float from, floa
            Times(Color(0.7f, 0.7f, 0.7f, 1.0f), tint_));
   return value;
 }
-
-namespace {
-Rect Intersect(const Rect& a, const Rect& b) {
-  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-}  // namespace
 
 Vector2 DebugGui::BeginScrollView(const Rect& view, Vector2 scroll, Vector2 contentSize) {
   RequireFrame();

@@ -198,6 +198,53 @@ TEST_F(Widgets, AWindowDragsFromItsFreeAreaReportsItsRectAndCoversWhatLiesUnder)
   EXPECT_EQ(under, 1);
 }
 
+TEST_F(Widgets, AWidgetThatVanishesWhilePressedLetsGo) {
+  bool showA = true;
+  int clicksA = 0;
+  drawer.draw = [&](DebugGui& g) {
+    if (showA && g.Button(Rect(0, 0, 50, 50), "a", DebugGui::DefaultLabelStyle())) ++clicksA;
+    g.Button(Rect(100, 0, 50, 50), "b", DebugGui::DefaultLabelStyle());
+  };
+  Step(At(10, 10, true));
+  showA = false;
+  Step(At(10, 10, true));
+  showA = true;
+  Step(At(10, 10, false));
+  EXPECT_EQ(clicksA, 0) << "the press ended with the widget";
+  Click(10, 10);
+  EXPECT_EQ(clicksA, 1);
+}
+
+TEST_F(Widgets, ColoursMultiplyAndScrollViewsClipWhatTheyDraw) {
+  drawer.draw = [&](DebugGui& g) {
+    g.SetBackgroundColor(Color(0.5f, 0.8f, 1.0f, 1.0f));
+    g.SetColor(Color(0.5f, 0.5f, 1.0f, 1.0f));
+    g.BoxColored(Rect(10, 10, 20, 20));
+  };
+  Step(At(0, 0));
+  ASSERT_FALSE(gui.Vertices().empty());
+  for (const DebugGuiVertex& v : gui.Vertices()) {
+    EXPECT_NEAR(v.color.r, 0.25f, 0.01f);
+    EXPECT_NEAR(v.color.g, 0.4f, 0.01f);
+    EXPECT_NEAR(v.color.b, 1.0f, 0.01f);
+  }
+  // A box and a label wider than their view are cut at the view's edges.
+  drawer.draw = [&](DebugGui& g) {
+    g.BeginScrollView(Rect(100, 100, 50, 50), Vector2(0, 0), Vector2(400, 400));
+    g.BoxColored(Rect(-20, -20, 300, 300));
+    g.LabelIn(Rect(-20, 10, 300, 20), "a long label running past the view", DebugGui::DefaultLabelStyle());
+    g.EndScrollView();
+  };
+  Step(At(0, 0));
+  ASSERT_FALSE(gui.Vertices().empty());
+  for (const DebugGuiVertex& v : gui.Vertices()) {
+    EXPECT_GE(v.position.x, 100.0f - 0.5f);
+    EXPECT_LE(v.position.x, 150.0f + 0.5f);
+    EXPECT_GE(v.position.y, 100.0f - 0.5f);
+    EXPECT_LE(v.position.y, 150.0f + 0.5f);
+  }
+}
+
 TEST_F(Widgets, QueuedInputsReplaceTheDevicesOnePerFrame) {
   int clicks = 0;
   drawer.draw = [&](DebugGui& g) {
