@@ -27,26 +27,25 @@ void AmbienceOverlay::Rebuild() {
 }
 
 void AmbienceOverlay::SetVolume(AmbienceZone& zone, FloppetAPI::AmbienceSource& source, float volume) {
+  // A hand-edited scene may give fewer volumes than beds; the missing ones are silent, and are
+  // made so here first, so that moving an entry keeps each volume beside its own bed.
+  if (zone.volumes.size() < zone.sources.size()) zone.volumes.resize(zone.sources.size(), 0.0f);
   for (size_t i = 0; i < zone.sources.size(); ++i) {
     if (zone.sources[i].Get() != &source) continue;
     if (volume == 0) {
       const size_t last = zone.sources.size() - 1;
       zone.sources[i] = zone.sources[last];
+      zone.volumes[i] = zone.volumes[last];
       zone.sources.pop_back();
-      // The volumes list may be shorter in a hand-edited scene: only what exists moves.
-      if (zone.volumes.size() > last) zone.volumes[i] = zone.volumes[last];
-      if (zone.volumes.size() > last) zone.volumes.pop_back();
-      else if (zone.volumes.size() > i) zone.volumes.erase(zone.volumes.begin() + static_cast<long>(i));
+      zone.volumes.erase(zone.volumes.begin() + static_cast<long>(last));
     } else {
-      if (zone.volumes.size() <= i) zone.volumes.resize(i + 1, 0.0f);
       zone.volumes[i] = volume;
     }
     return;
   }
   if (volume == 0) return;
-  zone.volumes.resize(zone.sources.size(), 0.0f);
   zone.sources.emplace_back(&source);
-  zone.volumes.push_back(volume);
+  zone.volumes.insert(zone.volumes.begin() + static_cast<long>(zone.sources.size() - 1), volume);
 }
 
 void AmbienceOverlay::Refade() {

@@ -271,19 +271,26 @@ TEST_F(AmbienceLists, ZeroRemovesBySwapWithLastAndANewBedIsAppended) {
   }
 }
 
-TEST_F(AmbienceLists, AShortVolumesListIsRepairedNotOverrun) {
-  zone->sources = {beds[0], beds[1], beds[2]};
-  zone->volumes = {0.5f};
-  AmbienceOverlay::SetVolume(*zone, *beds[2], 0.4f);
-  EXPECT_EQ(Lists(), "a=0.5 b=0.0 c=0.4 ");
-  zone->volumes = {0.5f};
-  AmbienceOverlay::SetVolume(*zone, *beds[0], 0);
-  EXPECT_EQ(zone->sources.size(), 2u);
-  EXPECT_LE(zone->volumes.size(), zone->sources.size());
-  zone->volumes = {0.5f, 0.6f};
-  AmbienceOverlay::SetVolume(*zone, *beds[3], 0.8f);
-  EXPECT_EQ(zone->sources.back().Get(), beds[3]);
-  EXPECT_FLOAT_EQ(zone->volumes.at(zone->sources.size() - 1), 0.8f) << "the volume sits beside its bed";
+TEST_F(AmbienceLists, AShortVolumesListKeepsEachVolumeBesideItsBed) {
+  struct Case {
+    std::vector<float> volumes;
+    int bed;
+    float volume;
+    const char* after;
+  };
+  // Beds a, b, c named; the volumes list shorter: the missing ones are silent.
+  const Case cases[] = {
+      {{0.5f}, 2, 0.4f, "a=0.5 b=0.0 c=0.4 "},
+      {{0.5f, 0.6f}, 0, 0, "c=0.0 b=0.6 "},
+      {{0.5f}, 0, 0, "c=0.0 b=0.0 "},
+      {{0.5f, 0.6f}, 3, 0.8f, "a=0.5 b=0.6 c=0.0 d=0.8 "},
+  };
+  for (const Case& c : cases) {
+    zone->sources = {beds[0], beds[1], beds[2]};
+    zone->volumes = c.volumes;
+    AmbienceOverlay::SetVolume(*zone, *beds[c.bed], c.volume);
+    EXPECT_EQ(Lists(), c.after);
+  }
 }
 
 // ---- The overlay in a scene, driven by scripted mouse input ------------------------------------
@@ -388,6 +395,34 @@ TEST_F(OverlayScene, TheSoundPageEditsLevelAndPitchAndSavesTheLevelsSoundFile) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(OverlayScene, ARightClickRestoresEachSoundSlidersDefault) {
+  SoundManager& m = LevelManager({"Hinge"});
+  Select(AudioOverlay::Tab::Sounds);
+  Click(100, 72);
+  Sound2& e = EmitterOf(m, 0);
+  // Left edges along the row: lvl 430 (100 wide), tune 560 (75), dist 665 (100), lp 795 (75),
+  // lp power 870 (50), att 950 (75), falloff power 1025 (50), spread 1105 (50), far 1155 (50),
+  // 3d 1235 (50).
+  struct Case {
+    const char* what;
+    float x;
+    float Sound2::*field;
+    float def;
+  };
+  const Case cases[] = {
+      {"lvl", 440, &Sound2::baseVolume, 1},      {"tune", 570, &Sound2::basePitch, 1},
+      {"dist", 675, &Sound2::maxDistance, 30},   {"lp", 805, &Sound2::lpStart, 2},
+      {"lp power", 880, &Sound2::lpPower, 0.5f}, {"att", 960, &Sound2::falloffStart, 1},
+      {"falloff", 1035, &Sound2::falloffPower, 0.5f}, {"spread", 1115, &Sound2::spreadNear, 0.5f},
+      {"far", 1165, &Sound2::spreadFar, 0},      {"3d", 1245, &Sound2::spatialNear, 0.5f},
+  };
+  for (const Case& c : cases) {
+    e.*(c.field) = 0.7f;
+    RightClick(c.x, 96);
+    EXPECT_NEAR(e.*(c.field), c.def, 1e-4f) << c.what;
+  }
+}
+
 TEST_F(OverlayScene, WithNoSoundBeingPickedThereIsNoWindow) {
   SamplePicker picker;
   Drawer d;
@@ -477,6 +512,29 @@ TEST_F(LibraryScene, ThePickerListsTheSoundsCategoryAndGivesItTheClickedSample) 
   Click(100 + 250 + 50, top + 12);
   EXPECT_EQ(hinge.sample, "wind");
   EXPECT_EQ(SamplePicker::pickSampleSound, nullptr);
+}
+
+TEST_F(LibraryScene, ThePickersLeftColumnListsTheLevelsLibraryFirst) {
+  engine::Object& o = scene.CreateObject("LevelLibrary");
+  o.SetActive(false);
+  SoundLibrary& levelLib = o.AddComponent<SoundLibrary>();
+  o.SetActive(true);
+  ASSERT_EQ(SoundLibrary::level.Get(), &levelLib);
+  auto creak = MakeSample("creak", {"creak-1"});
+  creak->category = "Creaks";
+  levelLib.Library().AddSample(creak);
+  SoundManager& m = LevelManager({"Hinge"});
+  Sound2& hinge = EmitterOf(m, 0);
+  Select(AudioOverlay::Tab::Sounds);
+  Click(100, 72);
+  Click(300, 96);
+  ASSERT_NE(SamplePicker::pickSampleSound, nullptr);
+  const float top = 100 + engine::DebugGui::kWindowTitleHeight;
+  Click(100 + 50, top + 24 + 12);  // below the "Level Library" label
+  EXPECT_EQ(SamplePicker::pickCategoryName, "Creaks");
+  EXPECT_EQ(SamplePicker::pickLibrary.Get(), &levelLib);
+  Click(100 + 250 + 50, top + 12);
+  EXPECT_EQ(hinge.sample, "creak");
 }
 
 class AmbienceScene : public OverlayScene {
@@ -581,8 +639,12 @@ TEST_F(OverlayScene, TheGrainPageEditsCopiesAndPastesTheGranularEmitters) {
   gravel.frequencyAtMaxIntensity = 7;
   RightClick(480, 72);
   EXPECT_FLOAT_EQ(gravel.frequencyAtMaxIntensity, 30) << "the default";
+  Click(534.9f, 72);
+  EXPECT_NEAR(gravel.frequencyAtMaxIntensity, 50.0f, 0.05f) << "the top of the range";
   Click(435, 72);
   EXPECT_FLOAT_EQ(gravel.frequencyAtMaxIntensity, 0.5f);
+  Click(815, 72);
+  EXPECT_NEAR(gravel.basePitch, 0.25f, 1e-4f) << "tune at -2400 cents";
   Click(925, 72);
   EXPECT_NEAR(gravel.slowPitch, 0.25f, 1e-4f);
   Click(705, 72);
@@ -593,7 +655,7 @@ TEST_F(OverlayScene, TheGrainPageEditsCopiesAndPastesTheGranularEmitters) {
   Click(1072.5f, 72);
   EXPECT_FLOAT_EQ(gravel.fastJitter, 5);
   gravel.basePitch = 1.3f;
-  gravel.baseVolume = 0.4f;
+  gravel.baseVolume = 0.4f;  // (set directly: the copy takes what the emitter holds)
   Click(1236, 72);  // C on Gravel
   Click(1268, 96);  // V on Sand
   EXPECT_FLOAT_EQ(sand.frequencyAtMaxIntensity, 0.5f);
