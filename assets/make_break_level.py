@@ -193,7 +193,10 @@ def voronoi_glass():
         {"type": "ShatterAudio", "fields": {"shatter": {"component": 411}, "crack": {"component": 410}}},
         {"type": "VoronoiShatter", "id": 412, "fields": {"breakTreshold": 100, "floppetHardness": 0.5, "totalMass": 20,
                                               "physicsMaterial": "GlassShard", "perShardImpulseFraction": 0.25,
-                                              "maxShardVelocity": 6}}],
+                                              "maxShardVelocity": 6}},
+        # The lane's second theme comes in when the glass goes (with the shuffle off); the host
+        # decides and tells the clients through the wall's identity.
+        {"type": "FloppetAPI::MusicPlayerOnBreak", "fields": {"wall": {"component": 412}, "song": "LevelTheme3"}}],
         "children": [emitter("WallCrack", 410, "glassCrack"), emitter("WallShatter", 411, "glassShatter")]},
         # The wall's frame post: a swing into it shatters the wall as a hit on the glass would.
         {"name": "GlassWallPost", "position": [20, 1, 2.9], "components": [

@@ -241,7 +241,8 @@ def game_root():
         {"type": "ChatManager"}],
         # One id counter for the whole file: the console's and the overlay's references must not
         # name each other's components.
-        "children": [console(ids), netstats(ids), chat(ids), audio(), menu_system(Ids(1000)), default_light(),
+        "children": [console(ids), netstats(ids), chat(ids), developer_gui(ids), audio(), menu_system(Ids(1000)),
+                     default_light(),
                      subtitle_hud(Ids(5000)), *repositories()]}
 
 
@@ -361,6 +362,20 @@ def netstats(ids):
                 text("SendLabel", send_label, 100),
                 text("RecvLabel", recv_label, 55),
                 text("LatencyLabel", lat_label, 10)]}
+
+
+def developer_gui(ids):
+    # The developer overlays drawn with the immediate-mode GUI (the network statistics' labels,
+    # the audio overlay) over the whole window, above the menus and below the console. The
+    # audio overlay starts off; the console's "audiooverlay" shows and hides it.
+    overlay_id = ids.next()
+    return {"name": "DeveloperGui",
+            "components": [{"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 95}}],
+            "children": [
+                {"name": "DebugGuiLayer", "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "engine::DebugGuiLayer"}]},
+                {"name": "AudioOverlay", "components": [
+                    {"type": "AudioOverlay", "id": overlay_id, "enabled": False},
+                    {"type": "AudioOverlayShortcut", "fields": {"overlay": {"component": overlay_id}}}]}]}
 
 
 def console(ids):

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioOverlay.h"
+#include "audio/AudioOverlayShortcut.h"
 #include "audio/AudioRouting.h"
 #include "audio/CollisionAudioEngine.h"
 #include "audio/CollisionAudioSensor.h"
@@ -251,6 +253,8 @@ void RegisterAudioGameTypes() {
   reg.Register<SoundManager>("SoundManager")
       .Field("storedState", &SoundManager::storedState)
       .Field("type", &SoundManager::type, {"Level", "Main", "Menu", "Character"});
+  reg.Register<AudioOverlay>("AudioOverlay");
+  reg.Register<AudioOverlayShortcut>("AudioOverlayShortcut").Field("overlay", &AudioOverlayShortcut::overlay);
   reg.Register<TriggerEnterSound>("TriggerEnterSound")
       .Field("volume", &TriggerEnterSound::volume)
       .Field("acceptedColliders", &TriggerEnterSound::acceptedColliders)

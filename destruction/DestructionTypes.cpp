@@ -7,6 +7,7 @@
 #include "destruction/CrumblingFloor.h"
 #include "destruction/Breakable.h"
 #include "destruction/JointBreakers.h"
+#include "destruction/MusicPlayerOnBreak.h"
 #include "destruction/OfflineShatter.h"
 #include "destruction/ScriptCrumblingFloorWS1.h"
 #include "destruction/ShatterBase.h"
@@ -47,6 +48,9 @@ void RegisterDestructionTypes() {
       .Field("maxExplodeImpulse", &OfflineShatter::maxExplodeImpulse)
       .Field("perShardImpulseFraction", &OfflineShatter::perShardImpulseFraction)
       .Field("maxShardVelocity", &OfflineShatter::maxShardVelocity);
+  r.Register<FloppetAPI::MusicPlayerOnBreak>("FloppetAPI::MusicPlayerOnBreak")
+      .Base<FloppetAPI::Music>()
+      .Field("wall", &FloppetAPI::MusicPlayerOnBreak::wall);
   r.Register<VoronoiShatter>("VoronoiShatter")
       .Base<ShatterBase>()
       .Field("shardTemplate", &VoronoiShatter::shardTemplate)

@@ -17,6 +17,7 @@
 #include "customization/PlayerSkin.h"
 #include "destruction/DestructionTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/debuggui/DebugGuiTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PreferenceStore.h"
@@ -46,6 +47,7 @@ void RegisterGameTypes() {
   engine::RegisterRenderTypes();
   engine::RegisterSceneTypes();
   engine::RegisterUiTypes();
+  engine::RegisterDebugGuiTypes();
   RegisterAppTypes();
   RegisterCustomizationTypes();
   Multiplayer::RegisterReplicationTypes();

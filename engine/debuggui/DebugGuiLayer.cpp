@@ -29,6 +29,7 @@ void DebugGuiLayer::FrameTick() {
     const Mouse& m = Input::Instance().GetMouse();
     in.mousePosition = m.Position();
     for (int b = 0; b < 3; ++b) in.mouseDown[b] = m.GetButton(b);
+    in.scroll = m.ScrollDelta().y;
   }
   Gui().Frame(w, h, Time::UnscaledDeltaTime(), in);
 }
