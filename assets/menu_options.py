@@ -64,24 +64,32 @@ def _screen(h, ids, name, fields, children, me):
 
 
 def options_menu(h, ids):
+    """The switches and the audio page down the left, the other pages down the right. The audio
+    page sits right under the three level switches it refines."""
     me = ids.next()
-    rows = [("toggle", "FX", "MENU/OPTIONS/FX", "Effects", None),
-            ("toggle", "Music", "MENU/OPTIONS/MUSIC", "Music", None),
-            ("toggle", "Voice", "MENU/OPTIONS/VOICE", "Voice", None),
-            ("toggle", "Subtitles", "MENU/OPTIONS/SUBTITLES", "Subtitles", None),
-            ("toggle", "Shuffle", "MENU/OPTIONS/SHUFFLE", "Shuffle music", None)]
-    children, cids, oids = _rows(h, ids, rows, x=-80, caption_x=-470, top=230, step=-80)
+    children, cids, oids = [_title(h, ids, "MENU/MAIN/OPTIONS", "Options")], {}, {}
+    left = [("toggle", "FX", "MENU/OPTIONS/FX", "Effects"), ("toggle", "Music", "MENU/OPTIONS/MUSIC", "Music"),
+            ("toggle", "Voice", "MENU/OPTIONS/VOICE", "Voice"), ("button", "AudioButton", "MENU/OPTIONS/AUDIO", "Audio"),
+            ("toggle", "Subtitles", "MENU/OPTIONS/SUBTITLES", "Subtitles"),
+            ("toggle", "Shuffle", "MENU/OPTIONS/SHUFFLE", "Shuffle music")]
+    for i, (kind, name, term, english) in enumerate(left):
+        y = 230 - i * 80
+        if kind == "button":
+            children.append(h.action_button(name, ids, term, english, me, "OptionsMenu", "AudioClick", (-100, y)))
+            continue
+        cid, oid = ids.next(), ids.next()
+        cids[name], oids[name] = cid, oid
+        children.append(h.caption(name + "Caption", ids, term, english, (-480, y)))
+        children.append(_toggle(h, ids, name, (-100, y), cid, oid))
     retrieve = ids.next()
-    buttons = [("AudioButton", "MENU/OPTIONS/AUDIO", "Audio", "AudioClick", None),
-               ("VideoButton", "MENU/OPTIONS/VIDEO", "Video", "VideoClick", None),
-               ("ControlsButton", "MENU/OPTIONS/CONTROLS", "Controls", "ControlsClick", None),
-               ("AccessibilityButton", "MENU/OPTIONS/ACCESSIBILITY", "Accessibility", "AccessibilityClick", None),
-               ("LanguageButton", "MENU/OPTIONS/LANGUAGE", "Language", "LanguageClick", None),
-               ("RetrieveButton", "MENU/OPTIONS/RETRIEVE", "Restore cloud save", "RetrieveClick", retrieve)]
-    for i, (name, term, english, method, oid) in enumerate(buttons):
+    right = [("VideoButton", "MENU/OPTIONS/VIDEO", "Video", "VideoClick", None),
+             ("ControlsButton", "MENU/OPTIONS/CONTROLS", "Controls", "ControlsClick", None),
+             ("AccessibilityButton", "MENU/OPTIONS/ACCESSIBILITY", "Accessibility", "AccessibilityClick", None),
+             ("LanguageButton", "MENU/OPTIONS/LANGUAGE", "Language", "LanguageClick", None),
+             ("RetrieveButton", "MENU/OPTIONS/RETRIEVE", "Restore cloud save", "RetrieveClick", retrieve)]
+    for i, (name, term, english, method, oid) in enumerate(right):
         children.append(h.action_button(name, ids, term, english, me, "OptionsMenu", method, (400, 230 - i * 80), oid=oid))
     children.append(h.action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "OptionsMenu", "BackClick", (0, -290)))
-    children.insert(0, _title(h, ids, "MENU/MAIN/OPTIONS", "Options"))
     return _screen(h, ids, "OptionsMenu", {
         "defaultElement": {"object": oids["FX"]}, "fxSelector": {"component": cids["FX"]},
         "musicSelector": {"component": cids["Music"]}, "voiceSelector": {"component": cids["Voice"]},

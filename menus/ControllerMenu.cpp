@@ -8,6 +8,11 @@
 #include "menus/OptionsMenu.h"
 
 void ControllerMenu::OnBuilt() {
+  for (MenuSlider* s : {hSensitivity.Get(), vSensitivity.Get()})
+    if (s) {
+      s->SetMinValue(0.1f);
+      s->SetMaxValue(2.0f);
+    }
   if (MenuSelector* s = layoutSelector.Get()) s->onValueChanged.Subscribe([this](int v) { LayoutChanged(v); });
   if (MenuSelector* s = invertSelector.Get()) s->onValueChanged.Subscribe([this](int v) { InvertChanged(v); });
   if (MenuSlider* s = hSensitivity.Get()) s->onValueChanged.Subscribe([this](float v) { HSensitivityChanged(v); });

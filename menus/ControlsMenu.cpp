@@ -25,6 +25,13 @@ engine::Object* FindActive(engine::Object& root, std::string_view name) {
 void ControlsMenu::OnBuilt() {
   // Keyboard and mouse have no page of their own yet: the page's button to them is put away.
   if (engine::Object* o = FindActive(GetObject(), "KeyboardMouseButton")) o->SetActive(false);
+  // Both settings count in twentieths (the camera takes value / 20).
+  for (MenuSlider* s : {fovSlider.Get(), smoothSlider.Get()})
+    if (s) {
+      s->SetWholeNumbers(true);
+      s->SetMinValue(0);
+      s->SetMaxValue(20);
+    }
   if (MenuSlider* s = fovSlider.Get()) s->onValueChanged.Subscribe([this](float v) { FovChanged(v); });
   if (MenuSlider* s = smoothSlider.Get()) s->onValueChanged.Subscribe([this](float v) { SmoothChanged(v); });
 }

@@ -9,6 +9,10 @@
 #include "menus/MenuSystem.h"
 
 void KeyboardMouseMenu::OnBuilt() {
+  if (MenuSlider* s = sensitivitySlider.Get()) {
+    s->SetMinValue(0.05f);
+    s->SetMaxValue(1.0f);
+  }
   if (MenuSlider* s = sensitivitySlider.Get()) s->onValueChanged.Subscribe([this](float v) { SensitivityChanged(v); });
   if (MenuSelector* s = invertSelector.Get()) s->onValueChanged.Subscribe([this](int v) { InvertChanged(v); });
   if (MenuSelector* s = lookModeSelector.Get()) s->onValueChanged.Subscribe([this](int v) { LookModeChanged(v); });

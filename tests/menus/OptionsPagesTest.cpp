@@ -272,16 +272,16 @@ TEST_F(OptionsPages, AKeyCaptureShowsItsStateLogsTheAnswerAndEscapeKeepsTheOldBi
   engine::InputAction& jump = set.CreateAction("Jump");
   row.action = &jump;
   row.BindData();
-  EXPECT_EQ(row.keysText->Text(), "---") << "no binding yet";
+  EXPECT_EQ(row.keysText->GetText(), "---") << "no binding yet";
   jump.AddBinding(engine::Binding::Key(engine::KeyCode::Space));
   row.BindData();
-  EXPECT_EQ(row.keysText->Text(), "Space");
+  EXPECT_EQ(row.keysText->GetText(), "Space");
   // The set's own handler (the settings keep every added binding) must survive a capture.
   int keptByTheSet = 0;
   set.listenOptions.onBindingAdded = [&](engine::InputAction&, const engine::Binding&) { ++keptByTheSet; };
 
   row.OnClick();
-  EXPECT_EQ(row.keysText->Text(), "????");
+  EXPECT_EQ(row.keysText->GetText(), "????");
   EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::BindKeyboardKey);
   EXPECT_TRUE(jump.IsListeningForBinding());
   ASSERT_TRUE(set.listenOptions.onBindingFound);
@@ -289,7 +289,7 @@ TEST_F(OptionsPages, AKeyCaptureShowsItsStateLogsTheAnswerAndEscapeKeepsTheOldBi
   EXPECT_FALSE(set.listenOptions.onBindingFound(jump, engine::Binding::Key(engine::KeyCode::Escape)));
   EXPECT_FALSE(jump.IsListeningForBinding());
   EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::None);
-  EXPECT_EQ(row.keysText->Text(), "Space");
+  EXPECT_EQ(row.keysText->GetText(), "Space");
   EXPECT_EQ(jump.Bindings().size(), 1u);
   EXPECT_FALSE(set.listenOptions.onBindingFound) << "the capture's handlers are gone";
   ASSERT_TRUE(set.listenOptions.onBindingAdded);
@@ -298,7 +298,7 @@ TEST_F(OptionsPages, AKeyCaptureShowsItsStateLogsTheAnswerAndEscapeKeepsTheOldBi
   row.OnClick();
   const engine::Binding x = engine::Binding::Key(engine::KeyCode::X);
   EXPECT_TRUE(set.listenOptions.onBindingFound(jump, x));
-  EXPECT_EQ(row.keysText->Text(), "X");
+  EXPECT_EQ(row.keysText->GetText(), "X");
   EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::None);
   row.OnClick();
   auto added = set.listenOptions.onBindingAdded;
@@ -339,14 +339,20 @@ TEST_F(OptionsPages, APresetFillsTheControlsAndOnlyApplyStoresThemInTableOrder) 
   EXPECT_EQ(Options::advancedVideoPreset(), 4) << "nothing stored before apply";
   EXPECT_EQ(Options::advancedVideoClouds(), 2);
   EXPECT_EQ(Options::advancedVideoShadows(), 4);
-  // Touching a control makes the preset custom.
+  // Within 0.3 s of choosing the preset a change is taken as the page's own filling.
+  page.cloudSlider->SetValue(3);
+  EXPECT_EQ(page.presetSelector->selectedIndex, 3);
+  // The player touching a control makes the preset custom.
+  Open();
   page.cloudSlider->SetValue(1);
   EXPECT_EQ(page.presetSelector->selectedIndex, 0);
   bool vsync = true;
   int shadows = -1;
   Options::Targets().setVSync = [&](bool on) { vsync = on; order.push_back("vsync"); };
   Options::Targets().setShadowLevel = [&](int l) { shadows = l; order.push_back("shadows"); };
+  Open();
   page.vsyncSelector->PrevValue();
+  Open();
   page.ApplyClick();
   EXPECT_EQ(Options::advancedVideoPreset(), 0);
   EXPECT_EQ(Options::advancedVideoClouds(), 1);
