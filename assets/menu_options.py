@@ -232,7 +232,7 @@ def keyboard_mouse_menu(h, ids):
 
 
 def configure_keys_menu(h, ids):
-    me = ids.next()
+    me, page = ids.next(), ids.next()
     cover, listen_ids = ids.next(), []
     children = [_title(h, ids, "MENU/KEYBOARDMOUSE/CONFIGURE", "Configure keys")]
     rows = []
@@ -248,7 +248,7 @@ def configure_keys_menu(h, ids):
             {"name": "Keys", "components": [h.rect((0.5, 0), (1, 1), size=(0, 0)), h.label(keys_id, text="---", size=28, color=(0, 0, 0, 1))]},
             {"name": "Listen", "components": [h.rect((0, 0), (1, 1), size=(0, 0)), h.image((1, 1, 1, 1), raycast=False, cid=listen_id)]}]
         row["components"].append({"type": "KeyBindingButton", "id": row_c, "fields": {
-            "keysText": {"component": keys_id}, "labelText": {"component": label_id}, "parent": {"object": me},
+            "keysText": {"component": keys_id}, "labelText": {"component": label_id}, "parent": {"component": page},
             "listenRect": {"component": listen_id}, "coverRect": {"component": cover}}})
         rows.append({"component": row_c})
         listen_ids.append(listen_id)
@@ -259,6 +259,7 @@ def configure_keys_menu(h, ids):
         # Drawn last, over the rest of the page, while a row waits for a key.
         {"name": "Cover", "components": [h.rect((0, 0), (1, 1), size=(0, 0)), h.image((0, 0, 0, 0.6), raycast=False, cid=cover)]}]
     body = _screen(h, ids, "ConfigureKeysMenu", {"keyButtons": rows}, children, me)
+    body["components"][2]["id"] = page
     return body
 
 

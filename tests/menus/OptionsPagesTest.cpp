@@ -24,7 +24,10 @@
 #include "menus/MenuSelector.h"
 #include "menus/MenuSlider.h"
 #include "menus/MenuToggle.h"
+#include "menus/MultiplayerPauseMenu.h"
 #include "menus/OptionsMenu.h"
+#include "menus/PauseMenu.h"
+#include "multiplayer/NetGame.h"
 #include "menus/RetrieveCloudSaveMenu.h"
 #include "menus/VideoMenu.h"
 #include "tests/menus/MenuFixture.h"
@@ -442,6 +445,38 @@ TEST_F(OptionsPages, TheBrightnessAppliesAtOnceAndDisplayModesWaitForApply) {
   EXPECT_EQ(renderer->ScreenHeight(), 600);
   EXPECT_FALSE(page.applyButton->GetObject().ActiveSelf());
   EXPECT_FALSE(VideoMenu::hasUnappliedChanges);
+}
+
+TEST_F(OptionsPages, TheHubOpensFromEachPauseMenuAndItsBackReturnsThereThenSaves) {
+  OptionsMenu& hub = Page<OptionsMenu>();
+  PauseMenu* pause = MenuSystem::instance->GetMenu<PauseMenu>();
+  MultiplayerPauseMenu* netPause = MenuSystem::instance->GetMenu<MultiplayerPauseMenu>();
+  ASSERT_TRUE(pause && netPause);
+  struct Case {
+    const char* name;
+    MenuTransition* from;
+    bool local;
+    std::function<void()> open;
+  };
+  const Case cases[] = {{"pause", pause, true, [&] { pause->OptionsClick(); }},
+                        {"network pause", netPause, false, [&] { netPause->OptionsClick(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Multiplayer::NetGame::isLocal = c.local;
+    MenuSystem::state = MenuSystemState::PauseMenu;
+    MenuSystem::instance->activeMenu = c.from;
+    OptionsMenu::returnToPause = false;
+    Open();
+    c.open();
+    EXPECT_TRUE(OptionsMenu::returnToPause);
+    EXPECT_EQ(MenuSystem::instance->activeMenu.Get(), &hub);
+    log.clear();
+    Open();
+    hub.BackClick();
+    EXPECT_EQ(MenuSystem::instance->activeMenu.Get(), c.from);
+    EXPECT_TRUE(Logged("Nothing changed")) << "Back asks for the save, which writes nothing unchanged";
+  }
+  Multiplayer::NetGame::isLocal = true;
 }
 
 }  // namespace
