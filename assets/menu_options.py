@@ -39,7 +39,7 @@ def _toggle(h, ids, name, pos, cid, oid):
     return body
 
 
-def _rows(h, ids, rows, x=60, caption_x=-330, top=250, step=-72):
+def _rows(h, ids, rows, x=60, caption_x=-350, top=250, step=-72):
     """Captioned widgets, one per row: (kind, name, term, english, extra). Returns the children, the
     component ids and the object ids by name."""
     children, cids, oids = [], {}, {}
@@ -79,7 +79,7 @@ def options_menu(h, ids):
             continue
         cid, oid = ids.next(), ids.next()
         cids[name], oids[name] = cid, oid
-        children.append(h.caption(name + "Caption", ids, term, english, (-480, y)))
+        children.append(h.caption(name + "Caption", ids, term, english, (-530, y)))
         children.append(_toggle(h, ids, name, (-100, y), cid, oid))
     retrieve = ids.next()
     right = [("VideoButton", "MENU/OPTIONS/VIDEO", "Video", "VideoClick", None),

@@ -20,6 +20,7 @@
 #include "menus/ControlsMenu.h"
 #include "menus/KeyBindingButton.h"
 #include "menus/LanguageMenu.h"
+#include "menus/LocalizeOnAwake.h"
 #include "menus/MenuButton.h"
 #include "menus/MenuSelector.h"
 #include "menus/MenuSlider.h"
@@ -149,6 +150,16 @@ TEST_F(OptionsPages, TheLanguagePageFocusesTheCurrentLanguageAndSwitchesStoresAn
   auto buttons = page.Buttons();
   for (MenuButton* b : buttons) ASSERT_NE(b, nullptr);
 
+  LocalizationManager::SetLanguageStore({});
+  LocalizationManager::StartupLanguage("Key,Type,Description,English,Chinese Simplified,Arabic\n"
+                                       "TEST/Yes,Text,,Yes,\xE6\x98\xAF,\xD9\x86\xD8\xB9\xD9\x85\n");
+  // A label on a screen that is not up follows the language too.
+  engine::Object& hidden = engine.CreateObject("HiddenLabel");
+  engine::Text& label = hidden.AddComponent<engine::Text>();
+  LocalizeOnAwake& localize = hidden.AddComponent<LocalizeOnAwake>();
+  localize.term = "TEST/Yes";
+  localize.target = &label;
+  hidden.SetActive(false);
   std::vector<std::string> stored;
   LocalizationManager::SetLanguageStore({nullptr, [&](const std::string& l) { stored.push_back(l); }, nullptr});
   LocalizationManager::SetCurrentLanguage("Chinese Simplified");
@@ -166,10 +177,11 @@ TEST_F(OptionsPages, TheLanguagePageFocusesTheCurrentLanguageAndSwitchesStoresAn
   page.Arabic();
   EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Arabic");
   EXPECT_EQ(stored, std::vector<std::string>{"Arabic"});
+  EXPECT_EQ(label.GetText(), "\xD9\x86\xD8\xB9\xD9\x85");
   EXPECT_EQ(MenuSystem::instance->activeMenu.Get(), MenuSystem::instance->GetMenu<OptionsMenu>());
   EXPECT_LT(page.current, 0.0f + 1e-6f) << "left forward";
   LocalizationManager::SetLanguageStore({});
-  LocalizationManager::SetCurrentLanguage("English");
+  LocalizationManager::StartupLanguage("");
 }
 
 TEST_F(OptionsPages, TheRetrievalShowsItsSpinnerForASecondWhenTheAnswerComesAtOnceOrLate) {
