@@ -435,7 +435,9 @@ TEST_F(OptionsPages, TheBrightnessAppliesAtOnceAndDisplayModesWaitForApply) {
   VideoMenu& page = Page<VideoMenu>();
   float gamma = -1;
   Options::Targets().setGamma = [&](float g) { gamma = g; };
-  page.brightnessSlider->SetValue(14);
+  EXPECT_EQ(page.brightnessSlider->MaxValue(), 20.0f);
+  page.brightnessSlider->SetValue(13.6f);  // a drag between steps lands on the nearest whole one
+  EXPECT_EQ(page.brightnessSlider->Value(), 14.0f);
   EXPECT_EQ(Options::videoBrightness(), 14);
   EXPECT_FLOAT_EQ(gamma, 0.7f);
   // Headless with one mode there is no choice to offer.
