@@ -23,7 +23,13 @@ void RetrieveCloudSaveMenu::OnGotFocus() {
 void RetrieveCloudSaveMenu::OnLostFocus() {
   MenuTransition::OnLostFocus();
   ++request_;
+  awaitingAnswer_ = false;
   SaveSystem::Manager().ResetRecoverCallback();
+}
+
+void RetrieveCloudSaveMenu::OnDestroyed() {
+  if (awaitingAnswer_) SaveSystem::Manager().ResetRecoverCallback();
+  awaitingAnswer_ = false;
 }
 
 void RetrieveCloudSaveMenu::Retrieve() {
@@ -40,8 +46,11 @@ void RetrieveCloudSaveMenu::Retrieve() {
   callbackResult.reset();
   if (waiting_) StopRoutine(waiting_);
   const int request = ++request_;
+  awaitingAnswer_ = true;
   auto answer = [this, request](bool success) {
-    if (request == request_) OnLoadResult(success);
+    if (request != request_) return;
+    awaitingAnswer_ = false;
+    OnLoadResult(success);
   };
   if (recover) recover(answer);
   else SaveSystem::Manager().RecoverCloudsave(answer);

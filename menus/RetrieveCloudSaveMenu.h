@@ -28,6 +28,8 @@ class RetrieveCloudSaveMenu : public MenuTransition {
 
   void OnGotFocus() override;
   void OnLostFocus() override;
+  /// A recovery still running must not answer a page that is gone.
+  void OnDestroyed() override;
   void OnBack() override { BackClick(); }
 
   /// Spinner on, results hidden, a fresh wait, then the recovery.
@@ -41,4 +43,6 @@ class RetrieveCloudSaveMenu : public MenuTransition {
   engine::RoutineHandle waiting_;
   /// Each recovery's answer carries its number: an answer to an older request is not shown.
   int request_ = 0;
+  /// A recovery was started and has not answered yet.
+  bool awaitingAnswer_ = false;
 };

@@ -87,6 +87,7 @@ TERMS = [
     ("MENU/VIDEO/BRIGHTNESS", "Video page", "Brightness"),
     ("MENU/VIDEO/RESOLUTION", "Video page", "Resolution"),
     ("MENU/VIDEO/FULLSCREEN", "Video page", "Full screen"),
+    ("MENU/VIDEO/DISCARDTITLE", "Video page discard question", "Discard the changes?"),
     ("MENU/VIDEO/APPLY", "Video page", "Apply"),
     ("MENU/VIDEO/ADVANCED", "Video page", "Advanced"),
     ("MENU/VIDEO/PRESET", "Video page", "Quality"),

@@ -162,11 +162,20 @@ TEST_F(OptionsPages, TheLanguagePageFocusesTheCurrentLanguageAndSwitchesStoresAn
   hidden.SetActive(false);
   std::vector<std::string> stored;
   LocalizationManager::SetLanguageStore({nullptr, [&](const std::string& l) { stored.push_back(l); }, nullptr});
-  LocalizationManager::SetCurrentLanguage("Chinese Simplified");
-  page.OnGotFocus();
   engine::EventSystem* events = engine::EventSystem::Current();
   ASSERT_NE(events, nullptr);
-  EXPECT_EQ(events->CurrentSelectedGameObject(), &page.chineseSimplified->GetObject());
+  for (auto [language, button] : {std::pair{"Chinese Simplified", page.chineseSimplified.Get()},
+                                  {"English", page.english.Get()}, {"Lithuanian", page.lithuanian.Get()}}) {
+    LocalizationManager::SetCurrentLanguage(language);
+    page.lastFocusedElement = &page.polish->GetObject();
+    page.OnGotFocus();
+    EXPECT_EQ(events->CurrentSelectedGameObject(), &button->GetObject()) << language;
+  }
+  // A language without a button leaves the base focus.
+  LocalizationManager::SetCurrentLanguage("Klingon");
+  page.OnGotFocus();
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &page.polish->GetObject());
+  LocalizationManager::SetCurrentLanguage("Chinese Simplified");
 
   // Shut gate: nothing changes.
   MenuSystem::timeSinceLast = 0;
@@ -295,7 +304,12 @@ TEST_F(OptionsPages, AKeyCaptureShowsItsStateLogsTheAnswerAndEscapeKeepsTheOldBi
   int keptByTheSet = 0;
   set.listenOptions.onBindingAdded = [&](engine::InputAction&, const engine::Binding&) { ++keptByTheSet; };
 
+  ASSERT_TRUE(row.listenRect && row.coverRect);
+  row.OnActivated();
+  EXPECT_EQ(row.coverRect->CanvasRendererColor(), (engine::Color{1, 1, 1, 0})) << "both overlays invisible when idle";
+  EXPECT_EQ(row.listenRect->CanvasRendererColor().a, 0.0f);
   row.OnClick();
+  EXPECT_EQ(row.coverRect->CanvasRendererColor(), (engine::Color{1, 1, 1, 1})) << "the rest of the page is covered";
   EXPECT_EQ(row.keysText->GetText(), "????");
   EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::BindKeyboardKey);
   EXPECT_TRUE(jump.IsListeningForBinding());
@@ -305,6 +319,7 @@ TEST_F(OptionsPages, AKeyCaptureShowsItsStateLogsTheAnswerAndEscapeKeepsTheOldBi
   EXPECT_FALSE(jump.IsListeningForBinding());
   EXPECT_EQ(MenuSystem::keyboardState, KeyboardState::None);
   EXPECT_EQ(row.keysText->GetText(), "Space");
+  EXPECT_EQ(row.coverRect->CanvasRendererColor(), (engine::Color{1, 1, 1, 0}));
   EXPECT_EQ(jump.Bindings().size(), 1u);
   EXPECT_FALSE(set.listenOptions.onBindingFound) << "the capture's handlers are gone";
   ASSERT_TRUE(set.listenOptions.onBindingAdded);
@@ -367,8 +382,14 @@ TEST_F(OptionsPages, APresetFillsTheControlsAndOnlyApplyStoresThemInTableOrder) 
   Options::Targets().setShadowLevel = [&](int l) { shadows = l; order.push_back("shadows"); };
   Open();
   page.vsyncSelector->PrevValue();
+  engine::EventSystem* events = engine::EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  events->SetSelectedGameObject(&page.applyButton->GetObject());
+  engine::Selectable* above = page.applyButton->FindSelectableOnUp();
+  ASSERT_NE(above, nullptr);
   Open();
   page.ApplyClick();
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &above->GetObject()) << "the focus leaves the hidden button upward";
   EXPECT_EQ(Options::advancedVideoPreset(), 0);
   EXPECT_EQ(Options::advancedVideoClouds(), 1);
   EXPECT_EQ(Options::advancedVideoShadows(), 2);
@@ -381,6 +402,16 @@ TEST_F(OptionsPages, APresetFillsTheControlsAndOnlyApplyStoresThemInTableOrder) 
   EXPECT_EQ(order, (std::vector<std::string>{"vsync", "shadows", "effects"}));
   EXPECT_FALSE(page.applyButton->GetObject().ActiveSelf());
   EXPECT_FALSE(AdvancedVideoMenu::hasUnappliedChanges);
+  // Hidden while it has the focus (leaving through the discard question): the focus goes to the
+  // page's first control; hidden while another control has it, the focus stays there.
+  page.ShowApply();
+  events->SetSelectedGameObject(&page.applyButton->GetObject());
+  page.HideApply();
+  EXPECT_EQ(events->CurrentSelectedGameObject(), page.defaultElement.Get());
+  page.ShowApply();
+  events->SetSelectedGameObject(&page.bloomSelector->GetObject());
+  page.HideApply();
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &page.bloomSelector->GetObject());
   // The page's own filling on focus is not the player's change, even with the gate open.
   page.OnGotFocus();
   EXPECT_EQ(page.presetSelector->selectedIndex, 0);
@@ -453,8 +484,18 @@ TEST_F(OptionsPages, TheBrightnessAppliesAtOnceAndDisplayModesWaitForApply) {
   page.resolutionSelector->PrevValue();
   EXPECT_TRUE(page.applyButton->GetObject().ActiveSelf());
   EXPECT_EQ(renderer->ScreenWidth(), 640) << "nothing changes before apply";
+  engine::EventSystem* events = engine::EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  engine::Selectable* above = page.applyButton->FindSelectableOnUp();
+  ASSERT_NE(above, nullptr);
+  events->SetSelectedGameObject(&page.brightnessSlider->GetObject());
+  page.HideApply();
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &page.brightnessSlider->GetObject());
+  page.ShowApply();
+  events->SetSelectedGameObject(&page.applyButton->GetObject());
   Open();
   page.ApplyClick();
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &above->GetObject());
   EXPECT_EQ(renderer->ScreenWidth(), 800);
   EXPECT_EQ(renderer->ScreenHeight(), 600);
   EXPECT_FALSE(page.applyButton->GetObject().ActiveSelf());
