@@ -493,13 +493,20 @@ TEST_F(OptionsPages, TheBrightnessAppliesAtOnceAndDisplayModesWaitForApply) {
   EXPECT_EQ(events->CurrentSelectedGameObject(), &page.brightnessSlider->GetObject());
   page.ShowApply();
   events->SetSelectedGameObject(&page.applyButton->GetObject());
+  page.fullscreenSelector->NextValue();  // full screen on
   Open();
   page.ApplyClick();
   EXPECT_EQ(events->CurrentSelectedGameObject(), &above->GetObject());
+  EXPECT_TRUE(renderer->FullScreen());
   EXPECT_EQ(renderer->ScreenWidth(), 800);
   EXPECT_EQ(renderer->ScreenHeight(), 600);
   EXPECT_FALSE(page.applyButton->GetObject().ActiveSelf());
   EXPECT_FALSE(VideoMenu::hasUnappliedChanges);
+  // A size the display does not list has no entry to show as the current one.
+  renderer->SetHeadlessDisplayModes({{1024, 768, 60}, {640, 480, 60}});
+  page.OnGotFocus();
+  EXPECT_EQ(page.currentResolutionIndex, -1);
+  EXPECT_EQ(page.fullscreenSelector->selectedIndex, 1);
 }
 
 TEST_F(OptionsPages, TheHubOpensFromEachPauseMenuAndItsBackReturnsThereThenSaves) {
