@@ -18,6 +18,7 @@ from asset_json import with_sound_state, write_json
 from intro_tutorials import repositories
 from menu_level_select import level_select_menu
 from menu_multiplayer import multiplayer_screens
+from menu_options import option_screens
 from menu_player_list import multiplayer_pause_menu, player_slot
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -599,52 +600,6 @@ def slider(name, ids, pos, cid, oid):
                                dict(rect((0, 0), (0, 1), size=(0, 0)), id=fill_id), image((1, 1, 1, 1), raycast=False)]}]}]}]}
 
 
-def options_menu(ids):
-    """The options hub: the effects, music and voice switches, the audio page, Back."""
-    me = ids.next()
-    fx, music, voice = ids.next(), ids.next(), ids.next()
-    fx_object = ids.next()
-    rows = [("FX", "MENU/OPTIONS/FX", "Effects", fx), ("Music", "MENU/OPTIONS/MUSIC", "Music", music),
-            ("Voice", "MENU/OPTIONS/VOICE", "Voice", voice)]
-    children = [text_block("Title", ids.next(), ((0.1, 0.8), (0.9, 0.92)), size=44, text="Options")]
-    for i, (name, term, english, cid) in enumerate(rows):
-        y = 160 - i * 90
-        children.append(caption(name + "Caption", ids, term, english, (-400, y)))
-        t = toggle(name + "Toggle", ids, (0, y), cid)
-        if cid == fx:
-            t["id"] = fx_object
-        children.append(t)
-    children += [
-        action_button("AudioButton", ids, "MENU/OPTIONS/AUDIO", "Audio", me, "OptionsMenu", "AudioClick", (0, -120)),
-        action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "OptionsMenu", "BackClick", (0, -220))]
-    body = screen_base("OptionsMenu", "OptionsMenu", ids, {
-        "defaultElement": {"object": fx_object}, "fxSelector": {"component": fx},
-        "musicSelector": {"component": music}, "voiceSelector": {"component": voice}}, children)
-    body["id"] = me
-    return body
-
-
-def audio_menu(ids):
-    """The audio page: the master level (0..20) and the effects, music and voice levels."""
-    me = ids.next()
-    rows = [("Master", "MENU/AUDIO/MASTER", "Master volume"), ("FX", "MENU/OPTIONS/FX", "Effects"),
-            ("Music", "MENU/OPTIONS/MUSIC", "Music"), ("Voice", "MENU/OPTIONS/VOICE", "Voice")]
-    cids = [ids.next() for _ in rows]
-    oids = [ids.next() for _ in rows]
-    children = [text_block("Title", ids.next(), ((0.1, 0.8), (0.9, 0.92)), size=44, text="Audio")]
-    for i, ((name, term, english), cid, oid) in enumerate(zip(rows, cids, oids)):
-        y = 200 - i * 90
-        children.append(caption(name + "Caption", ids, term, english, (-400, y)))
-        children.append(slider(name + "Slider", ids, (0, y), cid, oid))
-    children.append(action_button("BackButton", ids, "MENU/COMMON/BACK", "Back", me, "AudioMenu", "BackClick", (0, -220)))
-    body = screen_base("AudioMenu", "AudioMenu", ids, dict(
-        {"defaultElement": {"object": oids[0]}},
-        **{key: {"component": cid} for key, cid in zip(("masterSlider", "fxSlider", "musicSlider", "voiceSlider"), cids)}),
-        children)
-    body["id"] = me
-    return body
-
-
 def extras_menu(ids):
     me = ids.next()
     ach, log, video, back = (ids.next() for _ in range(4))
@@ -752,7 +707,9 @@ def pause_menu(ids):
         action_button("RestartCheckpointButton", ids, "MENU/PAUSE/RESTARTCHECKPOINT", "Restart checkpoint", me, "PauseMenu", "LoadClick", pos[1], oid=checkpoint),
         action_button("RestartLevelButton", ids, "MENU/PAUSE/RESTARTLEVEL", "Restart level", me, "PauseMenu", "RestartClick", pos[2], oid=restart),
         action_button("ReloadLevelButton", ids, "MENU/PAUSE/RELOADLEVEL", "Reload level", me, "PauseMenu", "ReloadLevelClick", pos[3], oid=reload_, active=False),
-        action_button("ExitButton", ids, "MENU/PAUSE/EXIT", "Exit level", me, "PauseMenu", "ExitClick", pos[4], oid=exit_)])
+        action_button("ExitButton", ids, "MENU/PAUSE/EXIT", "Exit level", me, "PauseMenu", "ExitClick", pos[4], oid=exit_),
+        # Below the exit, so the way down to it stays as the pause keys have it.
+        action_button("OptionsButton", ids, "MENU/MAIN/OPTIONS", "Options", me, "PauseMenu", "OptionsClick", (0, 160 - 5 * 100))])
     body["id"] = me
     return body
 
@@ -796,7 +753,7 @@ def play_screens(ids):
     """The screens on the road into play and around the pause, in the menu canvas."""
     return [main_menu(ids), play_menu(ids), select_players_menu(ids), coop_menu(ids), extras_menu(ids),
             tutorial_log_menu(ids), video_log_menu(ids),
-            options_menu(ids), audio_menu(ids),
+            *option_screens(ids, sys.modules[__name__]),
             authentication_menu(ids), pause_menu(ids), confirm_menu(ids),
             confirm_screen("OptionsMenuConfirmRestart", "OptionsMenuConfirmRestart", ids, "MENU/PAUSE/RestartTitle", "Restart this level?"),
             confirm_screen("ConfirmExitMenu", "ConfirmExitMenu", ids, "MENU/PAUSE/ExitTitle", "Leave this level?", focus_confirm=True),

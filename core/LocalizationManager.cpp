@@ -166,6 +166,10 @@ void LocalizationManager::StartupLanguage(std::string_view table) {
 
 const std::string& LocalizationManager::CurrentLanguage() { return S().currentLanguage; }
 
+void LocalizationManager::StoreLanguage(const std::string& language) {
+  if (S().store.writeStoredLanguage) S().store.writeStoredLanguage(language);
+}
+
 void LocalizationManager::SetCurrentLanguage(const std::string& language) {
   S().currentLanguage = language;
   SetLanguageColumn(language);

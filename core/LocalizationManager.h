@@ -63,6 +63,9 @@ class LocalizationManager {
   static void StartupLanguage(std::string_view table);
 
   static const std::string& CurrentLanguage();
+  /// Keeps `language` as the stored "Language" choice read at the next start (nothing without
+  /// a store).
+  static void StoreLanguage(const std::string& language);
   /// Selects the language's column and refreshes all texts with force; does not store it.
   static void SetCurrentLanguage(const std::string& language);
   static void SetLanguageAndCode(const std::string& languageName, const std::string& languageCode,

@@ -2,6 +2,7 @@
 
 #include "character/MenuCameraEffects.h"
 #include "core/save/Options.h"
+#include "menus/MenuSelector.h"
 #include "menus/MenuSlider.h"
 #include "menus/MenuSystem.h"
 #include "menus/OptionsMenu.h"
@@ -28,6 +29,8 @@ void AudioMenu::OnBuilt() {
   if (MenuSlider* s = fxSlider.Get()) s->onValueChanged.Subscribe([this](float v) { FXChanged(v); });
   if (MenuSlider* s = musicSlider.Get()) s->onValueChanged.Subscribe([this](float v) { MusicChanged(v); });
   if (MenuSlider* s = voiceSlider.Get()) s->onValueChanged.Subscribe([this](float v) { VoiceChanged(v); });
+  if (MenuSelector* s = subtitlesSelector.Get()) s->onValueChanged.Subscribe([this](int v) { SubtitlesChanged(v); });
+  if (MenuSelector* s = shuffleSelector.Get()) s->onValueChanged.Subscribe([this](int v) { ShuffleChanged(v); });
 }
 
 void AudioMenu::OnGotFocus() {
@@ -36,12 +39,16 @@ void AudioMenu::OnGotFocus() {
   if (MenuSlider* s = fxSlider.Get()) s->SetValueWithoutNotify(static_cast<float>(Options::audioFX()));
   if (MenuSlider* s = musicSlider.Get()) s->SetValueWithoutNotify(static_cast<float>(Options::audioMusic()));
   if (MenuSlider* s = voiceSlider.Get()) s->SetValueWithoutNotify(static_cast<float>(Options::audioVoice()));
+  if (MenuSelector* s = subtitlesSelector.Get()) s->SelectIndex(Options::audioSubtitles());
+  if (MenuSelector* s = shuffleSelector.Get()) s->SelectIndex(Options::audioShuffle());
 }
 
 void AudioMenu::MasterChanged(float value) { Options::SetAudioMaster(Truncated(value)); }
 void AudioMenu::FXChanged(float value) { Options::SetAudioFX(Truncated(value)); }
 void AudioMenu::MusicChanged(float value) { Options::SetAudioMusic(Truncated(value)); }
 void AudioMenu::VoiceChanged(float value) { Options::SetAudioVoice(Truncated(value)); }
+void AudioMenu::SubtitlesChanged(int value) { Options::SetAudioSubtitles(value); }
+void AudioMenu::ShuffleChanged(int value) { Options::SetAudioShuffle(value); }
 
 void AudioMenu::BackClick() {
   if (!MenuSystem::CanInvoke()) return;

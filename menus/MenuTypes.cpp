@@ -1,5 +1,16 @@
 #include "menus/MenuTypes.h"
+#include "menus/AccessibilityMenu.h"
+#include "menus/AdvancedVideoMenu.h"
 #include "menus/AudioMenu.h"
+#include "menus/ConfigureKeysMenu.h"
+#include "menus/ConfirmDiscardVideoMenu.h"
+#include "menus/ControllerMenu.h"
+#include "menus/ControlsMenu.h"
+#include "menus/KeyBindingButton.h"
+#include "menus/KeyboardMouseMenu.h"
+#include "menus/LanguageMenu.h"
+#include "menus/RetrieveCloudSaveMenu.h"
+#include "menus/VideoMenu.h"
 #include "menus/OptionsMenu.h"
 #include "character/GameCamera.h"
 #include "engine/ui/Text.h"
@@ -344,6 +355,152 @@ void RegisterLayoutScalingTypes() {
 
 }  // namespace
 
+// The options hub and its pages.
+static void RegisterOptionsTypes() {
+  RegisterScreen<OptionsMenu>("OptionsMenu")
+      .Field("fxSelector", &OptionsMenu::fxSelector)
+      .Field("musicSelector", &OptionsMenu::musicSelector)
+      .Field("voiceSelector", &OptionsMenu::voiceSelector)
+      .Field("subtitlesSelector", &OptionsMenu::subtitlesSelector)
+      .Field("shuffleSelector", &OptionsMenu::shuffleSelector)
+      .Field("retrieveButton", &OptionsMenu::retrieveButton)
+      .Method("AudioClick", &OptionsMenu::AudioClick)
+      .Method("VideoClick", &OptionsMenu::VideoClick)
+      .Method("ControlsClick", &OptionsMenu::ControlsClick)
+      .Method("AccessibilityClick", &OptionsMenu::AccessibilityClick)
+      .Method("LanguageClick", &OptionsMenu::LanguageClick)
+      .Method("RetrieveClick", &OptionsMenu::RetrieveClick)
+      .Method("BackClick", &OptionsMenu::BackClick);
+  RegisterScreen<AudioMenu>("AudioMenu")
+      .Field("masterSlider", &AudioMenu::masterSlider)
+      .Field("fxSlider", &AudioMenu::fxSlider)
+      .Field("musicSlider", &AudioMenu::musicSlider)
+      .Field("voiceSlider", &AudioMenu::voiceSlider)
+      .Field("subtitlesSelector", &AudioMenu::subtitlesSelector)
+      .Field("shuffleSelector", &AudioMenu::shuffleSelector)
+      .Method("BackClick", &AudioMenu::BackClick);
+  RegisterScreen<AccessibilityMenu>("AccessibilityMenu")
+      .Field("TapScreenToRelease", &AccessibilityMenu::TapScreenToRelease)
+      .Field("FloatingJoystick", &AccessibilityMenu::FloatingJoystick)
+      .Field("HiddenJoystick", &AccessibilityMenu::HiddenJoystick)
+      .Field("AlternateControls", &AccessibilityMenu::AlternateControls)
+      .Field("InvertXAxis", &AccessibilityMenu::InvertXAxis)
+      .Field("InvertYAxis", &AccessibilityMenu::InvertYAxis)
+      .Field("EnableCheatsToggle", &AccessibilityMenu::EnableCheatsToggle)
+      .Field("LeftJoystickSlider", &AccessibilityMenu::LeftJoystickSlider)
+      .Field("RightJoystickSlider", &AccessibilityMenu::RightJoystickSlider)
+      .Method("SwitchJumpToReleaseArms", &AccessibilityMenu::SwitchJumpToReleaseArms)
+      .Method("RepositionClick", &AccessibilityMenu::RepositionClick)
+      .Method("BackClick", &AccessibilityMenu::BackClick);
+  RegisterScreen<LanguageMenu>("LanguageMenu")
+      .Field("english", &LanguageMenu::english)
+      .Field("french", &LanguageMenu::french)
+      .Field("spanish", &LanguageMenu::spanish)
+      .Field("german", &LanguageMenu::german)
+      .Field("russian", &LanguageMenu::russian)
+      .Field("italian", &LanguageMenu::italian)
+      .Field("chineseSimplified", &LanguageMenu::chineseSimplified)
+      .Field("japanese", &LanguageMenu::japanese)
+      .Field("korean", &LanguageMenu::korean)
+      .Field("brazilianPortuguese", &LanguageMenu::brazilianPortuguese)
+      .Field("turkish", &LanguageMenu::turkish)
+      .Field("thai", &LanguageMenu::thai)
+      .Field("indonesian", &LanguageMenu::indonesian)
+      .Field("polish", &LanguageMenu::polish)
+      .Field("ukrainian", &LanguageMenu::ukrainian)
+      .Field("arabic", &LanguageMenu::arabic)
+      .Field("portuguese", &LanguageMenu::portuguese)
+      .Field("lithuanian", &LanguageMenu::lithuanian)
+      .Method("English", &LanguageMenu::English)
+      .Method("French", &LanguageMenu::French)
+      .Method("Spanish", &LanguageMenu::Spanish)
+      .Method("German", &LanguageMenu::German)
+      .Method("Russian", &LanguageMenu::Russian)
+      .Method("Italian", &LanguageMenu::Italian)
+      .Method("ChineseSimplified", &LanguageMenu::ChineseSimplified)
+      .Method("Japanese", &LanguageMenu::Japanese)
+      .Method("Korean", &LanguageMenu::Korean)
+      .Method("BrazilianPortuguese", &LanguageMenu::BrazilianPortuguese)
+      .Method("Turkish", &LanguageMenu::Turkish)
+      .Method("Thai", &LanguageMenu::Thai)
+      .Method("Indonesian", &LanguageMenu::Indonesian)
+      .Method("Polish", &LanguageMenu::Polish)
+      .Method("Ukrainian", &LanguageMenu::Ukrainian)
+      .Method("Arabic", &LanguageMenu::Arabic)
+      .Method("Portuguese", &LanguageMenu::Portuguese)
+      .Method("Lithuanian", &LanguageMenu::Lithuanian)
+      .Method("BackClick", &LanguageMenu::BackClick);
+  RegisterScreen<RetrieveCloudSaveMenu>("RetrieveCloudSaveMenu")
+      .Field("progressSpinner", &RetrieveCloudSaveMenu::progressSpinner)
+      .Field("retryButton", &RetrieveCloudSaveMenu::retryButton)
+      .Field("successIcon", &RetrieveCloudSaveMenu::successIcon)
+      .Field("failedIcon", &RetrieveCloudSaveMenu::failedIcon)
+      .Field("failedText", &RetrieveCloudSaveMenu::failedText)
+      .Field("successText", &RetrieveCloudSaveMenu::successText)
+      .Method("Retrieve", &RetrieveCloudSaveMenu::Retrieve)
+      .Method("BackClick", &RetrieveCloudSaveMenu::BackClick);
+  RegisterScreen<ControllerMenu>("ControllerMenu")
+      .Field("layoutSelector", &ControllerMenu::layoutSelector)
+      .Field("invertSelector", &ControllerMenu::invertSelector)
+      .Field("hSensitivity", &ControllerMenu::hSensitivity)
+      .Field("vSensitivity", &ControllerMenu::vSensitivity)
+      .Field("lookModeSelector", &ControllerMenu::lookModeSelector)
+      .Field("layoutImages", &ControllerMenu::layoutImages)
+      .Method("BackClick", &ControllerMenu::BackClick);
+  RegisterScreen<ControlsMenu>("ControlsMenu")
+      .Field("fovSlider", &ControlsMenu::fovSlider)
+      .Field("smoothSlider", &ControlsMenu::smoothSlider)
+      .Method("MouseKeyboardClick", &ControlsMenu::MouseKeyboardClick)
+      .Method("ControllerClick", &ControlsMenu::ControllerClick)
+      .Method("BackClick", &ControlsMenu::BackClick);
+  RegisterScreen<KeyboardMouseMenu>("KeyboardMouseMenu")
+      .Field("sensitivitySlider", &KeyboardMouseMenu::sensitivitySlider)
+      .Field("invertSelector", &KeyboardMouseMenu::invertSelector)
+      .Field("lookModeSelector", &KeyboardMouseMenu::lookModeSelector)
+      .Method("ConfigureClick", &KeyboardMouseMenu::ConfigureClick)
+      .Method("BackClick", &KeyboardMouseMenu::BackClick);
+  RegisterScreen<ConfigureKeysMenu>("ConfigureKeysMenu")
+      .Field("keyButtons", &ConfigureKeysMenu::keyButtons)
+      .Method("ResetClick", &ConfigureKeysMenu::ResetClick)
+      .Method("BackClick", &ConfigureKeysMenu::BackClick);
+  engine::TypeRegistry::Instance()
+      .Register<KeyBindingButton>("KeyBindingButton")
+      .Field("keysText", &KeyBindingButton::keysText)
+      .Field("labelText", &KeyBindingButton::labelText)
+      .Field("parent", &KeyBindingButton::parent)
+      .Field("listenRect", &KeyBindingButton::listenRect)
+      .Field("coverRect", &KeyBindingButton::coverRect)
+      .Method("OnClick", &KeyBindingButton::OnClick);
+  RegisterScreen<VideoMenu>("VideoMenu")
+      .Field("brightnessSlider", &VideoMenu::brightnessSlider)
+      .Field("resolutionSelector", &VideoMenu::resolutionSelector)
+      .Field("fullscreenSelector", &VideoMenu::fullscreenSelector)
+      .Field("applyButton", &VideoMenu::applyButton)
+      .Method("ApplyClick", &VideoMenu::ApplyClick)
+      .Method("AdvancedClick", &VideoMenu::AdvancedClick)
+      .Method("BackClick", &VideoMenu::BackClick);
+  RegisterScreen<AdvancedVideoMenu>("AdvancedVideoMenu")
+      .Field("presetSelector", &AdvancedVideoMenu::presetSelector)
+      .Field("cloudSlider", &AdvancedVideoMenu::cloudSlider)
+      .Field("shadowSlider", &AdvancedVideoMenu::shadowSlider)
+      .Field("textureSlider", &AdvancedVideoMenu::textureSlider)
+      .Field("ambientSelector", &AdvancedVideoMenu::ambientSelector)
+      .Field("antialiasingSelector", &AdvancedVideoMenu::antialiasingSelector)
+      .Field("vsyncSelector", &AdvancedVideoMenu::vsyncSelector)
+      .Field("hdrSelector", &AdvancedVideoMenu::hdrSelector)
+      .Field("bloomSelector", &AdvancedVideoMenu::bloomSelector)
+      .Field("depthSelector", &AdvancedVideoMenu::depthSelector)
+      .Field("chromaSelector", &AdvancedVideoMenu::chromaSelector)
+      .Field("exposureSelector", &AdvancedVideoMenu::exposureSelector)
+      .Field("applyButton", &AdvancedVideoMenu::applyButton)
+      .Method("ApplyClick", &AdvancedVideoMenu::ApplyClick)
+      .Method("BackClick", &AdvancedVideoMenu::BackClick);
+  RegisterScreen<ConfirmDiscardVideoMenu>("ConfirmDiscardVideoMenu")
+      .Method("ConfirmClick", &ConfirmDiscardVideoMenu::ConfirmClick)
+      .Method("BackClick", &ConfirmDiscardVideoMenu::BackClick);
+}
+
+
 void RegisterMenuTypes() {
   auto& reg = engine::TypeRegistry::Instance();
   RegisterLayoutScalingTypes();
@@ -388,18 +545,7 @@ void RegisterMenuTypes() {
       .Method("ContinueClick", &SelectPlayersCoopMenu::ContinueClick)
       .Method("ReconfigureClick", &SelectPlayersCoopMenu::ReconfigureClick)
       .Method("BackClick", &SelectPlayersCoopMenu::BackClick);
-  RegisterScreen<OptionsMenu>("OptionsMenu")
-      .Field("fxSelector", &OptionsMenu::fxSelector)
-      .Field("musicSelector", &OptionsMenu::musicSelector)
-      .Field("voiceSelector", &OptionsMenu::voiceSelector)
-      .Method("AudioClick", &OptionsMenu::AudioClick)
-      .Method("BackClick", &OptionsMenu::BackClick);
-  RegisterScreen<AudioMenu>("AudioMenu")
-      .Field("masterSlider", &AudioMenu::masterSlider)
-      .Field("fxSlider", &AudioMenu::fxSlider)
-      .Field("musicSlider", &AudioMenu::musicSlider)
-      .Field("voiceSlider", &AudioMenu::voiceSlider)
-      .Method("BackClick", &AudioMenu::BackClick);
+  RegisterOptionsTypes();
   RegisterScreen<ExtrasMenu>("ExtrasMenu")
       .Field("AchievementsButton", &ExtrasMenu::AchievementsButton)
       .Field("logButton", &ExtrasMenu::logButton)
@@ -444,6 +590,7 @@ void RegisterMenuTypes() {
       .Method("ResumeClick", &PauseMenu::ResumeClick)
       .Method("LoadClick", &PauseMenu::LoadClick)
       .Method("RestartClick", &PauseMenu::RestartClick)
+      .Method("OptionsClick", &PauseMenu::OptionsClick)
       .Method("ExitClick", &PauseMenu::ExitClick)
       .Method("ReloadLevelClick", &PauseMenu::ReloadLevelClick)
       .Method("WokshopTermsClick", &PauseMenu::WokshopTermsClick)
@@ -478,6 +625,7 @@ void RegisterMenuTypes() {
       .Method("InviteClick", &MultiplayerPauseMenu::InviteClick)
       .Method("LoadClick", &MultiplayerPauseMenu::LoadClick)
       .Method("RestartClick", &MultiplayerPauseMenu::RestartClick)
+      .Method("OptionsClick", &MultiplayerPauseMenu::OptionsClick)
       .Method("ExitClick", &MultiplayerPauseMenu::ExitClick)
       .Method("OnBack", &MultiplayerPauseMenu::OnBack);
   RegisterRosterTypes();

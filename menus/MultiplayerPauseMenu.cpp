@@ -8,6 +8,7 @@
 #include "menus/ConfirmMenus.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuSystem.h"
+#include "menus/OptionsMenu.h"
 #include "menus/MultiplayerMenuOptions.h"
 #include "multiplayer/NetGame.h"
 #include "multiplayer/NetTransport.h"
@@ -91,6 +92,12 @@ void MultiplayerPauseMenu::RestartClick() {
   if (!Multiplayer::NetGame::isServer) return;
   if (IMenuGame* game = MenuGame::Runner()) game->RestartLevel(true);
   Resume();
+}
+
+void MultiplayerPauseMenu::OptionsClick() {
+  if (!MenuSystem::CanInvoke()) return;
+  OptionsMenu::returnToPause = true;
+  TransitionForward<OptionsMenu>(0.3f, 0.3f);
 }
 
 void MultiplayerPauseMenu::ExitClick() {

@@ -44,5 +44,7 @@ class MultiplayerPauseMenu : public MenuTransition {
   void LoadClick();
   /// The host restarts the level from its start, resetting it; then the game resumes.
   void RestartClick();
+  /// The options hub, whose Back returns here.
+  void OptionsClick();
   void ExitClick();
 };

@@ -7,6 +7,7 @@
 #include "menus/ConfirmMenus.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuSystem.h"
+#include "menus/OptionsMenu.h"
 #include "menus/ScreenServices.h"
 
 namespace {
@@ -87,6 +88,12 @@ void PauseMenu::LoadClick() {
 void PauseMenu::RestartClick() {
   if (!MenuSystem::CanInvoke()) return;
   TransitionForward<OptionsMenuConfirmRestart>(0.3f, 0.3f);
+}
+
+void PauseMenu::OptionsClick() {
+  if (!MenuSystem::CanInvoke()) return;
+  OptionsMenu::returnToPause = true;
+  TransitionForward<OptionsMenu>(0.3f, 0.3f);
 }
 
 void PauseMenu::ExitClick() {

@@ -44,6 +44,8 @@ class PauseMenu : public MenuTransition {
   /// Restarts at the current checkpoint, then resumes.
   void LoadClick();
   void RestartClick();
+  /// The options hub, whose Back returns here.
+  void OptionsClick();
   void ExitClick();
   /// Reloads the running user level from its files, then resumes.
   void ReloadLevelClick();

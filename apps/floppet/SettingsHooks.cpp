@@ -12,6 +12,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 
@@ -75,6 +76,12 @@ void HookSettings(engine::AudioMixer& mixer, VideoSettingsSystem& video) {
   };
   t.setGamma = [&video](float gamma) { video.brightness = std::clamp(gamma, 0.0f, 1.0f); };
   t.enableEffects = [&video](const CameraEffectsSettings& s) { video.effects = s; };
+  t.setVSync = [](bool on) {
+    if (engine::RenderSystem* r = engine::RenderSystem::TryInstance()) r->SetVSync(on);
+  };
+  t.setShadowLevel = [](int level) {
+    if (engine::RenderSystem* r = engine::RenderSystem::TryInstance()) r->SetShadowLevel(level);
+  };
   // The touch schemes follow the controls settings while a scheme manager is up (touch HUD).
   t.setControlScheme = [](int scheme, int floating) {
     if (MobileControlSchemeManager* m = MobileControlSchemeManager::Instance()) m->SetControlScheme(scheme, floating);
@@ -94,6 +101,8 @@ void UnhookSettings() {
   t.setMusicShuffle = nullptr;
   t.setGamma = nullptr;
   t.enableEffects = nullptr;
+  t.setVSync = nullptr;
+  t.setShadowLevel = nullptr;
   t.setControlScheme = nullptr;
   t.setHiddenJoystick = nullptr;
 }

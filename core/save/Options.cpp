@@ -190,6 +190,8 @@ void Options::ApplyVideoBrightness() { Call(Targets().setGamma, static_cast<floa
 
 void Options::ApplyAdvancedVideo() {
   Call(Targets().setCloudQuality, advancedVideoClouds());
+  Call(Targets().setVSync, advancedVideoVsync() > 0);
+  Call(Targets().setShadowLevel, advancedVideoShadows());
   ApplyCameraEffects();
 }
 

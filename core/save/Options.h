@@ -145,6 +145,7 @@ class Options {
   /// Applies every stored setting (the touch control scheme excepted), the keyboard bindings last.
   static void Load();
   static void ApplyVideoBrightness();
+  /// Clouds, vsync, shadow detail, then the camera effects.
   static void ApplyAdvancedVideo();
   static void ApplyCameraEffects();
   static void ApplyAudioMaster();

@@ -34,6 +34,9 @@ struct OptionsTargets {
   // Screen effects (always there once the screen-effects director has landed).
   std::function<void(float gamma)> setGamma;
   std::function<void(const CameraEffectsSettings&)> enableEffects;
+  // The renderer's vsync and shadow detail (levels 0..4), when a renderer exists.
+  std::function<void(bool on)> setVSync;
+  std::function<void(int level)> setShadowLevel;
   // The cloud renderer's quality, when a cloud system exists.
   std::function<void(int quality)> setCloudQuality;
   // Game audio levels, 0..1; the audio maps them to decibels with Options::LogMap.

@@ -14,6 +14,17 @@ enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 /// Shadow-map sizes the options choose from: none, 512, 1024 or 2048 pixels a side.
 enum class ShadowQuality { Off = 0, Low = 1, Medium = 2, High = 3 };
 
+/// One step of the shadow detail the video settings offer: the map's size and how far from the
+/// camera (metres) a caster still throws a shadow. Levels 0 (no shadows) to 4 (the farthest);
+/// a level outside that range is taken as the nearest end.
+struct ShadowLevel {
+  ShadowQuality quality = ShadowQuality::High;
+  float distance = 0.0f;  ///< 0: every caster in view
+  static constexpr int kLevels = 5;
+  static ShadowLevel ForLevel(int level);
+  bool operator==(const ShadowLevel&) const = default;
+};
+
 struct RenderSettings {
   bool fog = false;
   FogMode fogMode = FogMode::ExponentialSquared;

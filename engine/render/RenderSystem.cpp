@@ -103,7 +103,9 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(const WindowOptions& 
   auto window = Window::Open(options);
   auto device = MakeGlDevice(window->NativeHandle());
   device->SetVSync(options.vsync);
-  return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(window), std::move(device)));
+  std::unique_ptr<RenderSystem> rs(new RenderSystem(std::move(window), std::move(device)));
+  rs->vsync_ = options.vsync;
+  return rs;
 }
 
 RenderSystem& RenderSystem::Instance() {
@@ -141,6 +143,48 @@ void RenderSystem::SetFullScreen(bool on) {
   } else {
     screen_.fullscreen = on;
   }
+}
+
+std::vector<Resolution> RenderSystem::DisplayModes() const {
+  std::vector<Resolution> listed = window_ ? window_->DisplayModes() : headlessModes_;
+  if (listed.empty()) listed.push_back(DisplayResolution());
+  std::vector<Resolution> modes;
+  for (const Resolution& r : listed) {
+    if (r.width < 1 || r.height < 1) continue;
+    auto same = std::find_if(modes.begin(), modes.end(),
+                             [&](const Resolution& m) { return m.width == r.width && m.height == r.height; });
+    if (same == modes.end()) modes.push_back(r);
+    else same->refreshRate = std::max(same->refreshRate, r.refreshRate);
+  }
+  std::stable_sort(modes.begin(), modes.end(), [](const Resolution& a, const Resolution& b) {
+    return a.width != b.width ? a.width > b.width : a.height > b.height;
+  });
+  return modes;
+}
+
+void RenderSystem::SetVSync(bool on) {
+  // The device sets the swap interval of the context it presents with; the window keeps the
+  // choice it reports.
+  device_->SetVSync(on);
+  if (window_) window_->SetVSync(on);
+  vsync_ = on;
+}
+
+void RenderSystem::SetShadowDistance(float metres) { shadowDistance_ = metres > 0.0f ? metres : 0.0f; }
+
+void RenderSystem::SetShadowLevel(int level) {
+  ShadowLevel l = ShadowLevel::ForLevel(level);
+  shadowQuality_ = l.quality;
+  SetShadowDistance(l.distance);
+}
+
+ShadowLevel ShadowLevel::ForLevel(int level) {
+  static const ShadowLevel levels[kLevels] = {{ShadowQuality::Off, 0.0f},
+                                              {ShadowQuality::Low, 20.0f},
+                                              {ShadowQuality::Medium, 40.0f},
+                                              {ShadowQuality::High, 80.0f},
+                                              {ShadowQuality::High, 150.0f}};
+  return levels[std::clamp(level, 0, kLevels - 1)];
 }
 
 void RenderSystem::SetSleepTimeout(int seconds) {
@@ -240,10 +284,15 @@ void RenderSystem::CollectLights(FrameUniforms& frame, const Light** shadowLight
 }
 
 void RenderSystem::RenderShadows(const Light& light, const std::vector<Item>& items, FrameUniforms& frame) {
+  // Far casters leave the pass: the map then spans only what is near enough to show the detail.
+  auto casts = [&](const Item& it) {
+    return it.renderer->CastShadows() && !it.material->IsTransparent() &&
+           (shadowDistance_ <= 0.0f || it.distance <= shadowDistance_);
+  };
   bool any = false;
   Bounds b;
   for (const Item& it : items) {
-    if (!it.renderer->CastShadows() || it.material->IsTransparent()) continue;
+    if (!casts(it)) continue;
     Bounds rb = TransformBounds(it.mesh->GetBounds(), it.model);
     if (!any) b = rb; else b.Encapsulate(rb);
     any = true;
@@ -260,7 +309,7 @@ void RenderSystem::RenderShadows(const Light& light, const std::vector<Item>& it
   if (size <= 0 || !device_->BeginShadowPass(vp, size)) return;
   ++shadowPasses_;
   for (const Item& it : items) {
-    if (!it.renderer->CastShadows() || it.material->IsTransparent()) continue;
+    if (!casts(it)) continue;
     DrawItem d{it.mesh, it.material, it.model, it.submesh};
     device_->DrawShadowCaster(d);
   }

@@ -90,6 +90,15 @@ class RenderSystem : public EngineSystem {
   void SetResolution(int width, int height, bool fullscreen);
   bool FullScreen() const;
   void SetFullScreen(bool on);
+  /// The sizes the display offers for SetResolution, largest first, each once (with its highest
+  /// refresh rate). Headless: the virtual screen's mode unless SetHeadlessDisplayModes named
+  /// others. A display that lists nothing gives its current mode alone.
+  std::vector<Resolution> DisplayModes() const;
+  void SetHeadlessDisplayModes(std::vector<Resolution> modes) { headlessModes_ = std::move(modes); }
+  /// Waiting for the display's refresh before presenting (adaptive where the driver has it);
+  /// switchable while the game runs. Headless the choice is kept and reported.
+  bool VSync() const { return vsync_; }
+  void SetVSync(bool on);
   /// Seconds, Screen::kNeverSleep (-1) or Screen::kSystemSetting (-2); other negative values
   /// throw std::invalid_argument("Invalid sleep timeout").
   void SetSleepTimeout(int seconds);
@@ -98,6 +107,12 @@ class RenderSystem : public EngineSystem {
   /// Size of the directional light's shadow map, or no shadow pass at all (Off). High at start.
   ShadowQuality GetShadowQuality() const { return shadowQuality_; }
   void SetShadowQuality(ShadowQuality q) { shadowQuality_ = q; }
+  /// Metres from the camera beyond which a renderer casts no shadow (0: no limit, at start);
+  /// negative or not-a-number values are taken as 0.
+  float ShadowDistance() const { return shadowDistance_; }
+  void SetShadowDistance(float metres);
+  /// Both at once from a level of the video settings (ShadowLevel::ForLevel).
+  void SetShadowLevel(int level);
   /// Pixels a side of the shadow map of a quality level (0 for Off).
   static int ShadowMapSize(ShadowQuality q);
   /// Shadow passes drawn since the renderer was made: one per camera and frame that has a
@@ -192,6 +207,9 @@ class RenderSystem : public EngineSystem {
   ScreenState screen_;
   Resolution headlessDisplay_;
   ShadowQuality shadowQuality_ = ShadowQuality::High;
+  float shadowDistance_ = 0.0f;
+  std::vector<Resolution> headlessModes_;
+  bool vsync_ = true;
   long long shadowPasses_ = 0;
 };
 

@@ -36,6 +36,9 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 }
 bool Screen::FullScreen() { return RenderSystem::Instance().FullScreen(); }
 void Screen::SetFullScreen(bool on) { RenderSystem::Instance().SetFullScreen(on); }
+std::vector<Resolution> Screen::Resolutions() { return RenderSystem::Instance().DisplayModes(); }
+bool Screen::VSync() { return RenderSystem::Instance().VSync(); }
+void Screen::SetVSync(bool on) { RenderSystem::Instance().SetVSync(on); }
 
 ScreenOrientation Screen::Orientation() { return State().orientation; }
 void Screen::SetOrientation(ScreenOrientation o) { State().orientation = o; }

@@ -7,6 +7,8 @@
 // null renderer stands in for the display.
 //
 // Every call needs the renderer and throws std::logic_error("No renderer") without one.
+#include <vector>
+
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -42,6 +44,11 @@ class Screen {
   static void SetResolution(int width, int height, bool fullscreen);
   static bool FullScreen();
   static void SetFullScreen(bool on);
+  /// The sizes the display offers, largest first (see RenderSystem::DisplayModes).
+  static std::vector<Resolution> Resolutions();
+  /// Vsync, switchable while the game runs.
+  static bool VSync();
+  static void SetVSync(bool on);
 
   static ScreenOrientation Orientation();
   static void SetOrientation(ScreenOrientation o);

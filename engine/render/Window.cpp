@@ -107,6 +107,17 @@ bool Window::DisplayMode(int& width, int& height, int& refreshRate) const {
   return true;
 }
 
+std::vector<Resolution> Window::DisplayModes() const {
+  std::vector<Resolution> modes;
+  int display = SDL_GetWindowDisplayIndex(Win(window_));
+  int count = display < 0 ? 0 : SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(display, i, &mode) == 0) modes.push_back(Resolution{mode.w, mode.h, mode.refresh_rate});
+  }
+  return modes;
+}
+
 bool Window::ScreenSaverEnabled() const { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
 
 void Window::SetScreenSaverEnabled(bool on) {

@@ -5,8 +5,10 @@
 // opaque pointer to an SDL_Event (the input layer casts it back). SDL headers stay out of here.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/render/ScreenState.h"
 
 namespace engine {
 
@@ -40,6 +42,9 @@ class Window {
   /// The current mode of the display the window is on; false (outputs untouched) when SDL
   /// cannot tell.
   bool DisplayMode(int& width, int& height, int& refreshRate) const;
+  /// Every mode the window's display offers, as SDL lists them (largest first); empty when SDL
+  /// cannot tell.
+  std::vector<Resolution> DisplayModes() const;
   /// Whether the system may blank the display or start its screen saver while the game runs
   /// (SDL keeps it awake unless told otherwise).
   bool ScreenSaverEnabled() const;

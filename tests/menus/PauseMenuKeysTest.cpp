@@ -100,7 +100,7 @@ TEST_F(PauseMenuKeys, TheFocusStepsOnEveryPressAndTheFocusedButtonIsPressed) {
 TEST_F(PauseMenuKeys, AHeldDownStepsOnceThenRepeats) {
   OpenPause();
   const std::vector<MenuButton*> buttons = Buttons();
-  ASSERT_EQ(buttons.size(), 4u) << "resume, the two restarts and exit; reload is for user levels";
+  ASSERT_EQ(buttons.size(), 5u) << "resume, the two restarts, exit and the options; reload is for user levels";
   engine::EventSystem* events = engine::EventSystem::Current();
   auto focused = [&] {
     for (size_t i = 0; i < buttons.size(); ++i)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -106,4 +107,32 @@ TEST(OptionsRun, TheMasterLevelSetInTheAudioOptionsReachesTheLevelsMotorSound) {
     heard = heard || (s.step >= playFrom && s.step <= playTo && s.values[0] > 0);
   }
   EXPECT_TRUE(heard) << "the motor sound reached the mix while it played";
+}
+
+// The language a player picks in the options is switched to and kept for the next start, as a
+// player does it: from the main menu into the options, across from the audio button to the
+// language page, one step right to French and Return; the page goes on to the hub by itself and
+// Back reaches the main menu. The run ends at its last line only when every screen came in turn.
+TEST(OptionsRun, TheLanguageChosenOnTheLanguagePageIsKeptForTheNextStart) {
+  TempFolder folder;
+  const auto data = folder.Path() / "data";
+  std::filesystem::create_directories(data);
+  const auto keys = folder.Path() / "language.keys";
+  std::ofstream(keys)
+      << "100 down Return\n102 up Return\n250 down Return\n252 up Return\n400 menu MainMenu\n"
+         "20 down Down Arrow\n22 up Down Arrow\n40 down Down Arrow\n42 up Down Arrow\n60 down Return\n62 up Return\n"
+         "80 menu OptionsMenu\n"
+         // Effects, music, voice, then Audio; the language button lies to its right.
+         "20 down Down Arrow\n22 up Down Arrow\n40 down Down Arrow\n42 up Down Arrow\n60 down Down Arrow\n"
+         "62 up Down Arrow\n80 down Right Arrow\n82 up Right Arrow\n100 down Return\n102 up Return\n"
+         "120 menu LanguageMenu\n"
+         // English has the focus (the current language); French is next to it.
+         "20 down Right Arrow\n22 up Right Arrow\n40 down Return\n42 up Return\n60 menu OptionsMenu\n"
+         "20 down Escape\n22 up Escape\n40 menu MainMenu\n20 quit\n";
+  RunResult run = RunGame("--headless --frames 3000 --script '" + keys.string() + "'",
+                          "FLOPPET_DATA_DIR='" + data.string() + "' ");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("ran 3000 frames"), std::string::npos) << "a screen never came\n" << run.output;
+  const std::string prefs = ReadFile(data / "preferences.json");
+  EXPECT_NE(prefs.find("\"Language\": \"French\""), std::string::npos) << prefs;
 }

@@ -129,3 +129,51 @@ TEST_F(HeadlessScreen, AReportedDensityStandsInForTheDisplaysAndNoneMeansTheDefa
   Screen::ClearReportedDpi();
   EXPECT_EQ(Screen::Dpi(), 160.0f) << "back to the virtual screen";
 }
+
+TEST_F(HeadlessScreen, TheDisplayModesComeLargestFirstEachSizeOnceAtItsFastestRate) {
+  // Without a list the virtual screen's own mode is all there is to choose.
+  EXPECT_EQ(Screen::Resolutions(), (std::vector<Resolution>{{320, 240, 60}}));
+  renderer->SetHeadlessDisplayModes({{1280, 720, 60}, {1920, 1080, 60}, {1280, 720, 144}, {0, 600, 60},
+                                     {1280, 1024, 75}, {1920, 1080, 30}});
+  EXPECT_EQ(Screen::Resolutions(),
+            (std::vector<Resolution>{{1920, 1080, 60}, {1280, 1024, 75}, {1280, 720, 144}}));
+  // A listed size is what SetResolution draws at.
+  Screen::SetResolution(1280, 1024, true);
+  EXPECT_EQ(Screen::Width(), 1280);
+  EXPECT_EQ(Screen::Height(), 1024);
+  EXPECT_TRUE(Screen::FullScreen());
+}
+
+TEST_F(HeadlessScreen, VsyncSwitchesWhileRunning) {
+  EXPECT_TRUE(Screen::VSync()) << "on at start, as a window opens";
+  Screen::SetVSync(false);
+  EXPECT_FALSE(Screen::VSync());
+  engine.Step();
+  Screen::SetVSync(true);
+  EXPECT_TRUE(Screen::VSync());
+}
+
+TEST_F(HeadlessScreen, ShadowLevelsSetTheMapSizeAndTheShadowDistance) {
+  struct Case {
+    int level;
+    ShadowQuality quality;
+    float distance;
+  };
+  const Case cases[] = {{-3, ShadowQuality::Off, 0},   {0, ShadowQuality::Off, 0},     {1, ShadowQuality::Low, 20},
+                        {2, ShadowQuality::Medium, 40}, {3, ShadowQuality::High, 80},  {4, ShadowQuality::High, 150},
+                        {9, ShadowQuality::High, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    EXPECT_EQ(ShadowLevel::ForLevel(c.level), (ShadowLevel{c.quality, c.distance}));
+    renderer->SetShadowLevel(c.level);
+    EXPECT_EQ(renderer->GetShadowQuality(), c.quality);
+    EXPECT_EQ(renderer->ShadowDistance(), c.distance);
+  }
+  // Nonsense distances mean no limit rather than no shadows.
+  for (float bad : {-5.0f, std::nanf("")}) {
+    renderer->SetShadowDistance(bad);
+    EXPECT_EQ(renderer->ShadowDistance(), 0.0f);
+  }
+  renderer->SetShadowDistance(12.5f);
+  EXPECT_EQ(renderer->ShadowDistance(), 12.5f);
+}
