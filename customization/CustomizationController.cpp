@@ -179,17 +179,24 @@ void CustomizationController::DeletePreset(const std::shared_ptr<RagdollPresetMe
 
 bool CustomizationController::CaptureThumbnail(engine::Camera* camera, const std::string& thumbPath) {
   if (!camera || thumbPath.empty()) return false;
-  auto target = engine::RenderTexture::Make(kStandardIconSize, kStandardIconSize, 16);
+  std::vector<uint8_t> png;
   const auto previous = camera->TargetTexture();
-  camera->SetTargetTexture(target);
-  camera->Render();
   engine::RenderTexture* active = engine::RenderTexture::Active();
-  engine::RenderTexture::SetActive(target.get());
-  auto picture = engine::Texture2D::Create(kStandardIconSize, kStandardIconSize, engine::TextureFormat::RGBA32, false);
-  picture->ReadPixels(engine::Rect(0, 0, kStandardIconSize, kStandardIconSize), 0, 0, false);
+  try {
+    auto target = engine::RenderTexture::Make(kStandardIconSize, kStandardIconSize, 16);
+    camera->SetTargetTexture(target);
+    camera->Render();
+    engine::RenderTexture::SetActive(target.get());
+    auto picture = engine::Texture2D::Create(kStandardIconSize, kStandardIconSize, engine::TextureFormat::RGBA32, false);
+    picture->ReadPixels(engine::Rect(0, 0, kStandardIconSize, kStandardIconSize), 0, 0, false);
+    png = picture->EncodeToPNG();
+  } catch (const std::exception& e) {
+    // Without a renderer (a headless run) there is nothing to draw with: the preset keeps no
+    // picture and gets one at the next windowed visit.
+    engine::Log::Warning(std::string("Thumbnail not rendered: ") + e.what());
+  }
   engine::RenderTexture::SetActive(active);
   camera->SetTargetTexture(previous);
-  const std::vector<uint8_t> png = picture->EncodeToPNG();
   return !png.empty() && FileTools::WriteAllBytes(thumbPath, png);
 }
 
