@@ -15,6 +15,7 @@
 #include "customization/RagdollCustomization.h"
 #include "customization/RagdollModel.h"
 #include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
@@ -34,6 +35,8 @@ std::function<RagdollCustomization*(engine::Object&, const std::string&)> Custom
     return nullptr;
   }
   ragdoll->Lock();
+  // The figure's rolling ball and anything else under the template stand still too.
+  for (engine::RigidBody* b : root->GetComponentsInChildren<engine::RigidBody>(true)) b->SetIsKinematic(true);
   engine::Object& o = ragdoll->GetObject();
   RagdollCustomization* c = o.GetComponent<RagdollCustomization>();
   return c ? c : &o.AddComponent<RagdollCustomization>();

@@ -42,7 +42,7 @@ class CustomizationController : public engine::Component {
   engine::Ref<engine::Camera> thumbnailCamera;
   engine::Ref<CustomizationCameraController> cameraController;
   engine::Ref<engine::Object> turntable, mainCharacter;
-  std::string figureTemplate = "DisplayFigure";
+  std::string figureTemplate = "Floppet";
 
   bool showBoth = true;
   int activePlayer = 0;
