@@ -1,14 +1,16 @@
 // The customisation screens as a player reaches them: from the title into the main menu, Customise
 // opens the customisation scene, Save puts the figure's look into the new preset slot, Back
-// returns to the main menu; the preset is on disk afterwards, and a second run in the same data
-// folder lists it when the load screen opens.
+// returns to the main menu; the preset and its 512 x 512 picture are on disk afterwards, and a
+// second run in the same data folder loads it from the load screen as the player's skin.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/render/PngCodec.h"
 #include "tests/apps/floppet/GameRun.h"
+#include "tests/apps/floppet/RunTrace.h"
 #include "tests/support/TempFolder.h"
 
 using floppet_test::ReadFile;
@@ -31,7 +33,7 @@ std::filesystem::path Find(const std::filesystem::path& root, const std::string&
 
 }  // namespace
 
-TEST(CustomizationRun, ASavedPresetSurvivesLeavingAndTheNextRunListsIt) {
+TEST(CustomizationRun, ASavedPresetWithItsPictureSurvivesLeavingAndTheNextRunWearsIt) {
   TempFolder folder, data;
   const auto keys = folder.Path() / "save.keys";
   // Edit, Save: down once; the new slot is the only entry and has the focus; Return saves it.
@@ -46,15 +48,26 @@ TEST(CustomizationRun, ASavedPresetSurvivesLeavingAndTheNextRunListsIt) {
   const auto preset = Find(data.Path(), "Presets/0/metadata.json");
   ASSERT_FALSE(preset.empty()) << run.output;
   EXPECT_NE(ReadFile(preset).find("\"Description\""), std::string::npos) << ReadFile(preset);
+  // Its picture, drawn by the thumbnail camera when it was saved.
+  const std::string png = ReadFile(preset.parent_path() / "thumbnail.png");
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(engine::renderpng::Decode(std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size()), 4096, w, h, rgba));
+  EXPECT_EQ(w, 512);
+  EXPECT_EQ(h, 512);
+  // Saving a preset leaves the skin as it was: nothing stored for it yet.
+  EXPECT_TRUE(Find(data.Path(), "MainCharacter/metadata.json").empty());
 
-  // The next run: Load (two down from Edit) lists the preset, which is the chosen one.
+  // The next run: Load (two down from Edit) focuses the chosen preset, which was saved last;
+  // Return wears it, and the skin is stored from it.
   const auto again = folder.Path() / "load.keys";
   std::ofstream(again) << kToCustomisation
                        << "60 down Down Arrow\n62 up Down Arrow\n80 down Down Arrow\n82 up Down Arrow\n"
                           "100 down Return\n102 up Return\n100 menu CustomizationPresetMenu\n"
-                          "40 down Escape\n42 up Escape\n100 menu CustomizationRootMenuMobile\n60 quit\n";
+                          "40 down Return\n42 up Return\n100 menu CustomizationRootMenuMobile\n60 quit\n";
   RunResult second = RunGame("--headless --frames 6000 --script '" + again.string() + "'", env);
   ASSERT_EQ(second.status, 0) << second.output;
-  EXPECT_NE(second.output.find("[THUMB] Rebuilding thumbnail pr:Presets/0/thumbnail.png from preset..."), std::string::npos)
-      << second.output;
+  const auto skin = Find(data.Path(), "MainCharacter/metadata.json");
+  ASSERT_FALSE(skin.empty()) << second.output;
+  EXPECT_NE(ReadFile(skin).find("\"Description\""), std::string::npos) << ReadFile(skin);
 }
