@@ -114,6 +114,28 @@ TEST_F(CameraTest, APinchZoomsByItsShareOfTheScreenDiagonal) {
   EXPECT_NEAR(Distance(), 2, 1e-3f);
 }
 
+TEST_F(CameraTest, TwoFingersMovingTogetherPanByTheirShareOfTheDistanceWithinBounds) {
+  camera->SetPanningEnabled(true);
+  Input in;
+  in.touches = {{{900, 500}, {0, 108}}, {{1000, 500}, {0, 108}}};
+  // dy = 108 / 1080 x 1080 x 0.5 = 54: y falls by 54 x 0.001 x distance 2.
+  camera->Step(in, kFrame);
+  EXPECT_NEAR(holder->GetTransform().LocalPosition().y, -0.108f, 1e-5f);
+  EXPECT_NEAR(Yaw(), 0, 1e-3f);  // two fingers never turn the camera
+  // Far down stops at -(0.6 x distance + 1.2), far up at 0.6 x distance + 1.
+  for (int i = 0; i < 100; ++i) camera->Step(in, kFrame);
+  EXPECT_NEAR(holder->GetTransform().LocalPosition().y, -(0.6f * 2 + 1.2f), 1e-5f);
+  in.touches = {{{900, 500}, {0, -400}}, {{1000, 500}, {0, -400}}};
+  for (int i = 0; i < 100; ++i) camera->Step(in, kFrame);
+  EXPECT_NEAR(holder->GetTransform().LocalPosition().y, 0.6f * 2 + 1, 1e-5f);
+  // Without panning on, the same movement leaves the camera where it is.
+  camera->SetPanningEnabled(false);
+  camera->Step(Input{}, kFrame);
+  in.touches = {{{900, 500}, {0, 108}}, {{1000, 500}, {0, 108}}};
+  camera->Step(in, kFrame);
+  EXPECT_NEAR(holder->GetTransform().LocalPosition().y, 0.6f * 2 + 1, 1e-5f);
+}
+
 TEST_F(CameraTest, TheControllerStickTurnsAndIsRefusedWithRotationOff) {
   Input in;
   in.rightStick = {0.5f, 0.25f};

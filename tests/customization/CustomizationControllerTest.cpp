@@ -40,6 +40,7 @@ TEST_F(CustomizationFixture, TheTurntableTurnsTowardIncreasingAnglesAndTheChoice
       {"player 0 from 90", 90, 0, -270, 0},
       {"player 3 from 200", 200, 3, -160, 180},
       {"negative index faces player 0", 10, -1, -350, 0},
+      {"already facing player 0", 0, 0, 0, 0},
   };
   Enter();
   for (const TurnCase& c : cases) {
@@ -59,6 +60,9 @@ TEST_F(CustomizationFixture, TheTurntableTurnsTowardIncreasingAnglesAndTheChoice
     for (int i = 0; i < 10; ++i) engine.Frame(0.05f);
     EXPECT_EQ(controller->transitionPhase, 1);
     EXPECT_NEAR(controller->TurntableYaw(), std::fmod(c.to + 360, 360.0f), 0.05f);
+    // It turns about the vertical only.
+    EXPECT_NEAR(engine::Quaternion::Angle(turntable->GetTransform().LocalRotation(), engine::Quaternion::Euler(0, c.to, 0)), 0,
+                0.05f);
   }
 }
 
@@ -169,6 +173,14 @@ TEST_F(CustomizationFixture, ShowActiveHidesTheFigureForTheSecondPlayer) {
 
 TEST_F(CustomizationFixture, TeardownForgetsTheController) {
   Enter();
+  // A newer scene's controller takes over; the old one going away afterwards leaves it alone.
+  engine::Object& newer = engine.CreateObject("NewerScene");
+  auto* next = &newer.AddComponent<CustomizationController>();
+  engine.Frame(0.02f);
+  ASSERT_EQ(CustomizationController::instance, next);
+  engine.Destroy(*scene);
+  engine.Frame(0.02f);
+  EXPECT_EQ(CustomizationController::instance, next);
   CustomizationController::Teardown();
   EXPECT_EQ(CustomizationController::instance, nullptr);
 }

@@ -164,6 +164,8 @@ class CustomizationScreensFixture : public MenuFixture {
     BuiltList pl = BuildList<CustomizationPresetMenuItem>(engine, presets->GetObject());
     auto* pi = static_cast<CustomizationPresetMenuItem*>(pl.templateItem);
     pi->label = pi->GetObject().GetChild(0)->GetComponent<engine::Text>();
+    pi->normalTemplate = &engine.CreateObject("Preset", &pi->GetObject());
+    pi->newSlotTemplate = &engine.CreateObject("NewSlot", &pi->GetObject());
     presets->list = pl.list;
     engine::Object& po = presets->GetObject();
     presets->loadButton = &ButtonOn("Load", po);
@@ -171,6 +173,8 @@ class CustomizationScreensFixture : public MenuFixture {
     presets->saveButton = &ButtonOn("Save", po);
     presets->deleteButton = &ButtonOn("Delete", po);
     presets->noPresetsMessage = &engine.CreateObject("NoPresets", &po);
+    presets->loadMyTitle = &engine.CreateObject("LoadMyTitle", &po);
+    presets->saveTitle = &engine.CreateObject("SaveTitle", &po);
     presets->errorMessage = &Label("Error", po);
 
     confirmDelete = &Screen<CustomizationConfirmDeleteMenu>("CustomizationConfirmDelete");

@@ -264,6 +264,12 @@ TEST_F(Presets, SaveModeOffersANewSlotWhileAFolderIsLeft) {
   EXPECT_EQ(presets->list->Count(), 1);
   EXPECT_TRUE(presets->saveButton->GetObject().ActiveSelf());
   EXPECT_FALSE(presets->loadButton->GetObject().ActiveSelf());
+  EXPECT_TRUE(presets->saveTitle->ActiveSelf());
+  EXPECT_FALSE(presets->loadMyTitle->ActiveSelf());
+  auto* slot = dynamic_cast<CustomizationPresetMenuItem*>(presets->list->Items()[0]);
+  ASSERT_TRUE(slot);
+  EXPECT_TRUE(slot->newSlotTemplate->ActiveSelf());
+  EXPECT_FALSE(slot->normalTemplate->ActiveSelf());
   struct Case {
     size_t presets;
     bool slot;
@@ -335,6 +341,13 @@ TEST_F(Presets, LoadModePreviewsEachFocusedEntryAndBackRestores) {
   EnterFromMainMenu();
   Open(CustomizationPresetMenuMode::Load);
   ASSERT_EQ(presets->list->Count(), 2);
+  EXPECT_TRUE(presets->loadMyTitle->ActiveSelf());
+  EXPECT_FALSE(presets->saveTitle->ActiveSelf());
+  auto* entry = dynamic_cast<CustomizationPresetMenuItem*>(presets->list->Items()[0]);
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(entry->normalTemplate->ActiveSelf());
+  EXPECT_FALSE(entry->newSlotTemplate->ActiveSelf());
+  EXPECT_EQ(entry->label->GetText(), "cap");
   // None chosen yet: the first entry is focused and previewed.
   EXPECT_EQ(Worn(Part::ModelHead), "builtin:Cap");
   presets->list->FocusItem(1);
