@@ -16,6 +16,7 @@ import sys
 
 from asset_json import with_sound_state, write_json
 from intro_tutorials import repositories
+from menu_customization import customization_screens
 from menu_level_select import level_select_menu
 from menu_multiplayer import multiplayer_screens
 from menu_options import option_screens
@@ -760,7 +761,8 @@ def play_screens(ids):
             confirm_screen("ConfirmQuitMenu", "ConfirmQuitMenu", ids, "CONFIRM.QUITGAME/SureQuit", "Are you sure you want to quit?"),
             confirm_screen("ConfirmResetMenu", "ConfirmResetMenu", ids, "MENU.PLAY/ResetTitle", "Reset your progress?"),
             level_select_menu(ids, sys.modules[__name__]),
-            multiplayer_pause_menu(ids, sys.modules[__name__])] + multiplayer_screens(ids, sys.modules[__name__])
+            multiplayer_pause_menu(ids, sys.modules[__name__])] + multiplayer_screens(ids, sys.modules[__name__]) + \
+        customization_screens(ids, sys.modules[__name__])
 
 
 def menu_system(ids):

@@ -2,6 +2,8 @@
 
 #include "character/Ragdoll.h"
 
+#include "customization/CustomizationCameraController.h"
+#include "customization/CustomizationController.h"
 #include "customization/RagdollCustomization.h"
 #include "customization/RagdollModel.h"
 #include "customization/RagdollModelSkinnedMesh.h"
@@ -12,6 +14,7 @@
 #include "customization/Shaders.h"
 #include "customization/SkinOverrideVolume.h"
 #include "customization/SkinnedDoll.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Reflection.h"
 
 void RegisterCustomizationTypes() {
@@ -71,4 +74,34 @@ void RegisterCustomizationTypes() {
       .Field("upper", &SkinnedDollPreset::upper)
       .Field("lower", &SkinnedDollPreset::lower);
   reg.Register<SkinnedDoll>("SkinnedDoll").Field("ragdoll", &SkinnedDoll::ragdoll).Field("skins", &SkinnedDoll::skins);
+  reg.Register<CustomizationCameraController>("CustomizationCameraController")
+      .Field("cameraArm", &CustomizationCameraController::cameraArm)
+      .Field("cameraHolder", &CustomizationCameraController::cameraHolder)
+      .Field("bothCharactersCamera", &CustomizationCameraController::bothCharactersCamera)
+      .Field("fullCamera", &CustomizationCameraController::fullCamera)
+      .Field("fullCameraFrontal", &CustomizationCameraController::fullCameraFrontal)
+      .Field("fullModelCamera", &CustomizationCameraController::fullModelCamera)
+      .Field("headCamera", &CustomizationCameraController::headCamera)
+      .Field("upperCamera", &CustomizationCameraController::upperCamera)
+      .Field("lowerCamera", &CustomizationCameraController::lowerCamera)
+      .Field("characterRightSide", &CustomizationCameraController::characterRightSide)
+      .Field("characterCenter", &CustomizationCameraController::characterCenter)
+      .Field("transitionDuration", &CustomizationCameraController::transitionDuration)
+      .Field("rotateSpeed", &CustomizationCameraController::rotateSpeed)
+      .Field("panSpeed", &CustomizationCameraController::panSpeed)
+      .Field("parallelTouchThreshold", &CustomizationCameraController::parallelTouchThreshold)
+      .Field("cameraInertia", &CustomizationCameraController::cameraInertia)
+      .Property("RotationEnabled", &CustomizationCameraController::RotationEnabled,
+                &CustomizationCameraController::SetRotationEnabled)
+      .Property("PanningEnabled", &CustomizationCameraController::PanningEnabled,
+                &CustomizationCameraController::SetPanningEnabled)
+      .Property("ZoomingEnabled", &CustomizationCameraController::ZoomingEnabled,
+                &CustomizationCameraController::SetZoomingEnabled);
+  reg.Register<CustomizationController>("CustomizationController")
+      .Field("thumbnailCamera", &CustomizationController::thumbnailCamera)
+      .Field("cameraController", &CustomizationController::cameraController)
+      .Field("turntable", &CustomizationController::turntable)
+      .Field("mainCharacter", &CustomizationController::mainCharacter)
+      .Field("figureTemplate", &CustomizationController::figureTemplate)
+      .Field("transitionDuration", &CustomizationController::transitionDuration);
 }

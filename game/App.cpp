@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "audio/Listener.h"
 #include "character/MenuCameraEffects.h"
 #include "content/WorkshopRepository.h"
 #include "core/Dependencies.h"
@@ -20,6 +21,7 @@
 #include "game/Game.h"
 #include "game/Shell.h"
 #include "game/StartupExperience.h"
+#include "menus/CustomizationRootMenuMobile.h"
 #include "menus/Dialogs.h"
 #include "menus/MenuSystem.h"
 #include "multiplayer/NetGame.h"
@@ -93,6 +95,19 @@ void App::Initialize() {
       },
       "startlevel <number>\r\nHost: start level <number> for everybody, from the lobby or a level");
   InstallSessionHooks();
+  CustomizationRootMenuMobile::enterScene = [](std::function<void()> loaded) {
+    if (App::instance) App::instance->EnterCustomization(std::move(loaded));
+  };
+  CustomizationRootMenuMobile::leaveScene = [] {
+    if (App::instance) App::instance->LeaveCustomization();
+  };
+  CustomizationRootMenuMobile::sceneLoaded = [] { return !Game::instance || Game::instance->HasSceneLoaded; };
+  CustomizationController::pinListener = [](engine::Object* pinTo) {
+    if (Listener* listener = Listener::instance.Get()) {
+      if (pinTo) listener->OverrideTransform(*pinTo);
+      else listener->EndTransfromOverride();
+    }
+  };
   Dependencies::Initialize<WorkshopRepository>();
   Dependencies::Initialize<RagdollTemplate>();
   Dependencies::Initialize<Game>();

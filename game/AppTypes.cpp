@@ -191,7 +191,6 @@ void RegisterAppTypes() {
   MenuCameraEffects::RegisterType();
   reg.Register<WorkshopRepository>("WorkshopRepository");
   reg.Register<RagdollTemplate>("RagdollTemplate");
-  reg.Register<CustomizationController>("CustomizationController");
   StartupExperienceController::RegisterType();
   reg.Register<LoadStartupScene>("LoadStartupScene")
       .Field("noReadPermissionCanvas", &LoadStartupScene::noReadPermissionCanvas)

@@ -51,6 +51,13 @@
 #include "menus/MultiplayerSelectLobbyMenu.h"
 #include "menus/AuthenticationMenu.h"
 #include "menus/ConfirmMenus.h"
+#include "menus/CustomizationConfirmDeleteMenu.h"
+#include "menus/CustomizationEditMenu.h"
+#include "menus/CustomizationPresetMenu.h"
+#include "menus/CustomizationPresetMenuItem.h"
+#include "menus/CustomizationRootMenuMobile.h"
+#include "menus/CustomizationSelectModelMenu.h"
+#include "menus/CustomizationSelectModelMenuItem.h"
 #include "menus/ExtrasMenu.h"
 #include "menus/WorkshopMenuItem.h"
 #include "menus/PauseMenu.h"
@@ -351,6 +358,74 @@ void RegisterLayoutScalingTypes() {
       .Field("uiButton", &MobileHUD::uiButton)
       .Method("PauseClick", &MobileHUD::PauseClick)
       .Method("ShowUIClick", &MobileHUD::ShowUIClick);
+}
+
+void RegisterCustomizationScreens() {
+  RegisterScreen<CustomizationRootMenuMobile>("CustomizationRootMenuMobile")
+      .Field("menuButtons", &CustomizationRootMenuMobile::menuButtons)
+      .Method("EditClick", &CustomizationRootMenuMobile::EditClick)
+      .Method("SaveClick", &CustomizationRootMenuMobile::SaveClick)
+      .Method("LoadClick", &CustomizationRootMenuMobile::LoadClick)
+      .Method("BackClick", &CustomizationRootMenuMobile::BackClick);
+  RegisterScreen<CustomizationEditMenu>("CustomizationEditMenu")
+      .Field("buttonGroup", &CustomizationEditMenu::buttonGroup)
+      .Field("modelButton", &CustomizationEditMenu::modelButton)
+      .Field("headButton", &CustomizationEditMenu::headButton)
+      .Field("upperBodyButton", &CustomizationEditMenu::upperBodyButton)
+      .Field("lowerBodyButton", &CustomizationEditMenu::lowerBodyButton)
+      .Field("paintButton", &CustomizationEditMenu::paintButton)
+      .Field("webcamButton", &CustomizationEditMenu::webcamButton)
+      .Method("ModelClick", &CustomizationEditMenu::ModelClick)
+      .Method("HeadClick", &CustomizationEditMenu::HeadClick)
+      .Method("UpperClick", &CustomizationEditMenu::UpperClick)
+      .Method("LowerClick", &CustomizationEditMenu::LowerClick)
+      .Method("BackClick", &CustomizationEditMenu::BackClick);
+  RegisterScreen<CustomizationSelectModelMenu>("CustomizationSelectModelMenu")
+      .Field("list", &CustomizationSelectModelMenu::list)
+      .Field("buttonGroup", &CustomizationSelectModelMenu::buttonGroup)
+      .Field("characterTitle", &CustomizationSelectModelMenu::characterTitle)
+      .Field("headTitle", &CustomizationSelectModelMenu::headTitle)
+      .Field("upperBodyTitle", &CustomizationSelectModelMenu::upperBodyTitle)
+      .Field("lowerBodyTitle", &CustomizationSelectModelMenu::lowerBodyTitle)
+      .Method("ApplyClick", &CustomizationSelectModelMenu::ApplyClick)
+      .Method("BackClick", &CustomizationSelectModelMenu::BackClick);
+  RegisterListItem<CustomizationSelectModelMenuItem>("CustomizationSelectModelMenuItem")
+      .Field("label", &CustomizationSelectModelMenuItem::label)
+      .Field("image", &CustomizationSelectModelMenuItem::image)
+      .Field("activeMarker", &CustomizationSelectModelMenuItem::activeMarker);
+  RegisterScreen<CustomizationPresetMenu>("CustomizationPresetMenu")
+      .Field("list", &CustomizationPresetMenu::list)
+      .Field("buttonGroupRect", &CustomizationPresetMenu::buttonGroupRect)
+      .Field("loadButton", &CustomizationPresetMenu::loadButton)
+      .Field("loadEmptyButton", &CustomizationPresetMenu::loadEmptyButton)
+      .Field("saveButton", &CustomizationPresetMenu::saveButton)
+      .Field("deleteButton", &CustomizationPresetMenu::deleteButton)
+      .Field("showMyButton", &CustomizationPresetMenu::showMyButton)
+      .Field("showSubscribedButton", &CustomizationPresetMenu::showSubscribedButton)
+      .Field("openWorkshopButton", &CustomizationPresetMenu::openWorkshopButton)
+      .Field("loadMyTitle", &CustomizationPresetMenu::loadMyTitle)
+      .Field("loadSubscribedTitle", &CustomizationPresetMenu::loadSubscribedTitle)
+      .Field("saveTitle", &CustomizationPresetMenu::saveTitle)
+      .Field("noSubscriptionsMessage", &CustomizationPresetMenu::noSubscriptionsMessage)
+      .Field("noPresetsMessage", &CustomizationPresetMenu::noPresetsMessage)
+      .Field("errorMessage", &CustomizationPresetMenu::errorMessage)
+      .Method("LoadClick", &CustomizationPresetMenu::LoadClick)
+      .Method("SaveClick", &CustomizationPresetMenu::SaveClick)
+      .Method("LoadEmptyClick", &CustomizationPresetMenu::LoadEmptyClick)
+      .Method("DeleteClick", &CustomizationPresetMenu::DeleteClick)
+      .Method("BackClick", &CustomizationPresetMenu::BackClick)
+      .Method("ShowMyClick", &CustomizationPresetMenu::ShowMyClick)
+      .Method("ShowSubscribedClick", &CustomizationPresetMenu::ShowSubscribedClick);
+  RegisterListItem<CustomizationPresetMenuItem>("CustomizationPresetMenuItem")
+      .Field("normalTemplate", &CustomizationPresetMenuItem::normalTemplate)
+      .Field("newSlotTemplate", &CustomizationPresetMenuItem::newSlotTemplate)
+      .Field("label", &CustomizationPresetMenuItem::label)
+      .Field("newSlotLabel", &CustomizationPresetMenuItem::newSlotLabel)
+      .Field("image", &CustomizationPresetMenuItem::image)
+      .Field("activeMarker", &CustomizationPresetMenuItem::activeMarker);
+  RegisterScreen<CustomizationConfirmDeleteMenu>("CustomizationConfirmDeleteMenu")
+      .Method("ConfirmClick", &CustomizationConfirmDeleteMenu::ConfirmClick)
+      .Method("BackClick", &CustomizationConfirmDeleteMenu::BackClick);
 }
 
 }  // namespace
@@ -673,6 +748,7 @@ void RegisterMenuTypes() {
       .Property("color", &engine::Graphic::GetColor, &engine::Graphic::SetColor)
       .Field("thickness", &FocusFrame::thickness);
   RegisterListTypes();
+  RegisterCustomizationScreens();
   RegisterMultiplayerScreens();
   reg.Register<AutoNavigation>("AutoNavigation")
       .Field("direction", &AutoNavigation::direction, {"Horizontal", "Vertical"})

@@ -2,6 +2,7 @@
 
 #include "character/MenuCameraEffects.h"
 #include "engine/scene/Engine.h"
+#include "menus/CustomizationRootMenuMobile.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuSystem.h"
 #include "multiplayer/NetGame.h"
@@ -70,7 +71,15 @@ void ScreenServices::ResetStatics() {
     if (engine::Engine::HasInstance()) engine::Engine::Instance().RequestQuit();
   };
   enterCustomization = [](MenuTransition& from) {
+    MenuSystem* menus = MenuSystem::instance;
+    if (!menus) return;
+    if (menus->GetMenu<CustomizationRootMenuMobile>()) {
+      // The root comes in so slowly that it stays unseen: it finishes its own appearance once
+      // the customisation scene has set itself up.
+      menus->TransitionForward<CustomizationRootMenuMobile>(&from, 0, 10000);
+      return;
+    }
     MenuCameraEffects::FadeOut(0.5f);
-    if (MenuSystem::instance) MenuSystem::instance->FadeInBack(from, 0.3f);
+    menus->FadeInBack(from, 0.3f);
   };
 }

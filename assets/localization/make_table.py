@@ -304,6 +304,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from make_tutorial_videos import subtitle_terms  # noqa: E402
 
 TERMS += [(term, "Tutorial video subtitle", english) for term, english in subtitle_terms()]
+from menu_customization import TERMS as CUSTOMIZATION_TERMS  # noqa: E402
+
+TERMS += [(term, "Customisation screens", english) for term, english in CUSTOMIZATION_TERMS]
 
 
 def cell(text: str) -> str:
