@@ -59,6 +59,9 @@ COVERAGE = 0.3    # share of a cell's samples inside the outline that fills it
 BLOCK_SPACING = 20
 SHOW_AHEAD = 100
 SPAWN_ABOVE = 20
+# The figures arrive at nearly 40 m/s: the floor and the door are thick enough that no step of the
+# fall jumps through them.
+FLOOR_THICKNESS = 2
 
 
 # ---- A small TrueType reader: advance widths and outlines of simple and composite glyphs ------
@@ -339,15 +342,21 @@ def slab_count(text):
     return blocks
 
 
-def leaf(name, cid, side, floor_y):
+def leaf(name, cid, side, floor_y, ground, y=0):
     # Kinematic until the first contact; then they swing down on their hinges at the outer edges.
-    return {"name": name, "position": [side * 2.5, floor_y, 0], "components": [
-        {"type": "engine::BoxCollider", "fields": {"size": [5, 0.4, 10]}},
+    # A hair narrower than their half of the opening, so that they never rub on the floor.
+    return {"name": name, "position": [side * 2.5, y, 0], "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": [4.96, FLOOR_THICKNESS, 9.96]}},
         {"type": "engine::RigidBody", "id": cid, "fields": {"mass": 20, "isKinematic": True}},
-        {"type": "engine::HingeJoint", "fields": {"anchor": [side * 2.5, 0, 0], "axis": [0, 0, 1]}},
+        # Hinged at the top of the outer edge: swinging down, the whole leaf turns away from the floor.
+        {"type": "engine::HingeJoint", "fields": {"anchor": [side * 2.5, FLOOR_THICKNESS / 2, 0], "axis": [0, 0, 1]}},
+        {"type": "FloppetAPI::CreditsGroundLeaf", "fields": {"ground": {"component": ground}}},
         {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 3 if side < 0 else 4}},
-        {"type": "Multiplayer::NetBody", "fields": {"syncPosition": "World", "syncRotation": "World", "m_respawnEvent": []}}],
-        "children": [{"name": "Look", "scale": [5, 0.4, 10], "components": [
+        {"type": "Multiplayer::NetBody", "fields": {
+            "syncPosition": "World", "syncRotation": "World", "m_respawnEvent": [],
+            # The floor lies far below the usual despawn height of falling bodies.
+            "despawnHeight": floor_y - 1000}}],
+        "children": [{"name": "Look", "scale": [5, FLOOR_THICKNESS, 10], "components": [
             {"type": "engine::MeshFilter", "fields": {"mesh": "Cube"}},
             {"type": "engine::MeshRenderer", "fields": {"color": [0.55, 0.35, 0.2, 1]}}]}]}
 
@@ -369,14 +378,14 @@ def credits_scene(font):
     # The floor is moved to the experience's floor height at build time; its parts are placed
     # around its origin. A square ring of floor around a 10 m trap door.
     door = {"name": "StartupDoor", "id": DOOR, "position": [0, floor_y, 0], "components": [], "children": [
-        floor_part("FloorNorth", (0, 0, 12.5), (40, 0.4, 15)),
-        floor_part("FloorSouth", (0, 0, -12.5), (40, 0.4, 15)),
-        floor_part("FloorWest", (-12.5, 0, 0), (15, 0.4, 10)),
-        floor_part("FloorEast", (12.5, 0, 0), (15, 0.4, 10)),
+        floor_part("FloorNorth", (0, 0, 12.5), (40, FLOOR_THICKNESS, 15)),
+        floor_part("FloorSouth", (0, 0, -12.5), (40, FLOOR_THICKNESS, 15)),
+        floor_part("FloorWest", (-12.5, 0, 0), (15, FLOOR_THICKNESS, 10)),
+        floor_part("FloorEast", (12.5, 0, 0), (15, FLOOR_THICKNESS, 10)),
         {"name": "Ground", "components": [
             {"type": "FloppetAPI::CreditsGround", "id": GROUND, "fields": {
                 "left": {"component": LEFT}, "right": {"component": RIGHT}, "doorReleaseSample": {"component": SOUND}}}],
-            "children": [leaf("LeafLeft", LEFT, -1, 0), leaf("LeafRight", RIGHT, 1, 0),
+            "children": [leaf("LeafLeft", LEFT, -1, floor_y, GROUND), leaf("LeafRight", RIGHT, 1, floor_y, GROUND),
                          {"name": "DoorRelease", "components": [
                              {"type": "Sound2", "id": SOUND, "fields": {"group": "Menu", "sample": "door"}}]}]}]}
     doc = {"objects": [{

@@ -39,6 +39,7 @@ constexpr float kGroupPull = 40;
 constexpr float kGroupSlack = 1;
 constexpr float kRejoinHeight = 2;
 constexpr float kRespawnSpeed = 0.1f;
+constexpr const char* kStateNames[] = {"Falling", "NearGround", "Ground", "FadeOut"};
 
 bool IsHost() { return !Multiplayer::NetGame::isClient; }
 bool ReplayPlaying() { return Multiplayer::NetReplaySeam::isPlaying; }
@@ -259,7 +260,11 @@ void CreditsExperience::Tick() {
     if (state == State::Falling) Spawn(PositionOf(*g.low), PositionOf(*g.high));
     Align(*g.low, *g.high);
   }
-  if (IsHost() && g.low) state = AdvanceCreditsState(state, PositionOf(*g.low).y - startupDoorY, g.low->onGround);
+  if (IsHost() && g.low) {
+    const State before = state;
+    state = AdvanceCreditsState(state, PositionOf(*g.low).y - startupDoorY, g.low->onGround);
+    if (state != before) engine::Log::Info(std::string("[Credits] ") + kStateNames[static_cast<int>(state)], GetObject().Name());
+  }
   UpdateFromState();
   if (IsHost()) CheckScopes();
 }

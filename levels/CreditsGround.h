@@ -31,4 +31,14 @@ class CreditsGround : public engine::Component, public IReset {
   bool isOpen_ = false;
 };
 
+/// On each leaf of the trap door: a contact reaches the leaf's own object, and the leaf passes it
+/// on to the door it belongs to.
+class CreditsGroundLeaf : public engine::Component {
+ public:
+  engine::Ref<CreditsGround> ground;
+  void OnContactEnter(const engine::Contact& contact) override {
+    if (ground) ground->OnContactEnter(contact);
+  }
+};
+
 }  // namespace FloppetAPI

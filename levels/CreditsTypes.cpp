@@ -29,6 +29,7 @@ void RegisterCreditsTypes() {
       .Field("left", &CreditsGround::left)
       .Field("right", &CreditsGround::right)
       .Field("doorReleaseSample", &CreditsGround::doorReleaseSample);
+  reg.Register<CreditsGroundLeaf>("FloppetAPI::CreditsGroundLeaf").Field("ground", &CreditsGroundLeaf::ground);
   reg.Register<CreditsFadeOutAndEnd>("FloppetAPI::CreditsFadeOutAndEnd");
   reg.Register<CreditsExperience>("FloppetAPI::CreditsExperience")
       .Field("startupDoor", &CreditsExperience::startupDoor)
