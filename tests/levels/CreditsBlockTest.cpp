@@ -82,6 +82,16 @@ TEST_F(CreditsBlocks, PoolHandsOutTheMasterFirstAndReusesInOrder) {
   EXPECT_EQ(lib.GetLetter(U'a'), second);
 }
 
+TEST_F(CreditsBlocks, TheRunningLibraryIsKnownUntilItGoes) {
+  CreditsText& first = Library();
+  CreditsText& second = Library();
+  EXPECT_EQ(CreditsText::instance.Get(), &second);
+  engine.DestroyImmediate(first.GetObject());
+  EXPECT_EQ(CreditsText::instance.Get(), &second) << "an older library going leaves the running one";
+  engine.DestroyImmediate(second.GetObject());
+  EXPECT_FALSE(CreditsText::instance);
+}
+
 TEST_F(CreditsBlocks, DuplicateAndMissingLetters) {
   engine::LogCapture log;
   engine::Object& o = engine.CreateObject("Letters");
@@ -128,6 +138,9 @@ TEST_F(CreditsBlocks, SpawnAndDespawnLetters) {
   EXPECT_FALSE(b.isSpawned);
 
   b.SpawnLetters({5, -20, 7});
+  b.Scroll({1, 0, -2});
+  floppet_test::ExpectNear(b.GetObject().GetTransform().Position(), {6, -20, 5});
+  b.Scroll({-1, 0, 2});
   EXPECT_TRUE(b.isSpawned);
   EXPECT_TRUE(b.GetObject().ActiveSelf());
   EXPECT_EQ(b.activeLetters, 4);
@@ -237,6 +250,20 @@ TEST_F(CreditsBlocks, DeltaRoundTripsAgainstEveryKindOfBase) {
     EXPECT_LE(deltaBits, b.bitsRequired);
     if (c.base == same.get()) unchangedBits = deltaBits;
     if (!c.base && c.full == moved.get()) absentBits = deltaBits;
+  }
+  // A letter nudged by a few quanta is a small delta: its changed bit, the relative bit and
+  // three components of a tier bit and 4 bits; around it the spawned bit, the block's two
+  // unchanged marks, the present bit and the letter's unchanged rotation.
+  {
+    CreditsBlock& one = Block("a", &lib);
+    one.SpawnLetters({0, -20, 0});
+    StreamPtr before = StateOf(one);
+    engine::Transform& lt = one.letters[0]->GetObject().GetTransform();
+    lt.SetLocalPosition(lt.LocalPosition() + engine::Vector3{0.01f, 0, 0});
+    StreamPtr after = StateOf(one);
+    int bits = 0;
+    EXPECT_EQ(RoundTrip(one, before.get(), *after, bits), Bits(*after));
+    EXPECT_EQ(bits, 1 + 2 + 1 + (1 + 1 + 3 * (1 + 4)) + 1);
   }
   // Against itself only the spawned and present bits and the unchanged marks are sent:
   // spawned, 2 unchanged, then per letter present and 2 unchanged.

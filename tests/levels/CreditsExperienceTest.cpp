@@ -287,9 +287,13 @@ TEST_F(CreditsRun, SlabsAppearAheadOfTheGroupAndVanishBehindIt) {
   for (int i = 0; i < 12; ++i) e.content += "a\n\n";
   o.SetActive(true);
   ASSERT_EQ(e.blocks.size(), 12u);
+  engine::Object& door = engine.CreateObject("StartupDoor");
+  e.startupDoor = &door;
   Figure f = AddFigure({4, 10, 2});
   e.StartingPlaces(true);
   e.Tick();
+  // The first frame after the start snaps the floor right under the figure, far below as it is.
+  floppet_test::ExpectNear(door.GetTransform().Position(), {4, e.startupDoorY, 2});
   // Shown: slabs from 0 down to -100 exclusive (0 .. -80), each put under the figure.
   for (size_t i = 0; i < e.blocks.size(); ++i) EXPECT_EQ(e.blocks[i]->isSpawned, i <= 4) << i;
   floppet_test::ExpectNear(e.blocks[2]->GetObject().GetTransform().Position(), {4, -40, 2});
@@ -429,6 +433,16 @@ TEST_F(CreditsFade, ClientWaitsTenSecondsWithTheIndicator) {
   EXPECT_EQ(f.state, CreditsFadeOutAndEnd::State::WaitThenPause);
   Run(f, 0.3f);
   EXPECT_EQ(f.state, CreditsFadeOutAndEnd::State::ShowPauseEndlessly);
+  // From now on the pause menu is up in every frame without another menu, however often closed.
+  f.Step(0.1f);
+  EXPECT_EQ(MenuStates::state, MenuSystemState::PauseMenu);
+  MenuStates::state = MenuSystemState::Inactive;
+  f.Step(0.1f);
+  EXPECT_EQ(MenuStates::state, MenuSystemState::PauseMenu);
+  MenuStates::state = MenuSystemState::MainMenu;
+  f.Step(0.1f);
+  EXPECT_EQ(MenuStates::state, MenuSystemState::MainMenu);
+  MenuStates::Reset();
 }
 
 TEST_F(CreditsFade, LeavingThePlayStateCancels) {

@@ -112,7 +112,9 @@ int Prefix(uint32_t id) { return id < 31 ? 59 : 69; }
 TEST(CreditsPacking, BlocksFillScopesInOrder) {
   const std::vector<int> bits = {100, 100, 100, 100, 30};
   std::vector<CreditsBucketPlan> out;
-  PackCreditsBuckets(bits, 300 + 69, Prefix, out);
+  int oversized = 0;
+  PackCreditsBuckets(bits, 300 + 69, Prefix, out, [&](int, int) { ++oversized; });
+  EXPECT_EQ(oversized, 0) << "a scope filled to the last bit is not over";
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].netId, 288u);
   EXPECT_EQ(out[0].blocks, (std::vector<int>{0, 1, 2}));
