@@ -197,7 +197,7 @@ def startup_scene():
 # these numbers, so a level keeps its number for good. A level still to come is an empty entry
 # (nothing lists or opens it) until its scene is built; the last entry is the scene after the
 # last level (the credits, to come).
-CAMPAIGN = ["Intro", "Push", "Carry", "Climb", "Break", "Siege", "River", "Power", "Aztec", "", ""]
+CAMPAIGN = ["Intro", "Push", "Carry", "Climb", "Break", "Siege", "River", "Power", "Aztec", "", "Credits"]
 
 
 def subtitle_hud(ids):

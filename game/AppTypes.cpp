@@ -30,6 +30,7 @@
 #include "game/App.h"
 #include "game/BuiltinLevel.h"
 #include "game/CheatCodes.h"
+#include "game/CreditsRoad.h"
 #include "game/Game.h"
 #include "game/LoadStartupScene.h"
 #include "game/ReplayRecorder.h"
@@ -64,6 +65,7 @@ void RegisterAppTypes() {
   RegisterCharacterTypes();
   RegisterMenuTypes();
   FloppetAPI::RegisterLevelTypes();
+  ConnectCredits();
   // A hint's countdown runs while a level plays and holds while it is paused.
   FloppetAPI::Hint::gameState = [] {
     using P = FloppetAPI::Hint::Play;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Reflection.h"
 #include "levels/BendTutorial.h"
+#include "levels/CreditsTypes.h"
 #include "levels/FeetPushTutorial.h"
 #include "levels/GrabTutorial.h"
 #include "levels/Hint.h"
@@ -112,6 +113,7 @@ void RegisterLevelTypes() {
       .Method("Hide", &HintText::Hide);
   reg.Register<NarrativeForceTrigger>("FloppetAPI::NarrativeForceTrigger")
       .Field("narrative", &NarrativeForceTrigger::narrative);
+  RegisterCreditsTypes();
 }
 
 }  // namespace FloppetAPI

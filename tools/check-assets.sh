@@ -27,6 +27,7 @@ python3 "$tmp/assets/make_touch_hud.py"
 python3 "$tmp/assets/make_developer_tools.py"
 python3 "$tmp/assets/templates/make_walk_course.py"
 python3 "$tmp/assets/make_tutorial_videos.py"
+python3 "$tmp/assets/make_credits.py"
 python3 "$tmp/assets/Audio/make_sounds.py"
 (cd "$tmp/assets/localization" && python3 make_table.py)
 # The session fuzz seeds are written by their builder too.

@@ -38,6 +38,7 @@
 #include "core/save/MobileAchievements.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObjects.h"
+#include "levels/CreditsExperience.h"
 #include "levelkit/LevelKitTypes.h"
 #include "levelkit/SignalManager.h"
 #include "multiplayer/NetHost.h"
@@ -697,4 +698,35 @@ TEST_F(GameFlow, ASleepingBodyUnderAMovingOneStaysPut) {
 }
 
 }  // namespace
+// The campaign's end followed by the credits, as the shipped level list has it.
+class GameFlowWithCredits : public GameFlow {
+ protected:
+  std::vector<std::string> Levels() const override { return {"test/LevelA", "test/LevelB", "Credits"}; }
+};
+
+TEST_F(GameFlowWithCredits, PassingTheLastLevelPlaysTheCredits) {
+  AddFigures(1);
+  engine::LogCapture log;
+  Play(1);
+  game->EnterPassZone();
+  game->Fall(figures[0], false);
+  FramesUntil([this] { return game->currentLevelNumber == 2 && App::State() == AppSate::PlayLevel; });
+  ASSERT_EQ(game->currentLevelNumber, 2);
+  EXPECT_EQ(loaded.back(), "Credits");
+  EXPECT_EQ(GameSave::savedState.progressLevel, 100) << "the campaign is complete";
+  auto experiences = engine.FindObjectsOfType<FloppetAPI::CreditsExperience>();
+  ASSERT_EQ(experiences.size(), 1u);
+  FloppetAPI::CreditsExperience& credits = *experiences[0];
+  EXPECT_EQ(credits.blocks.size(), 8u) << "one slab per paragraph of the credits text";
+  EXPECT_FLOAT_EQ(credits.startupDoorY, -260);
+  Frames(3);
+  EXPECT_TRUE(credits.IsMember(*figures[0]));
+  EXPECT_EQ(credits.state, FloppetAPI::CreditsState::Falling);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Level load failed."));
+  // (This fixture registers no network or sound types; the credits' own complaints are these.)
+  for (const char* complaint : {"Letter missing", "Multiple instances of letter", "Credits text not found",
+                                "Run out of auxilliary net ids", "more than one container holds"})
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, complaint)) << complaint;
+}
+
 }  // namespace floppet_test
