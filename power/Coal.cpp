@@ -59,6 +59,7 @@ void Coal::OnBuilt() {
 }
 
 void Coal::OnActivated() {
+  all.erase(std::remove_if(all.begin(), all.end(), [](const engine::Ref<Coal>& c) { return !c; }), all.end());
   if (std::none_of(all.begin(), all.end(), [&](const engine::Ref<Coal>& c) { return c.Get() == this; }))
     all.emplace_back(this);
 }
@@ -69,7 +70,9 @@ void Coal::OnDeactivated() {
 }
 
 void Coal::FrameTick() {
-  // One pass over every lump a frame, run by whichever lump leads the list.
+  // One pass over every lump a frame, run by whichever live lump leads the list (a lump destroyed
+  // with its scene, unlisted by no deactivation, must not stall the glow of the rest).
+  all.erase(std::remove_if(all.begin(), all.end(), [](const engine::Ref<Coal>& c) { return !c; }), all.end());
   if (!all.empty() && all.front().Get() == this) UpdateAll(FloppetAPI::NodeClock::FrameTime());
 }
 
