@@ -9,9 +9,9 @@
 #include "engine/scene/Ref.h"
 #include "levelkit/Node.h"
 #include "levelkit/NodeSocket.h"
+#include "power/Coal.h"
+#include "power/Flame.h"
 
-class Coal;
-class Flame;
 class Sound2;
 
 class Boiler : public FloppetAPI::Node, public IPostReset {

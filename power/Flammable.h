@@ -10,9 +10,8 @@
 #include "engine/scene/Ref.h"
 #include "levelkit/Node.h"
 #include "levelkit/NodeSocket.h"
-
-class Flame;
-class FlammableExtinguisher;
+#include "power/Flame.h"
+#include "power/FlammableExtinguisher.h"
 
 class Flammable : public FloppetAPI::Node, public IReset {
  public:

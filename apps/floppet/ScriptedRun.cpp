@@ -78,6 +78,7 @@
 #include "power/PowerPlug.h"
 #include "power/PowerSocket.h"
 #include "power/Boiler.h"
+#include "power/Flammable.h"
 #include "power/SteamConsume.h"
 #include "power/MagneticCrane.h"
 
@@ -600,6 +601,7 @@ void MechanismTrace::Sample() {
   for (Boiler* b : engine.FindObjectsOfType<Boiler>())
     Record("boiler", b->GetObject(), std::string(b->IsHot() ? "1 " : "0 ") + Number(b->output.value));
   for (SteamConsume* g : engine.FindObjectsOfType<SteamConsume>()) Record("steam", g->GetObject(), Number(g->output.value));
+  for (Flammable* f : engine.FindObjectsOfType<Flammable>()) Record("heat", f->GetObject(), Number(f->Heat()));
   // Siege catapults by state, drum angle, clicks and throws; projectiles by whether they burst
   // and where they are.
   for (Catapult* c : engine.FindObjectsOfType<Catapult>())
