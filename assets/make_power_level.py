@@ -300,8 +300,8 @@ def boiler_bay():
                         mesh_on_self=True)
              for k, pos in enumerate(((-9.4, 0.5, 5.6), (-8.6, 0.5, 5.6), (-9, 0.5, 6.4), (-7.5, 0.2, 3.5), (-7.5, 0.2, 4.2)))]
     torch = loose_body("Torch", 66, (-7.5, 0.15, 1), (0.2, 0.2, 1), TINDER, 65, [{"type": "Flame", "id": 502}])
-    plate = trigger("PilotPlate", (0, 0.5, 3), (3, 1, 1), {"type": "FloppetAPI::TriggerVolume", "id": 503})
-    plate["children"] = [box_mesh("PilotPlateMesh", (3, 0.02, 1), BRASS, center=(0, -0.49, 0))]
+    plate = trigger("PilotPlate", (0, 0.5, 3), (8, 1, 1), {"type": "FloppetAPI::TriggerVolume", "id": 503})
+    plate["children"] = [box_mesh("PilotPlateMesh", (8, 0.02, 1), BRASS, center=(0, -0.49, 0))]
     pilot = {"name": "PilotLight", "components": [{"type": "FloppetAPI::SignalScenicEvent", "fields": {
         "input": link(503, "output"), "triggerEvent": [call(60, "Boiler", "Ignite")]}}]}
     drum = {"name": "SteamDrum", "position": [-9, 2.4, 6], "components": [{"type": "SteamNode", "id": 510}],
