@@ -359,6 +359,33 @@ TEST_F(Fire, ALumpGlowsUpInAFractionOfASecondAndFadesOverThree) {
   EXPECT_EQ(m->GetColor("_EmissionColor"), (engine::Color{0, 0, 0, 0}));
 }
 
+TEST_F(Fire, ALumpsColourAndGlowFollowItsHeatAndItsTwoFlickers) {
+  Coal& lump = MakeCoal("lump");
+  lump.SetGlowFrequency(4);
+  lump.SetColorFrequency(8);
+  lump.Ignite();
+  struct Case {
+    double time;
+    float glow, shade;  // sin(2 pi t / 4), sin(2 pi t / 8)
+  } cases[] = {{1.0, 1.0f, 0.7071068f}, {3.0, -1.0f, 0.7071068f}, {6.0, 0.0f, -1.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.time);
+    lump.SetHeat(0.4f);
+    lump.UpdateInternal(0.1f, k.time);  // heats by 0.1 a tenth of a second
+    const float heat = 0.5f;
+    ASSERT_NEAR(lump.Heat(), heat, 1e-6f);
+    const engine::Color emission = lump.Material()->GetColor("_EmissionColor");
+    const float strength = heat * 2.0f * (1.0f + 0.1f * k.glow);
+    EXPECT_NEAR(emission.r, 1.0f * strength, 1e-5f);
+    EXPECT_NEAR(emission.g, 0.92f * strength, 1e-5f);
+    const float blend = heat + 0.1f * k.shade;
+    const engine::Color base = lump.Material()->GetColor("_Color");
+    EXPECT_NEAR(base.r, heat, 1e-5f) << "red in both colours";
+    EXPECT_NEAR(base.g, 0.92f * blend * heat, 1e-5f) << "cold red toward hot yellow";
+    EXPECT_NEAR(base.a, heat, 1e-5f) << "all four channels scale with the heat";
+  }
+}
+
 TEST_F(Fire, EveryActiveLumpGlowsOnceAFrameAndOnlyActiveOnesAreListed) {
   Coal& a = MakeCoal("a");
   Coal& b = MakeCoal("b");

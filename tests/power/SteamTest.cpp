@@ -266,6 +266,13 @@ TEST_F(Steam, AHeldEndJoinsIsProtectedThenBreaksAndWaitsForRelease) {
   EXPECT_FLOAT_EQ(end.SpringCenter()->Spring(), engine::Mathf::Lerp(50.0f, 50000.0f, 0.52f));
   EXPECT_FLOAT_EQ(end.SpringIn()->Spring(), engine::Mathf::Lerp(5.0f, 5000.0f, 0.52f));
   EXPECT_FLOAT_EQ(end.SpringIn()->Damper(), 500.0f);
+  // The bending spring reaches from bendArm ahead of this mouth to bendArm + tensionDistance
+  // back inside the partner, so it draws the pipes into line; the centre one joins the mouths.
+  EXPECT_LT((end.SpringIn()->Anchor() - engine::Vector3{0, 0, 2}).Magnitude(), 1e-5f);
+  EXPECT_LT((end.SpringIn()->ConnectedAnchor() - engine::Vector3{0, 0, -2.1f}).Magnitude(), 1e-5f)
+      << "2.1 behind the partner's mouth, in its own frame";
+  EXPECT_LT(end.SpringCenter()->Anchor().Magnitude(), 1e-5f);
+  EXPECT_LT(end.SpringCenter()->ConnectedAnchor().Magnitude(), 1e-5f);
   EXPECT_FLOAT_EQ(end.SpringCenter()->Damper(), 1000.0f);
   EXPECT_FLOAT_EQ(gauges[1]->output.value, 3);
   EXPECT_FLOAT_EQ(end.BreakableIn(), 3.0f);
