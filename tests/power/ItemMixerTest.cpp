@@ -198,7 +198,7 @@ TEST_F(Mixer, TheHostAnnouncesConsumedPiecesAndTheMix) {
   scopeObject.AddComponent<Multiplayer::NetIdentity>().sceneId = 1;
   engine::Object& cake = MakeIngredient("cake", 3);
   engine::Object& salt = MakeIngredient("salt");
-  ItemMixer& m = MakeMixer({Item(salt, Effect::Retain), Item(cake, Effect::Destroy)}, 0.1f, &scopeObject);
+  ItemMixer& m = MakeMixer({Item(salt, Effect::Destroy), Item(cake, Effect::Destroy)}, 0.1f, &scopeObject);
   scope.StartNetwork(true);
   engine.Frame(kStep);
   ASSERT_EQ(m.EvtMixed(), 1u);
@@ -215,6 +215,8 @@ TEST_F(Mixer, TheHostAnnouncesConsumedPiecesAndTheMix) {
   const std::string whole = Bits(*scope.eventStream);
   EXPECT_EQ(whole.substr(whole.size() - 16), "0000000111111111") << "the whole ingredient is piece -1";
   m.OnZoneEnter(C(salt));
+  const std::string first = Bits(*scope.eventStream);
+  EXPECT_EQ(first.substr(first.size() - 16), "0000000011111111") << "item 0, whole";
   const int before = scope.eventStream->Position();
   Hold(m, 1, 0.2f);
   EXPECT_EQ(tally->mixes, 1);

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -228,13 +229,17 @@ TEST_F(Steam, PipeEndsScoreByNearnessAndFacing) {
     there.GetObject().SetActive(false);
     EXPECT_EQ(here.Scan(), nullptr) << "an inactive end is no candidate";
   }
-  MakePipe("male", nullptr, true, {0, 0, 0.3f}, {0, 0, -1});
+  PipePort& male = MakePipe("male", nullptr, true, {0, 0, 0.3f}, {0, 0, -1});
   EXPECT_EQ(here.Scan(), nullptr) << "male ends join female ones only";
   PipePort& far = MakePipe("far", nullptr, false, {0, 0, 0.3f}, {0, 0, -1});
   PipePort& near = MakePipe("near", nullptr, false, {0, 0, 0.2f}, {0, 0, -1});
   EXPECT_EQ(here.Scan(), &near) << "the best score wins";
   near.GetObject().GetTransform().SetPosition({0, 0, 0.3f});
   EXPECT_EQ(here.Scan(), &far) << "a tie keeps the first listed";
+  engine::PhysicsWorld* world = engine::PhysicsWorld::Find();
+  ASSERT_NE(world, nullptr);
+  EXPECT_TRUE(world->GetIgnoreCollision(*far.PipeCollider(), *male.PipeCollider())) << "opposite ends pass through each other";
+  EXPECT_FALSE(world->GetIgnoreCollision(*far.PipeCollider(), *near.PipeCollider())) << "ends of one kind collide";
 }
 
 TEST_F(Steam, APipeEndWithoutAColliderSaysSo) {
