@@ -10,11 +10,19 @@ Power runs along +z from checkpoint 0 to the pass zone:
   that slides the door open;
 - on the right: a generator to pull (three pulls of its cord start it and light its lamp), a
   lightning collector whose terminal wants the orb beside it, and a hose to plug into a tap;
+- along the far left: the boiler bay. A boiler with three lumps of coal in its firebox
+  (two more lie by it to shovel in) and a lit torch; the plate on the path just past the start
+  lights its pilot, and
+  the item mixer lights it too once its recipe (tinder and flint) is in. Its output is the
+  pressure of the steam drum above it, whose whistle blows at full pressure; the drum's relief
+  valve joins it to the door line at half pressure, and the line's pipe ends (joined from the
+  start) feed the cylinder whose gauge drives the servo of a sliding steam door;
 - checkpoints 0 and 1, the pass zone after the door and a fall volume under the ground.
 
 The scene's spark pool and its catalogue of connection sounds sit beside the pieces. Object ids:
 kinematic anchors 1..9, bodies and plugs 21..59 (a plug's fix point its id + 100); component ids from 100 (rigid bodies), 200
-(joints), 300 (nodes, sockets, plugs), 400 (sounds). Scene ids of replicated objects from 10.
+(joints), 300 (nodes, sockets, plugs), 400 (sounds), 500 (the boiler bay). Scene ids of replicated objects
+from 10 (the boiler bay's from 60).
 
 Run from anywhere: python3 assets/make_power_level.py. CI runs it and fails on a difference."""
 import os
@@ -36,6 +44,10 @@ ENGINE = (0.35, 0.55, 0.3, 1)
 ORB = (0.5, 0.8, 1.0, 1)
 HOSE = (0.2, 0.5, 0.25, 1)
 SPARK = (1.0, 0.85, 0.4, 1)
+IRON = (0.25, 0.25, 0.27, 1)
+COAL = (0.12, 0.12, 0.12, 1)
+BRASS = (0.75, 0.6, 0.25, 1)
+TINDER = (0.7, 0.55, 0.3, 1)
 
 FACING_PLUS_X = (0, 90, 0)
 FACING_MINUS_X = (0, -90, 0)
@@ -250,6 +262,101 @@ def effects():
     return [pool, sounds]
 
 
+def call(oid, component, method):
+    return {"target": {"object": oid}, "component": component, "method": method}
+
+
+def loose_body(name, oid, pos, size, color, scene_id, extra, mass=1, mesh_on_self=False):
+    """A replicated body players carry; `mesh_on_self` puts its renderer on the body itself (a
+    lump of coal glows through its own material)."""
+    comps = replicated(scene_id) + [
+        {"type": "engine::BoxCollider", "fields": {"size": list(size)}},
+        {"type": "engine::RigidBody", "fields": {"mass": mass}},
+        {"type": "Multiplayer::NetBody", "fields": {"syncPosition": "World", "syncRotation": "World", "m_respawnEvent": []}}]
+    o = {"name": name, "id": oid, "position": list(pos)}
+    if mesh_on_self:
+        o["scale"] = list(size)
+        comps[1]["fields"]["size"] = [1, 1, 1]
+        o["components"] = comps + box_mesh(name + "Mesh", (1, 1, 1), color)["components"] + extra
+    else:
+        o["components"] = comps + extra
+        o["children"] = [box_mesh(name + "Mesh", size, color)]
+    return o
+
+
+def boiler_bay():
+    """The boiler, its coal and torch, the pilot plate, the steam drum with its whistle and relief
+    valve, the door line's pipe ends, the cylinder and its steam door, and the item mixer."""
+    boiler = {"name": "Boiler", "id": 60, "position": [-9, 0, 6], "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": [2, 0.3, 2], "center": [0, 0.15, 0]}},
+        {"type": "Boiler", "id": 500, "fields": {"capacity": 3, "sound": {"component": 501}}}],
+        "children": [box_mesh("BoilerGrate", (2, 0.3, 2), IRON, center=(0, 0.15, 0)),
+                     emitter("BoilerFire", 501, "fire"),
+                     {"name": "Firebox", "position": [0, 0.9, 0], "components": [
+                         {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [1.8, 1.2, 1.8]}},
+                         {"type": "BoilerCollider"}]},
+                     solid("BoilerBack", (-1.05, 0.8, 0), (0.1, 1.6, 2), IRON)]}
+    lumps = [loose_body("Coal%d" % (k + 1), 61 + k, pos, (0.3, 0.3, 0.3), COAL, 60 + k, [{"type": "Coal"}],
+                        mesh_on_self=True)
+             for k, pos in enumerate(((-9.4, 0.5, 5.6), (-8.6, 0.5, 5.6), (-9, 0.5, 6.4), (-7.5, 0.2, 3.5), (-7.5, 0.2, 4.2)))]
+    torch = loose_body("Torch", 66, (-7.5, 0.15, 1), (0.2, 0.2, 1), TINDER, 65, [{"type": "Flame", "id": 502}])
+    plate = trigger("PilotPlate", (0, 0.5, 3), (8, 1, 1), {"type": "FloppetAPI::TriggerVolume", "id": 503})
+    plate["children"] = [box_mesh("PilotPlateMesh", (8, 0.02, 1), BRASS, center=(0, -0.49, 0))]
+    pilot = {"name": "PilotLight", "components": [{"type": "FloppetAPI::SignalScenicEvent", "fields": {
+        "input": link(503, "output"), "triggerEvent": [call(60, "Boiler", "Ignite")]}}]}
+    drum = {"name": "SteamDrum", "position": [-9, 2.4, 6], "components": [{"type": "SteamNode", "id": 510}],
+            "children": [
+                {"name": "DrumInlet", "components": [{"type": "SteamSource", "fields": {"pressure": link(500, "output")}}]},
+                {"name": "DrumGauge", "components": [{"type": "SteamConsume", "id": 511}]},
+                {"name": "Whistle", "position": [0, 0.6, 0], "components": [
+                    {"type": "SteamValve", "fields": {"input": link(511, "output"), "burstDuration": 2, "rate": 20,
+                                                      "whistleSound": {"component": 513},
+                                                      "hissSound": {"component": 514}}}],
+                 "children": [emitter("WhistleBlow", 513, "whistle"), emitter("WhistleHiss", 514, "steamHiss")]},
+                box_mesh("SteamDrumMesh", (1.4, 0.8, 1.4), IRON)]}
+    relief = {"name": "ReliefValve", "components": [{"type": "PipeValve", "fields": {
+        "node1": {"component": 510}, "node2": {"component": 520}, "close": link(511, "output")}}]}
+
+    def pipe_end(name, oid, cid, male, start, rotation):
+        return {"name": name, "id": oid, "position": [-9, 1.2, 12], "rotation": list(rotation), "components": [
+            {"type": "engine::BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
+            {"type": "engine::RigidBody", "fields": {"isKinematic": True}},
+            {"type": "PipePort", "id": cid, "fields": {"isMale": male, "startPipe": {"component": start}}}],
+            "children": [box_mesh(name + "Mesh", (0.3, 0.3, 0.3), BRASS)]}
+    line = {"name": "SteamLine", "components": [{"type": "SteamNode", "id": 520}],
+            "children": [pipe_end("LinePipe", 67, 521, True, 531, (0, 0, 0))]}
+    cylinder = {"name": "DoorCylinder", "components": [{"type": "SteamNode", "id": 530}],
+                "children": [pipe_end("CylinderPipe", 68, 531, False, 521, (0, 180, 0)),
+                             {"name": "CylinderGauge", "components": [{"type": "SteamConsume", "id": 532}]}]}
+    frame = {"name": "SteamDoorFrame", "id": 69, "position": [-9, 2.7, 16], "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": [2.4, 0.3, 0.3]}},
+        {"type": "engine::RigidBody", "fields": {"isKinematic": True}}],
+        "children": [box_mesh("SteamDoorFrameMesh", (2.4, 0.3, 0.3), ANCHOR)]}
+    leaf = {"name": "SteamDoorLeaf", "id": 70, "position": [-9, 1.25, 16], "rotation": list(FACING_PLUS_X),
+            "components": replicated(66) + [
+                {"type": "engine::BoxCollider", "fields": {"size": [0.2, 2.5, 2]}},
+                {"type": "engine::RigidBody", "fields": {"mass": 2}},
+                {"type": "FloppetAPI::LinearJoint", "id": 533, "fields": {
+                    "body": {"object": 70}, "anchor": {"object": 69}, "minValue": 0, "maxValue": 2,
+                    "maxSpeed": 1, "tensionDist": 0.1, "maxForce": 300}}],
+            "children": [box_mesh("SteamDoorLeafMesh", (0.2, 2.5, 2), DOOR)]}
+    servo = {"name": "SteamDoorServo", "components": replicated(67) + [
+        {"type": "FloppetAPI::ServoMotor", "fields": {
+            "joint": {"component": 533}, "input": link(532, "output"), "power": {"initialValue": 1, "value": 1}}}]}
+    # The item mixer: a cauldron further along that lights the boiler once its tinder and flint are in.
+    tinder = loose_body("Tinder", 71, (-7.5, 0.15, 18.5), (0.4, 0.2, 0.4), TINDER, 68, [])
+    flint = loose_body("Flint", 72, (-7.5, 0.15, 21), (0.3, 0.3, 0.3), WALL, 69, [])
+    cauldron = {"name": "Cauldron", "position": [-9, 0.6, 20], "components": replicated(70) + [
+        {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 1.2, 1.6]}},
+        {"type": "ItemMixer", "fields": {
+            "input": {"initialValue": 1, "value": 1}, "activationTime": 1,
+            "items": [{"item": {"object": 71}, "mixEffect": "Destroy"}, {"item": {"object": 72}, "mixEffect": "Retain"}],
+            "allItemsAdded": [call(60, "Boiler", "Ignite")]}}],
+        "children": [box_mesh("CauldronMesh", (1.6, 0.1, 1.6), IRON, center=(0, -0.55, 0))]}
+    return [boiler] + lumps + [torch, plate, pilot, drum, relief, line, cylinder, frame, leaf, servo,
+                               tinder, flint, cauldron]
+
+
 def power_level():
     pieces = [
         [solid("Ground", (0, -0.5, 15), (22, 1, 42), GROUND),
@@ -263,6 +370,7 @@ def power_level():
         generator(),
         lightning_collector(),
         hose(),
+        boiler_bay(),
     ]
     children = [{"name": "SceneManager", "components": [
         {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": 1}}, {"type": "Multiplayer::NetSceneManager"}]}]

@@ -2,7 +2,8 @@
 """Writes the rail and belt scenes: scenes/Aztec.json, the blockout of the mine level (a conveyor
 belt carries the players and a mine cart from the start ground into the mine; the cart runs on
 rails to a junction whose branch a push button picks; beside the rails, a rolling cart on a track
-of its own derails at a bend), and two samples: scenes/test/Belt.json (a belt with two crates on
+of its own derails at a bend; torches light the entrance and a brazier deep in the mine sets the
+planks piled against it burning), and two samples: scenes/test/Belt.json (a belt with two crates on
 it) and scenes/test/Rolling.json (a wheeled cart rolling down a track into a bend it derails at).
 
 Helpers other level builders call:
@@ -25,6 +26,8 @@ RAIL = (0.45, 0.4, 0.38, 1)
 CART = (0.55, 0.35, 0.2, 1)
 CRATE = (0.7, 0.5, 0.25, 1)
 BUTTON = (0.95, 0.8, 0.15, 1)
+TORCH = (0.35, 0.22, 0.12, 1)
+PLANK = (0.72, 0.55, 0.32, 1)
 
 
 class Ids:
@@ -240,7 +243,46 @@ def aztec_level():
             trigger("Checkpoint1", (0, 0, 14), (2, 2, 2), {"type": "Checkpoint", "fields": {"number": 1}}),
             trigger("PassZone", (0, 0, 30), (4, 2, 2), {"type": "LevelPassTrigger"}),
             fall_volume(lowest=-1.5),
-        ] + button + junction_rails(ids, trunk, 22, 4, signal, snap) + magnet_crane(ids) + magic_lock(ids)}]}
+        ] + button + junction_rails(ids, trunk, 22, 4, signal, snap) + magnet_crane(ids) + magic_lock(ids) + torches_and_planks()}]}
+
+
+def torch(name, pos, size):
+    """A fixed flame that burns for good: its own heat keeps it lit (a burning flammable object
+    relights every flame it touches) and its trigger warms what lies against it."""
+    return {"name": name, "position": list(pos), "components": [
+        {"type": "engine::BoxCollider", "fields": {"size": list(size)}},
+        {"type": "Flame"}, {"type": "Flammable", "fields": {"heat": 1}}],
+        "children": [box_mesh(name + "Mesh", size, TORCH),
+                     {"name": name + "Heat", "components": [
+                         {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [s + 0.6 for s in size]}},
+                         {"type": "FlammableCollider"}]}]}
+
+
+def plank(name, pos, scene_id):
+    """A loose plank that catches fire from what burns against it; its trigger reaches a little
+    past its wood, so planks in a pile warm each other."""
+    size = (1.2, 0.1, 0.3)
+    return {"name": name, "position": list(pos), "components": [
+        {"type": "Multiplayer::NetIdentity", "fields": {"sceneId": scene_id}},
+        {"type": "engine::BoxCollider", "fields": {"size": list(size)}},
+        {"type": "engine::RigidBody", "fields": {"mass": 2}},
+        {"type": "Multiplayer::NetBody", "fields": {"syncPosition": "World", "syncRotation": "World", "m_respawnEvent": []}},
+        {"type": "Flammable"}],
+        "children": [box_mesh(name + "Mesh", size, PLANK),
+                     {"name": name + "Heat", "components": [
+                         {"type": "engine::BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 0.5, 0.7]}},
+                         {"type": "FlammableCollider"}]}]}
+
+
+def torches_and_planks():
+    """Two torches on the entrance's pillars, and a brazier on the mine floor with three planks
+    piled against it."""
+    return [torch("EntranceTorchLeft", (-2.35, 2.2, 11.5), (0.2, 0.6, 0.2)),
+            torch("EntranceTorchRight", (2.35, 2.2, 11.5), (0.2, 0.6, 0.2)),
+            torch("Brazier", (-6, 0, 24), (0.4, 1, 0.4)),
+            plank("Plank1", (-6, -0.45, 24.55), 30),
+            plank("Plank2", (-6, -0.35, 24.85), 31),
+            plank("Plank3", (-6, -0.25, 25.15), 32)]
 
 
 def magnet_crane(ids):

@@ -16,6 +16,7 @@
 #include "power/PowerSocket.h"
 #include "power/SparkEmitter.h"
 #include "power/SparkPool.h"
+#include "power/SteamTypes.h"
 #include "power/VoltageLoad.h"
 #include "power/Wire.h"
 #include "power/WaterTypes.h"
@@ -172,4 +173,5 @@ void RegisterPowerTypes() {
       .Property("maxItems", &SparkPool::MaxItems, &SparkPool::SetMaxItems);
   RegisterWaterTypes();
   RegisterWindTypes();
+  RegisterSteamTypes();
 }

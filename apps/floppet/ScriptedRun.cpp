@@ -81,6 +81,9 @@
 #include "power/PowerSocket.h"
 #include "power/MagicKey.h"
 #include "power/MagicLock.h"
+#include "power/Boiler.h"
+#include "power/Flammable.h"
+#include "power/SteamConsume.h"
 #include "power/MagneticCrane.h"
 
 std::optional<std::vector<KeyScriptEvent>> ParseKeyScript(const std::string& text, std::string& error) {
@@ -605,6 +608,11 @@ void MechanismTrace::Sample() {
     const PowerSocket* s = p->Socket();
     Record("plug", p->GetObject(), std::to_string(s ? s->SceneId() : 0u) + " " + Number(p->WireCurrent()));
   }
+  // Boilers by whether they burn and what they put out; steam gauges by their pressure.
+  for (Boiler* b : engine.FindObjectsOfType<Boiler>())
+    Record("boiler", b->GetObject(), std::string(b->IsHot() ? "1 " : "0 ") + Number(b->output.value));
+  for (SteamConsume* g : engine.FindObjectsOfType<SteamConsume>()) Record("steam", g->GetObject(), Number(g->output.value));
+  for (Flammable* f : engine.FindObjectsOfType<Flammable>()) Record("heat", f->GetObject(), Number(f->Heat()));
   // Siege catapults by state, drum angle, clicks and throws; projectiles by whether they burst
   // and where they are.
   for (Catapult* c : engine.FindObjectsOfType<Catapult>())

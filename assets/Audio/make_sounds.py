@@ -368,6 +368,22 @@ SAMPLES = [
     ("Sailing", "motor", 0.2, 0.8, 0, 1, 0,
      [("motor-%s-loop" % letter, seamless(hum(2010 + k, 1.0, base, 0.04, 0.6), 0.1), 1, 0, 1, 0)
       for k, (letter, base) in enumerate((("A", 48), ("B", 75)))]),
+    # Steam and fire: a boiler's fire loop by switch letter, "A" for one lump of coal up to "E"
+    # for a full firebox (more crackle, a deeper roar), a valve's hissing plume, a whistle's
+    # shriek and a lump of coal knocking against the grate.
+    ("Fire", "fire", 0.3, 0.7, 0, 1, 0,
+     [("fire-%s-loop" % letter, seamless([a + b for a, b in zip(
+         lowpassed_noise(random.Random(2100 + k), n(1.2), 0.85 - 0.03 * k),
+         spark(2110 + k, 1.2, 0.15 + 0.08 * k))], 0.15), 1, 0, 1, 0)
+      for k, letter in enumerate("ABCDE")]),
+    ("Steam", "steamHiss", 0.2, 0.6, 0, 1, 0,
+     [("steamHiss-loop", seamless(lowpassed_noise(random.Random(2120), n(1.0), 0.15), 0.1), 1, 0, 1, 0)]),
+    ("Steam", "whistle", 0.1, 0.8, 0, 1, 30,
+     [("whistle-1", [a + b for a, b in zip(hum(2130, 1.4, 880, 0.004, 0.5, attack=0.08, release=0.4),
+                                           hum(2131, 1.4, 1320, 0.004, 0.2, attack=0.08, release=0.4))], 1, 0, 1, 0)]),
+    ("Fire", "coal", 0.1, 0.9, 2, 1, 60,
+     [("coal-%d" % k, [a + b for a, b in zip(thump(2140 + k, 0.18, 180 + 40 * k, 0.6, 0.03, 0.6),
+                                             click(2150 + k, 0.18, 2400, 0.2))], 1, 0, 1, 0) for k in range(1, 4)]),
     # Ambience beds, each one seamless loop the level's ambience zones fade in and out: a gusting
     # wind, running water, a cave's low room tone and a workshop's machinery.
     ("Ambience", "wind", 0.5, 0.6, 0, 1, 0,

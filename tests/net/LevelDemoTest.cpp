@@ -570,4 +570,27 @@ TEST_F(LevelPeers, AClientsJumpsOnTheHostCountOnTheClientThroughTheHostsForward)
   EXPECT_EQ(hostJumps, 0) << "the host's own figure never jumped";
 }
 
+// In "Power" the client's figure, moved on the host by the Moves it sends, walks over the
+// boiler's pilot plate: on the host the boiler lights with the coal in its firebox, its steam
+// reaches the cylinder through the relief valve and the joined pipe ends, and the steam door
+// slides open; the client shows the door open too.
+TEST_F(LevelPeers, AClientsFigureLightsTheBoilerOnTheHostAndBothSeeTheSteamDoorOpen) {
+  ASSERT_NO_FATAL_FAILURE(PlayTogether(7, "none.keys", "stokeboiler.keys", /*hostEnds=*/false));
+  const std::string hostDump = ReadFile(DumpPath("hostu")), clientDump = ReadFile(DumpPath("c1"));
+  const auto boiler = Trace(hostDump, "boiler", "Power/Boiler", 2);
+  ASSERT_FALSE(boiler.empty()) << peers_[0]->ErrText();
+  EXPECT_EQ(boiler.front().values, (std::vector<double>{0, 0})) << "cold at the start";
+  EXPECT_EQ(boiler.back().values, (std::vector<double>{1, 1})) << "lit, the firebox full";
+  const auto gauge = Trace(hostDump, "steam", "Power/DoorCylinder/CylinderGauge", 1);
+  ASSERT_FALSE(gauge.empty());
+  EXPECT_EQ(gauge.back().values[0], 1) << "the steam reached the cylinder";
+  for (const auto* dump : {&hostDump, &clientDump}) {
+    SCOPED_TRACE(dump == &hostDump ? "host" : "client");
+    const auto door = Trace(*dump, "joint", "Power/SteamDoorLeaf", 1);
+    ASSERT_FALSE(door.empty());
+    EXPECT_LT(door.front().values[0], 0.05) << "shut at the start";
+    EXPECT_GT(door.back().values[0], 1.8) << "slid open";
+  }
+}
+
 }  // namespace

@@ -108,6 +108,10 @@ def main():
     write("jumps.keys", hops + ["600 quit"])
     # A player that does nothing.
     write("none.keys", ["# no input"])
+    # In "Power", walk from the start over the pilot plate that lights the boiler, stand, and end
+    # once the steam door has had time to open.
+    write("stokeboiler.keys", ["# walk over the boiler's pilot plate, stand, end", "0 level Power", "100 down W",
+                               "0 reach z 5", "0 up W", "900 quit"])
     write("pressbutton.keys", ["# press the latching button in (no figure: a finger on it), then end a while later",
                                "0 level Push", "300 press Push/PushButton", "900 quit"])
     # A client that pauses once the level plays (its host is then lost under the pause screen).

@@ -1,0 +1,3 @@
+#include "power/SteamSource.h"
+
+void SteamSource::Process() { SteamSystem::Recalculate(GetNode().Get()); }
