@@ -20,6 +20,7 @@
 #include "levels/TutorialRemote.h"
 #include "levels/TutorialScreen.h"
 #include "levels/WallBreakTutorial.h"
+#include "levels/XmasTypes.h"
 #include "multiplayer/NetBody.h"
 
 namespace FloppetAPI {
@@ -112,6 +113,7 @@ void RegisterLevelTypes() {
       .Method("Hide", &HintText::Hide);
   reg.Register<NarrativeForceTrigger>("FloppetAPI::NarrativeForceTrigger")
       .Field("narrative", &NarrativeForceTrigger::narrative);
+  RegisterXmasTypes();
 }
 
 }  // namespace FloppetAPI
