@@ -57,8 +57,12 @@ engine::Routine PollRoutine(GiftProgress* board) {
   co_await engine::Until([] { return GiftService::status.has_value(); });
   board->GiftService_statusUpdated(*GiftService::status);
   if (board->gunsUnlocked) {
-    Multiplayer::NetChat::RegisterCommand(true, false, "guns", CommandRegistry::Action([board] { board->LobbyGuns(); }),
-                             std::string("/guns toggle lobby guns"));
+    // The command table outlives the lobby: a board that is gone takes the command with it.
+    engine::Ref<GiftProgress> ref(board);
+    Multiplayer::NetChat::RegisterCommand(true, false, "guns", CommandRegistry::Action([ref] {
+                                            if (GiftProgress* b = ref.Get()) b->LobbyGuns();
+                                          }),
+                                          std::string("/guns toggle lobby guns"));
     board->lobbyGuns = SavePrefs::GetInt(GiftProgress::kLobbyGunsKey, 1) > 0;
     Multiplayer::NetChat::ServerCommands().OnHelp(std::string("guns"));
     board->SetValue(board->total, board->goal, board->lastGoal, board->prize);
