@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -34,6 +35,7 @@ class XmasFixture : public ::testing::Test {
     engine::RegisterRenderTypes();
     Multiplayer::RegisterReplicationTypes();
     RegisterXmasTypes();
+    engine::PhysicsWorld::Get();
     Offline();
     GiftService::ResetStatics();
   }
