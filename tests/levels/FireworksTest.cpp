@@ -20,6 +20,17 @@ TEST_F(FireworksPool, TwentyRocketsFlyAndTheTwentyFirstLaunchDoesNothing) {
   Fireworks& f = MakeFireworks({0, 100, 0});
   engine.Step();
   ASSERT_EQ(f.queue.size(), 20u);
+  for (size_t i = 0; i < f.queue.size(); ++i) {
+    SCOPED_TRACE(i);
+    FireworksProjectile* r = f.queue[i].Get();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetObject().GetComponent<Multiplayer::NetIdentity>()->sceneId, i) << "numbered in queue order";
+    ASSERT_TRUE(r->body);
+    EXPECT_EQ(&r->body->GetObject(), &r->GetObject()) << "each copy flies its own body";
+    ASSERT_TRUE(r->light);
+    EXPECT_EQ(&r->light->GetObject(), &r->GetObject());
+  }
+  EXPECT_EQ(f.list.size(), 20u) << "the scope replicates all twenty";
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(f.ShootFirework()) << i;
   EXPECT_FALSE(f.ShootFirework());
   EXPECT_EQ(f.projectiles.size(), 20u);
@@ -125,7 +136,9 @@ TEST_F(FireworksPool, AClientJoiningLateSeesNoOldBang) {
   SetPeer(false, true);
   Fireworks& f = MakeFireworks();
   engine.Step();
-  FireworksProjectile& source = *f.prefab.Get();
+  // The template has the burst particles (copies have what the scene file holds).
+  FireworksProjectile& r = *f.prefab.Get();
+  FireworksProjectile& source = *f.queue.back().Get();
   struct Case {
     float life;
     int particles;
@@ -133,7 +146,6 @@ TEST_F(FireworksPool, AClientJoiningLateSeesNoOldBang) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.life);
     auto s = Fresh();
-    FireworksProjectile& r = *f.queue.back().Get();
     r.explodeParticles->Clear();
     r.Apply(State::Inactive, 0, false);
     source.state = State::Exploded;
