@@ -2,6 +2,9 @@
 // knock-out, the launchers' cooldown, and a rocket's replicated state with its late-joiner rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "levels/FireworksWeapon.h"
 #include "tests/levels/XmasFixture.h"
@@ -47,6 +50,26 @@ TEST_F(FireworksPool, TwentyRocketsFlyAndTheTwentyFirstLaunchDoesNothing) {
   EXPECT_EQ(f.projectiles.size(), 20u);
   EXPECT_NEAR(w.cooldown, engine.Time() + 1.0, 1e-9);
   EXPECT_FALSE(w.CanShoot());
+}
+
+TEST_F(FireworksPool, ALaunchGoesUpAtMostThirtyDegreesOffTheVertical) {
+  Fireworks& f = MakeFireworks({3, 100, 4});
+  engine.Step();
+  float widest = 0.0f;
+  for (int round = 0; round < 20; ++round) {
+    while (f.ShootFirework()) {
+    }
+    for (const auto& ref : f.projectiles) {
+      FireworksProjectile* r = ref.Get();
+      const engine::Vector3 v = r->body->Velocity();
+      EXPECT_NEAR(v.Magnitude(), FireworksProjectile::kSpeed, 1e-3f);
+      EXPECT_EQ(r->GetTransform().Position().x, 3.0f) << "from the launch point";
+      widest = std::max(widest, std::acos(std::clamp(v.y / v.Magnitude(), -1.0f, 1.0f)) * 57.29578f);
+    }
+    while (!f.projectiles.empty()) f.Kill(*f.projectiles.front().Get());
+  }
+  EXPECT_LE(widest, 30.0f + 1e-3f);
+  EXPECT_GT(widest, 15.0f) << "the launches spread";
 }
 
 TEST_F(FireworksPool, ARocketBurstsAfterTwoSecondsAndItsFlashFadesInHalfASecond) {
