@@ -21,6 +21,7 @@
 #include "levels/TutorialRemote.h"
 #include "levels/TutorialScreen.h"
 #include "levels/WallBreakTutorial.h"
+#include "levels/XmasTypes.h"
 #include "multiplayer/NetBody.h"
 
 namespace FloppetAPI {
@@ -114,6 +115,7 @@ void RegisterLevelTypes() {
   reg.Register<NarrativeForceTrigger>("FloppetAPI::NarrativeForceTrigger")
       .Field("narrative", &NarrativeForceTrigger::narrative);
   RegisterCreditsTypes();
+  RegisterXmasTypes();
 }
 
 }  // namespace FloppetAPI
