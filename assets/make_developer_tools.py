@@ -56,6 +56,8 @@ BINDINGS = [
     ("Movie Start", ["5"]),
     ("Movie Screenshot", ["6"]),
     ("Ragdoll Export", ["P"]),
+    # The developer audio overlay (also the console's "audiooverlay").
+    ("Audio Overlay", ["F10"]),
 ]
 
 

@@ -369,15 +369,17 @@ def netstats(ids):
 def developer_gui(ids):
     # The developer overlays drawn with the immediate-mode GUI (the network statistics' labels,
     # the audio overlay) over the whole window, above the menus and below the console. The
-    # audio overlay starts off; the console's "audiooverlay" shows and hides it.
-    overlay_id = ids.next()
+    # audio overlay starts off; the console's "audiooverlay" or the developer key F10 shows and
+    # hides it.
+    overlay_id, shortcut_id = ids.next(), ids.next()
     return {"name": "DeveloperGui",
             "components": [{"type": "engine::Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 95}}],
             "children": [
                 {"name": "DebugGuiLayer", "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "engine::DebugGuiLayer"}]},
                 {"name": "AudioOverlay", "components": [
                     {"type": "AudioOverlay", "id": overlay_id, "enabled": False},
-                    {"type": "AudioOverlayShortcut", "fields": {"overlay": {"component": overlay_id}}}]}]}
+                    {"type": "AudioOverlayShortcut", "id": shortcut_id, "fields": {"overlay": {"component": overlay_id}}},
+                    {"type": "AudioOverlayKey", "fields": {"shortcut": {"component": shortcut_id}}}]}]}
 
 
 def console(ids):

@@ -5,6 +5,7 @@
 #include "core/save/MobileAchievements.h"
 #include "menus/SubtitleManager.h"
 
+#include "audio/AudioOverlayShortcut.h"
 #include "character/CharacterTypes.h"
 #include "character/Floppet.h"
 #include "character/FloppetHooks.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/App.h"
+#include "game/AudioOverlayKey.h"
 #include "game/BuiltinLevel.h"
 #include "game/CheatCodes.h"
 #include "game/CreditsRoad.h"
@@ -56,6 +58,7 @@ void RegisterAppTypes() {
   auto& reg = engine::TypeRegistry::Instance();
   reg.Register<App>("App");
   reg.Register<StatsAndAchievements>("StatsAndAchievements");
+  reg.Register<AudioOverlayKey>("AudioOverlayKey").Field("shortcut", &AudioOverlayKey::shortcut);
   reg.Register<ReplayUI>("ReplayUI")
       .Field("progress", &ReplayUI::progress)
       .Field("cameraIndicators", &ReplayUI::cameraIndicators)

@@ -56,6 +56,8 @@ std::vector<DeveloperKeys::Action> BuiltIn() {
   a.push_back({"Movie Start", {KeyCode::Alpha5}});
   a.push_back({"Movie Screenshot", {KeyCode::Alpha6}});
   a.push_back({"Ragdoll Export", {KeyCode::P}});
+  // The developer audio overlay.
+  a.push_back({"Audio Overlay", {KeyCode::F10}});
   return a;
 }
 

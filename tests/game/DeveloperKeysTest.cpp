@@ -3,9 +3,13 @@
 
 #include <functional>
 
+#include "audio/AudioOverlay.h"
+#include "audio/AudioOverlayShortcut.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
 #include "engine/json/JsonValue.h"
 #include "engine/scene/Resources.h"
+#include "game/AudioOverlayKey.h"
 #include "game/DeveloperKeys.h"
 #include "game/FreeRoamCam.h"
 #include "game/RecordingManager.h"
@@ -122,6 +126,43 @@ TEST(DeveloperKeys, TheToolsReadTheBoundKeys) {
     EXPECT_EQ(FreeRoamInput::FromInput().forward, c.forward) << engine::KeyName(c.key);
   }
   DeveloperKeys::SetShared(DeveloperKeys{});
+}
+
+// The audio overlay's key toggles it as the console command does, and as the bindings file
+// rebinds it; a key with no shortcut to drive does nothing.
+TEST(DeveloperKeys, TheAudioOverlayKeyTogglesTheOverlay) {
+  engine::Engine scene;
+  engine::Input input{false};
+  engine::Object& o = scene.CreateObject("AudioOverlay");
+  auto& overlay = o.AddComponent<AudioOverlay>();
+  overlay.SetEnabled(false);
+  auto& shortcut = o.AddComponent<AudioOverlayShortcut>();
+  shortcut.overlay = &overlay;
+  auto& key = o.AddComponent<AudioOverlayKey>();
+  key.shortcut = &shortcut;
+  auto press = [&](KeyCode k) {
+    Send(input, KeyEvent(k, true));
+    input.Update();
+    scene.Frame();
+    Send(input, KeyEvent(k, false));
+    input.Update();
+    scene.Frame();
+  };
+  press(KeyCode::F10);
+  EXPECT_TRUE(overlay.Enabled()) << "F10 shows it";
+  press(KeyCode::F9);
+  EXPECT_TRUE(overlay.Enabled()) << "another key leaves it";
+  press(KeyCode::F10);
+  EXPECT_FALSE(overlay.Enabled()) << "F10 again hides it";
+  DeveloperKeys::SetShared(DeveloperKeys::FromJson(R"({"bindings": {"Audio Overlay": ["F11"]}})"));
+  press(KeyCode::F10);
+  EXPECT_FALSE(overlay.Enabled()) << "rebound away from F10";
+  press(KeyCode::F11);
+  EXPECT_TRUE(overlay.Enabled());
+  DeveloperKeys::SetShared(DeveloperKeys{});
+  key.shortcut = nullptr;
+  press(KeyCode::F10);
+  EXPECT_TRUE(overlay.Enabled()) << "no shortcut: nothing to toggle";
 }
 
 }  // namespace
