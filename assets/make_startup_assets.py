@@ -684,7 +684,8 @@ def pause_menu(ids):
     me = ids.next()
     resume, checkpoint, restart, reload_, exit_ = (ids.next() for _ in range(5))
     text_id, area, buttons, thumb, no_thumb, title_id, desc_id, missing_t, missing_d, publish = (ids.next() for _ in range(10))
-    pos = column(5, top=160)
+    # Six rows, lifted so the last (Options) stays on a 720-pixel screen.
+    pos = column(6, top=210)
     body = screen_base("PauseMenu", "PauseMenu", ids, {
         "defaultElement": {"object": resume}, "textArea": {"component": text_id},
         "workshopArea": {"object": area}, "workshopButtons": {"object": buttons},
@@ -712,7 +713,7 @@ def pause_menu(ids):
         action_button("ReloadLevelButton", ids, "MENU/PAUSE/RELOADLEVEL", "Reload level", me, "PauseMenu", "ReloadLevelClick", pos[3], oid=reload_, active=False),
         action_button("ExitButton", ids, "MENU/PAUSE/EXIT", "Exit level", me, "PauseMenu", "ExitClick", pos[4], oid=exit_),
         # Below the exit, so the way down to it stays as the pause keys have it.
-        action_button("OptionsButton", ids, "MENU/MAIN/OPTIONS", "Options", me, "PauseMenu", "OptionsClick", (0, 160 - 5 * 100))])
+        action_button("OptionsButton", ids, "MENU/MAIN/OPTIONS", "Options", me, "PauseMenu", "OptionsClick", pos[5])])
     body["id"] = me
     return body
 
