@@ -111,6 +111,7 @@ TEST_F(VideoTextureTest, SourceTimeAdvancesWithTheFramesPausesAndStopsAtTheEnd) 
   mix.clear();
   for (int i = 0; i < 10; ++i) Step();
   EXPECT_TRUE(source->IsPaused());
+  EXPECT_FALSE(v.FollowsAudio()) << "a paused video follows no sound";
   EXPECT_EQ(source->Time(), heldAt);
   EXPECT_EQ(v.Time(), videoAt);
   EXPECT_LT(Rms(mix, 0, 960), 1e-6);
