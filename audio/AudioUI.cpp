@@ -140,3 +140,14 @@ void AudioUI::ResetStatics() {
   saveMessage.clear();
   saveFailed = false;
 }
+
+float AudioUI::RowSlider(engine::DebugGui& gui, float& x, float y, float height, const char* label, float width,
+                         float from, float to, float def, float value, AudioSliderType type) {
+  if (*label) {
+    gui.LabelIn(engine::Rect(x, y, 30, height), label, style);
+    x += 30;
+  }
+  const float v = DrawHorizontalSlider(gui, engine::Rect(x, y, width, height), from, to, def, value, type);
+  x += width;
+  return v;
+}

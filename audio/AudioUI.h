@@ -37,6 +37,10 @@ class AudioUI {
   /// `value` while untouched, `def` on a right click over it. `shown` receives the number drawn.
   static float DrawHorizontalSlider(engine::DebugGui& gui, const engine::Rect& rect, float from, float to, float def,
                                     float value, AudioSliderType type, std::string* shown = nullptr);
+  /// One slider of a page's row, `height` high, at `x` (moved past it): a 30-pixel label first
+  /// unless `label` is empty, then the slider `width` wide. Returns the slider's value.
+  static float RowSlider(engine::DebugGui& gui, float& x, float y, float height, const char* label, float width,
+                         float from, float to, float def, float value, AudioSliderType type);
 
   /// The last save's line ("Saved <file>" or what went wrong) and whether it failed.
   static inline std::string saveMessage;

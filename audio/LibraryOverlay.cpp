@@ -52,13 +52,7 @@ void LibraryOverlay::DrawDebugGui(engine::DebugGui& gui, float top) {
     gui.LabelIn(engine::Rect(x, y, 150, kRow), SampleLabel(*s), AudioUI::style);
     x += 150;
     auto slider = [&](const char* label, float width, float from, float to, float def, float value, AudioSliderType t) {
-      if (*label) {
-        gui.LabelIn(engine::Rect(x, y, 30, kRow), label, AudioUI::style);
-        x += 30;
-      }
-      const float v = AudioUI::DrawHorizontalSlider(gui, engine::Rect(x, y, width, kRow), from, to, def, value, t);
-      x += width;
-      return v;
+      return AudioUI::RowSlider(gui, x, y, kRow, label, width, from, to, def, value, t);
     };
     const float vB = slider("lvl", 100, 0, 1, 1, s->vB, AudioSliderType::Volume);
     s->vR = slider("", 50, 0, 24, 0, s->vR, AudioSliderType::Linear);

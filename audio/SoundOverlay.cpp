@@ -71,13 +71,7 @@ void SoundOverlay::DrawMaster(engine::DebugGui& gui, SoundManager::SoundMaster& 
   if (gui.Button(engine::Rect(x, y, 200, kRow), e.sampleLabel(), AudioUI::buttonStyle)) SamplePicker::Start(&m);
   x += 200;
   auto slider = [&](const char* label, float width, float from, float to, float def, float value, AudioSliderType t) {
-    if (*label) {
-      gui.LabelIn(engine::Rect(x, y, 30, kRow), label, AudioUI::style);
-      x += 30;
-    }
-    const float v = AudioUI::DrawHorizontalSlider(gui, engine::Rect(x, y, width, kRow), from, to, def, value, t);
-    x += width;
-    return v;
+    return AudioUI::RowSlider(gui, x, y, kRow, label, width, from, to, def, value, t);
   };
   float v = slider("lvl", 100, 0, 1, 1, e.baseVolume, AudioSliderType::Volume);
   if (v != e.baseVolume) m.SetBaseVolume(v);
